@@ -1,0 +1,30 @@
+# qtdapp: `make run` starts the demo, `make test` runs every test.
+JOBS   ?= $(shell nproc)
+BUILD  ?= build
+ASAN   ?= build-asan
+
+.PHONY: run test build deps asan clean bench
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+asan: deps
+	@cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQTD_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN) -j $(JOBS) --target unit_tests
+
+run: build
+	@bash scripts/run-demo.sh $(BUILD)
+
+test: build asan
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	@cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 300 -L unit
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf $(BUILD) $(ASAN)

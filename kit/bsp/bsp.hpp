@@ -1,0 +1,63 @@
+// Board support: display, touch and console for the frame buffer, an SDL2
+// window, or headless runs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Bsp {
+
+struct Area {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+enum class DisplayKind { Headless, Sdl, FrameBuffer };
+
+// The frame the GUI draws into: width x height ARGB32 pixels (premultiplied,
+// 0xAARRGGBB in native byte order), stride in bytes.
+struct Frame {
+  uint32_t* pixels = nullptr;
+  int width = 0, height = 0, stride = 0;
+};
+
+// Chooses the backend: QTD_DISPLAY ("fb", "sdl", "headless") when set; else the
+// frame buffer when EW_FBDEVICE names one or "/dev/fb0" exists; else an SDL
+// window when a desktop display is there; else headless. Returns false when the
+// chosen backend cannot start.
+bool DisplayInit(int width, int height);
+void DisplayDone();
+DisplayKind DisplayGetKind();
+const char* DisplayKindName(DisplayKind kind);
+// Copies the changed areas of the frame out to the device.
+void DisplayUpdate(const Frame& frame, const std::vector<Area>& areas);
+// Number of updates since DisplayInit (tests).
+int DisplayUpdateCount();
+// Writes a frame to a PNG file; returns 0 or -1.
+int SaveFramePng(const Frame& frame, const std::string& path);
+
+// Touch events: kind 1 press, 2 move, 3 release.
+struct TouchEvent {
+  int x = 0, y = 0, finger = 0, kind = 0;
+};
+// Opens EW_TOUCHDEVICE (default "/dev/input/event0") as an evdev device. The
+// SDL window and injected events work whether or not this succeeds.
+bool TouchInit(int width, int height);
+void TouchDone();
+// Moves all pending events into out, in order; returns their count.
+int TouchGetEvents(std::vector<TouchEvent>& out);
+// Adds an event as if the device had reported it (tests, SDL mouse).
+void TouchInject(const TouchEvent& ev);
+
+// Console: standard input, read without blocking.
+void ConsoleInit();
+void ConsoleDone();
+// The next character, or -1 when none is waiting.
+int ConsoleGetCharacter();
+// Reads from another descriptor instead of standard input (tests).
+void ConsoleSetFd(int fd);
+
+// Lets the display pump window events (SDL); returns false when the window was closed.
+bool PumpEvents();
+
+}  // namespace Bsp

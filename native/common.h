@@ -1,0 +1,30 @@
+// Shared helpers of the device layer: the platform-path seam and the runner of
+// external programs.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// Kernel files and device paths ("/sys/...", "/dev/...", "/media/...",
+// "/proc/...", "/var/run/...") pass through here. When the environment variable
+// QTD_ROOT names a folder, it is put in front of absolute paths.
+std::string Common_Path(const std::string& path);
+
+// Starts argv[0], found on PATH, with the arguments as they are (no shell).
+// Waits for it and returns its exit status, or -1 when it could not start or was
+// killed. stdinText, when given, is written to its standard input; stdoutText,
+// when given, receives its standard output.
+int Common_RunWait(const std::vector<std::string>& argv, const std::string* stdinText = nullptr,
+                   std::string* stdoutText = nullptr);
+
+// Starts argv[0] and leaves it running; returns its process id or -1.
+pid_t Common_RunDetached(const std::vector<std::string>& argv);
+
+// Ends a process that this program started: SIGTERM, then SIGKILL after
+// timeoutMs. Returns 0 when it is gone, -1 when pid was not ours or invalid.
+int Common_StopChild(pid_t pid, int timeoutMs);
+
+// True while a process that this program started is still running.
+bool Common_ChildRunning(pid_t pid);

@@ -1,0 +1,151 @@
+#include "native/ew_driver.h"
+
+#include <glib.h>
+
+#include "native/debug.h"
+#include "native/threads.h"
+#include "native/tools.h"
+
+const char* const ew_event_name[EW_EVENT_KIND_COUNT] = {
+    "update_discotools", "update_regtools", "update_curr_tdx", "trigger",        "fastening",
+    "input",             "update_drvs",     "barcode",         "debug",          "init_done",
+    "image too large",   "wlan scan",       "disconn flag",    "tty",            "processing",
+    "bst_hotplug",       "bst_event",       "bst_commfail",    "update_devs",
+};
+
+namespace {
+
+GAsyncQueue* ewDriver_MsgQ = nullptr;
+EwDevice* DeviceObject = nullptr;
+EwDevice* (*acquireDevice)(void) = nullptr;
+void (*releaseDevice)(EwDevice*) = nullptr;
+void (*preDrainHook)(void) = nullptr;
+
+void Push(uint32_t kind, uintptr_t a = 0, uintptr_t b = 0, uint32_t c = 0, uint32_t d = 0) {
+  if (!ewDriver_MsgQ) EwDriver_CreateQueue();
+  EwDriverMsg_t* m = g_new0(EwDriverMsg_t, 1);
+  m->kind = kind;
+  m->a = a;
+  m->b = b;
+  m->c = c;
+  m->d = d;
+  g_async_queue_push(ewDriver_MsgQ, m);
+}
+
+void Deliver(EwDevice* dev, EwDriverMsg_t* m) {
+  if (m->kind >= EW_EVENT_KIND_COUNT) {
+    Debug_WriteLog(1, "unknown ew event type (%d)", (int)m->kind);
+    return;
+  }
+  if (m->kind != EW_EVENT_DEBUG) LOG_TRACE(DBG_EWEVENT, "ew event : %s", ew_event_name[m->kind % EW_EVENT_KIND_COUNT]);
+  switch (m->kind) {
+    case EW_EVENT_UPDATE_DISCOTOOLS: dev->UpdateDiscotools(); break;
+    case EW_EVENT_UPDATE_REGTOOLS: dev->UpdateRegtools((int32_t)m->a, (int32_t)m->b); break;
+    case EW_EVENT_UPDATE_CURR_TDX: dev->UpdateCurrTdx(ToolManager_GetCurrTdx()); break;
+    case EW_EVENT_TRIGGER: dev->TriggerGraphEvent((int32_t)m->a, reinterpret_cast<void*>(m->b)); break;
+    case EW_EVENT_FASTENING: dev->TriggerFastenEvent((int32_t)m->a); break;
+    case EW_EVENT_INPUT: dev->TriggerInput((int32_t)m->a, (int32_t)m->b); break;
+    case EW_EVENT_UPDATE_DRVS: dev->TriggerDrvsUpdate(); break;
+    case EW_EVENT_BARCODE:
+      dev->TriggerBcode(reinterpret_cast<const char*>(m->a));
+      g_free(reinterpret_cast<char*>(m->a));
+      break;
+    case EW_EVENT_DEBUG:
+      dev->TriggerEwDebug(reinterpret_cast<const char*>(m->a));
+      g_free(reinterpret_cast<char*>(m->a));
+      break;
+    case EW_EVENT_INIT_DONE: dev->TriggerEwInitDone(); break;
+    case EW_EVENT_IMG_TOO_LARGE: dev->TriggerImgTooLarge((int32_t)m->a, (int32_t)m->b); break;
+    case EW_EVENT_WLAN_SCAN: dev->TriggerWlanScanEvent((uint8_t)m->a); break;
+    case EW_EVENT_DISCONN_FLAG: dev->TriggerWithJobDisconnFlagSet((int32_t)m->a, (uint8_t)m->b); break;
+    case EW_EVENT_TTY: dev->TriggerTTY((uint8_t)m->a, (uint16_t)m->b); break;
+    case EW_EVENT_PROCESSING: dev->TriggerProcessing((uint8_t)m->a); break;
+    case EW_EVENT_BST_HOTPLUG: dev->TriggerBstHotplug((uint8_t)m->a); break;
+    case EW_EVENT_BST_EVENT: dev->TriggerBstEvent((uint32_t)m->a, (uint32_t)m->b, m->c, m->d); break;
+    case EW_EVENT_BST_COMMFAIL: dev->TriggerBstCommFail((uint8_t)m->a); break;
+    case EW_EVENT_UPDATE_DEVS: dev->TriggerUpdateDevs(); break;
+  }
+}
+
+}  // namespace
+
+void EwDriver_SetDeviceHooks(EwDevice* (*acquire)(void), void (*release)(EwDevice*)) {
+  acquireDevice = acquire;
+  releaseDevice = release;
+}
+
+EwDevice* EwDriver_GetDevice(void) { return DeviceObject; }
+
+void EwDriver_SetPreDrainHook(void (*hook)(void)) { preDrainHook = hook; }
+
+void EwDriver_CreateQueue(void) {
+  static GMutex m;
+  g_mutex_lock(&m);
+  if (!ewDriver_MsgQ) ewDriver_MsgQ = g_async_queue_new();
+  g_mutex_unlock(&m);
+}
+
+void EwDriver_AttachDevice(void) {
+  if (!DeviceObject) DeviceObject = acquireDevice ? acquireDevice() : nullptr;
+  EwDriver_CreateQueue();
+}
+
+void EwDriver_Initialize(void) {
+  EwDriver_AttachDevice();
+  Debug_Init();
+  Threads_Init();
+  EwDriver_PushMsgQ_InitDone();
+}
+
+void EwDriver_Deinitialize(void) {
+  if (DeviceObject && releaseDevice) releaseDevice(DeviceObject);
+  DeviceObject = nullptr;
+}
+
+int EwDriver_ProcessData(void) {
+  EwDevice* dev = DeviceObject;
+  if (!dev || !ewDriver_MsgQ) return 0;
+  if (preDrainHook) preDrainHook();
+  while (EwDriverMsg_t* m = static_cast<EwDriverMsg_t*>(g_async_queue_try_pop(ewDriver_MsgQ))) {
+    Deliver(dev, m);
+    g_free(m);
+  }
+  return 0;
+}
+
+void EwDriver_PushMsgQ_UpdateDiscoTools(void) { Push(EW_EVENT_UPDATE_DISCOTOOLS); }
+void EwDriver_PushMsgQ_UpdateRegTools(int32_t tdx, int32_t state) {
+  Push(EW_EVENT_UPDATE_REGTOOLS, (uint32_t)tdx, (uint32_t)state);
+}
+void EwDriver_PushMsgQ_UpdateCurrTdx(void) { Push(EW_EVENT_UPDATE_CURR_TDX); }
+void EwDriver_PushMsgQ_RecvGraphData(int32_t tdx, void* frame) {
+  Push(EW_EVENT_TRIGGER, (uint32_t)tdx, reinterpret_cast<uintptr_t>(frame));
+}
+void EwDriver_PushMsgQ_RecvBackupData(int32_t tdx) { Push(EW_EVENT_FASTENING, (uint32_t)tdx); }
+void EwDriver_PushMsgQ_RecvInput(int32_t input, int32_t level) {
+  Push(EW_EVENT_INPUT, (uint32_t)input, (uint32_t)level);
+}
+void EwDriver_PushMsgQ_UpdateDrvs(void) { Push(EW_EVENT_UPDATE_DRVS); }
+void EwDriver_PushMsgQ_RecvBarcode(const char* code) {
+  if (!code) return;
+  Push(EW_EVENT_BARCODE, reinterpret_cast<uintptr_t>(g_strdup(code)));
+}
+void EwDriver_PushMsgQ_PrintDebug(char* line) {
+  if (!line) return;
+  Push(EW_EVENT_DEBUG, reinterpret_cast<uintptr_t>(line));
+}
+void EwDriver_PushMsgQ_InitDone(void) { Push(EW_EVENT_INIT_DONE); }
+void EwDriver_PushMsgQ_NotifyImgTooLarge(uint32_t width, uint32_t height) {
+  Push(EW_EVENT_IMG_TOO_LARGE, width, height);
+}
+void EwDriver_PushMsgQ_WlanScan(uint8_t started) { Push(EW_EVENT_WLAN_SCAN, started); }
+void EwDriver_PushMsgQ_SetDisconnFlag(int32_t tdx, uint8_t flag) { Push(EW_EVENT_DISCONN_FLAG, (uint32_t)tdx, flag); }
+void EwDriver_PushMsgQ_TTY(uint8_t state, uint16_t mode) { Push(EW_EVENT_TTY, state, mode); }
+void EwDriver_PushMsgQ_Processing(uint8_t state) { Push(EW_EVENT_PROCESSING, state); }
+void EwDriver_PushMsgQ_BstHotplug(uint8_t attached) { Push(EW_EVENT_BST_HOTPLUG, attached); }
+void EwDriver_PushMsgQ_BstEvent(uint32_t mask, uint32_t preset, uint32_t alarm, uint32_t mode) {
+  Push(EW_EVENT_BST_EVENT, mask, preset, alarm, mode);
+}
+void EwDriver_PushMsgQ_BstCommFail(uint8_t failed) { Push(EW_EVENT_BST_COMMFAIL, failed); }
+void EwDriver_PushMsgQ_UpdateDevs(void) { Push(EW_EVENT_UPDATE_DEVS); }
+void EwDriver_PushMsgQ_Raw(uint32_t kind, uint32_t a, uint32_t b, uint32_t c, uint32_t d) { Push(kind, a, b, c, d); }

@@ -1,0 +1,20 @@
+// Start-up, main loop and shut-down of the program.
+#pragma once
+
+#include <csignal>
+
+#include "kit/core/view.hpp"
+
+extern volatile sig_atomic_t Quit;
+// The signal number that set Quit (0: none).
+extern volatile sig_atomic_t QuitSignal;
+
+void signalHandler(int sig);
+void EwPrintSystemInfo(void);
+// 1 when the GUI is up and the services are started, 0 on failure.
+int EwInit(void);
+// One pass of the main loop: 0 when the operator asked to quit, else 1.
+int EwProcess(void);
+int EwDone(void);
+// The root object while the program runs (tests and inspection).
+Core::Ref<Core::Root> EwGetRoot(void);

@@ -1,0 +1,23 @@
+#include <csignal>
+#include <cstdio>
+
+#include "kit/bsp/bsp.hpp"
+#include "native/ewmain.h"
+
+int main(int, char**) {
+  setvbuf(stdout, nullptr, _IOLBF, 0);
+  Bsp::ConsoleInit();
+  if (EwInit()) {
+    std::signal(SIGINT, signalHandler);
+    EwPrintSystemInfo();
+    while (EwProcess() && !Quit) {
+    }
+    if (Quit) {
+      printf("System signal '%d' received - closing application ...\n", (int)QuitSignal);
+      fflush(stdout);
+    }
+    EwDone();
+  }
+  Bsp::ConsoleDone();
+  return 0;
+}

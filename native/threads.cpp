@@ -1,0 +1,125 @@
+#include "native/threads.h"
+
+#include <atomic>
+
+#include "native/debug.h"
+
+namespace {
+
+const char* const kNames[LOOP_COUNT] = {"0", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N"};
+
+GMainLoop* mainLoops[LOOP_COUNT];
+GAsyncQueue* queues[LOOP_COUNT];
+std::atomic<ThreadsConsumer> consumers[LOOP_COUNT];
+ThreadsStartHook startHooks[LOOP_COUNT];
+
+bool OwnsQueue(int i) {
+  return i == LOOP_MODBUS || i == LOOP_HOSTAPD || i == LOOP_SOUND || i == LOOP_BEF || i == LOOP_BST;
+}
+
+// One record per tick, without waiting; the timer stays for ever.
+gboolean PollQueue(gpointer data) {
+  int i = GPOINTER_TO_INT(data);
+  ThreadsConsumer consume = consumers[i].load();
+  if (!consume) return G_SOURCE_CONTINUE;
+  gpointer rec = g_async_queue_try_pop(queues[i]);
+  if (rec) consume(rec);
+  return G_SOURCE_CONTINUE;
+}
+
+gpointer RunLoop(int i) {
+  GMainContext* ctx = g_main_loop_get_context(mainLoops[i]);
+  if (i != LOOP_DEFAULT) g_main_context_push_thread_default(ctx);
+  if (OwnsQueue(i)) {
+    GSource* src = g_timeout_source_new(1);
+    g_source_set_callback(src, PollQueue, GINT_TO_POINTER(i), nullptr);
+    g_source_attach(src, ctx);
+    g_source_unref(src);
+  }
+  if (startHooks[i]) startHooks[i](ctx);
+  g_main_loop_run(mainLoops[i]);
+  return nullptr;
+}
+
+}  // namespace
+
+// The thread bodies; the services attach their sources to these loops.
+gpointer ThreadFunc_Default(gpointer) { return RunLoop(LOOP_DEFAULT); }
+gpointer ThreadFunc_DiscoFromEth(gpointer) { return RunLoop(LOOP_DISCO_ETH); }
+gpointer ThreadFunc_DiscoFromWlan(gpointer) { return RunLoop(LOOP_DISCO_WLAN); }
+gpointer ThreadFunc_Modbus(gpointer) { return RunLoop(LOOP_MODBUS); }
+gpointer ThreadFunc_DataBackUp(gpointer) { return RunLoop(LOOP_DATABACKUP); }
+gpointer ThreadFunc_Graph(gpointer) { return RunLoop(LOOP_GRAPH); }
+gpointer ThreadFunc_Barcode(gpointer) { return RunLoop(LOOP_BARCODE); }
+gpointer ThreadFunc_Netlink(gpointer) { return RunLoop(LOOP_NETLINK); }
+gpointer ThreadFunc_MicroSdState(gpointer) { return RunLoop(LOOP_MICROSD); }
+gpointer ThreadFunc_Hostapd(gpointer) { return RunLoop(LOOP_HOSTAPD); }
+gpointer ThreadFunc_Sound(gpointer) { return RunLoop(LOOP_SOUND); }
+gpointer ThreadFunc_Gpio(gpointer) { return RunLoop(LOOP_GPIO); }
+gpointer ThreadFunc_BEF(gpointer) { return RunLoop(LOOP_BEF); }
+gpointer ThreadFunc_BST(gpointer) { return RunLoop(LOOP_BST); }
+gpointer ThreadFunc_ModbusRelay(gpointer) { return RunLoop(LOOP_PROXY); }
+
+void Threads_Init(void) {
+  static const GThreadFunc bodies[LOOP_COUNT] = {
+      ThreadFunc_Default, ThreadFunc_DiscoFromEth, ThreadFunc_DiscoFromWlan, ThreadFunc_Modbus,
+      ThreadFunc_DataBackUp, ThreadFunc_Graph, ThreadFunc_Barcode, ThreadFunc_Netlink,
+      ThreadFunc_MicroSdState, ThreadFunc_Hostapd, ThreadFunc_Sound, ThreadFunc_Gpio,
+      ThreadFunc_BEF, ThreadFunc_BST, ThreadFunc_ModbusRelay};
+  if (mainLoops[0]) {
+    LOG_ERR("threads already started");
+    return;
+  }
+  // Loops and queues exist before any thread runs, so producers never see a missing queue.
+  mainLoops[0] = g_main_loop_new(nullptr, FALSE);
+  for (int i = 1; i < LOOP_COUNT; i++) {
+    GMainContext* ctx = g_main_context_new();
+    mainLoops[i] = g_main_loop_new(ctx, FALSE);
+    g_main_context_unref(ctx);  // the loop keeps it
+  }
+  for (int i = 0; i < LOOP_COUNT; i++)
+    if (OwnsQueue(i) && !queues[i]) queues[i] = g_async_queue_new();
+  for (int i = 0; i < LOOP_COUNT; i++) {
+    GThread* t = g_thread_new(kNames[i], bodies[i], nullptr);
+    g_thread_unref(t);
+  }
+}
+
+GMainLoop* Threads_GetMainLoop(int i) {
+  if (i < 0 || i >= LOOP_COUNT) return nullptr;
+  return mainLoops[i];
+}
+
+GMainContext* Threads_GetContext(int i) {
+  GMainLoop* l = Threads_GetMainLoop(i);
+  return l ? g_main_loop_get_context(l) : nullptr;
+}
+
+const char* Threads_GetName(int i) { return (i >= 0 && i < LOOP_COUNT) ? kNames[i] : nullptr; }
+
+GAsyncQueue* Threads_GetQueue(int i) {
+  if (i < 0 || i >= LOOP_COUNT || !OwnsQueue(i)) return nullptr;
+  static GMutex m;
+  g_mutex_lock(&m);
+  if (!queues[i]) queues[i] = g_async_queue_new();
+  g_mutex_unlock(&m);
+  return queues[i];
+}
+
+void Threads_SetConsumer(int i, ThreadsConsumer consumer) {
+  if (i >= 0 && i < LOOP_COUNT && OwnsQueue(i)) consumers[i].store(consumer);
+}
+
+void Threads_SetStartHook(int i, ThreadsStartHook hook) {
+  if (i >= 0 && i < LOOP_COUNT) startHooks[i] = hook;
+}
+
+guint Threads_AddTimeout(int i, guint ms, GSourceFunc fn, gpointer data) {
+  GMainContext* ctx = Threads_GetContext(i);
+  if (!ctx) return 0;
+  GSource* src = ms ? g_timeout_source_new(ms) : g_idle_source_new();
+  g_source_set_callback(src, fn, data, nullptr);
+  guint id = g_source_attach(src, ctx);
+  g_source_unref(src);
+  return id;
+}

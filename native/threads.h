@@ -1,0 +1,48 @@
+// Service threads: fifteen GLib main loops, one thread each, and the polled
+// request queues of the services that take work from other threads.
+#pragma once
+
+#include <glib.h>
+
+enum ThreadLoop {
+  LOOP_DEFAULT = 0,     // "0": default context
+  LOOP_DISCO_ETH = 1,   // "A"
+  LOOP_DISCO_WLAN = 2,  // "B"
+  LOOP_MODBUS = 3,      // "C": connect queue
+  LOOP_DATABACKUP = 4,  // "D": fastening-event watches
+  LOOP_GRAPH = 5,       // "E"
+  LOOP_BARCODE = 6,     // "F"
+  LOOP_NETLINK = 7,     // "G"
+  LOOP_MICROSD = 8,     // "H"
+  LOOP_HOSTAPD = 9,     // "I": network service queue
+  LOOP_SOUND = 10,      // "J": sound queue
+  LOOP_GPIO = 11,       // "K"
+  LOOP_BEF = 12,        // "L": forwarding queue
+  LOOP_BST = 13,        // "M": tray queue
+  LOOP_PROXY = 14,      // "N"
+  LOOP_COUNT = 15,
+};
+
+void Threads_Init(void);
+// Loop i, or null for i outside 0..14 or before Threads_Init.
+GMainLoop* Threads_GetMainLoop(int i);
+GMainContext* Threads_GetContext(int i);
+// The thread's one-character name ("0", "A" .. "N").
+const char* Threads_GetName(int i);
+
+// The request queue owned by a queue thread (LOOP_MODBUS, LOOP_HOSTAPD,
+// LOOP_SOUND, LOOP_BEF, LOOP_BST); null for other loops. The queues exist from
+// the start of Threads_Init; records are heap records freed by the consumer.
+GAsyncQueue* Threads_GetQueue(int i);
+// The function that takes one record per 1 ms tick of the owner thread. Until a
+// consumer is set, records wait in the queue.
+typedef void (*ThreadsConsumer)(gpointer record);
+void Threads_SetConsumer(int i, ThreadsConsumer consumer);
+// Work a service adds to the start of its thread body (opening sockets, starting
+// a server); set before Threads_Init. It runs in that thread, before its loop runs.
+typedef void (*ThreadsStartHook)(GMainContext* context);
+void Threads_SetStartHook(int i, ThreadsStartHook hook);
+
+// Attaches a callback to a loop's context (a timeout of ms milliseconds, or an
+// idle call when ms is 0); returns the source id in that context.
+guint Threads_AddTimeout(int i, guint ms, GSourceFunc fn, gpointer data);

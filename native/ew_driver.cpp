@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include "native/browser.h"
 #include "native/debug.h"
 #include "native/threads.h"
 #include "native/tools.h"
@@ -93,6 +94,7 @@ void EwDriver_AttachDevice(void) {
 void EwDriver_Initialize(void) {
   EwDriver_AttachDevice();
   Debug_Init();
+  Browser_Refresh_Drvs();
   Threads_Init();
   EwDriver_PushMsgQ_InitDone();
 }

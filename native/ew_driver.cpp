@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include "native/browser.h"
 #include "native/debug.h"
 #include "native/setting.h"
 #include "native/threads.h"
@@ -92,10 +93,37 @@ void EwDriver_AttachDevice(void) {
 }
 
 void EwDriver_Initialize(void) {
+  // Steps in start-up order; a service's step goes on its own line below.
   EwDriver_AttachDevice();
+
   Debug_Init();
+
   load_setting();
+
+  // job list
+
+  // registered tools
+
+  // sound
+
+  // USB hotplug
+
+  // history store
+
+  // FTP server
+
+  // backup event forwarding
+
+  Browser_Refresh_Drvs();
+
   Threads_Init();
+
+  // GPIO
+
+  // barcode reader
+
+  // discovery
+
   EwDriver_PushMsgQ_InitDone();
 }
 

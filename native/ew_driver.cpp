@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "native/debug.h"
+#include "native/disco.h"
 #include "native/threads.h"
 #include "native/tools.h"
 
@@ -93,7 +94,9 @@ void EwDriver_AttachDevice(void) {
 void EwDriver_Initialize(void) {
   EwDriver_AttachDevice();
   Debug_Init();
+  ToolManager_LoadRegTools();
   Threads_Init();
+  Disco_Init();
   EwDriver_PushMsgQ_InitDone();
 }
 

@@ -4,6 +4,7 @@
 
 #include "native/debug.h"
 #include "native/disco.h"
+#include "native/setting.h"
 #include "native/threads.h"
 #include "native/tools.h"
 
@@ -94,6 +95,7 @@ void EwDriver_AttachDevice(void) {
 void EwDriver_Initialize(void) {
   EwDriver_AttachDevice();
   Debug_Init();
+  load_setting();
   ToolManager_LoadRegTools();
   Threads_Init();
   Disco_Init();

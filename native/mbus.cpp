@@ -99,7 +99,7 @@ int ReadLocked(int tdx, int addr, int count) {
   return MBUS_OK;
 }
 
-int WriteLocked(int tdx, int addr, int value) {
+int WriteLocked(int tdx, int addr, uint16_t value) {
   if (CheckTdx(tdx)) return MBUS_ERR_TDX;
   RegTool_t* t = ToolManager_GetRegTool(tdx);
   if (!t->mbCtx || !t->mbConnected) return MBUS_ERR_NOTCONN;
@@ -222,7 +222,7 @@ int Modbus_Read(int tdx, int addr, int count, int lock) {
   return rc;
 }
 
-int Modbus_Write(int tdx, int addr, int value, int lock) {
+int Modbus_Write(int32_t tdx, int32_t addr, uint16_t value, int lock) {
   LOG_TRACE(DBG_MODBUS, "%d.%d-%d", tdx, addr, value);
   if (lock) g_mutex_lock(&regTools.mutex);
   int rc = WriteLocked(tdx, addr, value);

@@ -44,7 +44,7 @@ void Modbus_MsgQ_Push_Connect(int tdx);
 void Modbus_MsgQ_Pop(gpointer record);
 
 int Modbus_Read(int tdx, int addr, int count, int lock);
-int Modbus_Write(int tdx, int addr, int value, int lock);
+int Modbus_Write(int32_t tdx, int32_t addr, uint16_t value, int lock);
 uint16_t Modbus_GetData(int tdx, int addr);
 
 // A TCP context for the address (host order) and port with the link settings:

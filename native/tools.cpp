@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -24,7 +25,6 @@ namespace {
 
 std::atomic<int32_t> currTDX{-1};
 std::atomic<int32_t> ewCurrPage{0};
-std::atomic<ToolsSettingReader> settingReader{nullptr};
 bool tablesReady = false;
 char nameBuf[33];
 
@@ -236,6 +236,36 @@ int ToolManager_SaveRegTools(void) {
   return rc;
 }
 
+void ToolManager_LockRegTools(void) {
+  InitTables();
+  g_mutex_lock(&regTools.mutex);
+}
+
+void ToolManager_UnlockRegTools(void) { g_mutex_unlock(&regTools.mutex); }
+
+int ToolManager_GetRecvFrame(int32_t tdx, uint8_t* buf, size_t size, uint8_t* modelType, uint16_t* fwVersion) {
+  if (!tablesReady) return -1;
+  g_mutex_lock(&regTools.mutex);
+  int len = -1;
+  if (CheckTdx(tdx) == 0) {
+    RegTool_t* t = Reg(tdx);
+    len = t->recvLen;
+    if (buf && size) memcpy(buf, t->recvBuf, std::min(size, (size_t)std::max(len, 0)));
+    if (modelType) *modelType = t->modelType;
+    if (fwVersion) *fwVersion = t->fwVersion;
+  }
+  g_mutex_unlock(&regTools.mutex);
+  return len;
+}
+
+uint8_t ToolManager_GetToolType_ByTdx(int32_t tdx) {
+  if (!tablesReady) return 255;
+  g_mutex_lock(&regTools.mutex);
+  uint8_t type = CheckTdx(tdx) == 0 ? Reg(tdx)->modelType : 255;
+  g_mutex_unlock(&regTools.mutex);
+  return type;
+}
+
 int ToolManager_GetRegToolsLen(int lock) {
   if (!tablesReady) return 0;
   if (lock) g_mutex_lock(&regTools.mutex);
@@ -368,10 +398,10 @@ int ToolManager_SetToolName_ByTdx(int tdx, const char* name) {
   return 0;
 }
 
-const char* ToolManager_GetToolName_ByTdx(int tdx) {
+char* ToolManager_GetToolName_ByTdx(int32_t tdx) {
   if (!tablesReady || tdx < 0) return nullptr;
   g_mutex_lock(&regTools.mutex);
-  const char* r = nullptr;
+  char* r = nullptr;
   if (tdx < RegLen()) {
     g_strlcpy(nameBuf, Reg(tdx)->name, sizeof nameBuf);
     r = nameBuf;
@@ -667,9 +697,3 @@ void ToolManager_SetCurrTdx(int32_t tdx) { currTDX.store(tdx); }
 
 void ToolManager_SetEwCurrPage(int32_t page) { ewCurrPage.store(page); }
 int32_t ToolManager_GetEwCurrPage(void) { return ewCurrPage.load(); }
-
-void ToolManager_SetSettingReader(ToolsSettingReader reader) { settingReader.store(reader); }
-uint32_t ToolManager_GetSetting(const char* key) {
-  ToolsSettingReader r = settingReader.load();
-  return r ? r(key) : 0;
-}

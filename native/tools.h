@@ -4,6 +4,7 @@
 
 #include <glib.h>
 
+#include <cstddef>
 #include <cstdint>
 
 typedef struct _modbus modbus_t;
@@ -102,7 +103,7 @@ int ToolManager_SaveRegTools(void);
 int ToolManager_MoveTool_DiscoToReg(int discoIndex);
 int ToolManager_MoveTool_RegToDisco(int tdx);
 int ToolManager_SetToolName_ByTdx(int tdx, const char* name);
-const char* ToolManager_GetToolName_ByTdx(int tdx);
+char* ToolManager_GetToolName_ByTdx(int32_t tdx);
 int ToolManager_FindTdx_ByName(const char* name);
 int ToolManager_FindRegTdx_ByMac(const uint8_t* mac);
 int ToolManager_FindDiscoTdx_ByMac(const uint8_t* mac);
@@ -119,6 +120,15 @@ int ToolManager_RemoveAll_DiscoTools(void);
 int32_t ToolManager_GetCurrTdx(void);
 void ToolManager_SetCurrTdx(int32_t tdx);
 
+// The regTools mutex, for callers that read tool records or talk to tools.
+void ToolManager_LockRegTools(void);
+void ToolManager_UnlockRegTools(void);
+// Copies the last frame received from tool tdx (its receive buffer) with the
+// tool's model type and firmware version, under the regTools mutex. Returns the
+// frame length (at most size bytes copied), or -1 for a bad index.
+int ToolManager_GetRecvFrame(int32_t tdx, uint8_t* buf, size_t size, uint8_t* modelType, uint16_t* fwVersion);
+// Model type of tool tdx (255 for a bad index).
+uint8_t ToolManager_GetToolType_ByTdx(int32_t tdx);
 // Number of records; lock 1 takes the table's mutex, 0: the caller holds it.
 int ToolManager_GetRegToolsLen(int lock);
 int ToolManager_GetDiscoToolsLen(void);
@@ -150,9 +160,3 @@ int MacAddr_Atoi(const char* text, uint8_t* mac);
 void ToolManager_SetEwCurrPage(int32_t page);
 int32_t ToolManager_GetEwCurrPage(void);
 
-// Settings that the tool services read, by their key in the settings file
-// ("operation mode", "bef enable", "proxy enable", "proxy port"). The settings
-// module installs the reader; until then the settings' defaults apply (all 0).
-typedef uint32_t (*ToolsSettingReader)(const char* key);
-void ToolManager_SetSettingReader(ToolsSettingReader reader);
-uint32_t ToolManager_GetSetting(const char* key);

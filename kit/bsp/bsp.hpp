@@ -23,8 +23,8 @@ struct Frame {
 
 // Chooses the backend: QTD_DISPLAY ("fb", "sdl", "headless") when set; else the
 // frame buffer when EW_FBDEVICE names one or "/dev/fb0" exists; else an SDL
-// window when a desktop display is there; else headless. Returns false when the
-// chosen backend cannot start.
+// window when a desktop display is there (headless when that window cannot
+// open); else headless. Returns false when the chosen backend cannot start.
 bool DisplayInit(int width, int height);
 void DisplayDone();
 DisplayKind DisplayGetKind();
@@ -40,8 +40,9 @@ int SaveFramePng(const Frame& frame, const std::string& path);
 struct TouchEvent {
   int x = 0, y = 0, finger = 0, kind = 0;
 };
-// Opens EW_TOUCHDEVICE (default "/dev/input/event0") as an evdev device. The
-// SDL window and injected events work whether or not this succeeds.
+// Opens EW_TOUCHDEVICE as an evdev device (on the frame buffer, by default
+// "/dev/input/event0"). The SDL window and injected events work whether or not
+// this succeeds.
 bool TouchInit(int width, int height);
 void TouchDone();
 // Moves all pending events into out, in order; returns their count.

@@ -137,6 +137,11 @@ bool DisplayInit(int width, int height) {
   } else if (choice == "sdl") {
     g.kind = DisplayKind::Sdl;
     g.up = SdlOpen(width, height);
+    if (!g.up && !want) {
+      // A desktop variable without a usable desktop: run headless.
+      g.kind = DisplayKind::Headless;
+      g.up = true;
+    }
   } else {
     g.kind = DisplayKind::Headless;
     g.up = true;

@@ -124,7 +124,11 @@ bool TouchInit(int width, int height) {
   t.width = width;
   t.height = height;
   const char* dev = getenv("EW_TOUCHDEVICE");
-  if (!dev || !*dev) dev = "/dev/input/event0";
+  if (!dev || !*dev) {
+    // Without a named device, only the frame buffer board has a touch panel.
+    if (DisplayGetKind() != DisplayKind::FrameBuffer) return false;
+    dev = "/dev/input/event0";
+  }
   t.fd = open(dev, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (t.fd < 0) return false;
   unsigned long absbits[(ABS_MAX + 8 * sizeof(long)) / (8 * sizeof(long))] = {};

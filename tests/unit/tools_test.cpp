@@ -341,7 +341,9 @@ TEST_F(ToolTables, RepliesMoveARegisteredToolByItsState) {
     EXPECT_EQ((uint32_t)NETIF_WLAN, t.netIf);
     EXPECT_EQ(0u, t.missCnt);
     EXPECT_EQ(c.events, Events()) << "from " << c.state;
-    if (c.newAddr) EXPECT_EQ(6000, t.port);
+    if (c.newAddr) {
+      EXPECT_EQ(6000, t.port);
+    }
     DrainQueue();
   }
   EXPECT_EQ(0, ToolManager_GetDiscoToolsLen());  // a registered tool is never listed as discovered

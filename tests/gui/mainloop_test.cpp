@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "kit/bsp/bsp.hpp"
+#include "native/ewmain.h"
+#include "tests/support/support.hpp"
+
+namespace {
+
+class MainLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("QTD_DISPLAY", "headless", 1);
+    setenv("EW_TOUCHDEVICE", "/nonexistent/touch", 1);
+    ASSERT_EQ(pipe(fds), 0);
+    Bsp::ConsoleSetFd(fds[0]);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(EwInit(), 1);
+    out = testing::internal::GetCapturedStdout();
+    root = EwGetRoot();
+  }
+  void TearDown() override {
+    EwDone();
+    close(fds[0]);
+    close(fds[1]);
+  }
+  // Types the bytes and runs one pass.
+  int Type(const std::string& bytes) {
+    EXPECT_EQ(write(fds[1], bytes.data(), bytes.size()), (ssize_t)bytes.size());
+    return EwProcess();
+  }
+  int fds[2];
+  std::string out;
+  test::TempDir dir;
+  Core::Ref<Core::Root> root;
+};
+
+TEST_F(MainLoop, StartsHeadlessWithoutTouchAndPrintsEachStep) {
+  EXPECT_NE(out.find("Initialize Display...                        [OK]\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Initialize Touch Driver...                   [failed]\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Create Embedded Wizard Viewport...           [OK]\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Starting Embedded Wizard main loop - press <p> to shutdown application...\n"), std::string::npos);
+  for (int i = 0; i < 5; i++) EXPECT_EQ(EwProcess(), 1);
+}
+
+TEST_F(MainLoop, ConsoleKeysMapToRootKeys) {
+  struct Case {
+    const char* bytes;
+    Core::KeyCode key;  // NoKey: no key event
+  } cases[] = {
+      {"\n", Core::KeyCode::Ok},        {"\x1b", Core::KeyCode::Exit},    {"\x1b[A", Core::KeyCode::Up},
+      {"\x1b[B", Core::KeyCode::Down},  {"\x1b[C", Core::KeyCode::Right}, {"\x1b[D", Core::KeyCode::Left},
+      {"m", Core::KeyCode::Menu},       {"\x1b[Z", Core::KeyCode::NoKey}, {"\x1bO", Core::KeyCode::NoKey},
+      {"x", Core::KeyCode::NoKey},
+  };
+  for (auto& c : cases) {
+    int before = root->keyPresses;
+    root->lastKey = Core::KeyCode::NoKey;
+    EXPECT_EQ(Type(c.bytes), 1);
+    if (c.key == Core::KeyCode::NoKey) {
+      EXPECT_EQ(root->keyPresses, before) << "bytes " << c.bytes + 1;
+    } else {
+      EXPECT_EQ(root->keyPresses, before + 1) << c.bytes;
+      EXPECT_EQ(root->lastKey, c.key) << c.bytes;
+    }
+  }
+}
+
+TEST_F(MainLoop, PEndsThePassWithQuit) {
+  EXPECT_EQ(Type("p"), 0);
+}
+
+TEST_F(MainLoop, FirstPassDrawsTheScreen) {
+  EXPECT_TRUE(root->DoesNeedUpdate());
+  int before = Bsp::DisplayUpdateCount();
+  EwProcess();
+  EXPECT_FALSE(root->DoesNeedUpdate());
+  EXPECT_EQ(Bsp::DisplayUpdateCount(), before + 1);
+}
+
+}  // namespace

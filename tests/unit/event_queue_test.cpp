@@ -1,0 +1,135 @@
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+#include "native/debug.h"
+#include "native/ew_driver.h"
+#include "native/tools.h"
+#include "tests/support/support.hpp"
+
+namespace {
+
+class EventQueue : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Debug_Init();
+    test::UseDevice(&dev);
+  }
+  test::RecordingDevice dev;
+};
+
+TEST_F(EventQueue, EachKindReachesItsMethodWithItsPayload) {
+  ToolManager_SetCurrTdx(5);
+  EwDriver_PushMsgQ_UpdateDiscoTools();
+  EwDriver_PushMsgQ_UpdateRegTools(-1, -1);
+  EwDriver_PushMsgQ_UpdateRegTools(2, 3);
+  EwDriver_PushMsgQ_UpdateCurrTdx();
+  EwDriver_PushMsgQ_RecvGraphData(1, g_malloc(8));
+  EwDriver_PushMsgQ_RecvBackupData(7);
+  EwDriver_PushMsgQ_RecvInput(15, 1);
+  EwDriver_PushMsgQ_UpdateDrvs();
+  EwDriver_PushMsgQ_RecvBarcode("AB-12");
+  EwDriver_PushMsgQ_PrintDebug(g_strdup("line"));
+  EwDriver_PushMsgQ_InitDone();
+  EwDriver_PushMsgQ_NotifyImgTooLarge(5000, 300);
+  EwDriver_PushMsgQ_WlanScan(1);
+  EwDriver_PushMsgQ_SetDisconnFlag(4, 1);
+  EwDriver_PushMsgQ_TTY(1, 0xBEEF);
+  EwDriver_PushMsgQ_Processing(0);
+  EwDriver_PushMsgQ_BstHotplug(1);
+  EwDriver_PushMsgQ_BstEvent(0x8, 3, 0, 1);
+  EwDriver_PushMsgQ_BstCommFail(1);
+  EwDriver_PushMsgQ_UpdateDevs();
+  EXPECT_EQ(EwDriver_ProcessData(), 0);
+  std::vector<std::string> want = {
+      "update_discotools", "update_regtools -1 -1", "update_regtools 2 3", "update_curr_tdx 5",
+      "trigger 1 1",       "fastening 7",           "input 15 1",          "update_drvs",
+      "barcode AB-12",     "debug line",            "init_done",           "image too large 5000 300",
+      "wlan scan 1",       "disconn flag 4 1",      "tty 1 48879",         "processing 0",
+      "bst_hotplug 1",     "bst_event 8 3 0 1",     "bst_commfail 1",      "update_devs"};
+  EXPECT_EQ(dev.calls, want);
+}
+
+TEST_F(EventQueue, NullTextsPushNothing) {
+  EwDriver_PushMsgQ_RecvBarcode(nullptr);
+  EwDriver_PushMsgQ_PrintDebug(nullptr);
+  EwDriver_ProcessData();
+  EXPECT_TRUE(dev.calls.empty());
+}
+
+TEST_F(EventQueue, BarcodeIsCopiedAtPush) {
+  char code[] = "XYZ";
+  EwDriver_PushMsgQ_RecvBarcode(code);
+  code[0] = 'Q';
+  EwDriver_ProcessData();
+  ASSERT_EQ(dev.calls.size(), 1u);
+  EXPECT_EQ(dev.calls[0], "barcode XYZ");
+}
+
+TEST_F(EventQueue, PushesFromManyThreadsArriveInOnePassInPushOrder) {
+  // Each push takes a ticket under a lock together with the push, so the
+  // global push order is known; the drain must keep it.
+  std::mutex m;
+  int ticket = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 6; t++) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 200; i++) {
+        std::lock_guard<std::mutex> lk(m);
+        EwDriver_PushMsgQ_RecvBackupData(ticket++);
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  EwDriver_ProcessData();
+  ASSERT_EQ(dev.calls.size(), 1200u);
+  for (int i = 0; i < 1200; i++) ASSERT_EQ(dev.calls[i], "fastening " + std::to_string(i));
+  dev.calls.clear();
+  EwDriver_ProcessData();
+  EXPECT_TRUE(dev.calls.empty());
+}
+
+TEST_F(EventQueue, SixteenInputChangesArriveInOnePass) {
+  for (int i = 0; i < 16; i++) EwDriver_PushMsgQ_RecvInput(i, i % 2);
+  EwDriver_ProcessData();
+  ASSERT_EQ(dev.calls.size(), 16u);
+  for (int i = 0; i < 16; i++) EXPECT_EQ(dev.calls[i], "input " + std::to_string(i) + " " + std::to_string(i % 2));
+}
+
+TEST_F(EventQueue, UnknownKindIsLoggedAndDropped) {
+  testing::internal::CaptureStdout();
+  EwDriver_PushMsgQ_Raw(19, 0, 0, 0, 0);
+  EwDriver_PushMsgQ_InitDone();
+  EwDriver_ProcessData();
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("unknown ew event type (19)"), std::string::npos);
+  // Init done is still delivered; the error line, pushed during the drain, follows in the same pass.
+  EXPECT_EQ(dev.calls, (std::vector<std::string>{"init_done", "debug unknown ew event type (19)"}));
+}
+
+TEST_F(EventQueue, TraceLineForEachDeliveredEventButDebugWhenSwitchSevenIsOn) {
+  Debug_GetFlag()[DBG_EWEVENT] = 1;
+  testing::internal::CaptureStdout();
+  EwDriver_PushMsgQ_RecvBackupData(0);
+  EwDriver_PushMsgQ_PrintDebug(g_strdup("hello"));
+  EwDriver_PushMsgQ_UpdateDevs();
+  EwDriver_ProcessData();
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("ew event : fastening"), std::string::npos);
+  EXPECT_NE(out.find("ew event : update_devs"), std::string::npos);
+  EXPECT_EQ(out.find("ew event : debug"), std::string::npos);
+}
+
+TEST(EventQueueNoDevice, MessagesWaitUntilTheDeviceIsThere) {
+  EwDriver_SetDeviceHooks(nullptr, nullptr);
+  EwDriver_PushMsgQ_RecvBackupData(3);
+  EXPECT_EQ(EwDriver_ProcessData(), 0);  // no device: nothing popped
+  test::RecordingDevice dev;
+  test::UseDevice(&dev);
+  EwDriver_ProcessData();
+  EXPECT_EQ(dev.calls, std::vector<std::string>{"fastening 3"});
+}
+
+}  // namespace

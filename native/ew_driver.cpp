@@ -4,6 +4,7 @@
 
 #include "native/browser.h"
 #include "native/debug.h"
+#include "native/disco.h"
 #include "native/setting.h"
 #include "native/threads.h"
 #include "native/tools.h"
@@ -102,7 +103,7 @@ void EwDriver_Initialize(void) {
 
   // job list
 
-  // registered tools
+  ToolManager_LoadRegTools();
 
   // sound
 
@@ -122,7 +123,7 @@ void EwDriver_Initialize(void) {
 
   // barcode reader
 
-  // discovery
+  Disco_Init();
 
   EwDriver_PushMsgQ_InitDone();
 }

@@ -4,13 +4,6 @@
 
 #include "native/io.h"
 
-void ToolManager_LockRegTools(void) {}
-void ToolManager_UnlockRegTools(void) {}
-int ToolManager_GetRegToolsLen(int) { return 0; }
-int ToolManager_GetRecvFrame(int32_t, uint8_t*, size_t, uint8_t*, uint16_t*) { return -1; }
-char* ToolManager_GetToolName_ByTdx(int32_t) { return nullptr; }
-uint8_t ToolManager_GetToolType_ByTdx(int32_t) { return 255; }
-int Modbus_Write(int32_t, int32_t, uint16_t, int) { return 2; }
 int tool_lock_all(void) { return 0; }
 char* Barcode_GetCurrCode(void) {
   static char none[1];

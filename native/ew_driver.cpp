@@ -3,6 +3,9 @@
 #include <glib.h>
 
 #include "native/debug.h"
+#include "native/io.h"
+#include "native/job.h"
+#include "native/operation.h"
 #include "native/setting.h"
 #include "native/threads.h"
 #include "native/tools.h"
@@ -95,7 +98,10 @@ void EwDriver_Initialize(void) {
   EwDriver_AttachDevice();
   Debug_Init();
   load_setting();
+  load_job();
+  Operation_Init();
   Threads_Init();
+  Gpio_Init();
   EwDriver_PushMsgQ_InitDone();
 }
 

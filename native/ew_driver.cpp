@@ -4,7 +4,31 @@
 
 #include "native/browser.h"
 #include "native/debug.h"
-#include "native/disco.h"
+
+  load_job();
+
+  ToolManager_LoadRegTools();
+
+  // sound
+
+  // USB hotplug
+
+  Operation_Init();
+
+  // FTP server
+
+  // backup event forwarding
+
+  Browser_Refresh_Drvs();
+
+  Threads_Init();
+
+  Gpio_Init();
+
+  // barcode reader
+
+  Disco_Init();
+
 #include "native/setting.h"
 #include "native/threads.h"
 #include "native/tools.h"
@@ -100,6 +124,7 @@ void EwDriver_Initialize(void) {
   Debug_Init();
 
   load_setting();
+<<<<<<< HEAD
 
   // job list
 
@@ -125,6 +150,12 @@ void EwDriver_Initialize(void) {
 
   Disco_Init();
 
+=======
+  load_job();
+  Operation_Init();
+  Threads_Init();
+  Gpio_Init();
+>>>>>>> settings
   EwDriver_PushMsgQ_InitDone();
 }
 

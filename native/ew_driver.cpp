@@ -4,31 +4,10 @@
 
 #include "native/browser.h"
 #include "native/debug.h"
-
-  load_job();
-
-  ToolManager_LoadRegTools();
-
-  // sound
-
-  // USB hotplug
-
-  Operation_Init();
-
-  // FTP server
-
-  // backup event forwarding
-
-  Browser_Refresh_Drvs();
-
-  Threads_Init();
-
-  Gpio_Init();
-
-  // barcode reader
-
-  Disco_Init();
-
+#include "native/disco.h"
+#include "native/io.h"
+#include "native/job.h"
+#include "native/operation.h"
 #include "native/setting.h"
 #include "native/threads.h"
 #include "native/tools.h"
@@ -124,9 +103,8 @@ void EwDriver_Initialize(void) {
   Debug_Init();
 
   load_setting();
-<<<<<<< HEAD
 
-  // job list
+  load_job();
 
   ToolManager_LoadRegTools();
 
@@ -134,7 +112,7 @@ void EwDriver_Initialize(void) {
 
   // USB hotplug
 
-  // history store
+  Operation_Init();
 
   // FTP server
 
@@ -144,18 +122,12 @@ void EwDriver_Initialize(void) {
 
   Threads_Init();
 
-  // GPIO
+  Gpio_Init();
 
   // barcode reader
 
   Disco_Init();
 
-=======
-  load_job();
-  Operation_Init();
-  Threads_Init();
-  Gpio_Init();
->>>>>>> settings
   EwDriver_PushMsgQ_InitDone();
 }
 

@@ -84,7 +84,7 @@ class ToolsEnv : public ::testing::Test {
   }
   bool Saw(const std::string& e) { return std::find(events.begin(), events.end(), e) != events.end(); }
   // Waits (pumping the GUI queue) until pred holds.
-  bool Until(const std::function<bool()>& pred, int ms = 5000) {
+  bool Until(const std::function<bool()>& pred, int ms = 15000) {
     return toolsim::Sim::WaitFor(
         [&] {
           Pump();

@@ -1,0 +1,336 @@
+// The device layer end to end: the program's own start-up and main loop
+// (EwInit, EwProcess, EwDone) run headless in this test process, inside a
+// network namespace with eth0 and wlan0 (veth pairs; wlan0 holds the access
+// point's address), against four simulated tools of different model families in
+// a second namespace on the far side. Needs root.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+
+#include "gui/application/device.hpp"
+#include "native/common.h"
+#include "native/disco.h"
+#include "native/ewmain.h"
+#include "native/mbus.h"
+#include "native/operation.h"
+#include "native/tools.h"
+#include "sim/toolsim/toolsim.hpp"
+#include "tests/support/program_run.hpp"
+#include "tests/support/support.hpp"
+
+namespace {
+
+uint32_t Ip(const char* dotted) {
+  in_addr a{};
+  inet_pton(AF_INET, dotted, &a);
+  return ntohl(a.s_addr);
+}
+
+// The controller's namespace (eth0 192.168.10.1/24, wlan0 192.168.131.1/24) and
+// the tools' namespace on the far ends of both links.
+class NetNs {
+ public:
+  NetNs() : ctl_("qtd-e2e-ctl-" + std::to_string(getpid())), far_("qtd-e2e-far-" + std::to_string(getpid())) {}
+  ~NetNs() {
+    for (auto& n : {ctl_, far_}) Common_RunWait({"ip", "netns", "del", n});
+  }
+  bool Up() {
+    const std::vector<std::vector<std::string>> cmds = {
+        {"ip", "netns", "add", ctl_},
+        {"ip", "netns", "add", far_},
+        {"ip", "-n", far_, "link", "add", "eth0", "type", "veth", "peer", "name", "teth0"},
+        {"ip", "-n", far_, "link", "add", "wlan0", "type", "veth", "peer", "name", "twlan0"},
+        {"ip", "-n", far_, "link", "set", "eth0", "netns", ctl_},
+        {"ip", "-n", far_, "link", "set", "wlan0", "netns", ctl_},
+        {"ip", "-n", ctl_, "addr", "add", "192.168.10.1/24", "dev", "eth0"},
+        {"ip", "-n", ctl_, "addr", "add", "192.168.131.1/24", "dev", "wlan0"},
+        {"ip", "-n", far_, "addr", "add", "192.168.10.20/24", "dev", "teth0"},
+        {"ip", "-n", far_, "addr", "add", "192.168.10.21/24", "dev", "teth0"},
+        {"ip", "-n", far_, "addr", "add", "192.168.131.20/24", "dev", "twlan0"},
+        {"ip", "-n", far_, "addr", "add", "192.168.131.21/24", "dev", "twlan0"},
+    };
+    for (auto& c : cmds)
+      if (Common_RunWait(c) != 0) return false;
+    for (auto& [ns, dev] : std::vector<std::pair<std::string, std::string>>{
+             {ctl_, "lo"}, {ctl_, "eth0"}, {ctl_, "wlan0"}, {far_, "lo"}, {far_, "teth0"}, {far_, "twlan0"}})
+      if (Common_RunWait({"ip", "-n", ns, "link", "set", dev, "up"}) != 0) return false;
+    return true;
+  }
+  // Moves the calling thread into the namespace; threads it starts later follow.
+  static bool Enter(const std::string& name) {
+    int fd = open(("/var/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int rc = setns(fd, CLONE_NEWNET);
+    close(fd);
+    return rc == 0;
+  }
+  const std::string& ctl() const { return ctl_; }
+  const std::string& far() const { return far_; }
+
+ private:
+  std::string ctl_, far_;
+};
+
+// Simulated tools, numbered as toolsim numbers them.
+enum SimTool { kE1 = 1, kE2 = 2, kW1 = 3, kW2 = 4 };
+
+// Registered tool indexes: W1 first, then E2.
+constexpr int kTdxW1 = 0;
+constexpr int kTdxE2 = 1;
+
+// One request as toolsim logged it: "w4001=1" for a write, "r252" for a read
+// of one holding register, "r3000/4x2" for other reads.
+std::string Describe(const toolsim::Access& a) {
+  if (a.fn == 6) return "w" + std::to_string(a.addr) + "=" + std::to_string(a.value);
+  std::string s = "r" + std::to_string(a.addr);
+  if (a.fn != 3 || a.count != 1) s += "/" + std::to_string(a.fn) + "x" + std::to_string(a.count);
+  return s;
+}
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to create network namespaces (CI runs as root)";
+    if (Common_RunWait({"ip", "-V"}) != 0) GTEST_SKIP() << "the ip program (iproute2) is missing";
+    ASSERT_TRUE(ns.Up());
+
+    AddTool("E1", 1, 1000, "192.168.10.20");
+    AddTool("E2", 5, 1000, "192.168.10.21");
+    AddTool("W1", 4, 1500, "192.168.131.20");
+    AddTool("W2", 3, 1400, "192.168.131.21");
+    bool simUp = false;
+    std::thread([&] { simUp = NetNs::Enter(ns.far()) && sim.Start(); }).join();
+    ASSERT_TRUE(simUp);
+
+    // The program runs in this thread, which is the GUI thread; every service
+    // thread it starts is created in the controller's namespace.
+    ASSERT_TRUE(NetNs::Enter(ns.ctl()));
+    progrun::PrepareWorkdir(dir.path(), QTD_BINARY_DIR "/gui");
+    ASSERT_EQ(1, EwInit());
+    running = true;
+    start = progrun::NowUs();
+    nextScan = start + 100000;
+
+    auto dev = Application::Device();
+    regHandler = Core::New<Core::SystemEventHandler>();
+    regHandler->OnEvent = Core::Slot::Function([this](Core::Object* s) {
+      auto* c = static_cast<Unit::EwEventRegtool*>(static_cast<Core::SystemEventHandler*>(s)->Context.get());
+      if (c) regEvents.emplace_back(c->Tdx, c->State);
+    });
+    regHandler->SetEvent(dev->UpdateRegtoolsEvent);
+    discoHandler = Core::New<Core::SystemEventHandler>();
+    discoHandler->OnEvent = Core::Slot::Function([this](Core::Object*) { discoEvents++; });
+    discoHandler->SetEvent(dev->UpdateDiscotoolsEvent);
+    taker = std::make_unique<progrun::ResultTaker>();
+
+    // Each discovery socket sends on its own interface once that interface
+    // holds its address.
+    ASSERT_GE(discoCtxEth.sock, 0);
+    ASSERT_GE(discoCtxWlan.sock, 0) << "the Wi-Fi socket binds to the access point's address";
+    ASSERT_EQ(0, Disco_Join_McGroup(discoCtxEth.sock, Ip("192.168.10.1")));
+    ASSERT_EQ(0, Disco_Join_McGroup(discoCtxWlan.sock, Ip("192.168.131.1")));
+  }
+
+  void TearDown() override {
+    if (running) EwDone();
+    sim.Stop();
+  }
+
+  void AddTool(const std::string& name, uint8_t model, uint16_t fw, const std::string& addr) {
+    toolsim::ToolSpec s;
+    s.name = name;
+    s.model = model;
+    s.firmware = fw;
+    s.addr = addr;
+    s.port = 5020;
+    s.modelNumber = 700 + (uint32_t)model;
+    ASSERT_GT(sim.Add(s), 0);
+  }
+
+  // The periodic discovery scan: every 3 s, the first 100 ms after start, with
+  // the keep-alive counting.
+  void ScanClock() {
+    if (progrun::NowUs() < nextScan) return;
+    nextScan += 3000000;
+    Disco_Send_ScanReq(1);
+  }
+
+  // Runs fn in a thread of the tools' namespace: simulator calls that open
+  // sockets must make them there.
+  void InFar(const std::function<void()>& fn) {
+    std::thread([&] {
+      if (NetNs::Enter(ns.far())) fn();
+    }).join();
+  }
+
+  bool Run(const std::function<bool()>& pred, int ms = 15000) {
+    return progrun::RunUntil(pred, ms, [this] { ScanClock(); });
+  }
+  void RunFor(int ms) {
+    int64_t end = progrun::NowUs() + (int64_t)ms * 1000;
+    Run([&] { return progrun::NowUs() >= end; }, ms + 1000);
+  }
+
+  bool Saw(int tdx, int state) {
+    return std::find(regEvents.begin(), regEvents.end(), std::make_pair(tdx, state)) != regEvents.end();
+  }
+  int DiscoIndex(int n) { return ToolManager_FindDiscoTdx_ByMac(sim.Mac(n).data()); }
+  DiscoTool_t DiscoRecord(int n) {
+    DiscoTool_t out{};
+    int i = DiscoIndex(n);
+    g_mutex_lock(&discoTools.mutex);
+    if (DiscoTool_t* d = ToolManager_GetDiscoTool(i)) out = *d;
+    g_mutex_unlock(&discoTools.mutex);
+    return out;
+  }
+  RegTool_t RegRecord(int tdx) {
+    RegTool_t out{};
+    g_mutex_lock(&regTools.mutex);
+    if (RegTool_t* t = ToolManager_GetRegTool(tdx)) {
+      memcpy(out.name, t->name, sizeof out.name);
+      out.state = t->state;
+      out.netIf = t->netIf;
+      out.ip = t->ip;
+      out.modelType = t->modelType;
+    }
+    g_mutex_unlock(&regTools.mutex);
+    return out;
+  }
+  std::vector<std::string> Requests(int n) {
+    std::vector<std::string> out;
+    for (auto& a : sim.Accesses(n)) out.push_back(Describe(a));
+    return out;
+  }
+  // What the connect service does on the command connection of a tool that has
+  // just come up, before anything else (on a page other than the without-job
+  // operation screen and the monitor, so the tool is locked).
+  static std::vector<std::string> ConnectSequence(int model, int tdx) {
+    std::vector<std::string> s = {"w4001=1", "w277=0", "w4100=0", "w4015=0"};
+    if (model == 5) s.push_back("w4120=" + std::to_string(tdx + 1));
+    for (const char* r : {"r252", "r1002", "r2002"}) s.push_back(r);
+    return s;
+  }
+  static std::vector<std::string> Head(const std::vector<std::string>& v, size_t n) {
+    return std::vector<std::string>(v.begin(), v.begin() + (long)std::min(n, v.size()));
+  }
+
+  // Scans until the four tools are listed with their interfaces (known from a
+  // listed tool's second reply), then registers W1 and E2 as the registration
+  // screen does and waits for both connections of both.
+  void DiscoverAndRegister() {
+    auto listed = [&] {
+      if (ToolManager_GetDiscoToolsLen() != 4) return false;
+      for (int n = kE1; n <= kW2; n++)
+        if (DiscoRecord(n).netIf == NETIF_NONE) return false;
+      return true;
+    };
+    ASSERT_TRUE(Run(listed)) << "tools found: " << ToolManager_GetDiscoToolsLen();
+    int before = discoEvents;
+    ASSERT_EQ(0, ToolManager_MoveTool_DiscoToReg(DiscoIndex(kW1)));
+    ASSERT_EQ(0, ToolManager_MoveTool_DiscoToReg(DiscoIndex(kE2)));
+    ASSERT_EQ(0, ToolManager_SaveRegTools());
+    ASSERT_TRUE(Run([&] { return Saw(kTdxW1, TOOL_STATE_CONNECTED) && Saw(kTdxE2, TOOL_STATE_CONNECTED); }))
+        << "registered tools connected";
+    EXPECT_GT(discoEvents, before);
+  }
+
+  NetNs ns;
+  toolsim::Sim sim;
+  test::TempDir dir;
+  bool running = false;
+  int64_t start = 0, nextScan = 0;
+  Core::Ref<Core::SystemEventHandler> regHandler, discoHandler;
+  std::vector<std::pair<int, int>> regEvents;
+  int discoEvents = 0;
+  std::unique_ptr<progrun::ResultTaker> taker;
+};
+
+TEST_F(EndToEnd, ToolsOnBothLinksAreFoundRegisteredAndConnectedWithTheConnectSequence) {
+  ASSERT_NO_FATAL_FAILURE(DiscoverAndRegister());
+
+  // Discovery heard all four, each on the interface it sits behind.
+  EXPECT_GT(sim.ScansHeard(kE1), 0);
+  EXPECT_GT(sim.ScansHeard(kW2), 0);
+  EXPECT_EQ(2, ToolManager_GetDiscoToolsLen());
+  DiscoTool_t e1 = DiscoRecord(kE1), w2 = DiscoRecord(kW2);
+  EXPECT_EQ((uint32_t)NETIF_ETH, e1.netIf);
+  EXPECT_EQ((uint32_t)NETIF_WLAN, w2.netIf);
+  EXPECT_EQ(1, e1.info.modelType);
+  EXPECT_EQ(3, w2.info.modelType);
+  EXPECT_EQ(0, strncmp(w2.defaultName, "KJ", 2)) << w2.defaultName;
+
+  // Registered under their family names, on their own interfaces.
+  RegTool_t w1 = RegRecord(kTdxW1), e2 = RegRecord(kTdxE2);
+  EXPECT_STREQ("LNVRW1", w1.name);
+  EXPECT_STREQ("KWVE2", e2.name);
+  EXPECT_EQ((uint32_t)NETIF_WLAN, w1.netIf);
+  EXPECT_EQ((uint32_t)NETIF_ETH, e2.netIf);
+  EXPECT_EQ(Ip("192.168.131.20"), w1.ip);
+  EXPECT_EQ((uint32_t)TOOL_STATE_CONNECTED, w1.state);
+  EXPECT_EQ((uint32_t)TOOL_STATE_CONNECTED, e2.state);
+  EXPECT_EQ(160u, test::ReadFile("regtools").size());
+  EXPECT_TRUE(g_file_test("files/tools/LNVRW1", G_FILE_TEST_IS_DIR));
+  EXPECT_TRUE(g_file_test("files/tools/KWVE2", G_FILE_TEST_IS_DIR));
+
+  // On the tools' side: one command connection and the event connection each,
+  // and the connect-time sequence first on the command connection.
+  for (auto [n, model, tdx] : {std::tuple{kW1, 4, kTdxW1}, std::tuple{kE2, 5, kTdxE2}}) {
+    EXPECT_EQ(1, sim.CommandClients(n)) << n;
+    EXPECT_TRUE(sim.EventConnected(n)) << n;
+    auto want = ConnectSequence(model, tdx);
+    EXPECT_EQ(want, Head(Requests(n), want.size())) << "tool " << n;
+  }
+  EXPECT_EQ(2, sim.Reg(kE2, 4120));
+  EXPECT_EQ(1, sim.Reg(kW1, 4001));
+  // The tools left alone were never connected.
+  EXPECT_EQ(0, sim.CommandClients(kE1));
+  EXPECT_TRUE(sim.Accesses(kW2).empty());
+}
+
+TEST_F(EndToEnd, AStoppedToolIsDismissedAfterThreeMissedScansAndItsStoredResultsAreCountedWhenItComesBack) {
+  ASSERT_NO_FATAL_FAILURE(DiscoverAndRegister());
+
+  // Stop E2 just after it answered a scan, so that the scans it misses are the
+  // next ones.
+  int heard = sim.ScansHeard(kE2);
+  ASSERT_TRUE(Run([&] { return sim.ScansHeard(kE2) > heard; }, 5000));
+  RunFor(100);
+  int before = sim.ScansHeard(kE1);
+  sim.SetSilent(kE2, true);
+  regEvents.clear();
+
+  ASSERT_TRUE(Run([&] { return Saw(kTdxE2, TOOL_STATE_IDLE); }, 20000)) << "E2 dismissed";
+  int missed = sim.ScansHeard(kE1) - before;
+  EXPECT_GE(missed, 3) << "dismissed before three scans were missed";
+  EXPECT_LE(missed, 4) << "dismissal came late";
+  EXPECT_EQ((uint32_t)TOOL_STATE_IDLE, RegRecord(kTdxE2).state);
+  EXPECT_EQ((uint32_t)TOOL_STATE_CONNECTED, RegRecord(kTdxW1).state);
+  EXPECT_FALSE(Saw(kTdxW1, TOOL_STATE_IDLE));
+
+  // Fastenings while it is away are stored by the tool.
+  for (int i = 1; i <= 3; i++) {
+    toolsim::Result r;
+    r.screw = (uint16_t)i;
+    sim.Fasten(kE2, r);
+  }
+  ASSERT_EQ(3, sim.Stored(kE2));
+
+  // It comes back: the next scan reply connects it again, with the same sequence.
+  sim.ClearAccesses(kE2);
+  InFar([&] { sim.SetSilent(kE2, false); });
+  ASSERT_TRUE(Run([&] { return Saw(kTdxE2, TOOL_STATE_CONNECTED); }, 10000)) << "E2 connected again";
+  auto want = ConnectSequence(5, kTdxE2);
+  EXPECT_EQ(want, Head(Requests(kE2), want.size()));
+
+  // Its stored results are counted from its registers 2900 and 2901.
+  ASSERT_EQ(MBUS_OK, Modbus_Read(kTdxE2, 2900, 2, 1));
+  EXPECT_EQ(3, Modbus_GetData(kTdxE2, 2900) - Modbus_GetData(kTdxE2, 2901));
+}
+
+}  // namespace

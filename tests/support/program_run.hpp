@@ -1,0 +1,164 @@
+// Running the program's own start-up and main loop (EwInit, EwProcess, EwDone)
+// inside a test or benchmark process: a prepared working folder, the passes of
+// the main loop, and a stand-in for the screens that take fastening results.
+// Header only and free of the test framework, so the benchmarks use it too.
+#pragma once
+
+#include <glib.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui/application/carriers.hpp"
+#include "gui/application/device.hpp"
+#include "native/ewmain.h"
+#include "native/mbus.h"
+#include "native/operation.h"
+
+namespace progrun {
+
+// Programs the device layer starts. In a test or benchmark each is a stand-in
+// that appends its arguments to <dir>/<name>.log and succeeds, so nothing of
+// the machine's own network, clock, mixer or power is touched.
+inline const std::vector<std::string>& ExternalPrograms() {
+  static const std::vector<std::string> names = {"hostapd", "dhcpcd",  "ifconfig", "ethtool", "iwlist",
+                                                 "route",   "ifup",    "ifdown",   "amixer",  "proftpd",
+                                                 "ftpasswd", "date",   "hwclock",  "reboot"};
+  return names;
+}
+
+inline void UseStandIns(const std::string& dir) {
+  std::string bin = dir + "/bin";
+  g_mkdir_with_parents(bin.c_str(), 0755);
+  for (const auto& name : ExternalPrograms()) {
+    std::string path = bin + "/" + name;
+    std::ofstream f(path);
+    f << "#!/bin/sh\necho \"$*\" >> '" << dir << "/" << name << ".log'\n";
+    f.close();
+    chmod(path.c_str(), 0755);
+  }
+  const char* old = getenv("PATH");
+  std::string p = bin + ":" + (old ? old : "/usr/bin:/bin");
+  setenv("PATH", p.c_str(), 1);
+}
+
+inline void CopyFolder(const std::string& from, const std::string& to) {
+  g_mkdir_with_parents(to.c_str(), 0755);
+  GDir* d = g_dir_open(from.c_str(), 0, nullptr);
+  if (!d) return;
+  while (const char* name = g_dir_read_name(d)) {
+    gchar* text = nullptr;
+    gsize len = 0;
+    std::string src = from + "/" + name;
+    if (g_file_get_contents(src.c_str(), &text, &len, nullptr))
+      g_file_set_contents((to + "/" + name).c_str(), text, (gssize)len, nullptr);
+    g_free(text);
+  }
+  g_dir_close(d);
+}
+
+// Makes dir (the current working folder) a working folder as the board has it:
+// files/, the parameter maps and factory sounds from dataDir (the build's gui
+// folder), a test root for kernel files, stand-ins for external programs, and a
+// headless display without touch.
+inline void PrepareWorkdir(const std::string& dir, const std::string& dataDir) {
+  g_mkdir_with_parents((dir + "/files").c_str(), 0755);
+  CopyFolder(dataDir + "/xmap", dir + "/xmap");
+  CopyFolder(dataDir + "/sound", dir + "/sound");
+  std::string root = dir + "/root";
+  g_mkdir_with_parents(root.c_str(), 0755);
+  setenv("QTD_ROOT", root.c_str(), 1);
+  setenv("QTD_DISPLAY", "headless", 1);
+  setenv("EW_TOUCHDEVICE", "/nonexistent/touch", 1);
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("QTD_FRAME_PNG");
+  UseStandIns(dir);
+}
+
+inline int64_t NowUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Runs passes of the main loop until pred holds (checked after every pass) or
+// ms pass. eachPass runs before every pass. False on time-out or quit.
+inline bool RunUntil(const std::function<bool()>& pred, int ms, const std::function<void()>& eachPass = {}) {
+  int64_t end = NowUs() + (int64_t)ms * 1000;
+  while (!pred()) {
+    if (NowUs() > end) return false;
+    if (eachPass) eachPass();
+    if (!EwProcess()) return false;
+  }
+  return true;
+}
+
+// The day's log file as the writer names it for the local date now.
+inline std::string TodaysLog() {
+  time_t now = time(nullptr);
+  struct tm tm {};
+  localtime_r(&now, &tm);
+  char path[96];
+  snprintf(path, sizeof path, "./files/log/%04d/%02d/%02d/%04d%02d%02d.csv", tm.tm_year + 1900, tm.tm_mon + 1,
+           tm.tm_mday, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  return path;
+}
+
+// Takes fastening results as every result-taking screen does: on the device
+// object's FastenEvent it reads the result of the tool, acknowledges it
+// (register 4016 := 1) and has the device object log it to the day's CSV file
+// and the history store (no job, no step; barcode mode from the settings).
+class ResultTaker {
+ public:
+  struct Taken {
+    int32_t tdx;
+    Core::Ref<Unit::FastenEventData> data;
+    int32_t logResult;
+    int32_t ackResult;
+  };
+
+  ResultTaker() {
+    auto dev = Application::Device();
+    handler_ = Core::New<Core::SystemEventHandler>();
+    handler_->OnEvent = Core::Slot::Function([this](Core::Object* sender) {
+      auto* h = static_cast<Core::SystemEventHandler*>(sender);
+      auto* c = static_cast<Unit::TdxData*>(h->Context.get());
+      if (c) Take(c->Tdx);
+    });
+    handler_->SetEvent(dev->FastenEvent);
+  }
+
+  // Called after each result was logged (benchmarks take their times here).
+  std::function<void(const Taken&)> onTaken;
+  // Keep every carrier in `taken` (tests); off for long benchmark runs.
+  bool keep = true;
+  std::vector<Taken> taken;
+  long count = 0;
+  long logFailures = 0;
+  long ackFailures = 0;
+
+ private:
+  void Take(int32_t tdx) {
+    auto dev = Application::Device();
+    Taken t{tdx, dev->GetFastenEventData(tdx), 0, 0};
+    t.ackResult = Modbus_Write(tdx, 4016, 1, 1);
+    t.logResult = dev->WriteEventLog(-1, -1, tdx, t.data, dev->OnGetBarcodeIF());
+    count++;
+    if (t.logResult != 0) logFailures++;
+    if (t.ackResult != 0) ackFailures++;
+    if (onTaken) onTaken(t);
+    if (keep) taken.push_back(t);
+  }
+
+  Core::Ref<Core::SystemEventHandler> handler_;
+};
+
+}  // namespace progrun

@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "native/debug.h"
+#include "native/setting.h"
 #include "native/threads.h"
 #include "native/tools.h"
 
@@ -93,6 +94,7 @@ void EwDriver_AttachDevice(void) {
 void EwDriver_Initialize(void) {
   EwDriver_AttachDevice();
   Debug_Init();
+  load_setting();
   Threads_Init();
   EwDriver_PushMsgQ_InitDone();
 }

@@ -275,7 +275,7 @@ gboolean Barcode_RecvCB(GIOChannel*, GIOCondition condition, gpointer) {
   return G_SOURCE_CONTINUE;
 }
 
-const char* Barcode_GetCurrCode(void) {
+char* Barcode_GetCurrCode(void) {
   static thread_local char copy[sizeof currCode];
   g_mutex_lock(&codeLock);
   memcpy(copy, currCode, sizeof copy);

@@ -33,7 +33,7 @@ int Barcode_CloseDev(void);
 gboolean Barcode_RecvCB(GIOChannel* channel, GIOCondition condition, gpointer data);
 // The current code: the last code read, or one a tool sent. The text stays
 // valid in the calling thread until its next call.
-const char* Barcode_GetCurrCode(void);
+char* Barcode_GetCurrCode(void);
 void Barcode_SetCurrCode(const char* code);
 
 // Tables. list: 8 job barcodes, 0..7 a registered tool's preset barcodes.

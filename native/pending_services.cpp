@@ -12,10 +12,6 @@ char* ToolManager_GetToolName_ByTdx(int32_t) { return nullptr; }
 uint8_t ToolManager_GetToolType_ByTdx(int32_t) { return 255; }
 int Modbus_Write(int32_t, int32_t, uint16_t, int) { return 2; }
 int tool_lock_all(void) { return 0; }
-char* Barcode_GetCurrCode(void) {
-  static char none[1];
-  return none;
-}
 
 // GPIO (io.cpp)
 const uint32_t gpio_out_no[GPIO_PORTS] = {4, 3, 2, 1, 147, 146, 149, 148, 158, 159, 160, 161, 162, 163, 164, 165};

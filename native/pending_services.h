@@ -26,6 +26,3 @@ int Modbus_Write(int32_t tdx, int32_t address, uint16_t value, int lock);
 
 // Event connection helpers: register 4001 := 1 on every registered tool.
 int tool_lock_all(void);
-
-// Barcode reader: the current code (empty when none).
-char* Barcode_GetCurrCode(void);

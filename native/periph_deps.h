@@ -22,7 +22,3 @@ GArray** RegTools_BarcodeList(int tdx);
 int Hostapd_Ifup_Wlan(void);
 int Hostapd_Kill(void);
 int check_wlan_access(void);
-
-// Settings: the sound file names (0 ok, 1 ng, 2 etc, 3 tap) and the volume index.
-const char* Setting_SoundFile(int number);
-uint32_t Setting_VolumeIndex(void);

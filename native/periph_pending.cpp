@@ -63,10 +63,3 @@ int check_wlan_access(void) {
   g_free(text);
   return r;
 }
-
-const char* Setting_SoundFile(int number) {
-  static const char* const names[4] = {"ok.wav", "ng.wav", "etc.wav", "tap.wav"};
-  return (number >= 0 && number < 4) ? names[number] : nullptr;
-}
-
-uint32_t Setting_VolumeIndex(void) { return 4; }

@@ -13,7 +13,7 @@
 
 #include "native/common.h"
 #include "native/debug.h"
-#include "native/periph_deps.h"
+#include "native/setting.h"
 #include "native/threads.h"
 
 namespace {
@@ -89,9 +89,15 @@ SoundRef LoadSound(const char* name) {
   return SoundRef(new SoundBuf_t{data, len}, FreeSound);
 }
 
+const char* SoundFile(int number) {
+  SettingSound_t* snd = get_setting_sound();
+  const char* names[SOUND_COUNT] = {snd->ok, snd->ng, snd->etc, snd->tap};
+  return names[number];
+}
+
 void LoadAll() {
   for (int i = 0; i < SOUND_COUNT; i++) {
-    SoundRef s = LoadSound(Setting_SoundFile(i));
+    SoundRef s = LoadSound(SoundFile(i));
     g_mutex_lock(&sndsLock);
     snds[i].swap(s);
     g_mutex_unlock(&sndsLock);
@@ -241,17 +247,3 @@ int Sound_Play(int number) {
   fflush(stdout);
   return 0;
 }
-
-int Sound_VolumePercent(uint32_t index) {
-  static const int percent[5] = {0, 85, 90, 95, 100};
-  return index < 5 ? percent[index] : 100;
-}
-
-void set_volume(int percent) {
-  char value[16];
-  snprintf(value, sizeof value, "%d%%", percent);
-  int r = Common_RunWait({"amixer", "sset", "Speaker", value});
-  if (r != 0) LOG_ERR("amixer sset Speaker %s failed (%d)", value, r);
-}
-
-void apply_volume(void) { set_volume(Sound_VolumePercent(Setting_VolumeIndex())); }

@@ -32,9 +32,4 @@ int Sound_Play(int number);
 int Sound_Reload(void);
 GAsyncQueue* Sound_GetMsgQ(void);
 
-// Volume: the mixer percentage of a volume index (0 "mute" .. 4 "100").
-int Sound_VolumePercent(uint32_t index);
-// Sets the mixer control "Speaker" to percent.
-void set_volume(int percent);
-// Applies the settings' volume index.
-void apply_volume(void);
+// The speaker volume is set_volume / apply_volume of the settings.

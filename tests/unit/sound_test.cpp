@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "native/setting.h"
 #include "native/threads.h"
 #include "tests/support/support.hpp"
 
@@ -33,6 +34,7 @@ class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::UseDevice(&dev);
+    setting = dft_setting;
     played = dir / "played.raw";
     test::WriteFile(dir / "asound.conf", "pcm.!default {\n type file\n slave.pcm \"quiet\"\n file \"" + played +
                                              "\"\n format \"raw\"\n}\npcm.quiet {\n type null\n}\n");
@@ -145,12 +147,12 @@ TEST_F(SoundTest, BadWavFilesAreRefusedWithALoggedError) {
   EXPECT_EQ(pos, out.size());
 }
 
-TEST_F(SoundTest, ReloadTakesNewFilesAndAMissingFileSilencesItsSound) {
+TEST_F(SoundTest, ReloadTakesTheFilesNamedInTheSettingsAndAMissingOneIsSilent) {
   test::WriteFile("files/sound/ok.wav", Wav(Samples(1, 8)));
   test::WriteFile("files/sound/ng.wav", Wav(Samples(2, 8)));
   Sound_Init();
   test::WriteFile("files/sound/ok.wav", Wav(Samples(7, 4)));
-  g_unlink("files/sound/ng.wav");
+  g_strlcpy(setting.sound.ng, "missing.wav", sizeof setting.sound.ng);
   Sound_Reload();
   EXPECT_EQ(Sound_Play(SOUND_NG), -1);
   EXPECT_EQ(Sound_Play(SOUND_OK), 0);
@@ -177,18 +179,6 @@ TEST_F(SoundTest, ReloadWhilePlayingKeepsThePlayedBuffer) {
   EXPECT_GT(reloads, 0);
   std::string out = Played();
   EXPECT_EQ(out, std::string(5 * 40000, '\1'));
-}
-
-TEST(SoundVolume, IndexGivesMixerPercentAndRunsAmixer) {
-  test::TempDir dir;
-  test::WriteFile("amixer", "#!/bin/sh\necho \"$@\" >> \"" + (dir / "amixer.log") + "\"\n");
-  chmod("amixer", 0755);
-  setenv("PATH", (dir.path() + ":" + getenv("PATH")).c_str(), 1);
-  const int expect[] = {0, 85, 90, 95, 100, 100};
-  for (uint32_t i = 0; i < 6; i++) EXPECT_EQ(Sound_VolumePercent(i), expect[i]) << i;
-  set_volume(Sound_VolumePercent(1));
-  apply_volume();  // the default index 4
-  EXPECT_EQ(test::ReadFile(dir / "amixer.log"), "sset Speaker 85%\nsset Speaker 100%\n");
 }
 
 }  // namespace

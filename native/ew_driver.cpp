@@ -2,10 +2,14 @@
 
 #include <glib.h>
 
+#include "native/barcode.h"
+#include "native/bst.h"
 #include "native/debug.h"
 #include "native/setting.h"
+#include "native/sound.h"
 #include "native/threads.h"
 #include "native/tools.h"
+#include "native/usb.h"
 
 const char* const ew_event_name[EW_EVENT_KIND_COUNT] = {
     "update_discotools", "update_regtools", "update_curr_tdx", "trigger",        "fastening",
@@ -95,7 +99,11 @@ void EwDriver_Initialize(void) {
   EwDriver_AttachDevice();
   Debug_Init();
   load_setting();
+  Sound_Init();
+  Usb_Init();
+  Threads_SetStartHook(LOOP_BST, bst_thread_start);  // the tray starts with its thread "M"
   Threads_Init();
+  Barcode_Init();
   EwDriver_PushMsgQ_InitDone();
 }
 

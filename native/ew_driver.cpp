@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "native/barcode.h"
+#include "native/browser.h"
 #include "native/bst.h"
 #include "native/debug.h"
 #include "native/setting.h"
@@ -96,14 +97,38 @@ void EwDriver_AttachDevice(void) {
 }
 
 void EwDriver_Initialize(void) {
+  // Steps in start-up order; a service's step goes on its own line below.
   EwDriver_AttachDevice();
+
   Debug_Init();
+
   load_setting();
+
+  // job list
+
+  // registered tools
+
   Sound_Init();
+
   Usb_Init();
+
+  // history store
+
+  // FTP server
+
+  // backup event forwarding
+
+  Browser_Refresh_Drvs();
+
   Threads_SetStartHook(LOOP_BST, bst_thread_start);  // the tray starts with its thread "M"
   Threads_Init();
+
+  // GPIO
+
   Barcode_Init();
+
+  // discovery
+
   EwDriver_PushMsgQ_InitDone();
 }
 

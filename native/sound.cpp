@@ -151,7 +151,9 @@ void WriteUnit(const uint8_t* bytes, snd_pcm_uframes_t frames) {
 int Sound_Init(void) {
   Provision();
   LoadAll();
-  int r = snd_pcm_open(&pcmHandle, "default", SND_PCM_STREAM_PLAYBACK, 0);
+  // Opened without waiting for a busy device, then switched to blocking writes.
+  int r = snd_pcm_open(&pcmHandle, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+  if (r >= 0) r = snd_pcm_nonblock(pcmHandle, 0);
   if (r < 0) {
     printf("ERROR: Cannot open pcm device. %s\n", snd_strerror(r));
     fflush(stdout);

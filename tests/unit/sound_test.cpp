@@ -84,6 +84,20 @@ TEST_F(SoundTest, FirstStartCopiesFactorySoundsAndPlaysTap) {
   EXPECT_GT(out.size(), 6u);
 }
 
+TEST_F(SoundTest, InstalledFactorySoundsLoadAndPlay) {
+  std::string factory = std::string(QTD_BINARY_DIR) + "/gui/sound/";
+  for (const char* name : {"ok.wav", "ng.wav", "etc.wav", "tab.wav"})
+    test::WriteFile(std::string("sound/") + name, test::ReadFile(factory + name));
+  Sound_Init();
+  for (int n : {SOUND_OK, SOUND_NG, SOUND_ETC, SOUND_TAP}) EXPECT_EQ(Sound_Play(n), 0) << n;
+  EXPECT_FALSE(LogHas(".wav"));
+  // Each sound plays all its sample bytes.
+  size_t samples = 0;
+  for (const char* name : {"ok.wav", "ng.wav", "etc.wav", "tab.wav", "tab.wav"})
+    samples += test::ReadFile(factory + name).size() - 44;
+  EXPECT_GE(Played().size(), samples);
+}
+
 TEST_F(SoundTest, OnlyAMissingEtcSoundIsProvisioned) {
   test::WriteFile("sound/ok.wav", Wav(Samples(1, 8)));
   test::WriteFile("sound/ng.wav", Wav(Samples(2, 8)));

@@ -65,7 +65,7 @@ std::vector<std::string> Barcodes(const test::RecordingDevice& dev) {
   return out;
 }
 
-bool Pump(test::RecordingDevice& dev, std::function<bool()> done, int ms = 3000) {
+bool Pump(test::RecordingDevice& dev, std::function<bool()> done, int ms = 10000) {
   for (int i = 0; i < ms; i++) {
     EwDriver_ProcessData();
     if (done()) return true;

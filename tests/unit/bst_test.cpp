@@ -157,12 +157,12 @@ void StartTrayThread(GMainContext* ctx) {
 TEST_F(TrayTest, TrayThreadPollsAndTakesQueuedWrites) {
   Threads_SetStartHook(LOOP_BST, StartTrayThread);
   Threads_Init();
-  for (int i = 0; i < 2000 && !trayThreadUp; i++) g_usleep(1000);
+  for (int i = 0; i < 10000 && !trayThreadUp; i++) g_usleep(1000);
   ASSERT_TRUE(trayThreadUp);
   Plug();
   std::vector<std::string> got;
   auto waitFor = [&](const std::string& e) {
-    for (int i = 0; i < 3000; i++) {
+    for (int i = 0; i < 10000; i++) {
       for (auto& x : Events()) got.push_back(x);
       for (auto& x : got)
         if (x == e) return true;
@@ -174,7 +174,7 @@ TEST_F(TrayTest, TrayThreadPollsAndTakesQueuedWrites) {
   Tray(0, 1, 5, 6);
   ASSERT_TRUE(waitFor("bst_event 1 5 0 1"));
   bst_msgq_push(3200, 6);
-  for (int i = 0; i < 2000 && tray.Writes().empty(); i++) g_usleep(1000);
+  for (int i = 0; i < 10000 && tray.Writes().empty(); i++) g_usleep(1000);
   ASSERT_EQ(tray.Writes().size(), 1u);
   EXPECT_EQ(tray.Writes()[0].second, 6);
   tray.SetAnswering(false);

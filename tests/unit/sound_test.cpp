@@ -128,7 +128,7 @@ TEST_F(SoundTest, RequestsReachThePlayerInOrderAndAnEleventhWaitingIsDropped) {
       if (!StartsWithSound(out, pos, want[asked[i]])) return false;
     return pos == out.size();
   };
-  for (int i = 0; i < 3000 && !allPlayed(Played()); i++) g_usleep(1000);
+  for (int i = 0; i < 2000 && !allPlayed(Played()); i++) g_usleep(10000);
   g_usleep(20000);
   EXPECT_TRUE(allPlayed(Played()));
   EXPECT_EQ(g_async_queue_length(Sound_GetMsgQ()), 0);

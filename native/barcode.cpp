@@ -14,8 +14,8 @@
 #include "native/common.h"
 #include "native/debug.h"
 #include "native/ew_driver.h"
-#include "native/periph_deps.h"
 #include "native/threads.h"
+#include "native/tools.h"
 
 namespace {
 
@@ -110,11 +110,6 @@ bool StorableText(const char* text, size_t max, const char* what) {
   return true;
 }
 
-// A tool's name is one folder name under "./files/tools".
-bool UsableFolderName(const char* name) {
-  return name && *name && strcmp(name, ".") != 0 && strcmp(name, "..") != 0 && !strchr(name, '/');
-}
-
 std::string ToolFile(const char* name) { return std::string("./files/tools/") + name + "/barcode.kj"; }
 
 int32_t ToInt(const char* s) {
@@ -153,15 +148,12 @@ int WithList(int list, F fn) {
   }
   if (list < 0 || list > 7) return -1;
   int r = -1;
-  RegTools_Lock();
-  if (list < RegTools_Count()) {
-    GArray** slot = RegTools_BarcodeList(list);
-    if (slot) {
-      if (!*slot) *slot = Barcode_NewList();
-      r = fn(*slot, 1);
-    }
+  ToolManager_LockRegTools();
+  if (RegTool_t* t = list < ToolManager_GetRegToolsLen(0) ? ToolManager_GetRegTool(list) : nullptr) {
+    if (!t->barcodes) t->barcodes = Barcode_NewList();
+    r = fn(t->barcodes, 1);
   }
-  RegTools_Unlock();
+  ToolManager_UnlockRegTools();
   return r;
 }
 
@@ -341,16 +333,15 @@ int Barcode_Load(void) {
   if (bcds) g_array_free(bcds, TRUE);
   bcds = Barcode_NewList();
   Barcode_ReadFile(bcds, kJobFile, 0);
-  RegTools_Lock();
-  for (int t = 0; t < RegTools_Count(); t++) {
-    GArray** slot = RegTools_BarcodeList(t);
-    if (!slot) continue;
-    if (*slot) g_array_free(*slot, TRUE);
-    *slot = Barcode_NewList();
-    const char* name = RegTools_Name(t);
-    if (UsableFolderName(name)) Barcode_ReadFile(*slot, ToolFile(name).c_str(), 1);
+  ToolManager_LockRegTools();
+  for (int tdx = 0; tdx < ToolManager_GetRegToolsLen(0); tdx++) {
+    RegTool_t* t = ToolManager_GetRegTool(tdx);
+    if (!t) continue;
+    if (t->barcodes) g_array_free(t->barcodes, TRUE);
+    t->barcodes = Barcode_NewList();
+    if (ToolManager_IsSafeName(t->name)) Barcode_ReadFile(t->barcodes, ToolFile(t->name).c_str(), 1);
   }
-  RegTools_Unlock();
+  ToolManager_UnlockRegTools();
   return 0;
 }
 
@@ -361,18 +352,16 @@ int Barcode_Save(int list) {
   }
   if (list < 0 || list > 7) return -1;
   int r = -1;
-  RegTools_Lock();
-  if (list < RegTools_Count()) {
-    GArray** slot = RegTools_BarcodeList(list);
-    const char* name = RegTools_Name(list);
-    if (!UsableFolderName(name)) {
+  ToolManager_LockRegTools();
+  if (RegTool_t* t = list < ToolManager_GetRegToolsLen(0) ? ToolManager_GetRegTool(list) : nullptr) {
+    if (!ToolManager_IsSafeName(t->name)) {
       LOG_ERR("tool %d has no usable folder name", list);
-    } else if (slot) {
-      if (!*slot) *slot = Barcode_NewList();
-      r = Barcode_WriteFile(*slot, ToolFile(name).c_str(), 1);
+    } else {
+      if (!t->barcodes) t->barcodes = Barcode_NewList();
+      r = Barcode_WriteFile(t->barcodes, ToolFile(t->name).c_str(), 1);
     }
   }
-  RegTools_Unlock();
+  ToolManager_UnlockRegTools();
   return r;
 }
 

@@ -7,18 +7,7 @@
 
 #include <cstdint>
 
-// One table entry; the same record for both kinds of table.
-struct BarcodeEntry_t {
-  char code[33];  // text to match, at most 32 characters
-  int32_t area;   // 0: whole code; 1: characters from..to (1-based)
-  int32_t from;
-  int32_t to;
-  union {
-    char job[128];   // job tables: job to select
-    int32_t preset;  // preset tables: 1 to 17, -1 when none was given
-  };
-  uint32_t select;  // marked on a barcode screen; never saved
-};
+#include "native/tools.h"  // BarcodeEntry_t
 
 enum {
   BARCODE_LIST_JOB = 8,  // the job-barcode table

@@ -6,6 +6,10 @@
 #include "native/browser.h"
 #include "native/bst.h"
 #include "native/debug.h"
+#include "native/disco.h"
+#include "native/io.h"
+#include "native/job.h"
+#include "native/operation.h"
 #include "native/setting.h"
 #include "native/sound.h"
 #include "native/threads.h"
@@ -104,15 +108,15 @@ void EwDriver_Initialize(void) {
 
   load_setting();
 
-  // job list
+  load_job();
 
-  // registered tools
+  ToolManager_LoadRegTools();
 
   Sound_Init();
 
   Usb_Init();
 
-  // history store
+  Operation_Init();
 
   // FTP server
 
@@ -123,11 +127,11 @@ void EwDriver_Initialize(void) {
   Threads_SetStartHook(LOOP_BST, bst_thread_start);  // the tray starts with its thread "M"
   Threads_Init();
 
-  // GPIO
+  Gpio_Init();
 
   Barcode_Init();
 
-  // discovery
+  Disco_Init();
 
   EwDriver_PushMsgQ_InitDone();
 }

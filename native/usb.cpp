@@ -10,6 +10,7 @@
 #include "native/debug.h"
 #include "native/ew_driver.h"
 #include "native/periph_deps.h"
+#include "native/tools.h"
 
 TtyNetInfo_t tty_netinfo;
 

@@ -5,6 +5,7 @@
 
 #include "kit/bsp/bsp.hpp"
 #include "native/ewmain.h"
+#include "tests/support/standin.hpp"
 #include "tests/support/support.hpp"
 
 namespace {
@@ -14,6 +15,8 @@ class MainLoop : public ::testing::Test {
   void SetUp() override {
     setenv("QTD_DISPLAY", "headless", 1);
     setenv("EW_TOUCHDEVICE", "/nonexistent/touch", 1);
+    test::UseTestRoot(dir.path());  // start-up writes kernel files and runs the mixer
+    amixer = std::make_unique<test::StandIn>(dir.path(), "amixer");
     ASSERT_EQ(pipe(fds), 0);
     Bsp::ConsoleSetFd(fds[0]);
     testing::internal::CaptureStdout();
@@ -34,6 +37,7 @@ class MainLoop : public ::testing::Test {
   int fds[2];
   std::string out;
   test::TempDir dir;
+  std::unique_ptr<test::StandIn> amixer;
   Core::Ref<Core::Root> root;
 };
 

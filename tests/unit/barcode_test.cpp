@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "native/periph_deps.h"
 #include "native/threads.h"
+#include "native/tools.h"
 #include "tests/support/support.hpp"
 
 namespace {

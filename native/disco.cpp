@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "native/debug.h"
@@ -24,6 +25,10 @@ struct {
   bool valid;
   struct ip_mreq mreq;
 } mcGroupInfo;
+
+// Demo and test seam: QTD_DISCO_IFACE_ADDR names the one interface address
+// (host order here) that discovery runs on; joins elsewhere are ignored.
+uint32_t pinnedIfAddr = 0;
 
 uint16_t Be16(const uint8_t* p) { return (uint16_t)(p[0] << 8 | p[1]); }
 uint32_t Be32(const uint8_t* p) { return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3]; }
@@ -125,6 +130,16 @@ int Disco_Init(void) {
   OpenSocket(&discoCtxEth, "discoCtxEth", config.ethBind, LOOP_DISCO_ETH, (GSourceFunc)(void*)Disco_RecvCB_FromEth);
   OpenSocket(&discoCtxWlan, "discoCtxWlan", config.wlanBind, LOOP_DISCO_WLAN,
              (GSourceFunc)(void*)Disco_RecvCB_FromWlan);
+  const char* pin = getenv("QTD_DISCO_IFACE_ADDR");
+  struct in_addr a;
+  if (pin && *pin) {
+    if (inet_pton(AF_INET, pin, &a) == 1 && a.s_addr != 0) {
+      Disco_Join_McGroup(discoCtxEth.sock, ntohl(a.s_addr));
+      pinnedIfAddr = ntohl(a.s_addr);
+    } else {
+      LOG_ERR("QTD_DISCO_IFACE_ADDR is not an IPv4 address: %s", pin);
+    }
+  }
   return 0;
 }
 
@@ -223,6 +238,10 @@ int Disco_Send_SearchReq(const char* name) {
 
 int Disco_Join_McGroup(int sock, uint32_t ifAddr) {
   uint32_t netlink = Debug_GetFlag()[DBG_NETLINK];
+  if (pinnedIfAddr && ifAddr != pinnedIfAddr) {
+    Debug_WriteLog(netlink, "discovery stays on QTD_DISCO_IFACE_ADDR");
+    return 0;
+  }
   struct in_addr iface;
   iface.s_addr = htonl(ifAddr);
   int rc = 0;

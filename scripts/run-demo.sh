@@ -1,22 +1,64 @@
 #!/usr/bin/env bash
-# The demo: prepares a working folder and starts qtdapp there, in a window when
-# there is a display, headless otherwise (the frame is saved as run/frame.png).
+# The demo: prepares a working folder run/, starts toolsim with three simulated
+# tools on loopback in the background, then qtdapp in that folder (in a window
+# when there is a display, headless otherwise). toolsim is stopped when qtdapp
+# ends.
 set -euo pipefail
 BUILD=${1:-build}
 TOP=$(cd "$(dirname "$0")/.." && pwd)
 BIN="$TOP/$BUILD/gui/qtdapp"
+SIM="$TOP/$BUILD/sim/toolsim/toolsim"
 WORK="$TOP/run"
-mkdir -p "$WORK/files" "$WORK/xmap" "$WORK/sound"
+mkdir -p "$WORK/files" "$WORK/xmap" "$WORK/sound" "$WORK/root" "$WORK/bin"
 # Parameter maps and factory sounds as the build installed them beside the program.
 cp -rn "$TOP/$BUILD"/gui/xmap/. "$WORK/xmap/" 2>/dev/null || true
 cp -rn "$TOP/$BUILD"/gui/sound/. "$WORK/sound/" 2>/dev/null || true
+
+# This machine is not the controller board: kernel files (backlight, GPIO,
+# devices) come from run/root, and the programs the device layer starts
+# (network, mixer, clock, power) are stand-ins that only log to run/bin/*.log.
+export QTD_ROOT="$WORK/root"
+for p in hostapd dhcpcd ifconfig ethtool iwlist route ifup ifdown amixer proftpd ftpasswd date hwclock reboot; do
+  printf '#!/bin/sh\necho "$*" >> "%s/bin/%s.log"\n' "$WORK" "$p" > "$WORK/bin/$p"
+  chmod +x "$WORK/bin/$p"
+done
+export PATH="$WORK/bin:$PATH"
+
+# Discovery runs on loopback only, where toolsim's tools answer.
+export QTD_DISCO_IFACE_ADDR=127.0.0.1
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ ! -e /dev/fb0 ] && [ -z "${EW_FBDEVICE:-}" ]; then
   export QTD_DISPLAY=${QTD_DISPLAY:-headless}
   export QTD_FRAME_PNG="$WORK/frame.png"
   echo "No display: running headless; the screen is saved to $QTD_FRAME_PNG"
 fi
-echo "Working folder: $WORK"
-echo "Keys: Enter, Escape, arrows, m; p quits (Ctrl-C also stops it)."
+
+# toolsim reads its line commands from a named pipe that this script keeps open.
+CMDS="$WORK/toolsim.in"
+rm -f "$CMDS"
+mkfifo "$CMDS"
+exec 3<>"$CMDS"
+"$SIM" A1:4:1500:127.0.0.21 K2:2:1000:127.0.0.22 W3:5:1000:127.0.0.23 <&3 >"$WORK/toolsim.log" 2>&1 &
+SIM_PID=$!
+trap 'kill "$SIM_PID" 2>/dev/null || true; wait "$SIM_PID" 2>/dev/null || true; rm -f "$CMDS"' EXIT
+sleep 0.3
+if ! kill -0 "$SIM_PID" 2>/dev/null; then
+  echo "toolsim did not start:" >&2
+  cat "$WORK/toolsim.log" >&2
+  exit 1
+fi
+
+cat <<EOF
+Working folder: $WORK
+toolsim (pid $SIM_PID) simulates three tools on loopback: 1 A1 (LNV family),
+2 K2 (KJ), 3 W3 (KWV). Drive them from another terminal, answers in run/toolsim.log:
+  echo "fasten 1 ok" > run/toolsim.in      a fastening result of tool 1
+  echo "fasten 2 ng 17" > run/toolsim.in   an NG result with error 17
+  echo "drop 3" > run/toolsim.in           tool 3 leaves the network ("back 3" returns)
+  echo "list" > run/toolsim.in             the tools and their connections
+Keys: Enter, Escape, arrows, m; p quits (Ctrl-C also stops it).
+EOF
 cd "$WORK"
-exec "$BIN"
+status=0
+"$BIN" 3>&- || status=$?
+exit $status

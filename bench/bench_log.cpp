@@ -50,6 +50,6 @@ void BM_ParseDay(benchmark::State& state) {
   g_rmdir(dir);
   g_free(dir);
 }
-BENCHMARK(BM_ParseDay)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_ParseDay)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

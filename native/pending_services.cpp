@@ -4,10 +4,28 @@
 
 #include "native/io.h"
 
-int tool_lock_all(void) { return 0; }
-char* Barcode_GetCurrCode(void) {
-  static char none[1];
-  return none;
+#include <glib.h>
+
+#include <cstring>
+
+#include "native/debug.h"
+#include "native/threads.h"
+
+static char currCode[36];
+char* Barcode_GetCurrCode(void) { return currCode; }
+void Barcode_SetCurrCode(const char* text) {
+  if (text && strlen(text) <= 32) g_strlcpy(currCode, text, sizeof currCode);
+}
+
+// Queued for the forwarding service, which is not built yet.
+void Bef_PushMsgQ(int32_t tdx, const uint8_t* frame, uint32_t length) {
+  if (!frame || length == 0 || length > TOOL_FRAME_MAX) return;
+  LOG_TRACE(DBG_BEF, "Push asyncQ, on TDX,%d. ", tdx);
+  BefMsg_t* m = g_new0(BefMsg_t, 1);
+  m->length = length;
+  memcpy(m->frame, frame, length);
+  if (length > 6) m->frame[6] = (uint8_t)tdx;
+  g_async_queue_push(Threads_GetQueue(LOOP_BEF), m);
 }
 
 // GPIO (io.cpp)

@@ -10,8 +10,16 @@
 #include "native/mbus.h"
 #include "native/tools.h"
 
-// Event connection helpers: register 4001 := 1 on every registered tool.
-int tool_lock_all(void);
-
-// Barcode reader: the current code (empty when none).
+// Barcode reader: the current code (empty when none); a text of at most 32
+// characters becomes the current code.
 char* Barcode_GetCurrCode(void);
+void Barcode_SetCurrCode(const char* text);
+
+// Backup event forwarding: one fastening frame for the forwarding service
+// (thread "L"), the unit identifier replaced by the tool index. The record
+// holds the whole frame, barcode included.
+struct BefMsg_t {
+  uint32_t length;
+  uint8_t frame[TOOL_FRAME_MAX + 2];
+};
+void Bef_PushMsgQ(int32_t tdx, const uint8_t* frame, uint32_t length);

@@ -32,7 +32,7 @@ TEST_F(ToolsEnv, DiscoveryListsEveryToolWithEveryField) {
   AddTool("gamma", 6, 2000);
   toolsim::ToolSpec busy;
   busy.name = "busy";
-  busy.addr = "127.0.0.29";
+  busy.addr = tools_env::ToolAddr(9);
   busy.busy = true;
   int busyN = sim.Add(busy);
   StartAll();

@@ -67,7 +67,7 @@ TEST_F(ToolsEnv, DiscoveryListsEveryToolWithEveryField) {
     EXPECT_EQ(0, d.cause);
   }
   EXPECT_EQ(-1, ToolManager_FindDiscoTdx_ByMac(sim.Mac(busyN).data()));
-  EXPECT_TRUE(Saw("update_discotools"));
+  EXPECT_TRUE(Until([&] { return Saw("update_discotools"); }));
 }
 
 TEST_F(ToolsEnv, SearchFindsOnlyTheToolOfThatName) {

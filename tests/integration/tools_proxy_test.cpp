@@ -88,8 +88,9 @@ TEST_F(ToolsEnv, ProxyRelaysAClientsRequestsBesideTheScreens) {
   screen.join();
   EXPECT_EQ(0, bad.load());
   EXPECT_GT(reads.load(), 0);
-  for (auto& a : sim.Accesses(2))
-    if (a.fn == 3 && a.addr == 252 && a.unit == 1) SUCCEED();
+  auto log = sim.Accesses(2);  // the client's requests reached the tool unchanged
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                          [](const toolsim::Access& a) { return a.fn == 4 && a.addr == 3000 && a.unit == 1; }));
 
   // The event port takes a client and relays nothing.
   int ev = socket(AF_INET, SOCK_STREAM, 0);

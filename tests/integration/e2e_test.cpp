@@ -16,6 +16,7 @@
 #include "gui/application/device.hpp"
 #include "native/common.h"
 #include "native/disco.h"
+#include "native/barcode.h"
 #include "native/ewmain.h"
 #include "native/mbus.h"
 #include "native/operation.h"
@@ -293,6 +294,123 @@ TEST_F(EndToEnd, ToolsOnBothLinksAreFoundRegisteredAndConnectedWithTheConnectSeq
   EXPECT_TRUE(sim.Accesses(kW2).empty());
 }
 
+TEST_F(EndToEnd, FasteningResultsTravelFromTheToolToTheDeviceObjectTheToolsAcknowledgementTheCsvLogAndTheHistory) {
+  ASSERT_NO_FATAL_FAILURE(DiscoverAndRegister());
+  auto dev = Application::Device();
+  // A screen that takes results opens: live results of both tools.
+  EXPECT_EQ(0, dev->EnableDataBackup(kTdxW1, 1));
+  EXPECT_EQ(0, dev->EnableDataBackup(kTdxE2, 1));
+  EXPECT_EQ(2, sim.Reg(kW1, 4015));
+  EXPECT_EQ(2, sim.Reg(kE2, 4015));
+
+  // A barcode frame in job mode makes its text the current code.
+  toolsim::Result code;
+  code.status = 7;
+  code.barcode = "LOT-7";
+  sim.Fasten(kW1, code);
+  ASSERT_TRUE(Run([&] { return taker->count == 1; }, 5000));
+  EXPECT_STREQ("LOT-7", Barcode_GetCurrCode());
+
+  // An OK result of the extended family with a barcode of its own, then an NG
+  // result of a basic family.
+  toolsim::Result ok;
+  ok.lead = 9;
+  ok.timeMs = 850;
+  ok.preset = 3;
+  ok.target = 1234;
+  ok.converted = 1250;
+  ok.speed = 300;
+  ok.a1 = 10;
+  ok.a2 = 20;
+  ok.a3 = 720;
+  ok.screw = 1;
+  ok.status = 1;
+  ok.snug = 5;
+  ok.seating = 501;
+  ok.clamp = 602;
+  ok.prevailing = 703;
+  ok.compensation = 804;
+  ok.barcode = "B1";
+  sim.Fasten(kW1, ok);
+  ASSERT_TRUE(Run([&] { return taker->count == 2; }, 5000));
+  toolsim::Result ng;
+  ng.target = 1000;
+  ng.converted = 5;
+  ng.status = 2;
+  ng.error = 17;
+  ng.screw = 2;
+  sim.Fasten(kE2, ng);
+  ASSERT_TRUE(Run([&] { return taker->count == 3; }, 5000));
+
+  // The device object's events carried the tool index; the results read back
+  // through the device object are the ones sent.
+  ASSERT_EQ(3u, taker->taken.size());
+  EXPECT_EQ(kTdxW1, taker->taken[1].tdx);
+  EXPECT_EQ(kTdxE2, taker->taken[2].tdx);
+  const auto& w = *taker->taken[1].data;
+  EXPECT_EQ(9, w.Word0);
+  EXPECT_EQ(850, w.Ftime);
+  EXPECT_EQ(3, w.Preset);
+  EXPECT_EQ(1234, w.Ttorque);
+  EXPECT_EQ(1250, w.Ctorque);
+  EXPECT_EQ(720, w.A3);
+  EXPECT_EQ(1, w.ResultStatus);
+  EXPECT_EQ(5, w.Snug);
+  EXPECT_EQ(501, w.Seating);
+  EXPECT_EQ(804, w.Compensation);
+  EXPECT_EQ(u"B1", w.Barcode);
+  const auto& e = *taker->taken[2].data;
+  EXPECT_EQ(2, e.ResultStatus);
+  EXPECT_EQ(17, e.Error);
+  EXPECT_EQ(0, e.Seating);
+  EXPECT_EQ(u"", e.Barcode);
+
+  // Each was acknowledged to its tool and logged.
+  EXPECT_EQ(2, sim.Acks(kW1));
+  EXPECT_EQ(1, sim.Acks(kE2));
+  EXPECT_EQ(0, taker->ackFailures);
+  EXPECT_EQ(0, taker->logFailures);
+
+  // The day's CSV file: the header, then one row per result; the barcode
+  // column holds the current code (local barcode mode).
+  std::string text = test::ReadFile(progrun::TodaysLog());
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t nl = text.find('\n', at);
+    if (nl == std::string::npos) nl = text.size();
+    lines.push_back(text.substr(at, nl - at));
+    at = nl + 1;
+  }
+  ASSERT_EQ(4u, lines.size()) << text;
+  EXPECT_EQ(std::string(LOG_CSV_HEADER), lines[0] + "\n");
+  auto w1 = csv_split_line(lines[2].c_str());
+  auto e2 = csv_split_line(lines[3].c_str());
+  ASSERT_EQ(22u, w1.size()) << lines[2];
+  ASSERT_EQ(18u, e2.size()) << lines[3];
+  EXPECT_EQ(",,,LOT-7,LNVRW1,850,3,12.34,12.50,300,10,20,720,1,0,0,1,5,5.01,6.02,7.03,8.04",
+            lines[2].substr(19));
+  EXPECT_EQ("KWVE2", e2[4]);
+  EXPECT_EQ("10.00", e2[7]);
+  EXPECT_EQ("0.05", e2[8]);
+  EXPECT_EQ("17", e2[14]);
+  EXPECT_EQ("2", e2[16]);
+
+  // And the history store holds the same three items.
+  ASSERT_EQ(3, get_fet_len());
+  FetItem_t item;
+  ASSERT_TRUE(fet_get_item(1, &item));
+  EXPECT_STREQ("LNVRW1", item.tool_name);
+  EXPECT_EQ(6, item.kind);
+  EXPECT_EQ(1234, item.values[FET_TTORQUE]);
+  EXPECT_EQ(804, item.values[FET_COMPENSATION]);
+  EXPECT_EQ(lines[2].substr(0, 19), item.time);
+  ASSERT_TRUE(fet_get_item(2, &item));
+  EXPECT_STREQ("KWVE2", item.tool_name);
+  EXPECT_EQ(5, item.kind);
+  EXPECT_EQ(17, item.values[FET_ERROR]);
+}
+
 TEST_F(EndToEnd, AStoppedToolIsDismissedAfterThreeMissedScansAndItsStoredResultsAreCountedWhenItComesBack) {
   ASSERT_NO_FATAL_FAILURE(DiscoverAndRegister());
 
@@ -328,9 +446,25 @@ TEST_F(EndToEnd, AStoppedToolIsDismissedAfterThreeMissedScansAndItsStoredResults
   auto want = ConnectSequence(5, kTdxE2);
   EXPECT_EQ(want, Head(Requests(kE2), want.size()));
 
-  // Its stored results are counted from its registers 2900 and 2901.
-  ASSERT_EQ(MBUS_OK, Modbus_Read(kTdxE2, 2900, 2, 1));
-  EXPECT_EQ(3, Modbus_GetData(kTdxE2, 2900) - Modbus_GetData(kTdxE2, 2901));
+  // Its stored results are counted (registers 2900 and 2901) ...
+  auto dev = Application::Device();
+  EXPECT_EQ(3, dev->GetNoPendingEvent(kTdxE2));
+  EXPECT_EQ(3, dev->PendingResults[kTdxE2]);
+
+  // ... and fetched when a screen takes live and stored results: each one is
+  // sent after the acknowledgement of the one before, and logged.
+  EXPECT_EQ(0, dev->EnableDataBackup(kTdxE2, 0));
+  ASSERT_TRUE(Run([&] { return taker->count == 3; }, 10000)) << taker->count;
+  EXPECT_EQ(0, sim.Stored(kE2));
+  EXPECT_EQ(3, sim.Acks(kE2));
+  EXPECT_EQ(0, dev->GetNoPendingEvent(kTdxE2));
+  for (int i = 0; i < 3; i++) {
+    EXPECT_EQ(kTdxE2, taker->taken[(size_t)i].tdx);
+    EXPECT_EQ(i + 1, taker->taken[(size_t)i].data->ScrewNo);
+  }
+  EXPECT_EQ(3, get_fet_len());
+  std::string text = test::ReadFile(progrun::TodaysLog());
+  EXPECT_EQ(4, std::count(text.begin(), text.end(), '\n')) << text;
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ class ResultTaker {
   void Take(int32_t tdx) {
     auto dev = Application::Device();
     Taken t{tdx, dev->GetFastenEventData(tdx), 0, 0};
-    t.ackResult = Modbus_Write(tdx, 4016, 1, 1);
+    t.ackResult = dev->MbusWriteTdx(tdx, 4016, 1);
     t.logResult = dev->WriteEventLog(-1, -1, tdx, t.data, dev->OnGetBarcodeIF());
     count++;
     if (t.logResult != 0) logFailures++;

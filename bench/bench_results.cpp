@@ -1,0 +1,185 @@
+// Fastening results through the whole program: eight tools (toolsim, on
+// loopback) send results; each is read by the fastening thread, becomes the
+// device object's fastening event, is acknowledged to the tool (4016), written
+// as a CSV row and appended to the history, as a result-taking screen does.
+//   BM_Results8Tools: every tool delivers a fixed count of stored results as
+//     fast as the acknowledgements let it; results per second, none lost.
+//   BM_SendToCsvRow: one live result at a time, from toolsim's send to the
+//     CSV row written; median and 99th percentile.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "bench/program_bench.hpp"
+#include "gui/application/device.hpp"
+#include "sim/toolsim/toolsim.hpp"
+
+namespace {
+
+constexpr int kTools = 8;
+
+// Rows of a day's log file (its lines but the header).
+long CountRows(const std::string& path) {
+  gchar* text = nullptr;
+  gsize len = 0;
+  if (!g_file_get_contents(path.c_str(), &text, &len, nullptr)) return 0;
+  long n = std::count(text, text + len, '\n');
+  g_free(text);
+  return n > 0 ? n - 1 : 0;
+}
+
+// The program with eight registered, connected tools, for the life of the process.
+struct Rig {
+  benchprog::Program program;
+  std::unique_ptr<toolsim::Sim> sim;
+  std::unique_ptr<progrun::ResultTaker> taker;
+  std::map<int, int> simOfTdx;  // tool index -> simulator's tool number
+  bool ok = false;
+
+  static Rig& Get() {
+    static Rig rig;
+    return rig;
+  }
+
+  Rig() {
+    if (!program.Start()) return;
+    benchprog::QuietStdout quiet(program.Log());
+    toolsim::Options o;
+    o.discoPort = program.discoPort;
+    sim = std::make_unique<toolsim::Sim>(o);
+    const uint8_t models[kTools] = {1, 2, 3, 4, 5, 6, 1, 4};
+    for (int i = 0; i < kTools; i++) {
+      toolsim::ToolSpec s;
+      s.name = "B" + std::to_string(i + 1);
+      s.model = models[i];
+      s.firmware = models[i] == 3 ? 1400 : 1500;
+      s.addr = "127.0.0." + std::to_string(51 + i);
+      sim->Add(s);
+    }
+    if (!sim->Start() || !program.RegisterAll(kTools)) return;
+    for (int n = 1; n <= kTools; n++) simOfTdx[ToolManager_FindRegTdx_ByMac(sim->Mac(n).data())] = n;
+    taker = std::make_unique<progrun::ResultTaker>();
+    taker->keep = false;
+    ok = true;
+  }
+  ~Rig() {
+    benchprog::QuietStdout quiet(program.Log());
+    if (ok)
+      for (int tdx = 0; tdx < kTools; tdx++) Application::Device()->DisableDataBackup(tdx);
+    sim.reset();
+  }
+};
+
+void BM_Results8Tools(benchmark::State& state) {
+  Rig& rig = Rig::Get();
+  if (!rig.ok) {
+    state.SkipWithError("the program did not register and connect the eight tools");
+    return;
+  }
+  benchprog::QuietStdout quiet(rig.program.Log());
+  auto dev = Application::Device();
+  const int perTool = (int)state.range(0);
+  long taken = 0, outOfOrder = 0, rows = 0, items = 0, acks = 0, stored = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    // The tools keep their results while nobody takes them.
+    for (int tdx = 0; tdx < kTools; tdx++) dev->DisableDataBackup(tdx);
+    for (int n = 1; n <= kTools; n++)
+      for (int i = 1; i <= perTool; i++) {
+        toolsim::Result r;
+        r.screw = (uint16_t)i;
+        r.converted = (uint16_t)(1200 + i % 100);
+        rig.sim->Fasten(n, r);
+      }
+    std::map<int, int> next;
+    long got = 0;
+    rig.taker->onTaken = [&](const progrun::ResultTaker::Taken& t) {
+      int& want = next[t.tdx];
+      if (want == 0) want = 1;
+      if (t.data->ScrewNo != want || t.logResult != 0 || t.ackResult != 0) outOfOrder++;
+      want = t.data->ScrewNo + 1;
+      got++;
+    };
+    long rows0 = CountRows(progrun::TodaysLog()), items0 = get_fet_len(), acks0 = 0;
+    for (int n = 1; n <= kTools; n++) acks0 += rig.sim->Acks(n);
+
+    int64_t t0 = progrun::NowUs();
+    for (int tdx = 0; tdx < kTools; tdx++) dev->EnableDataBackup(tdx, 0);  // live and stored results
+    rig.program.Run([&] { return got == (long)kTools * perTool; }, 300000);
+    int64_t t1 = progrun::NowUs();
+    rig.taker->onTaken = nullptr;
+
+    seconds += (double)(t1 - t0) / 1e6;
+    state.SetIterationTime((double)(t1 - t0) / 1e6);
+    taken += got;
+    rows += CountRows(progrun::TodaysLog()) - rows0;
+    items += get_fet_len() - items0;
+    for (int n = 1; n <= kTools; n++) acks += rig.sim->Acks(n), stored += rig.sim->Stored(n);
+    acks -= acks0;
+  }
+  const long sent = (long)kTools * perTool * (long)state.iterations();
+  state.counters["results_per_s"] = seconds > 0 ? (double)taken / seconds : 0;
+  state.counters["lost"] = (double)(sent - taken + outOfOrder);
+  state.counters["csv_rows"] = (double)rows;
+  state.counters["history_items"] = (double)items;
+  state.counters["acks"] = (double)acks;
+  state.counters["left_on_tools"] = (double)stored;
+}
+BENCHMARK(BM_Results8Tools)->Arg(500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SendToCsvRow(benchmark::State& state) {
+  Rig& rig = Rig::Get();
+  if (!rig.ok) {
+    state.SkipWithError("the program did not register and connect the eight tools");
+    return;
+  }
+  benchprog::QuietStdout quiet(rig.program.Log());
+  auto dev = Application::Device();
+  const int count = (int)state.range(0);
+  std::vector<double> ms;
+  for (auto _ : state) {
+    for (int tdx = 0; tdx < kTools; tdx++) dev->EnableDataBackup(tdx, 1);  // live results only
+    std::vector<int64_t> sentAt((size_t)count + 1, 0), rowAt((size_t)count + 1, 0);
+    std::atomic<int> done{0};
+    rig.taker->onTaken = [&](const progrun::ResultTaker::Taken& t) {
+      int k = t.data->ScrewNo;
+      if (k >= 1 && k <= count && t.logResult == 0) rowAt[(size_t)k] = progrun::NowUs();
+      done++;
+    };
+    // One result at a time, round the eight tools, after a random pause of up
+    // to 2 ms, so that sends fall anywhere in the main loop's pass.
+    std::thread sender([&] {
+      std::mt19937 rnd(7);
+      for (int k = 1; k <= count; k++) {
+        while (done.load() < k - 1) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        std::this_thread::sleep_for(std::chrono::microseconds(rnd() % 2000));
+        toolsim::Result r;
+        r.screw = (uint16_t)k;
+        int n = 1 + (k - 1) % kTools;
+        sentAt[(size_t)k] = progrun::NowUs();
+        rig.sim->Fasten(n, r);
+      }
+    });
+    int64_t t0 = progrun::NowUs();
+    rig.program.Run([&] { return done.load() >= count; }, 120000);
+    state.SetIterationTime((double)(progrun::NowUs() - t0) / 1e6);
+    sender.join();
+    rig.taker->onTaken = nullptr;
+    for (int k = 1; k <= count; k++)
+      if (rowAt[(size_t)k] && sentAt[(size_t)k]) ms.push_back((double)(rowAt[(size_t)k] - sentAt[(size_t)k]) / 1000.0);
+  }
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  state.counters["p50_ms"] = ms[ms.size() / 2];
+  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  state.counters["max_ms"] = ms.back();
+  state.counters["lost"] = (double)((long)count * state.iterations() - (long)ms.size());
+}
+BENCHMARK(BM_SendToCsvRow)->Arg(2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

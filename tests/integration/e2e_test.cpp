@@ -128,6 +128,9 @@ class EndToEnd : public ::testing::Test {
     discoHandler = Core::New<Core::SystemEventHandler>();
     discoHandler->OnEvent = Core::Slot::Function([this](Core::Object*) { discoEvents++; });
     discoHandler->SetEvent(dev->UpdateDiscotoolsEvent);
+    initHandler = Core::New<Core::SystemEventHandler>();
+    initHandler->OnEvent = Core::Slot::Function([this](Core::Object*) { initDone++; });
+    initHandler->SetEvent(dev->EwInitDoneEvent);
     taker = std::make_unique<progrun::ResultTaker>();
 
     // Each discovery socket sends on its own interface once that interface
@@ -246,14 +249,19 @@ class EndToEnd : public ::testing::Test {
   test::TempDir dir;
   bool running = false;
   int64_t start = 0, nextScan = 0;
-  Core::Ref<Core::SystemEventHandler> regHandler, discoHandler;
+  Core::Ref<Core::SystemEventHandler> regHandler, discoHandler, initHandler;
   std::vector<std::pair<int, int>> regEvents;
-  int discoEvents = 0;
+  int discoEvents = 0, initDone = 0;
   std::unique_ptr<progrun::ResultTaker> taker;
 };
 
 TEST_F(EndToEnd, ToolsOnBothLinksAreFoundRegisteredAndConnectedWithTheConnectSequence) {
+  // Start-up ran to its end: the init-done event reached the device object in
+  // the first pass.
+  ASSERT_EQ(1, EwProcess());
+  EXPECT_EQ(1, initDone);
   ASSERT_NO_FATAL_FAILURE(DiscoverAndRegister());
+  EXPECT_EQ(1, initDone);
 
   // Discovery heard all four, each on the interface it sits behind.
   EXPECT_GT(sim.ScansHeard(kE1), 0);

@@ -2,7 +2,10 @@
 
 #include <glib.h>
 
+#include "native/bef.h"
 #include "native/debug.h"
+#include "native/net.h"
+#include "native/share.h"
 #include "native/threads.h"
 #include "native/tools.h"
 
@@ -93,6 +96,9 @@ void EwDriver_AttachDevice(void) {
 void EwDriver_Initialize(void) {
   EwDriver_AttachDevice();
   Debug_Init();
+  FtpServer_Init();
+  Bef_init();
+  Net_SetupThreads();  // work of threads "G", "H" and "I"
   Threads_Init();
   EwDriver_PushMsgQ_InitDone();
 }

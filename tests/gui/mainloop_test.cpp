@@ -5,6 +5,7 @@
 
 #include "kit/bsp/bsp.hpp"
 #include "native/ewmain.h"
+#include "tests/support/programs.hpp"
 #include "tests/support/support.hpp"
 
 namespace {
@@ -14,6 +15,7 @@ class MainLoop : public ::testing::Test {
   void SetUp() override {
     setenv("QTD_DISPLAY", "headless", 1);
     setenv("EW_TOUCHDEVICE", "/nonexistent/touch", 1);
+    test::UseStandIns(dir.path());  // the services start external programs
     ASSERT_EQ(pipe(fds), 0);
     Bsp::ConsoleSetFd(fds[0]);
     testing::internal::CaptureStdout();

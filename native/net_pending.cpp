@@ -1,0 +1,15 @@
+// Stand-ins for functions of modules that are not on main yet; removed when
+// those modules land.
+#include "native/debug.h"
+#include "native/net_deps.h"
+
+int ToolManager_UpdateToolState_ByHostapd(const uint8_t* mac) { return mac ? 0 : -1; }
+int ToolManager_DismissTool_ByNetIf(uint32_t) { return 0; }
+int Disco_Join_McGroup(int, uint32_t) { return -1; }
+int Disco_Leave_McGroup(int) { return 0; }
+int Disco_GetSocket(uint32_t) { return -1; }
+int is_wifi_dongle_connected(void) { return 0; }
+
+#include "native/net_setting_standin.h"
+Setting_t setting = {{1, 0xC0A80055, 0xFFFFFF00, 0xC0A80001, "corvane", "70916283", 1, 0, 0, 0xFFFFFFFF},
+                     {1, "corvane", "dwen", 0, 0, 0, 0, 0}};

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "native/debug.h"
-#include "native/net_setting_standin.h"
+#include "native/setting.h"
 #include "native/threads.h"
 
 namespace {

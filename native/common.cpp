@@ -1,7 +1,9 @@
 #include "native/common.h"
 
+#include <fcntl.h>
 #include <glib.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,5 +133,49 @@ int Common_StopChild(pid_t pid, int timeoutMs) {
   }
   kill(pid, SIGKILL);
   for (int i = 0; i < 100 && Common_ChildRunning(pid); i++) g_usleep(10000);
+  return 0;
+}
+
+int Common_WriteFileAtomic(const std::string& path, const void* data, size_t len, mode_t mode) {
+  std::string tmp = path + ".new";
+  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) return -1;
+  fchmod(fd, mode);  // also when a stale .new file was left with other bits
+  const char* p = static_cast<const char*>(data);
+  size_t left = len;
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= (size_t)n;
+  }
+  if (ok && fsync(fd) != 0) ok = false;
+  int saved = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    saved = errno;
+  }
+  if (ok && rename(tmp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    saved = errno;
+  }
+  if (!ok) {
+    unlink(tmp.c_str());
+    errno = saved;
+    return -1;
+  }
+  // Make the rename itself durable.
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? std::string(".") : std::string(path, 0, slash ? slash : 1);
+  int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
   return 0;
 }

@@ -28,3 +28,8 @@ int Common_StopChild(pid_t pid, int timeoutMs);
 
 // True while a process that this program started is still running.
 bool Common_ChildRunning(pid_t pid);
+
+// Writes a whole file safely: the data goes to a new file beside path, is
+// flushed to disk and then renamed over path, so a failure at any point leaves
+// the old file as it was. mode applies to the new file. 0, or -1 (errno set).
+int Common_WriteFileAtomic(const std::string& path, const void* data, size_t len, mode_t mode);

@@ -21,7 +21,7 @@
 #include "native/ew_driver.h"
 #include "native/net.h"
 #include "native/net_deps.h"
-#include "native/net_setting_standin.h"
+#include "native/setting.h"
 #include "native/threads.h"
 #include "native/wlan.h"
 

@@ -5,6 +5,7 @@
 #include "native/bef.h"
 #include "native/debug.h"
 #include "native/net.h"
+#include "native/setting.h"
 #include "native/share.h"
 #include "native/threads.h"
 #include "native/tools.h"
@@ -96,6 +97,7 @@ void EwDriver_AttachDevice(void) {
 void EwDriver_Initialize(void) {
   EwDriver_AttachDevice();
   Debug_Init();
+  load_setting();
   FtpServer_Init();
   Bef_init();
   Net_SetupThreads();  // work of threads "G", "H" and "I"

@@ -10,6 +10,3 @@ int Disco_Leave_McGroup(int) { return 0; }
 int Disco_GetSocket(uint32_t) { return -1; }
 int is_wifi_dongle_connected(void) { return 0; }
 
-#include "native/net_setting_standin.h"
-Setting_t setting = {{1, 0xC0A80055, 0xFFFFFF00, 0xC0A80001, "corvane", "70916283", 1, 0, 0, 0xFFFFFFFF},
-                     {1, "corvane", "dwen", 0, 0, 0, 0, 0}};

@@ -13,7 +13,7 @@
 
 #include "native/common.h"
 #include "native/debug.h"
-#include "native/net_setting_standin.h"
+#include "native/setting.h"
 
 namespace {
 

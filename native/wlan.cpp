@@ -15,7 +15,7 @@
 #include "native/debug.h"
 #include "native/ew_driver.h"
 #include "native/net_deps.h"
-#include "native/net_setting_standin.h"
+#include "native/setting.h"
 #include "native/threads.h"
 
 namespace {

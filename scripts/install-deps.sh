@@ -9,7 +9,7 @@ PKGS=(
   libglib2.0-dev libmodbus-dev libwpa-client-dev libusb-1.0-0-dev
   libasound2-dev libjpeg-dev libpng-dev libxml2-dev
   libcairo2-dev libfreetype-dev libsdl2-dev libcrypt-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-dejavu-extra
   iproute2 tar curl procps
 )
 

@@ -1,25 +1,255 @@
+// Device class: system events, native-event dispatch, current tool and the
+// safety input functions.
 #include "gui/application/device.hpp"
 
 #include <glib.h>
 
+#include <cstdio>
+
+#include "gui/application/text.hpp"
+#include "native/tools.h"
+
 namespace Application {
 
-void DeviceClass::Init() {
-  EwInitDoneEvent = Core::New<Core::SystemEvent>();
-  EwDebugEvent = Core::New<Core::SystemEvent>();
+namespace {
+
+template <class T>
+Core::Ref<T> Carrier() {
+  return Core::New<T>();
 }
 
-void DeviceClass::TriggerGraphEvent(int32_t, void* frame) {
-  // No screen takes graph frames yet: release the copy.
-  g_free(frame);
+constexpr int32_t kRegAlarmReset = 4000;
+
+}  // namespace
+
+void DeviceClass::Init() {
+  CreateEvents();
+  InputFuncNames[0] = u"";
+  for (int i = 1; i <= 8; i++) InputFuncNames[i] = u"Job select." + FromNative(std::to_string(i).c_str());
+  InputFuncNames[9] = u"Skip";
+  InputFuncNames[10] = u"Back";
+  InputFuncNames[11] = u"Reset step";
+  InputFuncNames[12] = u"Reset job";
+  InputFuncNames[13] = u"Next job";
+  InputFuncNames[14] = u"Previous job";
+  InputFuncNames[15] = u"Tool alarm reset";
+  InputFuncNames[16] = u"Emergency lock";
+  OutputFuncNames = {u"",        u"Fastening OK", u"Fastening NG", u"Step OK", u"Step NG",
+                     u"Job OK",  u"Job NG",       u"Ready",        u"Alarm"};
+  Volume = 4;
+  Brightness = 3;
+  CurrTdx = PrevTdx = -1;
+  LoadedJdx = -1;
+  AccessLevel = 0;
+  CurrPage = 0;
+}
+
+void DeviceClass::CreateEvents() {
+  auto make = [] { return Core::New<Core::SystemEvent>(); };
+  UpdateRegtoolsEvent = make();
+  UpdateDiscotoolsEvent = make();
+  FastenEvent = make();
+  GraphEvent = make();
+  for (auto& e : InputEvents) e = make();
+  DrvsUpdateEvent = make();
+  DrvUpdateNotifierEvent = make();
+  BcodeEvent = make();
+  EwDebugEvent = make();
+  EwInitDoneEvent = make();
+  ImgTooLargeEvent = make();
+  WlanScanEvent = make();
+  WithJobDisconnFlagSetEvent = make();
+  TTYEvent = make();
+  ProcessingEvent = make();
+  BstHotplugEvent = make();
+  BstEvent = make();
+  BstCommFailEvent = make();
+  UpdateDevsEvent = make();
+}
+
+// ---- native events ----------------------------------------------------------
+
+void DeviceClass::UpdateRegtools(int32_t tdx, int32_t state) {
+  auto c = Carrier<Unit::EwEventRegtool>();
+  c->Tdx = tdx;
+  c->State = state;
+  UpdateRegtoolsEvent->Trigger(c);
+}
+
+void DeviceClass::UpdateDiscotools() { UpdateDiscotoolsEvent->Trigger(nullptr); }
+
+void DeviceClass::TriggerFastenEvent(int32_t tdx) {
+  auto c = Carrier<Unit::TdxData>();
+  c->Tdx = tdx;
+  FastenEvent->Trigger(c);
+}
+
+void DeviceClass::TriggerGraphEvent(int32_t tdx, void* frame) {
+  auto c = Carrier<Unit::GraphEventContext>();
+  c->Tdx = tdx;
+  // The copy belongs to the graph screen that decodes it; with no screen
+  // listening nobody would free it.
+  if (frame && GraphEvent->HandlerCount() == 0) {
+    g_free(frame);
+    frame = nullptr;
+  }
+  c->Frame = frame;
+  GraphEvent->Trigger(c);
+}
+
+void DeviceClass::TriggerInput(int32_t no, int32_t level) {
+  if ((uint32_t)no > 15) return;
+  bool on = level != 0;
+  int32_t func = GetSysInputFunc(no);
+  if (func == SYS_IN_EMERGENCY_LOCK) {
+    if (on != EmergencyLock) {
+      EmergencyLock = on;
+      if (on)
+        toolCommands.lockAll();
+      else
+        Core::NotifyObservers(this, "EmergencyLock");
+    }
+  } else if (func == SYS_IN_ALARM_RESET) {
+    if (on != AlarmReset) OnSetAlarmReset(on);
+  }
+  FireInput(no, level);
+}
+
+void DeviceClass::FireInput(int32_t no, int32_t level) {
+  auto c = Carrier<Unit::IoEventData>();
+  c->Level = level;
+  c->No = no;
+  InputEvents[(size_t)no]->Trigger(c);
+}
+
+void DeviceClass::TriggerDrvsUpdate() { DrvsUpdateEvent->Trigger(nullptr); }
+void DeviceClass::TriggerDrvUpdateNotifier() { DrvUpdateNotifierEvent->Trigger(nullptr); }
+
+void DeviceClass::TriggerBcode(const char* code) {
+  auto c = Carrier<Unit::BarcodeData>();
+  c->Code = FromNative(code);
+  BcodeEvent->Trigger(c);
 }
 
 void DeviceClass::TriggerEwDebug(const char* line) {
-  DebugText = line ? line : "";
-  EwDebugEvent->Trigger(nullptr);
+  auto c = Carrier<Unit::EwDebugLog>();
+  c->Text = FromNative(line);
+  EwDebugEvent->Trigger(c);
 }
 
 void DeviceClass::TriggerEwInitDone() { EwInitDoneEvent->Trigger(nullptr); }
+
+void DeviceClass::TriggerImgTooLarge(int32_t width, int32_t height) {
+  auto c = Carrier<Unit::ImgResData>();
+  c->Width = width;
+  c->Height = height;
+  ImgTooLargeEvent->Trigger(c);
+}
+
+void DeviceClass::TriggerWlanScanEvent(uint8_t state) {
+  auto c = Carrier<Unit::ScanEventData>();
+  c->State = state;
+  WlanScanEvent->Trigger(c);
+}
+
+void DeviceClass::TriggerWithJobDisconnFlagSet(int32_t tdx, uint8_t flag) {
+  if ((uint32_t)tdx > 7) return;
+  auto c = Carrier<Unit::DisconnFlagData>();
+  c->Tdx = tdx;
+  c->Flag = flag;
+  WithJobDisconnFlagSetEvent->Trigger(c);
+}
+
+void DeviceClass::TriggerTTY(uint8_t state, uint16_t mode) {
+  auto c = Carrier<Unit::TtyEventData>();
+  c->Mode = mode;
+  c->State = state;
+  TTYEvent->Trigger(c);
+}
+
+void DeviceClass::TriggerProcessing(uint8_t) { ProcessingEvent->Trigger(nullptr); }
+
+void DeviceClass::TriggerBstHotplug(uint8_t state) {
+  auto c = Carrier<Unit::BstHotplug>();
+  c->State = state;
+  BstHotplugEvent->Trigger(c);
+}
+
+void DeviceClass::TriggerBstEvent(uint32_t changed, uint32_t preset, uint32_t alarm, uint32_t mode) {
+  auto c = Carrier<Unit::BstEvent>();
+  c->Changed = (int32_t)changed;
+  c->Preset = (int32_t)preset;
+  c->Alarm = (int32_t)alarm;
+  c->OperationMode = (int32_t)mode;
+  BstEvent->Trigger(c);
+}
+
+void DeviceClass::TriggerBstCommFail(uint8_t state) {
+  auto c = Carrier<Unit::BstHotplug>();
+  c->State = state;
+  BstCommFailEvent->Trigger(c);
+}
+
+void DeviceClass::TriggerUpdateDevs() { UpdateDevsEvent->Trigger(nullptr); }
+
+// ---- current tool -----------------------------------------------------------
+
+void DeviceClass::UpdateCurrTdx(int32_t tdx) {
+  if (tdx == CurrTdx) return;
+  PrevTdx = CurrTdx;
+  CurrTdx = tdx;
+  Core::NotifyObservers(this, "CurrTdx");
+}
+
+int32_t DeviceClass::OnGetCurrTdx() { return CurrTdx; }
+
+void DeviceClass::OnSetCurrTdx(int32_t tdx) {
+  PrevTdx = CurrTdx;
+  CurrTdx = tdx;
+  ToolManager_SetCurrTdx(tdx);
+  Core::NotifyObservers(this, "CurrTdx");
+}
+
+// ---- safety inputs ----------------------------------------------------------
+
+bool DeviceClass::OnGetEmergencyLock() { return EmergencyLock; }
+
+void DeviceClass::OnSetEmergencyLock(bool on) {
+  EmergencyLock = on;
+  if (on)
+    toolCommands.lockAll();
+  else
+    Core::NotifyObservers(this, "EmergencyLock");
+}
+
+void DeviceClass::OnSetAlarmReset(bool on) {
+  AlarmReset = on;
+  if (!on) return;
+  toolCommands.lockTable();
+  int n = toolCommands.count(0);
+  for (int i = 0; i < n; i++) toolCommands.write(i, kRegAlarmReset, 1, 0);
+  toolCommands.unlockTable();
+}
+
+// ---- debug ------------------------------------------------------------------
+
+void DeviceClass::DebugWrite(int32_t level, const String& text) {
+  if (level != 1) return;
+  std::string line = ToNative(text, text.size() + 1);
+  printf("\033[32m[VKR]\033[39m %s\n", line.c_str());
+  fflush(stdout);
+  auto c = Carrier<Unit::EwDebugLog>();
+  c->Text = text;
+  EwDebugEvent->Trigger(c);
+}
+
+#define QTD_DEFINE_FLAG(Name, index)                                              \
+  uint8_t DeviceClass::OnGet##Name() { return (uint8_t)(Debug_GetFlag()[index] & 0xFF); } \
+  void DeviceClass::OnSet##Name(uint8_t value) { Debug_GetFlag()[index] = value; }
+QTD_DEVICE_DEBUG_FLAGS(QTD_DEFINE_FLAG)
+#undef QTD_DEFINE_FLAG
+
+// ---- the auto object --------------------------------------------------------
 
 Core::Ref<DeviceClass> Device() { return Core::Auto<DeviceClass>(); }
 

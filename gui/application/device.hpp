@@ -1,43 +1,254 @@
-// The device class: the GUI's one view of the device layer.
+// The device class: the GUI's one view of the device layer. One instance, the
+// auto object Application::Device(), locked for the run by the start-up code.
+// Its members are grouped by area; each area has its own source file.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
+#include "gui/application/carriers.hpp"
 #include "kit/core/object.hpp"
+#include "native/debug.h"
 #include "native/ew_driver.h"
+#include "native/pending_services.h"
+#include "native/setting.h"
 
 namespace Application {
+
+using String = std::u16string;
+
+// Settings properties: name and the settings field (Setting_t member path).
+// Enumerations and numbers (int32), notifying observers when set.
+#define QTD_DEVICE_INT_SETTINGS(X)                         \
+  X(Opmode, operation.opmode)                              \
+  X(ScrewCountDir, operation.screw_count_dir)              \
+  X(ScrewCountUnit, operation.screw_count_unit)            \
+  X(JobSelType, operation.job_sel_type)                    \
+  X(BarcodeIF, operation.barcode_if)                       \
+  X(BarcodeScanJobRunning, operation.barcode_scan_job_running) \
+  X(EthDhcp, network.dhcp)                                 \
+  X(WifiBand, network.band)                                \
+  X(LogPath, log.path)
+
+// Switches (bool), notifying observers when set.
+#define QTD_DEVICE_BOOL_SETTINGS(X)                      \
+  X(AutoStartJobOnBoot, operation.auto_start_job)        \
+  X(SkipWithoutPwd, operation.skip_without_pwd)          \
+  X(BackWithoutPwd, operation.back_without_pwd)          \
+  X(ResetWithoutPwd, operation.reset_without_pwd)        \
+  X(DispJobReset, operation.disp_job_reset)              \
+  X(JobSelWithoutPwd, operation.job_sel_without_pwd)     \
+  X(AutoRestartJob, operation.auto_job_restart)          \
+  X(BackupManager, operation.backup_manager)             \
+  X(BitSocketTray, operation.bit_socket_tray)            \
+  X(ParamOnOperation, operation.param_on_operation)      \
+  X(LoadLogDayOnboot, operation.load_log_day_onboot)     \
+  X(LogJobName, log.job_name)                            \
+  X(LogStepName, log.step_name)                          \
+  X(LogBarcode, log.barcode)                             \
+  X(LogToolname, log.tool_name)                          \
+  X(LogFtime, log.fasten_time)                           \
+  X(LogPreset, log.preset_no)                            \
+  X(LogTtorque, log.target_torque)                       \
+  X(LogCtorque, log.converted_torque)                    \
+  X(LogSpeed, log.speed)                                 \
+  X(LogA1, log.a1)                                       \
+  X(LogA2, log.a2)                                       \
+  X(LogA3, log.a3)                                       \
+  X(LogScrewNo, log.screw_no)                            \
+  X(LogError, log.error)                                 \
+  X(LogDirection, log.direction)                         \
+  X(LogStatus, log.status)                               \
+  X(LogSnug, log.snug)                                   \
+  X(LogSeating, log.seating)                             \
+  X(LogClamp, log.clamp)                                 \
+  X(LogPrevailing, log.prevailing)                       \
+  X(LogCompensation, log.compensation)                   \
+  X(FtpEnable, share.ftp_enable)                         \
+  X(BefEnable, share.bef_enable)                         \
+  X(ModbusProxyEnable, share.proxy_enable)
+
+// Numbers stored silently (no observer is notified).
+#define QTD_DEVICE_SILENT_INT_SETTINGS(X) \
+  X(BefServerPort, share.bef_port)        \
+  X(ModbusProxyPort, share.proxy_port)
+
+// Debug switches: property name and switch index.
+#define QTD_DEVICE_DEBUG_FLAGS(X) \
+  X(DebugFlagDisco, DBG_DISCO)     \
+  X(DebugFlagInput, DBG_INPUT)     \
+  X(DebugFlagOutput, DBG_OUTPUT)   \
+  X(DebugFlagBarcode, DBG_BARCODE) \
+  X(DebugFlagSetting, DBG_SETTING) \
+  X(DebugFlagModbus, DBG_MODBUS)   \
+  X(DebugFlagNetlink, DBG_NETLINK) \
+  X(DebugFlagEwevent, DBG_EWEVENT) \
+  X(DebugFlagBEF, DBG_BEF)         \
+  X(DebugFlagBST, DBG_BST)         \
+  X(DebugFlagProxy, DBG_PROXY)
 
 class DeviceClass : public Core::Object, public EwDevice {
  public:
   void Init() override;
 
-  // System events the screens observe.
-  Core::Ref<Core::SystemEvent> EwInitDoneEvent;
-  Core::Ref<Core::SystemEvent> EwDebugEvent;
+  // ---- System events (the order is the events' numbering) -----------------
+  Core::Ref<Core::SystemEvent> UpdateRegtoolsEvent;         // 0  Unit::EwEventRegtool
+  Core::Ref<Core::SystemEvent> UpdateDiscotoolsEvent;       // 1  none
+  Core::Ref<Core::SystemEvent> FastenEvent;                 // 2  Unit::TdxData
+  Core::Ref<Core::SystemEvent> GraphEvent;                  // 3  Unit::GraphEventContext
+  std::array<Core::Ref<Core::SystemEvent>, 16> InputEvents; // 4..19 InputEvent0..15, Unit::IoEventData
+  Core::Ref<Core::SystemEvent> DrvsUpdateEvent;             // 20 none
+  Core::Ref<Core::SystemEvent> DrvUpdateNotifierEvent;      // 21 none
+  Core::Ref<Core::SystemEvent> BcodeEvent;                  // 22 Unit::BarcodeData (Code only)
+  Core::Ref<Core::SystemEvent> EwDebugEvent;                // 23 Unit::EwDebugLog
+  Core::Ref<Core::SystemEvent> EwInitDoneEvent;             // 24 none
+  Core::Ref<Core::SystemEvent> ImgTooLargeEvent;            // 25 Unit::ImgResData
+  Core::Ref<Core::SystemEvent> WlanScanEvent;               // 26 Unit::ScanEventData
+  Core::Ref<Core::SystemEvent> WithJobDisconnFlagSetEvent;  // 27 Unit::DisconnFlagData
+  Core::Ref<Core::SystemEvent> TTYEvent;                    // 28 Unit::TtyEventData
+  Core::Ref<Core::SystemEvent> ProcessingEvent;             // 29 none
+  Core::Ref<Core::SystemEvent> BstHotplugEvent;             // 30 Unit::BstHotplug
+  Core::Ref<Core::SystemEvent> BstEvent;                    // 31 Unit::BstEvent
+  Core::Ref<Core::SystemEvent> BstCommFailEvent;            // 32 Unit::BstHotplug
+  Core::Ref<Core::SystemEvent> UpdateDevsEvent;             // 33 none
+  static constexpr int kSystemEvents = 34;
 
-  // The latest debug line, as the debug page reads it.
-  std::string DebugText;
-
-  void UpdateDiscotools() override {}
-  void UpdateRegtools(int32_t, int32_t) override {}
-  void UpdateCurrTdx(int32_t) override {}
+  // ---- Native events (called by the queue drain, GUI thread) ----------------
+  void UpdateDiscotools() override;
+  void UpdateRegtools(int32_t tdx, int32_t state) override;
+  void UpdateCurrTdx(int32_t tdx) override;
   void TriggerGraphEvent(int32_t tdx, void* frame) override;
-  void TriggerFastenEvent(int32_t) override {}
-  void TriggerInput(int32_t, int32_t) override {}
-  void TriggerDrvsUpdate() override {}
-  void TriggerBcode(const char*) override {}
+  void TriggerFastenEvent(int32_t tdx) override;
+  void TriggerInput(int32_t no, int32_t level) override;
+  void TriggerDrvsUpdate() override;
+  void TriggerDrvUpdateNotifier();
+  void TriggerBcode(const char* code) override;
   void TriggerEwDebug(const char* line) override;
   void TriggerEwInitDone() override;
-  void TriggerImgTooLarge(int32_t, int32_t) override {}
-  void TriggerWlanScanEvent(uint8_t) override {}
-  void TriggerWithJobDisconnFlagSet(int32_t, uint8_t) override {}
-  void TriggerTTY(uint8_t, uint16_t) override {}
-  void TriggerProcessing(uint8_t) override {}
-  void TriggerBstHotplug(uint8_t) override {}
-  void TriggerBstEvent(uint32_t, uint32_t, uint32_t, uint32_t) override {}
-  void TriggerBstCommFail(uint8_t) override {}
-  void TriggerUpdateDevs() override {}
+  void TriggerImgTooLarge(int32_t width, int32_t height) override;
+  void TriggerWlanScanEvent(uint8_t state) override;
+  void TriggerWithJobDisconnFlagSet(int32_t tdx, uint8_t flag) override;
+  void TriggerTTY(uint8_t state, uint16_t mode) override;
+  void TriggerProcessing(uint8_t state) override;
+  void TriggerBstHotplug(uint8_t state) override;
+  void TriggerBstEvent(uint32_t changed, uint32_t preset, uint32_t alarm, uint32_t mode) override;
+  void TriggerBstCommFail(uint8_t state) override;
+  void TriggerUpdateDevs() override;
+
+  // ---- Current tool ---------------------------------------------------------
+  int32_t CurrTdx = -1;
+  int32_t PrevTdx = -1;
+  int32_t OnGetCurrTdx();
+  void OnSetCurrTdx(int32_t tdx);
+
+  // ---- Safety input functions -----------------------------------------------
+  bool EmergencyLock = false;
+  bool AlarmReset = false;
+  bool OnGetEmergencyLock();
+  void OnSetEmergencyLock(bool on);
+  void OnSetAlarmReset(bool on);
+
+  // Native tool commands of the safety inputs (tests put doubles here).
+  struct ToolCommands {
+    int (*lockAll)(void) = tool_lock_all;
+    void (*lockTable)(void) = ToolManager_LockRegTools;
+    void (*unlockTable)(void) = ToolManager_UnlockRegTools;
+    int (*count)(int lock) = ToolManager_GetRegToolsLen;
+    int (*write)(int32_t tdx, int32_t address, uint16_t value, int lock) = Modbus_Write;
+  } toolCommands;
+
+  // ---- Screen state ---------------------------------------------------------
+  // Default, OK and NG circle colours last chosen in the screw-position tuner.
+  Unit::Color ScrewColor1 = Unit::RGBA(255, 255, 0);
+  Unit::Color ScrewColor2 = Unit::RGBA(0, 255, 0);
+  Unit::Color ScrewColor3 = Unit::RGBA(255, 0, 0);
+  int32_t LoadedJdx = -1;                   // job loaded by the job-mode screen
+  std::array<int32_t, 8> PendingResults{};  // stored results per tool
+  int32_t AccessLevel = 0;                  // 0 guest, 1 administrator, 2 service
+  int32_t CurrPage = 0;
+
+  // ---- Settings properties --------------------------------------------------
+  // Getters re-read the settings field and cache it; setters store in the cache
+  // and the field, and notify where the property is one that notifies.
+#define QTD_DECLARE_INT(Name, field) \
+  int32_t Name = 0;                  \
+  int32_t OnGet##Name();             \
+  void OnSet##Name(int32_t value);
+#define QTD_DECLARE_BOOL(Name, field) \
+  bool Name = false;                  \
+  bool OnGet##Name();                 \
+  void OnSet##Name(bool value);
+  QTD_DEVICE_INT_SETTINGS(QTD_DECLARE_INT)
+  QTD_DEVICE_BOOL_SETTINGS(QTD_DECLARE_BOOL)
+  QTD_DEVICE_SILENT_INT_SETTINGS(QTD_DECLARE_INT)
+#undef QTD_DECLARE_INT
+#undef QTD_DECLARE_BOOL
+
+  String FtpUser;
+  String OnGetFtpUser();
+  void OnSetFtpUser(String value);
+  String FtpPwd;
+  String OnGetFtpPwd();
+  void OnSetFtpPwd(String value);
+  uint32_t BefServerIp = 0;
+  uint32_t OnGetBefServerIp();
+  void OnSetBefServerIp(uint32_t value);
+  // Applied at once and the settings file saved; the result is the save's.
+  int32_t Brightness = 3;
+  int32_t OnGetBrightness();
+  int32_t OnSetBrightness(int32_t value);
+  int32_t Volume = 4;
+  int32_t OnGetVolume();
+  int32_t OnSetVolume(int32_t value);
+
+  // Passwords are kept hashed: they can be checked and replaced, not read.
+  bool CheckSysPwd(const String& typed);
+  bool CheckServicePwd(const String& typed);
+  // Stores a new login password (at most 127 characters); 0, or -1.
+  int32_t SetSysPwd(const String& text);
+
+  String GetDefaultJobName();
+  void SetDefaultJobName(const String& text);
+  String GetBstToolName();
+  void SetBstToolName(const String& text);
+  Core::Ref<Unit::IF_ADDR_T> GetEthStaticAddrs();
+  void SetEthStaticAddrs(const Core::Ref<Unit::IF_ADDR_T>& addrs);
+  Core::Ref<Unit::WIFI_CONF_T> GetWifiConf();
+  void SetWifiConf(const Core::Ref<Unit::WIFI_CONF_T>& conf);
+  bool GetSettingBarcodeTdx(int32_t n);
+  void SetSettingBarcodeTdx(int32_t n, bool value);
+  // Writes the settings file: 0 saved, -1 failed.
+  int32_t SaveSetting();
+
+  // ---- Input and output functions -------------------------------------------
+  std::array<String, SYS_IN_COUNT> InputFuncNames;
+  std::array<String, SYS_OUT_COUNT> OutputFuncNames;
+  int32_t GetSysInputFunc(int32_t no);
+  void SetSysInputFunc(int32_t no, int32_t func);
+  String GetSysInputName(int32_t no);
+  int32_t GetSysOutFunc(int32_t no);
+  void SetSysOutFunc(int32_t no, int32_t func);
+  String GetSysOutName(int32_t no);
+  // Drives every output assigned func; returns how many.
+  int32_t SetSysOutLevel(int32_t func, int32_t level);
+  void SetGpioOutVal(int32_t no, int32_t level);
+  void OutputOffAll();
+  int32_t GetInputStatus(int32_t no);
+  void SetInputEdge(int32_t no, int32_t edge);
+
+  // ---- Debug ----------------------------------------------------------------
+#define QTD_DECLARE_FLAG(Name, index) \
+  uint8_t OnGet##Name();              \
+  void OnSet##Name(uint8_t value);
+  QTD_DEVICE_DEBUG_FLAGS(QTD_DECLARE_FLAG)
+#undef QTD_DECLARE_FLAG
+  // Level 1: prints the line and fires EwDebugEvent with it; others do nothing.
+  void DebugWrite(int32_t level, const String& text);
+
+ private:
+  void CreateEvents();
+  void FireInput(int32_t no, int32_t level);
 };
 
 // The auto object Application::Device.

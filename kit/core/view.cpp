@@ -1,8 +1,17 @@
 #include "kit/core/view.hpp"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <typeinfo>
 
 namespace Core {
+
+namespace {
+Root* currentRoot = nullptr;
+}
 
 Rect Rect::Intersect(const Rect& o) const {
   Rect r{std::max(x1, o.x1), std::max(y1, o.y1), std::min(x2, o.x2), std::min(y2, o.y2)};
@@ -15,6 +24,8 @@ Rect Rect::Union(const Rect& o) const {
   if (o.IsEmpty()) return *this;
   return {std::min(x1, o.x1), std::min(y1, o.y1), std::max(x2, o.x2), std::max(y2, o.y2)};
 }
+
+// ---------------------------------------------------------------- View
 
 void View::SetBounds(const Rect& r) {
   if (r == bounds_) return;
@@ -29,7 +40,11 @@ void View::SetVisible(bool v) {
   if (owner_) owner_->InvalidateChildArea(bounds_);
 }
 
-void View::SetEnabled(bool v) { enabled_ = v; }
+void View::SetEnabled(bool v) {
+  if (v == enabled_) return;
+  enabled_ = v;
+  if (auto* g = dynamic_cast<Group*>(this)) g->InvalidateViewState();
+}
 
 void View::SetOpacity(int v) {
   v = std::clamp(v, 0, 255);
@@ -42,48 +57,154 @@ void View::InvalidateArea(const Rect& area) {
   if (owner_ && visible_) owner_->InvalidateChildArea(area);
 }
 
+Root* View::GetRoot() const {
+  const View* v = this;
+  while (v->owner_) v = v->owner_;
+  return dynamic_cast<Root*>(const_cast<View*>(v));
+}
+
+bool View::IsShown() const {
+  const View* v = this;
+  for (; v; v = v->owner_) {
+    if (!v->visible_) return false;
+    if (!v->owner_) return dynamic_cast<const Root*>(v) != nullptr;
+  }
+  return false;
+}
+
+Rect View::AbsoluteBounds() const {
+  Rect r = bounds_;
+  for (Group* g = owner_; g; g = g->owner_) r = r.Move(g->bounds_.Origin());
+  return r;
+}
+
+std::string View::ClassName() const {
+  const char* mangled = typeid(*this).name();
+  int status = 0;
+  char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string out = (status == 0 && d) ? d : mangled;
+  free(d);
+  return out;
+}
+
+// ---------------------------------------------------------------- Group
+
 Group::~Group() {
   for (auto& c : children_) c->owner_ = nullptr;
 }
 
-void Group::Add(const Ref<View>& view) {
-  if (!view || view->owner_ == this) return;
+void Group::Add(const Ref<View>& view) { AddAbove(view, children_.empty() ? nullptr : children_.back()); }
+
+void Group::AddAbove(const Ref<View>& view, const Ref<View>& below) {
+  if (!view || view.get() == this) return;
   if (view->owner_) view->owner_->Remove(view);
-  children_.push_back(view);
+  auto it = below ? std::find(children_.begin(), children_.end(), below) : children_.end();
+  if (!below)
+    children_.insert(children_.begin(), view);
+  else if (it == children_.end())
+    children_.push_back(view);
+  else
+    children_.insert(it + 1, view);
   view->owner_ = this;
   view->Invalidate();
+  if (auto g = std::dynamic_pointer_cast<Group>(view); g && g->viewStatePending_) {
+    if (Root* r = GetRoot()) r->QueueViewState(g);
+  }
 }
 
 void Group::Remove(const Ref<View>& view) {
   auto it = std::find(children_.begin(), children_.end(), view);
   if (it == children_.end()) return;
+  Ref<View> keep = view;  // alive until detached
   view->Invalidate();
   view->owner_ = nullptr;
   children_.erase(it);
 }
 
-void Group::RestackTop(const Ref<View>& view) {
-  auto it = std::find(children_.begin(), children_.end(), view);
-  if (it == children_.end()) return;
-  children_.erase(it);
-  children_.push_back(view);
-  view->Invalidate();
+int Group::IndexOf(const View* view) const {
+  for (size_t i = 0; i < children_.size(); i++)
+    if (children_[i].get() == view) return int(i);
+  return -1;
 }
+
+void Group::Restack(const Ref<View>& view, int delta) {
+  int i = IndexOf(view.get());
+  if (i < 0 || delta == 0) return;
+  int j = std::clamp(i + delta, 0, int(children_.size()) - 1);
+  if (i == j) return;
+  Ref<View> v = children_[i];
+  children_.erase(children_.begin() + i);
+  children_.insert(children_.begin() + j, v);
+  v->Invalidate();
+}
+
+void Group::RestackTop(const Ref<View>& view) { Restack(view, int(children_.size())); }
+void Group::RestackBottom(const Ref<View>& view) { Restack(view, -int(children_.size())); }
 
 void Group::SetBounds(const Rect& r) {
   Rect old = bounds_;
   View::SetBounds(r);
-  if (old.W() != r.W() || old.H() != r.H()) UpdateLayout({r.W(), r.H()});
+  int dw = r.W() - old.W(), dh = r.H() - old.H();
+  if (dw == 0 && dh == 0) return;
+  for (auto& c : children_) {
+    uint32_t f = c->Layout;
+    if (!f) continue;
+    Rect b = c->bounds_;
+    bool l = f & AlignToLeft, rt = f & AlignToRight, t = f & AlignToTop, bt = f & AlignToBottom;
+    if (l && rt) b.x2 += dw;
+    else if (rt) b = b.Move({dw, 0});
+    else if (!l && (f & ResizeHorz) && old.W() > 0) {
+      b.x1 = b.x1 * r.W() / old.W();
+      b.x2 = b.x2 * r.W() / old.W();
+    }
+    if (t && bt) b.y2 += dh;
+    else if (bt) b = b.Move({0, dh});
+    else if (!t && (f & ResizeVert) && old.H() > 0) {
+      b.y1 = b.y1 * r.H() / old.H();
+      b.y2 = b.y2 * r.H() / old.H();
+    }
+    c->SetBounds(b);
+  }
+  UpdateLayout({r.W(), r.H()});
+}
+
+void Group::SetRenderScale(double s) {
+  if (s == scale_) return;
+  scale_ = s;
+  Invalidate();
 }
 
 void Group::Draw(cairo_t* cr, const Rect& clip, Point origin, int opacity) {
+  if (opacity <= 0 || scale_ <= 0) return;
   Point mine{origin.x + bounds_.x1, origin.y + bounds_.y1};
+  Rect inner = clip;
+  bool pushed = opacity < 255;
+  bool scaled = scale_ != 1.0;
+  if (pushed || scaled) {
+    cairo_save(cr);
+    cairo_rectangle(cr, clip.x1, clip.y1, clip.W(), clip.H());
+    cairo_clip(cr);
+  }
+  if (pushed) cairo_push_group(cr);
+  if (scaled) {
+    // Children draw in unscaled coordinates; the whole group area is their clip.
+    double cx = mine.x + bounds_.W() / 2.0, cy = mine.y + bounds_.H() / 2.0;
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, scale_, scale_);
+    cairo_translate(cr, -cx, -cy);
+    inner = Rect::At(mine, bounds_.Size());
+  }
   for (auto& c : children_) {
     if (!c->visible_) continue;
-    Rect area = c->bounds_.Move(mine).Intersect(clip);
+    Rect area = c->bounds_.Move(mine).Intersect(inner);
     if (area.IsEmpty()) continue;
-    c->Draw(cr, area, mine, opacity * c->opacity_ / 255);
+    c->Draw(cr, area, mine, c->opacity_);
   }
+  if (pushed) {
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, opacity / 255.0);
+  }
+  if (pushed || scaled) cairo_restore(cr);
 }
 
 void Group::InvalidateChildArea(const Rect& area) {
@@ -93,9 +214,41 @@ void Group::InvalidateChildArea(const Rect& area) {
   owner_->InvalidateChildArea(local.Move({bounds_.x1, bounds_.y1}));
 }
 
+uint32_t Group::GetViewState() const {
+  uint32_t s = 0;
+  if (visible_) s |= StateVisible;
+  if (enabled_) s |= StateEnabled;
+  if (selected_) s |= StateSelected;
+  return s;
+}
+
+void Group::SetSelected(bool on) {
+  if (on == selected_) return;
+  selected_ = on;
+  InvalidateViewState();
+}
+
+void Group::InvalidateViewState() {
+  if (viewStatePending_) return;
+  viewStatePending_ = true;
+  auto self = std::dynamic_pointer_cast<Group>(weak_from_this().lock());
+  if (!self) return;  // not reference counted (embedded): runs at the next redraw only
+  postsignal(Slot(self, &Group::OnViewStateSignal), self);
+  if (Root* r = GetRoot()) r->QueueViewState(self);
+}
+
+void Group::OnViewStateSignal(Object*) { FlushViewState(); }
+
+void Group::FlushViewState() {
+  if (!viewStatePending_) return;
+  viewStatePending_ = false;
+  UpdateViewState(GetViewState());
+}
+
 bool Group::HandleKey(KeyCode key, bool down) {
-  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
-    auto g = std::dynamic_pointer_cast<Group>(*it);
+  for (int i = int(children_.size()) - 1; i >= 0; i--) {
+    if (i >= int(children_.size())) continue;
+    auto g = std::dynamic_pointer_cast<Group>(children_[i]);
     if (g && g->visible_ && g->enabled_ && g->HandleKey(key, down)) return true;
   }
   return false;
@@ -110,10 +263,19 @@ Point Group::AbsoluteOrigin() const {
   return p;
 }
 
+// ---------------------------------------------------------------- Root
+
 void Root::Init() {
   bounds_ = {0, 0, 1280, 800};
   dirty_.push_back(bounds_);
+  currentRoot = this;
 }
+
+Root::~Root() {
+  if (currentRoot == this) currentRoot = nullptr;
+}
+
+Root* Root::Current() { return currentRoot; }
 
 bool Root::DriveKeyboardHitting(KeyCode key, int, bool down) {
   if (down) {
@@ -126,27 +288,54 @@ bool Root::DriveKeyboardHitting(KeyCode key, int, bool down) {
 bool Root::DriveMultiTouchHitting(bool, int, Point) { return false; }
 bool Root::DriveMultiTouchMovement(int, Point) { return false; }
 
+bool Root::DoesNeedUpdate() const { return !dirty_.empty() || !pendingStates_.empty(); }
+
 void Root::InvalidateChildArea(const Rect& area) {
   Rect r = area.Intersect({0, 0, bounds_.W(), bounds_.H()});
-  if (r.IsEmpty()) return;
-  // Merge with an overlapping area; keep the list short.
-  for (auto& d : dirty_) {
-    if (!d.Intersect(r).IsEmpty()) {
-      d = d.Union(r);
-      return;
+  if (r.IsEmpty() || !visible_) return;
+  // Merge with an area it overlaps (repeatedly, as the union may reach others).
+  for (;;) {
+    bool merged = false;
+    for (size_t i = 0; i < dirty_.size(); i++) {
+      if (!dirty_[i].Intersect(r).IsEmpty()) {
+        r = r.Union(dirty_[i]);
+        dirty_.erase(dirty_.begin() + i);
+        merged = true;
+        break;
+      }
     }
+    if (!merged) break;
   }
-  if (dirty_.size() >= 16) {
-    dirty_[0] = dirty_[0].Union(r);
-    return;
+  if (dirty_.size() >= 32) {
+    // Too many pieces: one area around all of them.
+    for (auto& d : dirty_) r = r.Union(d);
+    dirty_.clear();
   }
   dirty_.push_back(r);
 }
 
+void Root::QueueViewState(const Ref<Group>& g) { pendingStates_.push_back(g); }
+
+void Root::FlushViewStates() {
+  // Updates may queue more; run until none is left (bounded).
+  for (int round = 0; round < 8 && !pendingStates_.empty(); round++) {
+    auto list = std::move(pendingStates_);
+    pendingStates_.clear();
+    for (auto& w : list)
+      if (auto g = w.lock()) g->FlushViewState();
+  }
+}
+
 std::vector<Rect> Root::Update(cairo_t* cr) {
+  FlushViewStates();
   std::vector<Rect> areas;
   areas.swap(dirty_);
-  for (auto& a : areas) {
+  for (auto& a : areas) Paint(cr, a);
+  return areas;
+}
+
+void Root::Paint(cairo_t* cr, const Rect& a) {
+  {
     cairo_save(cr);
     cairo_rectangle(cr, a.x1, a.y1, a.W(), a.H());
     cairo_clip(cr);
@@ -158,7 +347,6 @@ std::vector<Rect> Root::Update(cairo_t* cr) {
     Group::Draw(cr, a, {-bounds_.x1, -bounds_.y1}, opacity_);
     cairo_restore(cr);
   }
-  return areas;
 }
 
 }  // namespace Core

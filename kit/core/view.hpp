@@ -4,9 +4,11 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "kit/core/object.hpp"
+#include "kit/core/string.hpp"
 
 namespace Core {
 
@@ -15,6 +17,8 @@ enum class KeyCode { NoKey, Ok, Exit, Up, Down, Left, Right, Menu };
 struct Point {
   int32_t x = 0, y = 0;
   bool operator==(const Point&) const = default;
+  Point operator+(Point o) const { return {x + o.x, y + o.y}; }
+  Point operator-(Point o) const { return {x - o.x, y - o.y}; }
 };
 
 // Half-open rectangle: x1,y1 inside, x2,y2 outside.
@@ -22,20 +26,47 @@ struct Rect {
   int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   int32_t W() const { return x2 - x1; }
   int32_t H() const { return y2 - y1; }
+  Point Origin() const { return {x1, y1}; }
+  Point Size() const { return {x2 - x1, y2 - y1}; }
+  Point Center() const { return {(x1 + x2) / 2, (y1 + y2) / 2}; }
   bool IsEmpty() const { return x2 <= x1 || y2 <= y1; }
   bool Contains(Point p) const { return p.x >= x1 && p.x < x2 && p.y >= y1 && p.y < y2; }
   Rect Intersect(const Rect& o) const;
   Rect Union(const Rect& o) const;
   Rect Move(Point d) const { return {x1 + d.x, y1 + d.y, x2 + d.x, y2 + d.y}; }
+  Rect Inflate(int32_t d) const { return {x1 - d, y1 - d, x2 + d, y2 + d}; }
+  static Rect At(Point origin, Point size) { return {origin.x, origin.y, origin.x + size.x, origin.y + size.y}; }
   bool operator==(const Rect&) const = default;
 };
 
+// How a view follows its owner's size changes.
+enum LayoutFlags : uint32_t {
+  AlignToLeft = 1,
+  AlignToTop = 2,
+  AlignToRight = 4,
+  AlignToBottom = 8,
+  ResizeHorz = 16,
+  ResizeVert = 32,
+};
+
+// View states passed to UpdateViewState.
+enum ViewState : uint32_t {
+  StateVisible = 1,
+  StateEnabled = 2,
+  StateSelected = 4,
+  StateFocused = 8,
+  StateModal = 16,
+};
+
 class Group;
+class Root;
 
 class View : public Object {
  public:
   Rect Bounds() const { return bounds_; }
   virtual void SetBounds(const Rect& r);
+  void SetPosition(Point p) { SetBounds(bounds_.Move(p - bounds_.Origin())); }
+  void SetSize(Point s) { SetBounds(Rect::At(bounds_.Origin(), s)); }
   bool Visible() const { return visible_; }
   void SetVisible(bool v);
   bool Enabled() const { return enabled_; }
@@ -43,16 +74,36 @@ class View : public Object {
   int Opacity() const { return opacity_; }
   void SetOpacity(int v);
   Group* Owner() const { return owner_; }
+  Root* GetRoot() const;
+  // Visible with all its owners, and attached to a root.
+  bool IsShown() const;
 
-  // Marks the view's area (in its owner's coordinates) for redraw.
+  // Name for tests and the tree dump.
+  std::string Name;
+  // LayoutFlags: how the view follows its owner's size; 0 keeps the bounds.
+  uint32_t Layout = 0;
+
+  // Marks an area (in the owner's coordinates) for redraw.
   void InvalidateArea(const Rect& area);
   void Invalidate() { InvalidateArea(bounds_); }
+  // The bounds in root coordinates.
+  Rect AbsoluteBounds() const;
 
-  // Draws the part of the view inside clip; origin is the owner's top-left on the canvas.
+  // Draws the part of the view inside clip (canvas coordinates); origin is the
+  // owner's top-left on the canvas; opacity is the view's own (0..255).
   virtual void Draw(cairo_t* cr, const Rect& clip, Point origin, int opacity) {}
+
+  // Inspection: class name ("Views::Text"), the shown text, a frame number
+  // (-1 none), a colour, and extra details for the tree dump.
+  virtual std::string ClassName() const;
+  virtual String InspectText() const { return {}; }
+  virtual int InspectFrame() const { return -1; }
+  virtual bool InspectColor(uint32_t& color) const { return false; }
+  virtual std::string InspectDetails() const { return {}; }
 
  protected:
   friend class Group;
+  friend class Root;
   Rect bounds_;
   bool visible_ = true;
   bool enabled_ = true;
@@ -64,48 +115,86 @@ class Group : public View {
  public:
   ~Group() override;
   void Add(const Ref<View>& view);
+  // Adds view right above below (or at the bottom when below is null).
+  void AddAbove(const Ref<View>& view, const Ref<View>& below);
   void Remove(const Ref<View>& view);
   void RestackTop(const Ref<View>& view);
+  void RestackBottom(const Ref<View>& view);
+  // Moves view by delta places in the drawing order (positive: towards the top).
+  void Restack(const Ref<View>& view, int delta);
+  int IndexOf(const View* view) const;
   const std::vector<Ref<View>>& Children() const { return children_; }
   void SetBounds(const Rect& r) override;
 
   void Draw(cairo_t* cr, const Rect& clip, Point origin, int opacity) override;
   // Area in this group's coordinates that needs a redraw; passed up to the root.
   virtual void InvalidateChildArea(const Rect& area);
-  // Layout hook: called when the size changes.
+  // Layout hook: called when the size changes (after children with Layout flags follow).
   virtual void UpdateLayout(Point size) {}
+  // View-state hook: called before the next redraw after InvalidateViewState,
+  // and when the selected state given by a list changes.
+  virtual void UpdateViewState(uint32_t state) {}
+  void InvalidateViewState();
+  uint32_t GetViewState() const;
+  bool Selected() const { return selected_; }
+  // Set by lists for their rows.
+  void SetSelected(bool on);
   // Key handling: return true when the key was taken.
   virtual bool HandleKey(KeyCode key, bool down);
   // Where in the tree is this group, relative to the root.
   Point AbsoluteOrigin() const;
+  // Runs a pending view-state update now (also done by every pass and redraw).
+  void FlushViewState();
+
+  // Scale about the centre while drawing (transitions).
+  void SetRenderScale(double s);
+  double RenderScale() const { return scale_; }
 
  protected:
   std::vector<Ref<View>> children_;
+  bool selected_ = false;
+  bool viewStatePending_ = false;
+  double scale_ = 1.0;
+  void OnViewStateSignal(Object* sender);
 };
 
 class Root : public Group {
  public:
   void Init() override;
+  ~Root() override;
+  // The most recently created root that is alive.
+  static Root* Current();
+
   // Input from the main loop.
   bool DriveKeyboardHitting(KeyCode key, int charCode, bool down);
   bool DriveMultiTouchHitting(bool down, int finger, Point pos);
   bool DriveMultiTouchMovement(int finger, Point pos);
 
-  bool DoesNeedUpdate() const { return !dirty_.empty(); }
+  bool DoesNeedUpdate() const;
   void InvalidateChildArea(const Rect& area) override;
   const std::vector<Rect>& DirtyAreas() const { return dirty_; }
   // Redraws the changed areas into the canvas; returns them and forgets them.
   std::vector<Rect> Update(cairo_t* cr);
+  // Paints one area of the canvas (background and views) without touching the
+  // list of changed areas.
+  void Paint(cairo_t* cr, const Rect& area);
+  // Redraws everything (tests, PNG snapshots).
+  void InvalidateAll() { InvalidateChildArea({0, 0, bounds_.W(), bounds_.H()}); }
 
-  // The background colour of the screen (RGBA, red in the lowest byte).
+  // The background colour of the screen (red in the lowest byte).
   uint32_t background = 0xFF202020;
 
   // Last key seen (tests and the bare screen).
   KeyCode lastKey = KeyCode::NoKey;
   int keyPresses = 0;
 
+  // Groups with a pending view-state update (run before drawing).
+  void QueueViewState(const Ref<Group>& g);
+  void FlushViewStates();
+
  protected:
   std::vector<Rect> dirty_;
+  std::vector<WeakRef<Group>> pendingStates_;
 };
 
 }  // namespace Core

@@ -15,7 +15,7 @@
 #include "native/debug.h"
 #include "native/ethernet.h"
 #include "native/net.h"
-#include "native/net_setting_standin.h"
+#include "native/setting.h"
 #include "native/threads.h"
 #include "tests/support/programs.hpp"
 #include "tests/support/support.hpp"

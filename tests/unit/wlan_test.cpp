@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "native/ew_driver.h"
-#include "native/net_setting_standin.h"
+#include "native/setting.h"
 #include "native/threads.h"
 #include "native/wlan.h"
 #include "tests/support/programs.hpp"

@@ -1,0 +1,212 @@
+#include "kit/resources/bitmap.hpp"
+
+#include <algorithm>
+#include <map>
+
+namespace Resources {
+
+namespace {
+ImageLoader& Loader() {
+  static ImageLoader loader;
+  return loader;
+}
+std::map<std::string, BitmapMaker>& Makers() {
+  static std::map<std::string, BitmapMaker> m;
+  return m;
+}
+void RegisterBuiltins();
+}  // namespace
+
+Bitmap::~Bitmap() { Clear(); }
+
+void Bitmap::Clear() {
+  for (auto* s : frameCache_)
+    if (s) cairo_surface_destroy(s);
+  frameCache_.clear();
+  if (strip_) cairo_surface_destroy(strip_);
+  strip_ = nullptr;
+  frameW_ = frameH_ = frames_ = 0;
+}
+
+void Bitmap::SetContent(cairo_surface_t* strip, int frameW, int frameH, int frames) {
+  Clear();
+  if (!strip || frameW <= 0 || frameH <= 0 || frames <= 0) {
+    if (strip) cairo_surface_destroy(strip);
+    return;
+  }
+  strip_ = strip;
+  frameW_ = frameW;
+  frameH_ = frameH;
+  frames_ = frames;
+  mask_ = cairo_image_surface_get_format(strip) == CAIRO_FORMAT_A8;
+  frameCache_.assign(frames, nullptr);
+}
+
+cairo_surface_t* Bitmap::FrameSurface(int frame) {
+  if (frame < 0 || frame >= frames_) return nullptr;
+  if (!frameCache_[frame])
+    frameCache_[frame] = cairo_surface_create_for_rectangle(strip_, double(frame) * frameW_, 0, frameW_, frameH_);
+  return frameCache_[frame];
+}
+
+void Bitmap::DrawFrame(cairo_t* cr, int frame, double x, double y, double w, double h, Graphics::Color tint,
+                       int opacity) {
+  cairo_surface_t* s = FrameSurface(frame);
+  if (!s || w <= 0 || h <= 0) return;
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, w / frameW_, h / frameH_);
+  cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
+  cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+  bool scaled = w != frameW_ || h != frameH_;
+  cairo_pattern_set_filter(p, scaled ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+  cairo_rectangle(cr, 0, 0, frameW_, frameH_);
+  cairo_clip(cr);
+  if (mask_) {
+    Graphics::SetSource(cr, tint, opacity);
+    cairo_mask(cr, p);
+  } else {
+    cairo_set_source(cr, p);
+    cairo_paint_with_alpha(cr, Graphics::Alpha(tint) / 255.0 * opacity / 255.0);
+  }
+  cairo_pattern_destroy(p);
+  cairo_restore(cr);
+}
+
+void Bitmap::DrawNineSlice(cairo_t* cr, int frame, const Core::Rect& dst, Graphics::Color tint, int opacity) {
+  cairo_surface_t* s = FrameSurface(frame);
+  if (!s || dst.IsEmpty()) return;
+  int l = NineSlice.left ? NineSlice.left : frameW_ / 3;
+  int r = NineSlice.right ? NineSlice.right : frameW_ / 3;
+  int t = NineSlice.top ? NineSlice.top : frameH_ / 3;
+  int b = NineSlice.bottom ? NineSlice.bottom : frameH_ / 3;
+  // Corners shrink together when the target is smaller than they are.
+  double fx = std::min(1.0, double(dst.W()) / std::max(1, l + r));
+  double fy = std::min(1.0, double(dst.H()) / std::max(1, t + b));
+  double dl = l * fx, dr = r * fx, dt = t * fy, db = b * fy;
+  double sx[4] = {0, double(l), double(frameW_ - r), double(frameW_)};
+  double sy[4] = {0, double(t), double(frameH_ - b), double(frameH_)};
+  double dx[4] = {double(dst.x1), dst.x1 + dl, dst.x2 - dr, double(dst.x2)};
+  double dy[4] = {double(dst.y1), dst.y1 + dt, dst.y2 - db, double(dst.y2)};
+  for (int j = 0; j < 3; j++) {
+    for (int i = 0; i < 3; i++) {
+      double sw = sx[i + 1] - sx[i], sh = sy[j + 1] - sy[j];
+      double dw = dx[i + 1] - dx[i], dh = dy[j + 1] - dy[j];
+      if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
+      cairo_surface_t* piece = cairo_surface_create_for_rectangle(s, sx[i], sy[j], sw, sh);
+      cairo_save(cr);
+      cairo_rectangle(cr, dx[i], dy[j], dw, dh);
+      cairo_clip(cr);
+      cairo_translate(cr, dx[i], dy[j]);
+      cairo_scale(cr, dw / sw, dh / sh);
+      cairo_pattern_t* p = cairo_pattern_create_for_surface(piece);
+      cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+      cairo_pattern_set_filter(p, (dw == sw && dh == sh) ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+      if (mask_) {
+        Graphics::SetSource(cr, tint, opacity);
+        cairo_mask(cr, p);
+      } else {
+        cairo_set_source(cr, p);
+        cairo_paint_with_alpha(cr, Graphics::Alpha(tint) / 255.0 * opacity / 255.0);
+      }
+      cairo_pattern_destroy(p);
+      cairo_restore(cr);
+      cairo_surface_destroy(piece);
+    }
+  }
+}
+
+void Bitmap::Changed() { Core::NotifyObservers(this, "Content"); }
+
+void ExternBitmap::OnSetName(const Core::String& name) {
+  if (name == name_ && !IsEmpty()) return;
+  name_ = name;
+  Reload();
+}
+
+void ExternBitmap::Reload() {
+  Clear();
+  LoadedImage img;
+  if (!name_.empty() && Loader() && Loader()(Core::ToUtf8(name_), img) && img.width > 0 && img.height > 0 &&
+      img.argb.size() >= size_t(img.width) * img.height) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, img.width, img.height);
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+      cairo_surface_flush(s);
+      unsigned char* data = cairo_image_surface_get_data(s);
+      int stride = cairo_image_surface_get_stride(s);
+      for (int y = 0; y < img.height; y++) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+        for (int x = 0; x < img.width; x++) {
+          uint32_t p = img.argb[size_t(y) * img.width + x];
+          uint32_t a = p >> 24;
+          uint32_t r = ((p >> 16) & 0xFF) * a / 255, g = ((p >> 8) & 0xFF) * a / 255, b = (p & 0xFF) * a / 255;
+          row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+      }
+      cairo_surface_mark_dirty(s);
+      SetContent(s, img.width, img.height, 1);
+    } else {
+      cairo_surface_destroy(s);
+    }
+  }
+  Changed();
+}
+
+void SetImageLoader(ImageLoader loader) { Loader() = std::move(loader); }
+bool HasImageLoader() { return bool(Loader()); }
+
+void RegisterBitmap(const std::string& name, BitmapMaker maker) { Makers()[name] = std::move(maker); }
+
+Core::Ref<Bitmap> GetBitmap(const std::string& name) {
+  RegisterBuiltins();
+  static std::map<std::string, Core::Ref<Bitmap>> made;
+  auto it = made.find(name);
+  if (it != made.end()) return it->second;
+  auto m = Makers().find(name);
+  if (m == Makers().end()) return nullptr;
+  auto bmp = Core::New<Bitmap>();
+  bmp->Name = name;
+  m->second(*bmp);
+  made[name] = bmp;
+  return bmp;
+}
+
+std::vector<std::string> BitmapNames() {
+  RegisterBuiltins();
+  std::vector<std::string> names;
+  for (auto& [n, m] : Makers()) names.push_back(n);
+  return names;
+}
+
+void MakeStrip(Bitmap& bmp, int w, int h, int frames, bool mask,
+               const std::function<void(cairo_t*, int, double, double)>& draw) {
+  cairo_surface_t* s = cairo_image_surface_create(mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, w * frames, h);
+  cairo_t* cr = cairo_create(s);
+  for (int f = 0; f < frames; f++) {
+    cairo_save(cr);
+    cairo_rectangle(cr, f * w, 0, w, h);
+    cairo_clip(cr);
+    cairo_translate(cr, f * w, 0);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    draw(cr, f, w, h);
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  bmp.SetContent(s, w, h, frames);
+}
+
+}  // namespace Resources
+
+// The built-in makers live in bitmaps.cpp.
+namespace Resources {
+void RegisterBuiltinBitmaps();
+namespace {
+void RegisterBuiltins() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterBuiltinBitmaps();
+}
+}  // namespace
+}  // namespace Resources

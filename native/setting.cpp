@@ -1,0 +1,525 @@
+#include "native/setting.h"
+
+#include <arpa/inet.h>
+#include <crypt.h>
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "native/common.h"
+#include "native/debug.h"
+
+Setting_t setting;
+char vinfo[VENDOR_INFO_SIZE];
+
+namespace {
+
+const char* const kOpmode[] = {"with job", "without job", nullptr};
+const char* const kCountDir[] = {"up", "down", nullptr};
+const char* const kCountUnit[] = {"per step", "per job", nullptr};
+const char* const kJobSelType[] = {"binary", "direct", nullptr};
+const char* const kBarcodeIf[] = {"local", "remote", nullptr};
+const char* const kScanJobRunning[] = {"code update", "abort and load new", nullptr};
+const char* const kInputFunc[] = {"disable",      "job select 1", "job select 2", "job select 3", "job select 4",
+                                  "job select 5", "job select 6", "job select 7", "job select 8", "skip",
+                                  "back",         "reset step",   "reset job",    "next job",     "previous job",
+                                  "tool alarm reset", "emergency lock", nullptr};
+const char* const kOutputFunc[] = {"disable", "fasten ok", "fasten ng",    "step ok", "step ng",
+                                   "job ok",  "job ng",    "system ready", "alarm",   nullptr};
+const char* const kLogPath[] = {"internal", "micro sd", nullptr};
+const char* const kDhcp[] = {"static", "dhcp", nullptr};
+const char* const kBand[] = {"2.4G", "5G", nullptr};
+const char* const kCountry[] = {"us", "eu", "jp", nullptr};
+const char* const kChannelMode[] = {"auto", "manual", nullptr};
+const char* const kLanguage[] = {"english", "spanish", "french", "german", "mandarin", "portuguese", nullptr};
+const char* const kBrightness[] = {"25", "50", "75", "100", nullptr};
+const char* const kVolume[] = {"mute", "25", "50", "75", "100", nullptr};
+
+const int kBrightnessValue[] = {25, 50, 75, 100};
+const int kVolumePercent[] = {0, 85, 90, 95, 100};
+
+constexpr const char* kBacklightFile = "/sys/class/backlight/pwm-backlight/brightness";
+
+Setting_t MakeDefaults() {
+  Setting_t s;
+  memset(&s, 0, sizeof s);
+  auto& op = s.operation;
+  op.skip_without_pwd = 1;
+  op.back_without_pwd = 1;
+  op.reset_without_pwd = 1;
+  op.disp_job_reset = 1;
+  op.job_sel_without_pwd = 1;
+  op.auto_job_restart = 1;
+  op.load_log_day_onboot = 1;
+  auto& lg = s.log;
+  lg.tool_name = lg.fasten_time = lg.preset_no = lg.target_torque = lg.converted_torque = lg.speed = 1;
+  lg.a3 = lg.screw_no = lg.error = lg.direction = lg.status = 1;
+  auto& net = s.network;
+  net.dhcp = 1;
+  net.ip = (192u << 24) | (168u << 16) | (0u << 8) | 85u;
+  net.netmask = 0xFFFFFF00u;
+  net.gateway = (192u << 24) | (168u << 16) | (0u << 8) | 1u;
+  g_strlcpy(net.ssid, "corvane", sizeof net.ssid);
+  g_strlcpy(net.wifi_password, "70916283", sizeof net.wifi_password);
+  net.band = 1;
+  net.manual_channel = 0xFFFFFFFFu;
+  auto& sh = s.share;
+  sh.ftp_enable = 1;
+  g_strlcpy(sh.ftp_username, "corvane", sizeof sh.ftp_username);
+  g_strlcpy(sh.ftp_password, "dwen", sizeof sh.ftp_password);
+  // Clear defaults: hashed when the record is first written.
+  g_strlcpy(s.system.login_password, "1", sizeof s.system.login_password);
+  g_strlcpy(s.service_password, "qelmor5172", sizeof s.service_password);
+  s.system.brightness = 3;
+  s.system.volume = 4;
+  g_strlcpy(s.sound.ok, "ok.wav", sizeof s.sound.ok);
+  g_strlcpy(s.sound.ng, "ng.wav", sizeof s.sound.ng);
+  g_strlcpy(s.sound.etc, "etc.wav", sizeof s.sound.etc);
+  g_strlcpy(s.sound.tap, "tap.wav", sizeof s.sound.tap);
+  return s;
+}
+
+#define OFF(f) (uint32_t) offsetof(Setting_t, f)
+#define SZ(f) (uint32_t) sizeof(((Setting_t*)nullptr)->f)
+#define SECTION(text) {text, 0, 0, CONFIG_SECTION, nullptr}
+#define SWITCH(key, f) {key, OFF(f), 4, CONFIG_SWITCH, nullptr}
+#define ENUMF(key, f, names) {key, OFF(f), 4, CONFIG_ENUM, names}
+#define NUMBER(key, f) {key, OFF(f), 4, CONFIG_NUMBER, nullptr}
+#define TEXT(key, f) {key, OFF(f), SZ(f), CONFIG_TEXT, nullptr}
+#define IPV4(key, f) {key, OFF(f), 4, CONFIG_IPV4, nullptr}
+#define INPUT(n) ENUMF("input." #n, io.input[n - 1], kInputFunc)
+#define OUTPUT(n) ENUMF("output." #n, io.output[n - 1], kOutputFunc)
+#define BCTOOL(n) SWITCH("tool " #n, barcode.tool[n - 1])
+
+}  // namespace
+
+const Setting_t dft_setting = MakeDefaults();
+
+const ConfigEntry_t configs[CONFIG_COUNT] = {
+    SECTION("Setting -> Operation"),
+    ENUMF("operation mode", operation.opmode, kOpmode),
+    ENUMF("screw count direction", operation.screw_count_dir, kCountDir),
+    ENUMF("screw count unit", operation.screw_count_unit, kCountUnit),
+    ENUMF("job selection type", operation.job_sel_type, kJobSelType),
+    ENUMF("barcode interfae", operation.barcode_if, kBarcodeIf),
+    SWITCH("auto start job on boot", operation.auto_start_job),
+    TEXT("default job name", operation.default_job_name),
+    SWITCH("skip without pwd", operation.skip_without_pwd),
+    SWITCH("back without pwd", operation.back_without_pwd),
+    SWITCH("reset without pwd", operation.reset_without_pwd),
+    SWITCH("disp job reset", operation.disp_job_reset),
+    SWITCH("job sel without pwd", operation.job_sel_without_pwd),
+    SWITCH("auto job restart", operation.auto_job_restart),
+    SWITCH("backup manager", operation.backup_manager),
+    SWITCH("bit socket tray", operation.bit_socket_tray),
+    SWITCH("param on operation", operation.param_on_operation),
+    SWITCH("load log day onboot", operation.load_log_day_onboot),
+    TEXT("bst tool name", operation.bst_tool_name),
+    ENUMF("barcode scan job running", operation.barcode_scan_job_running, kScanJobRunning),
+    SECTION("Setting -> I/O -> Input"),
+    INPUT(1), INPUT(2), INPUT(3), INPUT(4), INPUT(5), INPUT(6), INPUT(7), INPUT(8),
+    INPUT(9), INPUT(10), INPUT(11), INPUT(12), INPUT(13), INPUT(14), INPUT(15), INPUT(16),
+    SECTION("Setting -> I/O -> Output"),
+    OUTPUT(1), OUTPUT(2), OUTPUT(3), OUTPUT(4), OUTPUT(5), OUTPUT(6), OUTPUT(7), OUTPUT(8),
+    OUTPUT(9), OUTPUT(10), OUTPUT(11), OUTPUT(12), OUTPUT(13), OUTPUT(14), OUTPUT(15), OUTPUT(16),
+    SECTION("Setting -> Log"),
+    ENUMF("path", log.path, kLogPath),
+    SWITCH("job name", log.job_name),
+    SWITCH("step name", log.step_name),
+    SWITCH("barcode", log.barcode),
+    SWITCH("tool name", log.tool_name),
+    SWITCH("fasten time", log.fasten_time),
+    SWITCH("preset no", log.preset_no),
+    SWITCH("target torque", log.target_torque),
+    SWITCH("converted torque", log.converted_torque),
+    SWITCH("speed", log.speed),
+    SWITCH("a1", log.a1),
+    SWITCH("a2", log.a2),
+    SWITCH("a3", log.a3),
+    SWITCH("screw no", log.screw_no),
+    SWITCH("error", log.error),
+    SWITCH("direction", log.direction),
+    SWITCH("status", log.status),
+    SWITCH("snug", log.snug),
+    SWITCH("seating", log.seating),
+    SWITCH("clamp", log.clamp),
+    SWITCH("prevailing", log.prevailing),
+    SWITCH("compensation", log.compensation),
+    SECTION("Setting -> Barcode"),
+    BCTOOL(1), BCTOOL(2), BCTOOL(3), BCTOOL(4), BCTOOL(5), BCTOOL(6), BCTOOL(7), BCTOOL(8),
+    SECTION("Network -> Ethernet"),
+    ENUMF("dhcp", network.dhcp, kDhcp),
+    IPV4("ip", network.ip),
+    IPV4("netmask", network.netmask),
+    IPV4("gateway", network.gateway),
+    SECTION("Network -> Wi-Fi"),
+    TEXT("ssid", network.ssid),
+    TEXT("wifi password", network.wifi_password),
+    ENUMF("band", network.band, kBand),
+    SECTION("Network -> Wi-Fi -> Advanced"),
+    ENUMF("country", network.country, kCountry),
+    ENUMF("channel mode", network.channel_mode, kChannelMode),
+    NUMBER("manual channel", network.manual_channel),
+    SECTION("Share -> FTP"),
+    SWITCH("ftp enable", share.ftp_enable),
+    TEXT("ftp username", share.ftp_username),
+    TEXT("ftp password", share.ftp_password),
+    SECTION("Share -> Backup event forwarding"),
+    SWITCH("bef enable", share.bef_enable),
+    IPV4("bef server ip", share.bef_server_ip),
+    NUMBER("bef port", share.bef_port),
+    SECTION("Share -> Modbus proxy server"),
+    SWITCH("proxy enable", share.proxy_enable),
+    NUMBER("proxy port", share.proxy_port),
+    SECTION("System"),
+    TEXT("login password", system.login_password),
+    TEXT("service password", service_password),
+    ENUMF("language", system.language, kLanguage),
+    ENUMF("brightness", system.brightness, kBrightness),
+    ENUMF("volume", system.volume, kVolume),
+    SECTION("Sound"),
+    TEXT("ok", sound.ok),
+    TEXT("ng", sound.ng),
+    TEXT("etc", sound.etc),
+    TEXT("tap", sound.tap),
+};
+
+Setting_t* get_setting(void) { return &setting; }
+SettingOperation_t* get_setting_operation(void) { return &setting.operation; }
+SettingIo_t* get_setting_io(void) { return &setting.io; }
+SettingLog_t* get_setting_log(void) { return &setting.log; }
+SettingBarcode_t* get_setting_barcode(void) { return &setting.barcode; }
+SettingNetwork_t* get_setting_network(void) { return &setting.network; }
+SettingShare_t* get_setting_share(void) { return &setting.share; }
+SettingSystem_t* get_setting_system(void) { return &setting.system; }
+SettingSound_t* get_setting_sound(void) { return &setting.sound; }
+
+// ---- passwords ------------------------------------------------------------
+
+bool setting_password_is_hashed(const char* stored) {
+  if (!stored || stored[0] != '$') return false;
+  size_t len = strnlen(stored, CRYPT_OUTPUT_SIZE);
+  if (len >= CRYPT_OUTPUT_SIZE || crypt_checksalt(stored) != CRYPT_SALT_OK) return false;
+  // A whole hash: hashing any phrase with it as the setting gives a text of the
+  // same shape (same setting part, same length).
+  struct crypt_data data;
+  memset(&data, 0, sizeof data);
+  const char* out = crypt_r("", stored, &data);
+  if (!out || out[0] != '$') return false;
+  const char* cut = strrchr(stored, '$');
+  size_t head = (size_t)(cut - stored);
+  bool ok = strlen(out) == len && strncmp(out, stored, head) == 0;
+  explicit_bzero(&data, sizeof data);
+  return ok;
+}
+
+int setting_hash_password(const char* clear, char* out, size_t size) {
+  if (!clear || !out) return -1;
+  char salt[CRYPT_GENSALT_OUTPUT_SIZE];
+  const char* prefixes[] = {"$y$", "$6$"};
+  for (const char* prefix : prefixes) {
+    if (!crypt_gensalt_rn(prefix, 0, nullptr, 0, salt, sizeof salt)) continue;
+    struct crypt_data data;
+    memset(&data, 0, sizeof data);
+    const char* h = crypt_r(clear, salt, &data);
+    bool ok = h && h[0] == '$' && strlen(h) < size;
+    if (ok) g_strlcpy(out, h, size);
+    explicit_bzero(&data, sizeof data);
+    if (ok) return 0;
+  }
+  return -1;
+}
+
+bool setting_check_password(const char* stored, const char* typed) {
+  if (!stored || !typed) return false;
+  if (!setting_password_is_hashed(stored)) return strcmp(stored, typed) == 0;  // clear text of an old file
+  struct crypt_data data;
+  memset(&data, 0, sizeof data);
+  const char* h = crypt_r(typed, stored, &data);
+  bool same = false;
+  if (h && h[0] == '$') {
+    size_t a = strlen(h), b = strlen(stored);
+    unsigned char diff = a != b;
+    for (size_t i = 0; i < a && i < b; i++) diff |= (unsigned char)(h[i] ^ stored[i]);
+    same = diff == 0;
+  }
+  explicit_bzero(&data, sizeof data);
+  return same;
+}
+
+int setting_set_password(char* field, size_t size, const char* clear) {
+  char hash[CRYPT_OUTPUT_SIZE];
+  if (setting_hash_password(clear, hash, sizeof hash) != 0 || strlen(hash) >= size) return -1;
+  memset(field, 0, size);
+  g_strlcpy(field, hash, size);
+  return 0;
+}
+
+namespace {
+
+// Hashes a password field that still holds a clear text. 0, or -1.
+int HashInPlace(char* field, size_t size) {
+  if (setting_password_is_hashed(field)) return 0;
+  char clear[128];
+  g_strlcpy(clear, field, sizeof clear);
+  int r = setting_set_password(field, size, clear);
+  explicit_bzero(clear, sizeof clear);
+  return r;
+}
+
+bool PasswordsHashed(const Setting_t& s) {
+  return setting_password_is_hashed(s.system.login_password) && setting_password_is_hashed(s.service_password);
+}
+
+// ---- text file ------------------------------------------------------------
+
+uint8_t* FieldPtr(const ConfigEntry_t& e) { return reinterpret_cast<uint8_t*>(&setting) + e.offset; }
+
+uint32_t ReadWord(const ConfigEntry_t& e) {
+  uint32_t v = 0;
+  memcpy(&v, FieldPtr(e), 4);
+  return v;
+}
+
+void WriteWord(const ConfigEntry_t& e, uint32_t v) { memcpy(FieldPtr(e), &v, 4); }
+
+void AppendValue(GString* out, const ConfigEntry_t& e) {
+  switch (e.type) {
+    case CONFIG_SWITCH: g_string_append(out, ReadWord(e) == 1 ? "true" : "false"); break;
+    case CONFIG_ENUM: {
+      uint32_t idx = ReadWord(e);
+      if (idx >= 99) break;
+      for (uint32_t i = 0; e.names[i]; i++)
+        if (i == idx) g_string_append(out, e.names[i]);
+      break;
+    }
+    case CONFIG_NUMBER: g_string_append_printf(out, "%d", (int32_t)ReadWord(e)); break;
+    case CONFIG_TEXT: {
+      const char* text = reinterpret_cast<const char*>(FieldPtr(e));
+      g_string_append_len(out, text, (gssize)strnlen(text, e.size - 1));
+      break;
+    }
+    case CONFIG_IPV4: {
+      uint32_t a = ReadWord(e);
+      g_string_append_printf(out, "%d.%d.%d.%d", (a >> 24) & 0xFF, (a >> 16) & 0xFF, (a >> 8) & 0xFF, a & 0xFF);
+      break;
+    }
+  }
+}
+
+void RightTrim(std::string& s) {
+  while (!s.empty() && g_ascii_isspace(s.back())) s.pop_back();
+}
+
+void ApplyLine(const char* line) {
+  if (line[0] == '#' || line[0] == '\0' || line[0] == '\n' || line[0] == '\r') return;
+  const char* sep = strstr(line, " = ");
+  if (!sep) return;
+  std::string key(line, (size_t)(sep - line));
+  const char* vbeg = sep + 3;
+  const char* vend = strstr(vbeg, " = ");
+  std::string value = vend ? std::string(vbeg, (size_t)(vend - vbeg)) : std::string(vbeg);
+  RightTrim(key);
+  RightTrim(value);
+  const ConfigEntry_t* e = nullptr;
+  for (const auto& c : configs)
+    if (c.type != CONFIG_SECTION && key == c.key) {
+      e = &c;
+      break;
+    }
+  if (!e || value.empty()) return;
+  switch (e->type) {
+    case CONFIG_SWITCH:
+      if (value.find("true") != std::string::npos) WriteWord(*e, 1);
+      else if (value.find("false") != std::string::npos) WriteWord(*e, 0);
+      break;
+    case CONFIG_ENUM:
+      for (uint32_t i = 0; e->names[i]; i++)
+        if (value.find(e->names[i]) != std::string::npos) {
+          WriteWord(*e, i);
+          break;
+        }
+      break;
+    case CONFIG_NUMBER: WriteWord(*e, (uint32_t)strtoul(value.c_str(), nullptr, 10)); break;
+    case CONFIG_TEXT: {
+      char* field = reinterpret_cast<char*>(FieldPtr(*e));
+      memset(field, 0, e->size);
+      g_strlcpy(field, value.c_str(), e->size);
+      break;
+    }
+    case CONFIG_IPV4: {
+      struct in_addr a;
+      if (inet_pton(AF_INET, value.c_str(), &a) == 1) WriteWord(*e, ntohl(a.s_addr));
+      break;
+    }
+  }
+}
+
+// Runs the text file's migration from the legacy fixed-layout file. True when
+// a legacy file of the right size was converted.
+bool MigrateLegacy() {
+  if (!g_file_test(SETTING_LEGACY_FILE, G_FILE_TEST_EXISTS)) return false;
+  bool converted = false;
+  struct stat st;
+  if (stat(SETTING_LEGACY_FILE, &st) == 0 && st.st_size == SETTING_LEGACY_SIZE) {
+    FILE* f = fopen(SETTING_LEGACY_FILE, "rb");
+    if (f) {
+      uint8_t buf[SETTING_LEGACY_SIZE];
+      size_t n = fread(buf, 1, sizeof buf, f);
+      fclose(f);
+      if (n == sizeof buf) {
+        uint8_t* rec = reinterpret_cast<uint8_t*>(&setting);
+        memcpy(rec, buf, 16);
+        memcpy(rec + 20, buf + 16, SETTING_LEGACY_SIZE - 16);
+        // The old record keeps texts as they were; make sure each ends in the field.
+        for (const auto& c : configs)
+          if (c.type == CONFIG_TEXT) rec[c.offset + c.size - 1] = 0;
+        converted = true;
+      }
+      explicit_bzero(buf, sizeof buf);
+    }
+  }
+  if (g_remove(SETTING_LEGACY_FILE) != 0) LOG_ERR("cannot remove %s : %s", SETTING_LEGACY_FILE, g_strerror(errno));
+  if (converted) {
+    LOG_TRACE(DBG_SETTING, "legacy settings converted");
+    save_setting();
+  }
+  return converted;
+}
+
+}  // namespace
+
+int save_setting(void) {
+  // Passwords are stored hashed; a clear one (defaults, an old file) is hashed now.
+  if (HashInPlace(setting.system.login_password, sizeof setting.system.login_password) != 0 ||
+      HashInPlace(setting.service_password, sizeof setting.service_password) != 0)
+    return -1;
+  GString* out = g_string_sized_new(8192);
+  for (const auto& e : configs) {
+    if (e.type == CONFIG_SECTION) {
+      std::string bar(56, '#');
+      g_string_append_printf(out, "\n%s\n#\n# %s\n#\n%s\n\n", bar.c_str(), e.key, bar.c_str());
+      continue;
+    }
+    g_string_append_printf(out, "%-30s= ", e.key);
+    AppendValue(out, e);
+    g_string_append_c(out, '\n');
+  }
+  int r = Common_WriteFileAtomic(SETTING_FILE, out->str, out->len, 0600);
+  explicit_bzero(out->str, out->len);
+  g_string_free(out, TRUE);
+  return r == 0 ? 0 : -1;
+}
+
+int load_setting_plain_text(void) {
+  FILE* f = fopen(SETTING_FILE, "r");
+  if (!f) return -1;
+  char line[1000];
+  bool damaged = false;  // the rest of a line longer than the buffer
+  while (fgets(line, sizeof line, f)) {
+    size_t len = strlen(line);
+    bool whole = len > 0 && line[len - 1] == '\n';
+    if (!whole && !feof(f)) {
+      damaged = true;  // too long: drop it whole
+      continue;
+    }
+    if (damaged) {
+      damaged = false;
+      continue;
+    }
+    ApplyLine(line);
+  }
+  explicit_bzero(line, sizeof line);
+  fclose(f);
+  return 0;
+}
+
+int setting_brightness_value(uint32_t index) { return index < 4 ? kBrightnessValue[index] : 100; }
+int setting_volume_percent(uint32_t index) { return index < 5 ? kVolumePercent[index] : 100; }
+
+void set_brightness(int value) {
+  std::string path = Common_Path(kBacklightFile);
+  FILE* f = fopen(path.c_str(), "w");
+  if (!f) {
+    LOG_ERR("%s open fail : %s", path.c_str(), g_strerror(errno));
+    return;
+  }
+  fprintf(f, "%d\n", value);
+  fclose(f);
+}
+
+void set_volume(int percent) {
+  char arg[16];
+  snprintf(arg, sizeof arg, "%d%%", percent);
+  int r = Common_RunWait({"amixer", "sset", "Speaker", arg});
+  if (r != 0) LOG_ERR("amixer returned %d", r);
+}
+
+void apply_brightness(void) { set_brightness(setting_brightness_value(setting.system.brightness)); }
+void apply_volume(void) { set_volume(setting_volume_percent(setting.system.volume)); }
+
+int load_setting(void) {
+  setting = dft_setting;
+
+  const char* folders[] = {"./files", "./files/log", "./files/job", "./files/setting",
+                           "./files/image", "./files/sound", "./xmap"};
+  for (const char* d : folders)
+    if (!g_file_test(d, G_FILE_TEST_IS_DIR) && g_mkdir(d, 0777) != 0)
+      LOG_ERR("cannot create %s : %s", d, g_strerror(errno));
+
+  if (!MigrateLegacy()) {
+    if (!g_file_test(SETTING_FILE, G_FILE_TEST_EXISTS)) {
+      if (save_setting() != 0) LOG_ERR("cannot write %s : %s", SETTING_FILE, g_strerror(errno));
+    } else {
+      load_setting_plain_text();
+      // A file from an older unit (or edited by hand) may hold clear passwords.
+      if (!PasswordsHashed(setting) && save_setting() != 0)
+        LOG_ERR("cannot write %s : %s", SETTING_FILE, g_strerror(errno));
+    }
+  }
+
+  apply_brightness();
+  apply_volume();
+
+  time_t now = time(nullptr);
+  struct tm tm {};
+  localtime_r(&now, &tm);
+  char dir[64];
+  snprintf(dir, sizeof dir, "%s/%04d/%02d/%02d", setting.log.path == 1 ? "/media/mmcblk1p1" : "./files/log",
+           tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  std::string logDir = setting.log.path == 1 ? Common_Path(dir) : std::string(dir);
+  if (g_mkdir_with_parents(logDir.c_str(), 0777) != 0)
+    LOG_ERR("cannot create %s : %s", logDir.c_str(), g_strerror(errno));
+
+  read_vendor_info();
+  return 0;
+}
+
+// ---- vendor record --------------------------------------------------------
+
+char* get_vendor_info(void) { return vinfo; }
+
+void read_vendor_info(void) {
+  memset(vinfo, 0, sizeof vinfo);
+  FILE* f = fopen(VENDOR_FILE, "rb");
+  if (!f) return;
+  size_t n = fread(vinfo, 1, sizeof vinfo, f);
+  (void)n;
+  fclose(f);
+  vinfo[sizeof vinfo - 1] = 0;
+}
+
+int write_vendor_info(void) {
+  if (Common_WriteFileAtomic(VENDOR_FILE, vinfo, sizeof vinfo, 0644) != 0) {
+    LOG_ERR("%s write fail : %s", VENDOR_FILE, g_strerror(errno));
+    return -1;
+  }
+  return 0;
+}

@@ -1,0 +1,229 @@
+// Demo pictures of the kit for people to look at: every view kind, written
+// as PNG files into the build folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+
+#include "kit/core/inspect.hpp"
+#include "kit/views/views.hpp"
+
+using namespace Core;
+using Graphics::Hex;
+
+namespace {
+
+template <class T>
+Ref<T> Put(const Ref<Group>& g, Core::Rect r) {
+  auto v = New<T>();
+  v->SetBounds(r);
+  g->Add(v);
+  return v;
+}
+
+Ref<Views::Text> Label(const Ref<Group>& g, Core::Rect r, const char* s, uint32_t align = Views::AlignHorzLeft | Views::AlignVertTop) {
+  auto t = Put<Views::Text>(g, r);
+  t->SetFont(Resources::FontN19());
+  t->SetColor(Hex(0x606060));
+  t->SetAlignment(align);
+  t->SetString(s);
+  return t;
+}
+
+off_t FileSize(const std::string& p) {
+  struct stat st;
+  return stat(p.c_str(), &st) == 0 ? st.st_size : -1;
+}
+
+TEST(KitDemo, EveryViewKind) {
+  auto root = New<Root>();
+  root->background = Hex(0xEDEDED);
+
+  // Row 1: rectangles, border, lines.
+  Label(root, {20, 10, 400, 35}, "Rectangle, Border, Line");
+  Put<Views::Rectangle>(root, {20, 40, 120, 110})->SetColor(Hex(0x0085D2));
+  Put<Views::Rectangle>(root, {70, 70, 170, 140})->SetColor(Hex(0xF15A24, 0x80));
+  auto border = Put<Views::Border>(root, {190, 40, 300, 140});
+  border->SetColor(Hex(0x313131));
+  border->SetWidth(3);
+  for (int i = 0; i < 5; i++) {
+    auto l = New<Views::Line>();
+    l->SetPoints({320, 40 + i * 25}, {460, 40 + i * 25 + i * 5});
+    l->SetColor(Hex(0x313131, 255 - i * 40));
+    l->SetWidth(1 + i);
+    root->Add(l);
+  }
+
+  // Texts: alignments, wrapping, ellipsis, specials.
+  Label(root, {500, 10, 1260, 35}, "Text: alignments, wrap, ellipsis, specials");
+  const uint32_t aligns[] = {Views::AlignHorzLeft | Views::AlignVertTop, Views::AlignHorzCenter | Views::AlignVertCenter,
+                             Views::AlignHorzRight | Views::AlignVertBottom};
+  for (int i = 0; i < 3; i++) {
+    Put<Views::Rectangle>(root, {500 + i * 250, 40, 740 + i * 250, 110})->SetColor(Graphics::White);
+    auto t = Put<Views::Text>(root, {500 + i * 250, 40, 740 + i * 250, 110});
+    t->SetFont(Resources::FontN25());
+    t->SetColor(Hex(0x313131));
+    t->SetAlignment(aligns[i]);
+    t->SetString(i == 0 ? "Top left" : i == 1 ? "Centred" : "Bottom right");
+  }
+  Put<Views::Rectangle>(root, {500, 120, 740, 230})->SetColor(Graphics::White);
+  auto wrap = Put<Views::Text>(root, {500, 120, 740, 230});
+  wrap->SetFont(Resources::FontN22());
+  wrap->SetColor(Hex(0x313131));
+  wrap->SetWrapText(true);
+  wrap->SetString("Wrapped at blanks, at a^mark and at a hyphen~ation mark.");
+  Put<Views::Rectangle>(root, {750, 120, 990, 160})->SetColor(Graphics::White);
+  auto ell = Put<Views::Text>(root, {750, 120, 990, 160});
+  ell->SetFont(Resources::FontN25());
+  ell->SetColor(Hex(0x313131));
+  ell->SetEllipsis(true);
+  ell->SetString("An ellipsis ends a long line");
+  Put<Views::Rectangle>(root, {750, 170, 990, 230})->SetColor(Graphics::White);
+  auto spec = Put<Views::Text>(root, {750, 170, 990, 230});
+  spec->SetFont(Resources::FontN22());
+  spec->SetColor(Hex(0xB80000));
+  spec->SetString("100 %% ( 0 %~ 9 ) %^\nsecond line");
+  auto logo = Put<Views::Text>(root, {1000, 120, 1260, 230});
+  logo->SetFont(Resources::FontLogo3());
+  logo->SetColor(Hex(0x0085D2));
+  logo->SetString("Logo face");
+
+  // Attributed text.
+  Label(root, {20, 160, 400, 185}, "AttrText");
+  Put<Views::Rectangle>(root, {20, 190, 480, 330})->SetColor(Graphics::White);
+  auto attr = Put<Views::AttrText>(root, {20, 190, 480, 330});
+  attr->SetAttrFont(0, Resources::FontE60());
+  attr->SetAttrFont(1, Resources::FontE30());
+  attr->SetAttrColor(0, Hex(0x007D23));
+  attr->SetAttrColor(1, Hex(0xE20000));
+  attr->SetAttrColor(2, Hex(0x313131));
+  attr->SetString(Core::S("{parc}{fnt0}{clr0}12.50{clr2} / 20.00{fnt1}  Nm{parl}{fnt1}{clr1}E12 : {clr2}left paragraph"));
+
+  // Fonts.
+  Label(root, {500, 240, 1260, 265}, "Fonts N / E / S");
+  const char* fonts[] = {"FontN19", "FontN25", "FontN30", "FontE25", "FontE30", "FontS25", "FontS30", "FontS40"};
+  int x = 500;
+  for (const char* f : fonts) {
+    auto t = Put<Views::Text>(root, {x, 270, x + 95, 320});
+    t->SetFont(Resources::GetFont(f));
+    t->SetColor(Hex(0x313131));
+    t->SetString(f + 4);
+    x += 95;
+  }
+
+  // Images: icon strips with frames and tints, scaled to fit.
+  Label(root, {20, 340, 600, 365}, "Image: icon strip frames, tints, scale to fit");
+  auto icons = Resources::GetBitmap("BitmapCommonIcons40");
+  const uint32_t tints[] = {Hex(0x313131), Hex(0xB80000), Hex(0x0085D2), Hex(0x008A00)};
+  for (int i = 0; i < 24; i++) {
+    auto img = Put<Views::Image>(root, {20 + (i % 12) * 48, 370 + (i / 12) * 48, 64 + (i % 12) * 48, 414 + (i / 12) * 48});
+    img->SetBitmap(icons);
+    img->SetFrameNumber(i);
+    img->SetColor(tints[i % 4]);
+  }
+  auto admin = Resources::GetBitmap("BitmapAdminIcons100");
+  for (int i = 0; i < 4; i++) {
+    Put<Views::Rectangle>(root, {600 + i * 90, 370, 680 + i * 90, 460})->SetColor(Hex(0x000080 + i * 0x300000));
+    auto img = Put<Views::Image>(root, {600 + i * 90, 370, 680 + i * 90, 460});
+    img->SetBitmap(admin);
+    img->SetFrameNumber(i);
+    img->SetAlignment(Views::ImageScaleToFit | Views::ImageHorzCenter | Views::ImageVertCenter);
+  }
+  // External picture through the loader: a generated gradient.
+  Resources::SetImageLoader([](const std::string&, Resources::LoadedImage& out) {
+    out.width = 64;
+    out.height = 48;
+    out.argb.resize(64 * 48);
+    for (int y = 0; y < 48; y++)
+      for (int i = 0; i < 64; i++) out.argb[y * 64 + i] = 0xFF000000u | (i * 4 << 16) | (y * 5 << 8) | 0x80;
+    return true;
+  });
+  auto ext = New<Resources::ExternBitmap>();
+  ext->OnSetName(Core::S("demo.png"));
+  auto pic = Put<Views::Image>(root, {970, 370, 1260, 460});
+  pic->SetBitmap(ext);
+  pic->SetAlignment(Views::ImageScaleToFit | Views::ImageHorzCenter | Views::ImageVertCenter);
+
+  // Frames.
+  Label(root, {20, 480, 600, 505}, "Frame: nine slices, tinted");
+  auto rr = Resources::GetBitmap("BitmapRoundRect");
+  auto f1 = Put<Views::Frame>(root, {20, 510, 220, 600});
+  f1->SetBitmap(rr);
+  f1->SetColor(Hex(0xFA6800));
+  auto f2 = Put<Views::Frame>(root, {240, 510, 340, 600});
+  f2->SetBitmap(rr);
+  f2->SetColor(Hex(0x73166F));
+  auto f3 = Put<Views::Frame>(root, {360, 510, 560, 600});
+  f3->SetBitmap(Resources::GetBitmap("BitmapRoundBorder"));
+  f3->SetColor(Hex(0x0085D2));
+  auto f4 = Put<Views::Frame>(root, {20, 610, 560, 650});
+  f4->SetBitmap(Resources::GetBitmap("BitmapRoundRectTop"));
+  f4->SetColor(Hex(0xDDDDDD));
+
+  // Rotated images.
+  Label(root, {600, 480, 900, 505}, "WarpImage: turned about a point");
+  auto prog = Resources::GetBitmap("BitmapProgress");
+  for (int i = 0; i < 4; i++) {
+    auto w = New<Views::WarpImage>();
+    w->SetBitmap(i % 2 ? icons : prog);
+    w->SetFrameNumber(i % 2 ? 0 : 0);
+    w->SetColor(Hex(0x0085D2));
+    root->Add(w);
+    w->RotateAndScale(640 + i * 80, 560, i * 30, 1, 1);
+  }
+
+  // Stroked paths.
+  Label(root, {950, 480, 1260, 505}, "StrokePath: arcs, lines, caps");
+  auto path = New<Graphics::Path>();
+  path->AddArc(0, 60, 60, 50, 50, 90, -180);
+  path->Begin(1, 0, 140);
+  for (int i = 0; i <= 30; i++) path->AddLine(1, i * 10, 140 - 30 * std::sin(i / 3.0));
+  auto sp = Put<Views::StrokePath>(root, {950, 510, 1260, 690});
+  sp->SetPath(path);
+  sp->SetColor(Hex(0xF15A24));
+  sp->SetWidth(8);
+  sp->SetCaps(Views::CapStyle::Round, Views::CapStyle::Round);
+  sp->SetJoin(Views::JoinStyle::Round);
+
+  // Opacity of a group, and a custom drawing (a graph of 1-pixel lines).
+  class Graph : public View {
+    void Draw(cairo_t* cr, const Core::Rect& clip, Point origin, int opacity) override {
+      Core::Rect r = bounds_.Move(origin);
+      cairo_save(cr);
+      cairo_rectangle(cr, clip.x1, clip.y1, clip.W(), clip.H());
+      cairo_clip(cr);
+      Graphics::SetSource(cr, Hex(0x313131), opacity / 2);
+      cairo_set_line_width(cr, 1);
+      for (int gx = r.x1; gx < r.x2; gx += 40) {
+        cairo_move_to(cr, gx + 0.5, r.y1);
+        cairo_line_to(cr, gx + 0.5, r.y2);
+      }
+      cairo_stroke(cr);
+      Graphics::SetSource(cr, Hex(0x008A00), opacity);
+      for (int i = 0; i < r.W(); i++) cairo_line_to(cr, r.x1 + i + 0.5, r.y1 + r.H() / 2 + 30 * std::sin(i / 15.0));
+      cairo_stroke(cr);
+      cairo_restore(cr);
+    }
+  };
+  Label(root, {20, 670, 600, 695}, "Custom drawing; a group at half opacity");
+  Put<Graph>(root, {20, 700, 400, 790});
+  auto half = Put<Group>(root, {420, 700, 900, 790});
+  half->SetOpacity(128);
+  Put<Views::Rectangle>(half, {0, 0, 480, 90})->SetColor(Hex(0x0085D2));
+  auto ht = Put<Views::Text>(half, {0, 0, 480, 90});
+  ht->SetFont(Resources::FontE30());
+  ht->SetColor(Graphics::White);
+  ht->SetString("Opacity 128");
+
+  ProcessSignals();
+  std::string path1 = std::string(QTD_BINARY_DIR) + "/kit_demo_views.png";
+  ASSERT_TRUE(SaveRootPng(root, path1));
+  EXPECT_GT(FileSize(path1), 20000);
+  std::string path2 = std::string(QTD_BINARY_DIR) + "/kit_demo_attrtext.png";
+  ASSERT_TRUE(SaveViewPng(attr, path2));
+  EXPECT_GT(FileSize(path2), 1000);
+  Resources::SetImageLoader(nullptr);
+  ResetRuntime();
+}
+
+}  // namespace

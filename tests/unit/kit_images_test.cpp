@@ -1,0 +1,198 @@
+// Image views: placement and scaling, tint, nine-slice frames, rotation,
+// strokes and external pictures.
+#include <gtest/gtest.h>
+
+#include "kit/views/views.hpp"
+
+using namespace Core;
+
+namespace {
+
+struct Canvas {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1280, 800);
+  cairo_t* cr = cairo_create(s);
+  ~Canvas() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+  }
+  // Colour within a small tolerance per channel (edges of curves are smoothed).
+  bool Near(int x, int y, uint32_t want) {
+    uint32_t got = Px(x, y);
+    for (int sh = 0; sh < 32; sh += 8)
+      if (std::abs(int((got >> sh) & 0xFF) - int((want >> sh) & 0xFF)) > 16) return false;
+    return true;
+  }
+  uint32_t Px(int x, int y) {
+    cairo_surface_flush(s);
+    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+  }
+};
+
+class KitImages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = New<Root>();
+    root->background = Graphics::Black;
+  }
+  void TearDown() override {
+    Resources::SetImageLoader(nullptr);
+    ResetRuntime();
+  }
+  void Redraw() {
+    ProcessSignals();
+    root->InvalidateAll();
+    root->Update(canvas.cr);
+  }
+  Ref<Root> root;
+  Canvas canvas;
+};
+
+TEST_F(KitImages, ScaleToFitKeepsTheAspectAndTints) {
+  auto img = New<Views::Image>();
+  img->SetBitmap(Resources::GetBitmap("BitmapCircle30"));
+  img->SetBounds({100, 100, 220, 160});
+  img->SetColor(Graphics::Hex(0xFF0000));
+  root->Add(img);
+  // Natural size, centred.
+  EXPECT_EQ(img->DestArea(), (Core::Rect{45, 15, 75, 45}));
+  img->SetAlignment(Views::ImageScaleToFit | Views::ImageHorzCenter | Views::ImageVertCenter);
+  EXPECT_EQ(img->DestArea(), (Core::Rect{30, 0, 90, 60}));
+  img->SetAlignment(Views::ImageScaleToFit | Views::ImageHorzLeft | Views::ImageVertTop);
+  EXPECT_EQ(img->DestArea(), (Core::Rect{0, 0, 60, 60}));
+  img->SetAlignment(Views::ImageStretch);
+  EXPECT_EQ(img->DestArea(), (Core::Rect{0, 0, 120, 60}));
+  img->SetAlignment(Views::ImageScaleToFit | Views::ImageHorzRight | Views::ImageVertCenter);
+  Redraw();
+  EXPECT_EQ(canvas.Px(100 + 90, 130), 0xFFFF0000u);  // centre of the scaled circle, red
+  EXPECT_EQ(canvas.Px(100 + 20, 130), 0xFF000000u);  // left of it, background
+  img->SetColor(Graphics::Hex(0x0000FF));
+  Redraw();
+  EXPECT_EQ(canvas.Px(190, 130), 0xFF0000FFu);
+  // A frame number outside the strip shows nothing.
+  img->SetFrameNumber(3);
+  EXPECT_TRUE(img->DestArea().IsEmpty());
+}
+
+TEST_F(KitImages, FrameStretchesAndKeepsCorners) {
+  auto f = New<Views::Frame>();
+  f->SetBitmap(Resources::GetBitmap("BitmapRoundRect"));
+  f->SetColor(Graphics::Hex(0x00FF00));
+  f->SetBounds({100, 100, 500, 200});
+  root->Add(f);
+  Redraw();
+  EXPECT_EQ(canvas.Px(300, 150), 0xFF00FF00u);  // middle
+  EXPECT_EQ(canvas.Px(100, 100), 0xFF000000u);  // rounded corner left out
+  EXPECT_EQ(canvas.Px(499, 150), 0xFF00FF00u);  // edge
+  EXPECT_EQ(canvas.Px(500, 150), 0xFF000000u);
+}
+
+TEST_F(KitImages, WarpImageTurnsAboutThePoint) {
+  auto bmp = New<Resources::Bitmap>();
+  // A 40 x 10 bar, anchored at its left end.
+  Resources::MakeStrip(*bmp, 40, 10, 1, true, [](cairo_t* cr, int, double w, double h) {
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_fill(cr);
+  });
+  auto w = New<Views::WarpImage>();
+  w->SetBitmap(bmp);
+  w->SetColor(Graphics::White);
+  root->Add(w);
+  w->SetSourceAnchor(0, 5);
+  w->RotateAndScale(300, 300, 0, 1, 1);
+  Redraw();
+  EXPECT_EQ(canvas.Px(330, 300), 0xFFFFFFFFu);
+  EXPECT_EQ(canvas.Px(300, 270), 0xFF000000u);
+  w->RotateAndScale(300, 300, 90, 1, 1);  // counter-clockwise: the bar points up
+  Redraw();
+  EXPECT_EQ(canvas.Px(300, 270), 0xFFFFFFFFu);
+  EXPECT_EQ(canvas.Px(330, 300), 0xFF000000u);
+  EXPECT_TRUE(w->Bounds().Contains({300, 262}));
+}
+
+TEST_F(KitImages, StrokePathFollowsItsPath) {
+  auto path = New<Graphics::Path>();
+  path->Begin(0, 0, 0);
+  path->AddLine(0, 100, 0);
+  path->AddArc(1, 50, 50, 40, 40, 0, 360);
+  auto sp = New<Views::StrokePath>();
+  sp->SetBounds({100, 100, 300, 300});
+  sp->SetPath(path);
+  sp->SetColor(Graphics::Hex(0xFFFF00));
+  sp->SetWidth(4);
+  root->Add(sp);
+  Redraw();
+  EXPECT_EQ(canvas.Px(150, 101), 0xFFFFFF00u);  // line along the top
+  EXPECT_TRUE(canvas.Near(190, 150, 0xFFFFFF00u));  // arc at angle 0: (50 + 40, 50)
+  EXPECT_EQ(canvas.Px(150, 150), 0xFF000000u);  // centre empty
+  auto b = path->Bounds(1);
+  EXPECT_NEAR(b.x1, 10, 0.01);
+  EXPECT_NEAR(b.y2, 90, 0.01);
+  // A changed path redraws the view at the next pass.
+  root->Update(canvas.cr);
+  path->InitSubPath(1);
+  path->Changed();
+  EXPECT_FALSE(root->DoesNeedUpdate());
+  ProcessSignals();
+  EXPECT_TRUE(root->DoesNeedUpdate());
+}
+
+TEST_F(KitImages, ExternalBitmapLoadsByNameForEveryView) {
+  std::vector<std::string> loaded;
+  Resources::SetImageLoader([&](const std::string& path, Resources::LoadedImage& out) {
+    loaded.push_back(path);
+    if (path != "./files/image/a.png") return false;
+    out.width = 4;
+    out.height = 2;
+    out.argb.assign(8, 0xFF00FF00);
+    return true;
+  });
+  auto ext = New<Resources::ExternBitmap>();
+  auto a = New<Views::Image>();
+  auto b = New<Views::Image>();
+  for (auto& v : {a, b}) {
+    v->SetBitmap(ext);
+    v->SetAlignment(Views::ImageStretch);
+    root->Add(v);
+  }
+  a->SetBounds({0, 0, 40, 20});
+  b->SetBounds({100, 0, 140, 20});
+  Redraw();
+  EXPECT_EQ(canvas.Px(10, 10), 0xFF000000u);  // nothing yet
+
+  ext->OnSetName(S("./files/image/a.png"));
+  EXPECT_EQ(ext->FrameSize(), (Point{4, 2}));
+  root->Update(canvas.cr);
+  ProcessSignals();  // the views hear of the new content
+  EXPECT_TRUE(root->DoesNeedUpdate());
+  Redraw();
+  EXPECT_EQ(canvas.Px(10, 10), 0xFF00FF00u);
+  EXPECT_EQ(canvas.Px(110, 10), 0xFF00FF00u);
+
+  ext->OnSetName(S(""));  // a null name shows nothing
+  EXPECT_TRUE(ext->IsEmpty());
+  Redraw();
+  EXPECT_EQ(canvas.Px(110, 10), 0xFF000000u);
+  ext->OnSetName(S("./files/image/missing.png"));
+  EXPECT_TRUE(ext->IsEmpty());
+  EXPECT_EQ(loaded, (std::vector<std::string>{"./files/image/a.png", "./files/image/missing.png"}));
+  Resources::SetImageLoader(nullptr);
+  ext->OnSetName(S("./files/image/a.png"));
+  EXPECT_TRUE(ext->IsEmpty());
+}
+
+TEST_F(KitImages, NamedResources) {
+  auto icons = Resources::GetBitmap("BitmapCommonIcons40");
+  ASSERT_TRUE(icons);
+  EXPECT_EQ(icons->FrameSize(), (Point{40, 40}));
+  EXPECT_GE(icons->NoOfFrames(), 64);
+  EXPECT_TRUE(icons->IsMask());
+  EXPECT_EQ(Resources::GetBitmap("BitmapCommonIcons40"), icons);  // one object per name
+  EXPECT_EQ(Resources::GetBitmap("NoSuchBitmap"), nullptr);
+  EXPECT_EQ(Resources::FontN25()->Height(), 25);
+  EXPECT_EQ(Resources::FontE100()->Height(), 100);
+  EXPECT_NE(Resources::FontS30()->File(), Resources::FontN30()->File());
+  EXPECT_NE(Resources::FontE30()->File(), Resources::FontN30()->File());
+  EXPECT_EQ(Resources::GetFont("NoSuchFont"), Resources::FontN25());
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// Views: invalidation and redraw of changed areas, layout, restacking, view states.
+#include <gtest/gtest.h>
+
+#include "kit/core/inspect.hpp"
+#include "kit/views/views.hpp"
+
+using namespace Core;
+
+namespace {
+
+struct Canvas {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1280, 800);
+  cairo_t* cr = cairo_create(s);
+  ~Canvas() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+  }
+  uint32_t& Px(int x, int y) {
+    cairo_surface_flush(s);
+    auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
+    return row[x];
+  }
+};
+
+Ref<Views::Rectangle> Rect_(const Ref<Group>& g, Core::Rect r, uint32_t color) {
+  auto v = New<Views::Rectangle>();
+  v->SetBounds(r);
+  v->SetColor(color);
+  g->Add(v);
+  return v;
+}
+
+class KitViews : public ::testing::Test {
+ protected:
+  void SetUp() override { root = New<Root>(); }
+  void TearDown() override { ResetRuntime(); }
+  void Clean() { root->Update(canvas.cr); }
+  Ref<Root> root;
+  Canvas canvas;
+};
+
+TEST_F(KitViews, InvalidationCoversExactlyTheChangedAreas) {
+  auto panel = New<Group>();
+  panel->SetBounds({200, 100, 600, 400});
+  root->Add(panel);
+  auto text = New<Views::Text>();
+  text->SetBounds({10, 20, 110, 60});
+  panel->Add(text);
+  auto far = Rect_(root, {900, 600, 1000, 700}, Graphics::Hex(0x00FF00));
+  Clean();
+  EXPECT_FALSE(root->DoesNeedUpdate());
+
+  text->SetString("42");
+  ASSERT_EQ(root->DirtyAreas().size(), 1u);
+  EXPECT_EQ(root->DirtyAreas()[0], (Core::Rect{210, 120, 310, 160}));
+  far->SetColor(Graphics::Hex(0xFF0000));
+  ASSERT_EQ(root->DirtyAreas().size(), 2u);
+  EXPECT_EQ(root->DirtyAreas()[1], (Core::Rect{900, 600, 1000, 700}));
+  Clean();
+
+  // Moving: the old and the new place; overlapping areas are merged.
+  text->SetBounds({10, 50, 110, 90});
+  ASSERT_EQ(root->DirtyAreas().size(), 1u);
+  EXPECT_EQ(root->DirtyAreas()[0], (Core::Rect{210, 120, 310, 190}));
+  Clean();
+
+  // A child sticking out of its group is clipped to the group.
+  text->SetBounds({350, 280, 450, 330});
+  Clean();
+  text->SetString("7");
+  ASSERT_EQ(root->DirtyAreas().size(), 1u);
+  EXPECT_EQ(root->DirtyAreas()[0], (Core::Rect{550, 380, 600, 400}));
+  Clean();
+
+  // Nothing inside a hidden group asks for a redraw; hiding it does.
+  panel->SetVisible(false);
+  ASSERT_EQ(root->DirtyAreas().size(), 1u);
+  EXPECT_EQ(root->DirtyAreas()[0], (Core::Rect{200, 100, 600, 400}));
+  Clean();
+  text->SetString("8");
+  EXPECT_FALSE(root->DoesNeedUpdate());
+  // An unchanged value does not invalidate.
+  far->SetColor(Graphics::Hex(0xFF0000));
+  EXPECT_FALSE(root->DoesNeedUpdate());
+}
+
+TEST_F(KitViews, RedrawRepaintsOnlyTheChangedAreas) {
+  auto a = Rect_(root, {0, 0, 100, 100}, Graphics::Hex(0xFF0000));
+  auto b = Rect_(root, {200, 0, 300, 100}, Graphics::Hex(0x0000FF));
+  Clean();
+  EXPECT_EQ(canvas.Px(50, 50), 0xFFFF0000u);
+  EXPECT_EQ(canvas.Px(250, 50), 0xFF0000FFu);
+  // Scribble over both; only the changed one is repainted.
+  canvas.Px(50, 50) = 0xFF123456;
+  canvas.Px(250, 50) = 0xFF123456;
+  cairo_surface_mark_dirty(canvas.s);
+  b->SetColor(Graphics::Hex(0x00FF00));
+  auto areas = root->Update(canvas.cr);
+  ASSERT_EQ(areas.size(), 1u);
+  EXPECT_EQ(canvas.Px(50, 50), 0xFF123456u);
+  EXPECT_EQ(canvas.Px(250, 50), 0xFF00FF00u);
+  EXPECT_FALSE(root->DoesNeedUpdate());
+}
+
+TEST_F(KitViews, GroupOpacityAndOrder) {
+  auto lower = Rect_(root, {0, 0, 100, 100}, Graphics::Hex(0xFF0000));
+  auto upper = Rect_(root, {0, 0, 100, 100}, Graphics::Hex(0x0000FF));
+  Clean();
+  EXPECT_EQ(canvas.Px(10, 10), 0xFF0000FFu);
+  root->RestackTop(lower);
+  EXPECT_EQ(root->IndexOf(lower.get()), 1);
+  Clean();
+  EXPECT_EQ(canvas.Px(10, 10), 0xFFFF0000u);
+  root->Restack(lower, -1);
+  EXPECT_EQ(root->IndexOf(lower.get()), 0);
+  auto g = New<Group>();
+  g->SetBounds({0, 0, 100, 100});
+  root->Add(g);
+  Rect_(g, {0, 0, 100, 100}, Graphics::Hex(0xFFFFFF));
+  g->SetOpacity(0);
+  Clean();
+  EXPECT_EQ(canvas.Px(10, 10), 0xFF0000FFu);
+  root->Remove(upper);
+  EXPECT_EQ(upper->Owner(), nullptr);
+  EXPECT_EQ(root->DirtyAreas().size(), 1u);
+}
+
+class Panel : public Group {
+ public:
+  Ref<Views::Rectangle> fill = New<Views::Rectangle>();
+  Ref<Views::Rectangle> right = New<Views::Rectangle>();
+  std::vector<Point> layouts;
+  std::vector<uint32_t> states;
+  void Init() override {
+    fill->Layout = AlignToLeft | AlignToRight | AlignToTop | AlignToBottom;
+    right->Layout = AlignToRight | AlignToTop;
+    Add(fill);
+    Add(right);
+  }
+  void UpdateLayout(Point size) override { layouts.push_back(size); }
+  void UpdateViewState(uint32_t s) override { states.push_back(s); }
+};
+
+TEST_F(KitViews, LayoutHookAndViewStateHook) {
+  auto p = New<Panel>();
+  p->SetBounds({0, 0, 100, 50});
+  p->fill->SetBounds({0, 0, 100, 50});
+  p->right->SetBounds({80, 0, 100, 20});
+  root->Add(p);
+  p->layouts.clear();
+  p->SetBounds({10, 10, 210, 90});
+  EXPECT_EQ(p->fill->Bounds(), (Core::Rect{0, 0, 200, 80}));
+  EXPECT_EQ(p->right->Bounds(), (Core::Rect{180, 0, 200, 20}));
+  ASSERT_EQ(p->layouts.size(), 1u);
+  EXPECT_EQ(p->layouts[0], (Point{200, 80}));
+  // A move without a size change runs no layout.
+  p->SetBounds({20, 20, 220, 100});
+  EXPECT_EQ(p->layouts.size(), 1u);
+
+  p->SetSelected(true);
+  p->InvalidateViewState();  // asked twice, run once
+  EXPECT_TRUE(p->states.empty());
+  ProcessSignals();
+  ASSERT_EQ(p->states.size(), 1u);
+  EXPECT_TRUE(p->states[0] & StateSelected);
+  p->SetEnabled(false);
+  root->Update(canvas.cr);  // a redraw runs pending view states first
+  ASSERT_EQ(p->states.size(), 2u);
+  EXPECT_FALSE(p->states[1] & StateEnabled);
+}
+
+TEST_F(KitViews, InspectionFindsViewsAndDumpsTheTree) {
+  auto panel = New<Group>();
+  panel->Name = "panel";
+  panel->SetBounds({0, 0, 400, 300});
+  root->Add(panel);
+  auto t = New<Views::Text>();
+  t->SetBounds({0, 0, 200, 40});
+  t->SetString("Load 100 %%");
+  t->SetColor(Graphics::Hex(0x313131));
+  panel->Add(t);
+  auto img = New<Views::Image>();
+  img->SetBitmap(Resources::GetBitmap("BitmapCommonIcons30"));
+  img->SetFrameNumber(21);
+  img->SetBounds({0, 50, 30, 80});
+  panel->Add(img);
+
+  EXPECT_EQ(FindByName(root, "panel"), panel);
+  EXPECT_EQ(FindByClass(root, "Views::Text").size(), 1u);
+  EXPECT_EQ(FindByClass(root, "Image").size(), 1u);
+  EXPECT_EQ(FindFirstByText(root, "Load 100 %"), t);   // as shown
+  EXPECT_EQ(FindFirstByText(root, "Load 100 %%"), t);  // as stored
+  EXPECT_EQ(TextOf(*t), "Load 100 %");
+  EXPECT_EQ(FrameOf(*img), 21);
+  EXPECT_EQ(ColorOf(*t), Graphics::Hex(0x313131));
+  panel->SetVisible(false);
+  EXPECT_EQ(FindFirstByText(root, "Load 100 %"), nullptr);
+  EXPECT_EQ(FindByText(root, "Load 100 %").size(), 1u);
+  EXPECT_TRUE(ShownTexts(root).empty());
+
+  std::string dump = DumpTree(root);
+  EXPECT_NE(dump.find("Core::Group 'panel' (0,0)-(400,300) hidden"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("    Views::Text (0,0)-(200,40) \"Load 100 %%\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("bitmap=BitmapCommonIcons30 frame=21"), std::string::npos) << dump;
+}
+
+}  // namespace

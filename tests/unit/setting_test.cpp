@@ -1,0 +1,315 @@
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "native/debug.h"
+#include "native/setting.h"
+#include "tests/support/standin.hpp"
+#include "tests/support/support.hpp"
+
+namespace {
+
+class SettingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Debug_Init();
+    root = test::UseTestRoot(tmp.path());
+    g_mkdir_with_parents((root + "/sys/class/backlight/pwm-backlight").c_str(), 0755);
+    amixer = std::make_unique<test::StandIn>(tmp.path(), "amixer");
+  }
+  std::string Backlight() { return test::ReadFile(root + "/sys/class/backlight/pwm-backlight/brightness"); }
+  void WriteSettings(const std::string& text) {
+    g_mkdir_with_parents("files/setting", 0777);
+    test::WriteFile(SETTING_FILE, text);
+  }
+
+  test::TempDir tmp;
+  std::string root;
+  std::unique_ptr<test::StandIn> amixer;
+};
+
+// Record equality without the password fields (their hashes are salted).
+void ExpectSameButPasswords(const Setting_t& a, const Setting_t& b) {
+  Setting_t x = a, y = b;
+  memset(x.system.login_password, 0, 128);
+  memset(y.system.login_password, 0, 128);
+  memset(x.service_password, 0, 128);
+  memset(y.service_password, 0, 128);
+  EXPECT_EQ(0, memcmp(&x, &y, sizeof x));
+}
+
+TEST_F(SettingTest, FirstStartWritesDefaultsThatReadBackTheSame) {
+  ASSERT_EQ(0, load_setting());
+  for (const char* d : {"files", "files/log", "files/job", "files/setting", "files/image", "files/sound", "xmap"})
+    EXPECT_TRUE(g_file_test(d, G_FILE_TEST_IS_DIR)) << d;
+  struct stat st;
+  ASSERT_EQ(0, stat(SETTING_FILE, &st));
+  EXPECT_EQ(0600u, st.st_mode & 0777);
+  ExpectSameButPasswords(dft_setting, setting);
+
+  std::string text = test::ReadFile(SETTING_FILE);
+  EXPECT_NE(std::string::npos, text.find("\n" + std::string(56, '#') + "\n#\n# Setting -> Operation\n#\n"));
+  EXPECT_NE(std::string::npos, text.find("operation mode                = with job\n"));
+  EXPECT_NE(std::string::npos, text.find("manual channel                = -1\n"));
+  EXPECT_NE(std::string::npos, text.find("ip                            = 192.168.0.85\n"));
+  EXPECT_NE(std::string::npos, text.find("wifi password                 = 70916283\n"));
+  // Passwords are never written in the clear, defaults included.
+  EXPECT_EQ(std::string::npos, text.find("qelmor5172"));
+  EXPECT_NE(std::string::npos, text.find("login password                = $"));
+  EXPECT_TRUE(setting_check_password(setting.system.login_password, "1"));
+  EXPECT_TRUE(setting_check_password(setting.service_password, "qelmor5172"));
+  EXPECT_FALSE(setting_check_password(setting.service_password, "qelmor517"));
+
+  Setting_t saved = setting;
+  setting = dft_setting;
+  ASSERT_EQ(0, load_setting_plain_text());
+  EXPECT_EQ(0, memcmp(&saved, &setting, sizeof saved));
+  EXPECT_EQ("100\n", Backlight());
+  ASSERT_EQ(1u, amixer->Calls().size());
+  EXPECT_EQ("sset Speaker 100%", amixer->Calls()[0]);
+  // Today's log folder.
+  time_t now = time(nullptr);
+  struct tm tm {};
+  localtime_r(&now, &tm);
+  char dir[64];
+  snprintf(dir, sizeof dir, "files/log/%04d/%02d/%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  EXPECT_TRUE(g_file_test(dir, G_FILE_TEST_IS_DIR));
+}
+
+TEST_F(SettingTest, ReaderRules) {
+  struct Case {
+    const char* line;
+    std::function<uint32_t()> field;
+    uint32_t before, after;
+  };
+  auto op = [] { return setting.operation.opmode; };
+  std::vector<Case> cases = {
+      {"operation mode = without job", op, 0, 1},
+      {"operation mode = xwith jobx", op, 1, 0},          // substring match
+      {"operation mode     = without job", op, 0, 1},     // key right-trimmed
+      {"operation mode= without job", op, 0, 0},          // no blank before "=": ignored
+      {"operation mode = ", op, 1, 1},                    // empty value: unchanged
+      {"operation mode = sideways", op, 1, 1},            // no name matches
+      {"OPERATION MODE = without job", op, 0, 0},         // keys are exact
+      {"input.3 = emergency lock", [] { return setting.io.input[2]; }, 0, 16},
+      {"output.16 = system ready = junk", [] { return setting.io.output[15]; }, 0, 7},
+      {"auto start job on boot = very true", [] { return setting.operation.auto_start_job; }, 0, 1},
+      {"skip without pwd = false  ", [] { return setting.operation.skip_without_pwd; }, 1, 0},
+      {"skip without pwd = maybe", [] { return setting.operation.skip_without_pwd; }, 1, 1},
+      {"manual channel = -1", [] { return setting.network.manual_channel; }, 6, 0xFFFFFFFFu},
+      {"bef port = 5020", [] { return setting.share.bef_port; }, 0, 5020},
+      {"ip = 10.1.2.3", [] { return setting.network.ip; }, 0, 0x0A010203u},
+      {"ip = 10.1.2", [] { return setting.network.ip; }, 7, 7},
+      {"volume = 25", [] { return setting.system.volume; }, 4, 1},
+      {"brightness = 100", [] { return setting.system.brightness; }, 0, 3},
+  };
+  for (auto& c : cases) {
+    setting = dft_setting;
+    // Put the "before" value into the field through a pointer into the record.
+    uint32_t* p = nullptr;
+    uint8_t* rec = reinterpret_cast<uint8_t*>(&setting);
+    for (size_t off = 0; off + 4 <= sizeof setting; off += 4) {
+      uint32_t saved;
+      memcpy(&saved, rec + off, 4);
+      uint32_t probe = saved ^ 0x5A5A5A5Au;
+      memcpy(rec + off, &probe, 4);
+      bool hit = c.field() == probe;
+      memcpy(rec + off, &saved, 4);
+      if (hit) {
+        p = reinterpret_cast<uint32_t*>(rec + off);
+        break;
+      }
+    }
+    ASSERT_NE(nullptr, p) << c.line;
+    *p = c.before;
+    WriteSettings(std::string("# comment = x\n\n") + c.line + "\n");
+    ASSERT_EQ(0, load_setting_plain_text());
+    EXPECT_EQ(c.after, c.field()) << c.line;
+  }
+}
+
+TEST_F(SettingTest, TextFieldsAreCutToTheirSize) {
+  setting = dft_setting;
+  WriteSettings("bst tool name = " + std::string(40, 'x') + "\nssid = my net\n");
+  ASSERT_EQ(0, load_setting_plain_text());
+  EXPECT_EQ(std::string(32, 'x'), setting.operation.bst_tool_name);
+  EXPECT_STREQ("my net", setting.network.ssid);
+}
+
+TEST_F(SettingTest, BrightnessAndVolumeFromTheFileAreApplied) {
+  WriteSettings("brightness = 100\nvolume = 25\n");
+  ASSERT_EQ(0, load_setting());
+  EXPECT_EQ(3u, setting.system.brightness);
+  EXPECT_EQ(1u, setting.system.volume);
+  EXPECT_EQ("100\n", Backlight());
+  ASSERT_EQ(1u, amixer->Calls().size());
+  EXPECT_EQ("sset Speaker 85%", amixer->Calls()[0]);
+}
+
+TEST_F(SettingTest, LevelTables) {
+  EXPECT_EQ(25, setting_brightness_value(0));
+  EXPECT_EQ(75, setting_brightness_value(2));
+  EXPECT_EQ(100, setting_brightness_value(4));
+  EXPECT_EQ(0, setting_volume_percent(0));
+  EXPECT_EQ(95, setting_volume_percent(3));
+  EXPECT_EQ(100, setting_volume_percent(9));
+}
+
+TEST_F(SettingTest, DamagedLinesLoseOnlyThemselves) {
+  std::string text = "operation mode = without job\n";
+  text += std::string("\x01\x02\xff garbage \x7f", 13) + "\n";
+  text += "screw count unit = " + std::string(2000, 'z') + " per job\n";  // too long: dropped whole
+  text += "gateway = 300.1.1.1\n";
+  text += "job selection type = direct\n";
+  text += "screw count direction = down";  // last line without a line feed
+  WriteSettings(text);
+  setting = dft_setting;
+  ASSERT_EQ(0, load_setting_plain_text());
+  EXPECT_EQ(1u, setting.operation.opmode);
+  EXPECT_EQ(0u, setting.operation.screw_count_unit);
+  EXPECT_EQ(dft_setting.network.gateway, setting.network.gateway);
+  EXPECT_EQ(1u, setting.operation.job_sel_type);
+  EXPECT_EQ(1u, setting.operation.screw_count_dir);
+}
+
+TEST_F(SettingTest, MissingFileReadsNothing) {
+  EXPECT_EQ(-1, load_setting_plain_text());
+}
+
+TEST_F(SettingTest, LegacyFileIsConverted) {
+  Setting_t rec = dft_setting;
+  rec.operation.opmode = 1;
+  rec.operation.job_sel_type = 1;
+  rec.operation.auto_start_job = 1;
+  g_strlcpy(rec.operation.default_job_name, "engine block", 128);
+  rec.io.input[15] = 16;
+  rec.network.ip = 0x0A000001;
+  rec.system.volume = 2;
+  g_strlcpy(rec.system.login_password, "7788", 128);
+  g_strlcpy(rec.sound.tap, "click.wav", 128);
+  // The legacy layout: record bytes 0..15, then 20..1699.
+  std::string legacy(reinterpret_cast<char*>(&rec), 16);
+  legacy.append(reinterpret_cast<char*>(&rec) + 20, 1680);
+  legacy[16] = 1;  // what would be "barcode interfae" is really the next field
+  ASSERT_EQ(1696u, legacy.size());
+  g_mkdir_with_parents("files/setting", 0777);
+  test::WriteFile(SETTING_LEGACY_FILE, legacy);
+  // A text file next to it is not read when the legacy file converts.
+  test::WriteFile(SETTING_FILE, "operation mode = with job\n");
+
+  ASSERT_EQ(0, load_setting());
+  EXPECT_FALSE(g_file_test(SETTING_LEGACY_FILE, G_FILE_TEST_EXISTS));
+  EXPECT_EQ(0u, setting.operation.barcode_if);
+  EXPECT_TRUE(setting_check_password(setting.service_password, "qelmor5172"));
+  EXPECT_TRUE(setting_check_password(setting.system.login_password, "7788"));
+  rec.operation.auto_start_job = 1;  // legacy byte 16 landed at offset 20
+  ExpectSameButPasswords(rec, setting);
+  EXPECT_EQ("sset Speaker 90%", amixer->Calls().at(0));
+
+  Setting_t converted = setting;
+  setting = dft_setting;
+  ASSERT_EQ(0, load_setting_plain_text());
+  EXPECT_EQ(0, memcmp(&converted, &setting, sizeof setting));
+  EXPECT_EQ(std::string::npos, test::ReadFile(SETTING_FILE).find("7788"));
+}
+
+TEST_F(SettingTest, LegacyFileOfAnotherSizeIsDeleted) {
+  g_mkdir_with_parents("files/setting", 0777);
+  test::WriteFile(SETTING_LEGACY_FILE, std::string(1695, '\1'));
+  test::WriteFile(SETTING_FILE, "operation mode = without job\n");
+  ASSERT_EQ(0, load_setting());
+  EXPECT_FALSE(g_file_test(SETTING_LEGACY_FILE, G_FILE_TEST_EXISTS));
+  EXPECT_EQ(1u, setting.operation.opmode);
+}
+
+TEST_F(SettingTest, FailedWriteLeavesTheOldFile) {
+  ASSERT_EQ(0, load_setting());
+  std::string before = test::ReadFile(SETTING_FILE);
+  setting.operation.opmode = 1;
+
+  // The new file cannot be made.
+  ASSERT_EQ(0, g_mkdir(SETTING_FILE ".new", 0755));
+  EXPECT_EQ(-1, save_setting());
+  EXPECT_TRUE(before == test::ReadFile(SETTING_FILE));
+  g_rmdir(SETTING_FILE ".new");
+
+  // The disk fills up half-way through the write.
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit old, small;
+  getrlimit(RLIMIT_FSIZE, &old);
+  small = old;
+  small.rlim_cur = 512;
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+  EXPECT_EQ(-1, save_setting());
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &old));
+  EXPECT_TRUE(before == test::ReadFile(SETTING_FILE));
+  EXPECT_FALSE(g_file_test(SETTING_FILE ".new", G_FILE_TEST_EXISTS));
+
+  if (geteuid() != 0) {  // permissions bind only when not root
+    chmod("files/setting", 0555);
+    EXPECT_EQ(-1, save_setting());
+    chmod("files/setting", 0755);
+    EXPECT_TRUE(before == test::ReadFile(SETTING_FILE));
+  }
+  EXPECT_EQ(0, save_setting());
+  EXPECT_TRUE(before != test::ReadFile(SETTING_FILE));
+}
+
+TEST_F(SettingTest, ClearPasswordOfAnOldFileWorksAndIsStoredHashed) {
+  WriteSettings("login password = 4321\nservice password = svc pass\nftp password = ftp secret\n");
+  ASSERT_EQ(0, load_setting());
+  EXPECT_TRUE(setting_password_is_hashed(setting.system.login_password));
+  EXPECT_TRUE(setting_check_password(setting.system.login_password, "4321"));
+  EXPECT_FALSE(setting_check_password(setting.system.login_password, "1"));
+  EXPECT_TRUE(setting_check_password(setting.service_password, "svc pass"));
+  std::string text = test::ReadFile(SETTING_FILE);
+  EXPECT_EQ(std::string::npos, text.find("4321"));
+  EXPECT_EQ(std::string::npos, text.find("svc pass"));
+  // The FTP password must reach the FTP server: kept as it is.
+  EXPECT_NE(std::string::npos, text.find("ftp password                  = ftp secret\n"));
+  EXPECT_STREQ("ftp secret", setting.share.ftp_password);
+}
+
+TEST_F(SettingTest, PasswordFormats) {
+  char hash[128];
+  ASSERT_EQ(0, setting_hash_password("secret", hash, sizeof hash));
+  EXPECT_TRUE(setting_password_is_hashed(hash));
+  EXPECT_TRUE(setting_check_password(hash, "secret"));
+  EXPECT_FALSE(setting_check_password(hash, "Secret"));
+  EXPECT_FALSE(setting_check_password(hash, ""));
+  char again[128];
+  ASSERT_EQ(0, setting_hash_password("secret", again, sizeof again));
+  EXPECT_STRNE(hash, again);  // salted
+  // Texts that only look like hashes are clear passwords.
+  for (const char* clear : {"", "1", "$y$", "$6$abc$def", "ab", "$1$"}) {
+    EXPECT_FALSE(setting_password_is_hashed(clear)) << clear;
+    EXPECT_TRUE(setting_check_password(clear, clear)) << clear;
+  }
+  EXPECT_FALSE(setting_check_password("1234", "123"));
+}
+
+TEST_F(SettingTest, VendorRecord) {
+  read_vendor_info();
+  EXPECT_STREQ("", vinfo);
+  test::WriteFile(VENDOR_FILE, "ACME");
+  read_vendor_info();
+  EXPECT_STREQ("ACME", vinfo);
+  test::WriteFile(VENDOR_FILE, std::string(200, 'v'));
+  read_vendor_info();
+  EXPECT_EQ(127u, strlen(vinfo));
+  memset(vinfo, 0, sizeof vinfo);
+  strcpy(vinfo, "Test vendor");
+  ASSERT_EQ(0, write_vendor_info());
+  std::string file = test::ReadFile(VENDOR_FILE);
+  ASSERT_EQ(128u, file.size());
+  EXPECT_EQ(std::string("Test vendor"), file.c_str());
+  EXPECT_FALSE(g_file_test(VENDOR_FILE ".new", G_FILE_TEST_EXISTS));
+}
+
+}  // namespace

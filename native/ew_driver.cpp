@@ -3,8 +3,13 @@
 #include <glib.h>
 
 #include "native/bef.h"
+#include "native/browser.h"
 #include "native/debug.h"
+#include "native/disco.h"
+#include "native/io.h"
+#include "native/job.h"
 #include "native/net.h"
+#include "native/operation.h"
 #include "native/setting.h"
 #include "native/share.h"
 #include "native/threads.h"
@@ -95,13 +100,38 @@ void EwDriver_AttachDevice(void) {
 }
 
 void EwDriver_Initialize(void) {
+  // Steps in start-up order; a service's step goes on its own line below.
   EwDriver_AttachDevice();
+
   Debug_Init();
+
   load_setting();
+
+  load_job();
+
+  ToolManager_LoadRegTools();
+
+  // sound
+
+  // USB hotplug
+
+  Operation_Init();
+
   FtpServer_Init();
+
   Bef_init();
+
+  Browser_Refresh_Drvs();
+
   Net_SetupThreads();  // work of threads "G", "H" and "I"
   Threads_Init();
+
+  Gpio_Init();
+
+  // barcode reader
+
+  Disco_Init();
+
   EwDriver_PushMsgQ_InitDone();
 }
 

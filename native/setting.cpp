@@ -386,11 +386,13 @@ bool MigrateLegacy() {
       explicit_bzero(buf, sizeof buf);
     }
   }
-  if (g_remove(SETTING_LEGACY_FILE) != 0) LOG_ERR("cannot remove %s : %s", SETTING_LEGACY_FILE, g_strerror(errno));
-  if (converted) {
-    LOG_TRACE(DBG_SETTING, "legacy settings converted");
-    save_setting();
+  // The old file goes only once its settings are safe in the text file.
+  if (converted && save_setting() != 0) {
+    LOG_ERR("cannot write %s : %s", SETTING_FILE, g_strerror(errno));
+    return true;
   }
+  if (g_remove(SETTING_LEGACY_FILE) != 0) LOG_ERR("cannot remove %s : %s", SETTING_LEGACY_FILE, g_strerror(errno));
+  if (converted) LOG_TRACE(DBG_SETTING, "legacy settings converted");
   return converted;
 }
 

@@ -7,8 +7,9 @@ TOP=$(cd "$(dirname "$0")/.." && pwd)
 BIN="$TOP/$BUILD/gui/qtdapp"
 WORK="$TOP/run"
 mkdir -p "$WORK/files" "$WORK/xmap" "$WORK/sound"
-cp -rn "$TOP"/data/xmap/. "$WORK/xmap/" 2>/dev/null || true
-cp -rn "$TOP"/data/sound/. "$WORK/sound/" 2>/dev/null || true
+# Parameter maps and factory sounds as the build installed them beside the program.
+cp -rn "$TOP/$BUILD"/gui/xmap/. "$WORK/xmap/" 2>/dev/null || true
+cp -rn "$TOP/$BUILD"/gui/sound/. "$WORK/sound/" 2>/dev/null || true
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ ! -e /dev/fb0 ] && [ -z "${EW_FBDEVICE:-}" ]; then
   export QTD_DISPLAY=${QTD_DISPLAY:-headless}

@@ -105,7 +105,7 @@ void DeviceClass::TriggerInput(int32_t no, int32_t level) {
     if (on != EmergencyLock) {
       EmergencyLock = on;
       if (on)
-        toolCommands.lockAll();
+        nativeTools.lockAll();
       else
         Core::NotifyObservers(this, "EmergencyLock");
     }
@@ -217,7 +217,7 @@ bool DeviceClass::OnGetEmergencyLock() { return EmergencyLock; }
 void DeviceClass::OnSetEmergencyLock(bool on) {
   EmergencyLock = on;
   if (on)
-    toolCommands.lockAll();
+    nativeTools.lockAll();
   else
     Core::NotifyObservers(this, "EmergencyLock");
 }
@@ -225,10 +225,10 @@ void DeviceClass::OnSetEmergencyLock(bool on) {
 void DeviceClass::OnSetAlarmReset(bool on) {
   AlarmReset = on;
   if (!on) return;
-  toolCommands.lockTable();
-  int n = toolCommands.count(0);
-  for (int i = 0; i < n; i++) toolCommands.write(i, kRegAlarmReset, 1, 0);
-  toolCommands.unlockTable();
+  nativeTools.lockTable();
+  int n = nativeTools.count(0);
+  for (int i = 0; i < n; i++) nativeTools.write(i, kRegAlarmReset, 1, 0);
+  nativeTools.unlockTable();
 }
 
 // ---- debug ------------------------------------------------------------------

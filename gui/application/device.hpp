@@ -11,6 +11,7 @@
 #include "kit/core/object.hpp"
 #include "native/debug.h"
 #include "native/ew_driver.h"
+#include "native/job.h"
 #include "native/pending_services.h"
 #include "native/setting.h"
 
@@ -149,14 +150,17 @@ class DeviceClass : public Core::Object, public EwDevice {
   void OnSetEmergencyLock(bool on);
   void OnSetAlarmReset(bool on);
 
-  // Native tool commands of the safety inputs (tests put doubles here).
-  struct ToolCommands {
+  // Native tool access of the device class (tests put doubles here).
+  struct NativeTools {
     int (*lockAll)(void) = tool_lock_all;
     void (*lockTable)(void) = ToolManager_LockRegTools;
     void (*unlockTable)(void) = ToolManager_UnlockRegTools;
     int (*count)(int lock) = ToolManager_GetRegToolsLen;
     int (*write)(int32_t tdx, int32_t address, uint16_t value, int lock) = Modbus_Write;
-  } toolCommands;
+    int (*recvFrame)(int32_t tdx, uint8_t* buf, size_t size, uint8_t* type, uint16_t* fw) = ToolManager_GetRecvFrame;
+    char* (*toolName)(int32_t tdx) = ToolManager_GetToolName_ByTdx;
+    char* (*currCode)(void) = Barcode_GetCurrCode;
+  } nativeTools;
 
   // ---- Screen state ---------------------------------------------------------
   // Default, OK and NG circle colours last chosen in the screw-position tuner.
@@ -237,6 +241,56 @@ class DeviceClass : public Core::Object, public EwDevice {
   int32_t GetInputStatus(int32_t no);
   void SetInputEdge(int32_t no, int32_t edge);
 
+  // ---- Jobs and steps (device_jobs.cpp) -------------------------------------
+  int32_t JobCreateNew(const String& name);
+  int32_t GetJobsLen();
+  String GetJobNameJdx(int32_t jdx);  // empty for a bad index
+  int32_t SetJobNameJdx(int32_t jdx, const String& name);
+  int32_t JobCopy(int32_t jdx, const String& name);
+  int32_t JobDelete(int32_t jdx);
+  int32_t JobMoveUp(int32_t jdx);
+  int32_t JobMoveDown(int32_t jdx);
+  int32_t JobLoad(int32_t jdx);
+  int32_t JobSave(int32_t jdx);
+  int32_t JobFree();
+  int32_t FindJdxByName(const String& name);
+  int32_t GetTotalScrewOfLoadedJob();
+
+  int32_t StepCreateNew(int32_t kind);
+  int32_t GetStepsLen();
+  int32_t GetStepType(int32_t sdx);
+  String GetStepName(int32_t sdx);  // empty for a bad index
+  int32_t SetStepName(int32_t sdx, const String& name);
+  int32_t StepMoveUp(int32_t sdx);
+  int32_t StepMoveDown(int32_t sdx);
+  int32_t StepDelete(int32_t sdx);
+  int32_t StepCopy(int32_t sdx);
+  Core::Ref<Unit::StepFastenData> GetFastenData(int32_t sdx);  // cached carrier
+  int32_t SetFastenToolName(int32_t sdx, const String& name);
+  int32_t SetFastenNoScrews(int32_t sdx, int32_t count);
+  int32_t SetFastenPresetNo(int32_t sdx, int32_t preset);
+  int32_t SetFastenImgFilename(int32_t sdx, const String& file);
+  void SaveScrewPos(int32_t sdx, const Core::Ref<Unit::StepFastenData>& data);
+  Core::Ref<Unit::StepDelayData> GetDelayData(int32_t sdx);
+  Core::Ref<Unit::StepMsgData> GetMsgData(int32_t sdx);
+  int32_t SetMsgTextLine1(int32_t sdx, const String& text);
+  int32_t SetMsgTextLine2(int32_t sdx, const String& text);
+  int32_t SetMsgTextLine3(int32_t sdx, const String& text);
+  int32_t SetMsgImgFilename(int32_t sdx, const String& file);
+  Core::Ref<Unit::StepInputData> GetInputStepData(int32_t sdx);    // cached carrier
+  Core::Ref<Unit::StepOutputData> GetOutputStepData(int32_t sdx);  // cached carrier
+
+  // ---- Fastening results and the CSV log (device_log.cpp) ------------------
+  Core::Ref<Unit::FastenEventData> GetFastenEventData(int32_t tdx);
+  // Appends one CSV row and one history item; 0, or -1 when no row was written.
+  int32_t WriteEventLog(int32_t jdx, int32_t sdx, int32_t tdx, const Core::Ref<Unit::FastenEventData>& result,
+                        int32_t barcodeMode);
+  int32_t GetFetLen();
+  void ClearFet();
+  void OpenLogForViewer(const String& path);
+  void CloseLogForViewer();
+  int32_t GetLenForViewer();
+
   // ---- Debug ----------------------------------------------------------------
 #define QTD_DECLARE_FLAG(Name, index) \
   uint8_t OnGet##Name();              \
@@ -247,6 +301,14 @@ class DeviceClass : public Core::Object, public EwDevice {
   void DebugWrite(int32_t level, const String& text);
 
  private:
+  // Cached carriers, refilled by their getters.
+  Core::Ref<Unit::StepFastenData> fastenData_;
+  Core::Ref<Unit::StepInputData> inputData_;
+  Core::Ref<Unit::StepOutputData> outputData_;
+  enum class Check { Getter, Setter, Quiet };
+  // The step sdx of the loaded job when it exists and has the kind (-1: any);
+  // else null after the log line of the check.
+  Step_t* StepFor(const char* func, int32_t sdx, int kind, Check check, const char* kindWord = nullptr);
   void CreateEvents();
   void FireInput(int32_t no, int32_t level);
 };

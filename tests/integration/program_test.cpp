@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "tests/support/programs.hpp"
+#include "tests/support/standin.hpp"
 #include "tests/support/support.hpp"
 
 namespace {
@@ -33,6 +34,11 @@ class Program {
       setenv("QTD_DISPLAY", "headless", 1);
       setenv("EW_TOUCHDEVICE", "/nonexistent/touch", 1);
       unsetenv("DISPLAY");
+      {
+        // Kernel files and the mixer of this machine stay untouched.
+        test::UseTestRoot(get_current_dir_name());
+        test::StandIn amixer(get_current_dir_name(), "amixer");
+      }
       for (auto& e : env) putenv(strdup(e.c_str()));
       execl(QTDAPP_BIN, "qtdapp", (char*)nullptr);
       _exit(127);

@@ -43,11 +43,11 @@ class DeviceTest : public ::testing::Test {
     Debug_Init();
     setting = dft_setting;
     dev = Core::New<DeviceClass>();
-    dev->toolCommands.lockAll = ToolLog::LockAll;
-    dev->toolCommands.lockTable = ToolLog::LockTable;
-    dev->toolCommands.unlockTable = ToolLog::UnlockTable;
-    dev->toolCommands.count = ToolLog::Count;
-    dev->toolCommands.write = ToolLog::Write;
+    dev->nativeTools.lockAll = ToolLog::LockAll;
+    dev->nativeTools.lockTable = ToolLog::LockTable;
+    dev->nativeTools.unlockTable = ToolLog::UnlockTable;
+    dev->nativeTools.count = ToolLog::Count;
+    dev->nativeTools.write = ToolLog::Write;
   }
   void TearDown() override { Core::ResetRuntime(); }
 

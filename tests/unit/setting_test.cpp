@@ -219,6 +219,23 @@ TEST_F(SettingTest, LegacyFileIsConverted) {
   EXPECT_EQ(std::string::npos, test::ReadFile(SETTING_FILE).find("7788"));
 }
 
+TEST_F(SettingTest, LegacyFileStaysWhenItsConversionCannotBeSaved) {
+  Setting_t rec = dft_setting;
+  rec.operation.opmode = 1;
+  std::string legacy(reinterpret_cast<char*>(&rec), 16);
+  legacy.append(reinterpret_cast<char*>(&rec) + 20, 1680);
+  g_mkdir_with_parents("files/setting", 0777);
+  test::WriteFile(SETTING_LEGACY_FILE, legacy);
+  ASSERT_EQ(0, g_mkdir(SETTING_FILE ".new", 0755));  // the text file cannot be written
+  ASSERT_EQ(0, load_setting());
+  EXPECT_EQ(1u, setting.operation.opmode);  // in force for this run
+  EXPECT_TRUE(g_file_test(SETTING_LEGACY_FILE, G_FILE_TEST_EXISTS));
+  g_rmdir(SETTING_FILE ".new");
+  ASSERT_EQ(0, load_setting());  // the next start converts it
+  EXPECT_FALSE(g_file_test(SETTING_LEGACY_FILE, G_FILE_TEST_EXISTS));
+  EXPECT_EQ(1u, setting.operation.opmode);
+}
+
 TEST_F(SettingTest, LegacyFileOfAnotherSizeIsDeleted) {
   g_mkdir_with_parents("files/setting", 0777);
   test::WriteFile(SETTING_LEGACY_FILE, std::string(1695, '\1'));

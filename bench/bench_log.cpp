@@ -1,0 +1,55 @@
+// Fastening log: a result frame to its CSV row, and reading a day's log back.
+#include <benchmark/benchmark.h>
+#include <glib.h>
+#include <glib/gstdio.h>
+
+#include <cstring>
+#include <string>
+
+#include "native/operation.h"
+
+namespace {
+
+void BM_FrameToRow(benchmark::State& state) {
+  uint8_t frame[64] = {};
+  for (int i = 0; i < 18; i++) frame[10 + 2 * i] = (uint8_t)(i + 1);
+  memcpy(frame + 45, "LOT,42", 7);
+  GString* row = g_string_sized_new(256);
+  for (auto _ : state) {
+    FastenResult_t r;
+    fasten_frame_decode(frame, sizeof frame, true, &r);
+    uint16_t v[FET_VALUE_COUNT];
+    for (int i = 0; i < FET_VALUE_COUNT; i++) v[i] = r.r[i + 1];
+    g_string_truncate(row, 0);
+    fet_format_row(row, "2024-05-06 07:08:09", "Door left", "fastening-3", r.barcode, "LNVRA1", v, true);
+    benchmark::DoNotOptimize(row->str);
+  }
+  g_string_free(row, TRUE);
+}
+BENCHMARK(BM_FrameToRow);
+
+// A day's file of n rows, half of them with the extended values.
+void BM_ParseDay(benchmark::State& state) {
+  char* dir = g_dir_make_tmp("qtdbench-XXXXXX", nullptr);
+  std::string path = std::string(dir) + "/day.csv";
+  GString* text = g_string_new(LOG_CSV_HEADER);
+  uint16_t v[FET_VALUE_COUNT];
+  for (int i = 0; i < FET_VALUE_COUNT; i++) v[i] = (uint16_t)(i * 97);
+  for (int64_t n = 0; n < state.range(0); n++)
+    fet_format_row(text, "2024-05-06 07:08:09", "Door left", "fastening-3", "LOT-42", "LNVRA1", v, n % 2 == 0);
+  g_file_set_contents(path.c_str(), text->str, (gssize)text->len, nullptr);
+  g_string_free(text, TRUE);
+  for (auto _ : state) {
+    GArray* a = g_array_new(FALSE, TRUE, sizeof(FetItem_t));
+    parse_log_file(path.c_str(), a);
+    benchmark::DoNotOptimize(a->len);
+    g_array_free(a, TRUE);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  g_unlink(path.c_str());
+  g_rmdir(dir);
+  g_free(dir);
+}
+BENCHMARK(BM_ParseDay)->Arg(1000)->Arg(10000);
+
+}  // namespace

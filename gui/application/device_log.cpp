@@ -1,0 +1,166 @@
+// Device class: fastening results, the CSV fastening log and the history.
+#include <fcntl.h>
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "gui/application/device.hpp"
+#include "gui/application/text.hpp"
+#include "native/operation.h"
+
+namespace Application {
+
+namespace {
+
+constexpr size_t kRecvBufSize = 1026;
+
+// Appends bytes to an open file; false when not all could be written.
+bool WriteAll(int fd, const char* p, size_t len) {
+  while (len > 0) {
+    ssize_t n = write(fd, p, len);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    len -= (size_t)n;
+  }
+  return true;
+}
+
+void ToValues(const Unit::FastenEventData& r, uint16_t v[FET_VALUE_COUNT]) {
+  v[FET_FTIME] = r.Ftime;
+  v[FET_PRESET] = r.Preset;
+  v[FET_TTORQUE] = r.Ttorque;
+  v[FET_CTORQUE] = r.Ctorque;
+  v[FET_SPEED] = r.Speed;
+  v[FET_A1] = r.A1;
+  v[FET_A2] = r.A2;
+  v[FET_A3] = r.A3;
+  v[FET_SCREW_NO] = r.ScrewNo;
+  v[FET_ERROR] = r.Error;
+  v[FET_DIRECTION] = r.Direction;
+  v[FET_STATUS] = r.ResultStatus;
+  v[FET_SNUG] = r.Snug;
+  v[FET_SEATING] = r.Seating;
+  v[FET_CLAMP] = r.Clamp;
+  v[FET_PREVAILING] = r.Prevailing;
+  v[FET_COMPENSATION] = r.Compensation;
+}
+
+}  // namespace
+
+Core::Ref<Unit::FastenEventData> DeviceClass::GetFastenEventData(int32_t tdx) {
+  auto c = Core::New<Unit::FastenEventData>();
+  uint8_t buf[kRecvBufSize];
+  uint8_t type = 0;
+  uint16_t fw = 0;
+  int len = nativeTools.recvFrame(tdx, buf, sizeof buf, &type, &fw);
+  FastenResult_t r;
+  if (len < 0 || fasten_frame_decode(buf, (size_t)len, tool_is_extended(type, fw), &r) != 0) return c;
+  c->Word0 = r.r[0];
+  c->Ftime = r.r[1];
+  c->Preset = r.r[2];
+  c->Ttorque = r.r[3];
+  c->Ctorque = r.r[4];
+  c->Speed = r.r[5];
+  c->A1 = r.r[6];
+  c->A2 = r.r[7];
+  c->A3 = r.r[8];
+  c->ScrewNo = r.r[9];
+  c->Error = r.r[10];
+  c->Direction = r.r[11];
+  c->ResultStatus = r.r[12];
+  c->Snug = r.r[13];
+  c->Seating = r.r[14];
+  c->Clamp = r.r[15];
+  c->Prevailing = r.r[16];
+  c->Compensation = r.r[17];
+  c->Barcode = FromNative(r.barcode);
+  return c;
+}
+
+int32_t DeviceClass::WriteEventLog(int32_t jdx, int32_t sdx, int32_t tdx,
+                                   const Core::Ref<Unit::FastenEventData>& result, int32_t barcodeMode) {
+  uint8_t type = 0;
+  uint16_t fw = 0;
+  nativeTools.recvFrame(tdx, nullptr, 0, &type, &fw);
+  bool extended = tool_is_extended(type, fw);
+  time_t now = time(nullptr);
+  struct tm tm {};
+  localtime_r(&now, &tm);
+  char timeText[64];
+  snprintf(timeText, sizeof timeText, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+           tm.tm_hour, tm.tm_min, tm.tm_sec);
+
+  const char* jobName = (jdx != -1 && get_job_entry(jdx)) ? get_job_entry(jdx)->name : "";
+  Step_t* step = sdx != -1 ? get_step(sdx) : nullptr;
+  std::string stepName = step ? std::string(step->name, strnlen(step->name, sizeof step->name)) : "";
+  std::string barcode;
+  if (barcodeMode == 0) {
+    const char* code = nativeTools.currCode();
+    barcode = code ? code : "";
+  } else if (result) {
+    barcode = ToNative(result->Barcode, 64);
+  }
+  const char* toolPtr = nativeTools.toolName(tdx);
+  std::string toolName = toolPtr ? toolPtr : "";
+  uint16_t values[FET_VALUE_COUNT] = {};
+  if (result) ToValues(*result, values);
+
+  int32_t rc = -1;
+  std::string dir = log_day_dir(setting.log.path, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  if (g_file_test(dir.c_str(), G_FILE_TEST_IS_DIR) || g_mkdir_with_parents(dir.c_str(), 0777) == 0) {
+    char name[32];
+    snprintf(name, sizeof name, "/%04d%02d%02d.csv", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    std::string path = dir + name;
+    struct stat st;
+    bool existed = stat(path.c_str(), &st) == 0;
+    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      off_t before = existed ? st.st_size : 0;
+      GString* row = g_string_sized_new(512);
+      if (!existed) g_string_append(row, LOG_CSV_HEADER);
+      fet_format_row(row, timeText, jobName, stepName.c_str(), barcode.c_str(), toolName.c_str(), values, extended);
+      bool ok = WriteAll(fd, row->str, row->len);
+      g_string_free(row, TRUE);
+      if (!ok) {
+        // A full disk: take back the part of this row that got written, so
+        // the next row starts on a line of its own.
+        if (existed) {
+          if (ftruncate(fd, before) != 0) {
+          }
+        } else {
+          g_unlink(path.c_str());
+        }
+      }
+      if (close(fd) != 0) ok = false;
+      if (ok) rc = 0;
+    }
+  }
+
+  FetItem_t item;
+  memset(&item, 0, sizeof item);
+  item.kind = extended ? 6 : type;
+  if (rc == 0) {
+    g_strlcpy(item.time, timeText, sizeof item.time);
+    if (jdx != -1) g_strlcpy(item.job_name, jobName, sizeof item.job_name);
+    if (sdx != -1) g_strlcpy(item.step_name, stepName.c_str(), sizeof item.step_name);
+    g_strlcpy(item.barcode, barcode.c_str(), sizeof item.barcode);
+    g_strlcpy(item.tool_name, toolName.c_str(), sizeof item.tool_name);
+  }
+  memcpy(item.values, values, sizeof item.values);
+  fet_append(&item);
+  return rc;
+}
+
+int32_t DeviceClass::GetFetLen() { return get_fet_len(); }
+void DeviceClass::ClearFet() { clear_fet(); }
+void DeviceClass::OpenLogForViewer(const String& path) { open_log_for_viewer(ToNative(path, 4096).c_str()); }
+void DeviceClass::CloseLogForViewer() { close_log_for_viewer(); }
+int32_t DeviceClass::GetLenForViewer() { return g_array_for_viewer ? (int32_t)g_array_for_viewer->len : 0; }
+
+}  // namespace Application

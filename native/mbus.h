@@ -1,0 +1,68 @@
+// Modbus link to the tools: the connect service (thread "C"), register reads and
+// writes with one retry, the register cache, and the helpers the link needs
+// beyond the Modbus library: a connect bounded in milliseconds, frames of up to
+// 5120 bytes and responses with a two-byte byte count (function codes 100-102).
+#pragma once
+
+#include <glib.h>
+#include <modbus.h>
+
+#include <cstdint>
+
+#define MBUS_REG_COUNT 6000
+#define MBUS_RESPONSE_TIMEOUT_MS 1000
+#define MBUS_CONNECT_TIMEOUT_MS 2000
+#define MBUS_MBAP_LEN 7
+
+enum ModbusMsgKind : uint32_t { MODBUS_MSG_CONNECT = 0 };
+
+struct ModbusMsg_t {
+  uint32_t kind;
+  uint32_t tdx;
+};
+
+// Access results of register reads and writes.
+enum ModbusResult {
+  MBUS_OK = 0,
+  MBUS_ERR_RANGE = 1,      // register range outside 0..5999
+  MBUS_ERR_TDX = 2,        // bad tool index
+  MBUS_ERR_NOTCONN = 3,    // tool not connected
+  MBUS_ERR_DISMISSED = 4,  // failed twice (read) or timed out / link lost (write): tool dismissed
+  MBUS_ERR_WRITE = 5,      // write failed twice without a time-out
+};
+
+// The register cache: last value read of every register of every tool.
+extern uint16_t mBusReadBuf[8][MBUS_REG_COUNT];
+
+void Modbus_SetMsgQ(GAsyncQueue* queue);
+GAsyncQueue* Modbus_GetMsgQ(void);
+// Makes the connect queue of thread "C" this module's queue and its consumer.
+void Modbus_InitConnectService(void);
+// Queues a connect request; any thread, also with regTools held.
+void Modbus_MsgQ_Push_Connect(int tdx);
+// The consumer: handles one request record (and frees it).
+void Modbus_MsgQ_Pop(gpointer record);
+
+int Modbus_Read(int tdx, int addr, int count, int lock);
+int Modbus_Write(int32_t tdx, int32_t addr, uint16_t value, int lock);
+uint16_t Modbus_GetData(int tdx, int addr);
+
+// A TCP context for the address (host order) and port with the link settings:
+// 1 s response time-out, no library debug output, no library error recovery.
+modbus_t* Modbus_NewTcpCtx(uint32_t ip, int port);
+// Connects the context to ip:port within timeoutMs (a socket of our own handed
+// to the library); 0 or -1 (errno set).
+int Modbus_ConnectTimeout(modbus_t* ctx, uint32_t ip, int port, int timeoutMs);
+// Sends bytes as they are on the context's socket; returns the count or -1.
+int Modbus_SendFrame(modbus_t* ctx, const uint8_t* frame, int length);
+// Receives one Modbus TCP frame (header and body, at most size bytes and at
+// most 5120) within timeoutMs. Returns its length, 0 when the peer closed the
+// connection, or -1 (errno: ETIMEDOUT, EMBBADDATA for a malformed frame, or the
+// socket's error). After a malformed or oversized frame the pending input is
+// flushed.
+int Modbus_RecvFrame(modbus_t* ctx, uint8_t* buf, int size, int timeoutMs);
+// Waits for the response whose transaction identifier is tid, dropping other
+// frames; same results as Modbus_RecvFrame.
+int Modbus_RecvResponse(modbus_t* ctx, uint16_t tid, uint8_t* buf, int size, int timeoutMs);
+// Discards whatever the socket holds unread.
+void Modbus_FlushInput(modbus_t* ctx);

@@ -1,0 +1,106 @@
+// History store of fastening results (`fet`), reading the daily CSV log back,
+// the log viewer's array, the CSV row format and the result frame decoder.
+#pragma once
+
+#include <glib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#define LOG_INTERNAL_DIR "./files/log"
+#define LOG_MICROSD_DIR "/media/mmcblk1p1"
+#define LOG_CSV_HEADER                                                                                        \
+  "Time, Job, Step, Barcode, Tool, Fastening time (ms), Preset, Target torque, Converted torque, Speed, A1, " \
+  "A2, A3, Screw no, Error, Direction, Status, Snug, Seating torque, Clamp torque, Prevailing torque, "       \
+  "Compensation torque\n"
+
+// The 17 logged values, in column order.
+enum FetValue {
+  FET_FTIME = 0,
+  FET_PRESET,
+  FET_TTORQUE,
+  FET_CTORQUE,
+  FET_SPEED,
+  FET_A1,
+  FET_A2,
+  FET_A3,
+  FET_SCREW_NO,
+  FET_ERROR,
+  FET_DIRECTION,
+  FET_STATUS,
+  FET_SNUG,
+  FET_SEATING,
+  FET_CLAMP,
+  FET_PREVAILING,
+  FET_COMPENSATION,
+  FET_VALUE_COUNT = 17,
+};
+
+#pragma pack(push, 1)
+struct FetItem_t {
+  uint8_t kind;  // written: model type, 6 extended; read back: 4 extended, else 0
+  uint32_t number;
+  char time[20];
+  char job_name[129];
+  char step_name[129];
+  char barcode[33];
+  char tool_name[33];
+  uint16_t values[FET_VALUE_COUNT];  // torques in hundredths
+};
+#pragma pack(pop)
+static_assert(sizeof(FetItem_t) == 383);
+
+struct FetStore_t {
+  uint32_t count;  // running number of the last item added
+  GMutex mutex;
+  GArray* items;   // FetItem_t, in the order added
+};
+
+extern FetStore_t fet;
+extern GArray* g_array_for_viewer;
+
+// count := 0, empty store; then today's log when "load log day onboot" is on.
+void Operation_Init(void);
+void load_log_day(void);
+// Appends the rows of a CSV log file to array; returns array.
+GArray* parse_log_file(const char* path, GArray* array);
+int get_fet_len(void);
+void clear_fet(void);
+// Appends an item with the next running number; returns that number.
+uint32_t fet_append(FetItem_t* item);
+// Copies item i (0 oldest) under the mutex; false when there is none.
+bool fet_get_item(int i, FetItem_t* out);
+GArray* open_log_for_viewer(const char* path);
+void close_log_for_viewer(void);
+
+// Rows with the four extended values: the item kinds 4 and 6.
+inline bool fet_item_is_extended(const FetItem_t& item) { return item.kind == 4 || item.kind == 6; }
+
+// Folder of a day's log: "./files/log/%04d/%02d/%02d", or the micro SD's
+// (through the test root) when path is 1.
+std::string log_day_dir(uint32_t path, int year, int month, int day);
+
+// One CSV row: time, job, step, barcode and tool, then the first 13 values
+// (18 fields) or all 17 (22 fields) and a line feed. Torques as "12.34".
+// Text fields holding a comma or a double quote are quoted ("" inside);
+// line breaks in them become blanks.
+void fet_format_row(GString* out, const char* time, const char* job, const char* step, const char* barcode,
+                    const char* tool, const uint16_t values[FET_VALUE_COUNT], bool extended);
+// Splits a CSV line (without its line feed) into fields, undoing the quoting.
+std::vector<std::string> csv_split_line(const char* line);
+
+// Tools that send the four extended values: model types 4 and 6, and type 3
+// from firmware 1400 on.
+bool tool_is_extended(uint8_t modelType, uint16_t fwVersion);
+
+// A fastening result frame as it lies in the tool's receive buffer.
+struct FastenResult_t {
+  uint16_t r[18];    // result registers R0..R17 in host order (R14..R17 0 when basic)
+  char barcode[64];  // text packed behind the values, empty when none
+};
+#define FASTEN_FRAME_BASIC 37
+#define FASTEN_FRAME_EXTENDED 45
+// Decodes len bytes of a frame. -1 when it is shorter than its kind's minimum.
+int fasten_frame_decode(const uint8_t* frame, size_t len, bool extended, FastenResult_t* out);

@@ -1,0 +1,116 @@
+// toolsim: simulated tools for tests and the demo. Each tool answers discovery
+// scans and searches on the multicast group, sends advertisements, serves its
+// 6000 registers over Modbus TCP on its command port (functions 3, 4 and 6),
+// pushes fastening results on its event port (command port + 1), keeps results
+// while nobody takes them (registers 2900/2901, mode register 4015, acknowledge
+// register 4016) and sends graph frames after an enable request (4100).
+//
+// Tools are numbered 1 to 8 in the order they are added, in the C++ API as in
+// the line commands of the control channel (see Sim::Command).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace toolsim {
+
+struct ToolSpec {
+  std::string name = "tool";       // reported name, at most 16 characters
+  uint8_t model = 1;               // model type 1..6
+  uint16_t firmware = 1000;
+  uint32_t modelNumber = 0;
+  std::array<uint8_t, 6> mac{};    // all zero: derived from the tool number
+  std::string addr = "127.0.0.1";  // address of all of the tool's sockets
+  uint16_t port = 0;               // command port; 0 picks a free pair (port, port + 1)
+  std::string mcastIf;             // interface address for the group; empty: addr
+  bool busy = false;
+};
+
+// One fastening result (register values as the frame carries them).
+struct Result {
+  uint16_t lead = 0, timeMs = 850, preset = 1, target = 1250, converted = 1248, speed = 300;
+  uint16_t a1 = 0, a2 = 0, a3 = 720, screw = 1, error = 0, direction = 0, status = 1, snug = 0;
+  uint16_t seating = 0, clamp = 0, prevailing = 0, compensation = 0;  // extended frames only
+  std::string barcode;  // trailing barcode characters, one register each
+};
+
+// One request the tool received on its command port, in arrival order.
+struct Access {
+  uint16_t tid = 0;
+  uint8_t unit = 0;
+  uint8_t fn = 0;
+  uint16_t addr = 0;
+  uint16_t count = 0;  // reads
+  uint16_t value = 0;  // writes
+};
+
+struct Options {
+  std::string group = "239.66.77.43";
+  uint16_t discoPort = 53256;
+  std::string controlSocket;  // UNIX socket for line commands; empty: none
+  bool controlStdin = false;  // read line commands from standard input
+};
+
+class Sim {
+ public:
+  explicit Sim(const Options& options = {});
+  ~Sim();
+  Sim(const Sim&) = delete;
+  Sim& operator=(const Sim&) = delete;
+
+  // Adds a tool before Start; returns its number (1..8) or -1.
+  int Add(const ToolSpec& tool);
+  // Opens every socket and starts the simulator's thread; false when a socket
+  // could not be opened (the reason is printed on standard error).
+  bool Start();
+  void Stop();
+  // Runs one line command and returns its answer ("ok ..." or "error: ...").
+  std::string Command(const std::string& line);
+  // True once "quit" came on the control channel.
+  bool QuitRequested() const;
+
+  int Count() const;
+  uint16_t Port(int n) const;
+  std::string Addr(int n) const;
+  std::array<uint8_t, 6> Mac(int n) const;
+
+  uint16_t Reg(int n, int addr) const;
+  void SetReg(int n, int addr, uint16_t value);
+  std::vector<Access> Accesses(int n) const;
+  void ClearAccesses(int n);
+  int Acks(int n) const;          // writes of 1 to 4016
+  int Stored(int n) const;        // results kept, not yet delivered
+  int ScansHeard(int n) const;    // scan and search requests received
+  int CommandClients(int n) const;
+  bool EventConnected(int n) const;
+  int EnableRequests(int n) const;  // writes of a non-zero value to 4100
+
+  // A fastening: pushed on the event connection while one is up and 4015 is
+  // not 0, else stored. A pending graph request sends the graph too.
+  void Fasten(int n, const Result& r);
+  // The result frame the tool would send for r (37 or 45 bytes, plus barcode).
+  std::vector<uint8_t> ResultFrame(int n, const Result& r);
+  // The graph frames for r as the tool's model family sends them.
+  std::vector<std::vector<uint8_t>> GraphFrames(int n, const Result& r, int samples, uint8_t fn = 100);
+  void Advertise(int n, int cause);
+  void SetSilent(int n, bool silent);  // no discovery answers, connections closed and refused
+  void SetMute(int n, bool mute);      // connections stay, requests get no answer
+  void SetBusy(int n, bool busy);
+  void CutOnNextRequest(int n);        // closes the command connection when the next request comes
+  void CloseConnections(int n);        // closes both connections now
+  // Sends bytes as they are on the command (event false) or event connection.
+  bool SendRaw(int n, bool event, const std::vector<uint8_t>& bytes);
+
+  // Polls pred every 5 ms until it holds or ms have passed.
+  static bool WaitFor(const std::function<bool()>& pred, int ms);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace toolsim

@@ -1,0 +1,132 @@
+// The controller's tool services (threads, tool tables, discovery, Modbus link)
+// running against toolsim on loopback, on a discovery port of the test's own.
+#pragma once
+
+#include <arpa/inet.h>
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "native/debug.h"
+#include "native/disco.h"
+#include "native/mbus.h"
+#include "native/threads.h"
+#include "native/tools.h"
+#include "sim/toolsim/toolsim.hpp"
+#include "tests/support/support.hpp"
+
+namespace tools_env {
+
+inline uint16_t FreeUdpPort() {
+  int s = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, (sockaddr*)&a, sizeof a);
+  socklen_t l = sizeof a;
+  getsockname(s, (sockaddr*)&a, &l);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+inline uint32_t Ip(const char* dotted) {
+  in_addr a{};
+  inet_pton(AF_INET, dotted, &a);
+  return ntohl(a.s_addr);
+}
+
+// Starts the controller's services; tools are added to sim before Start().
+class ToolsEnv : public ::testing::Test {
+ protected:
+  void StartController() {
+    test::UseDevice(&dev);
+    Debug_Init();
+    ASSERT_EQ(0, ToolManager_LoadRegTools());
+    Threads_Init();
+    DiscoConfig_t c = Disco_GetConfig();
+    c.port = port;
+    c.ethBind = 0;
+    c.wlanBind = Ip("127.0.0.2");
+    Disco_SetConfig(&c);
+    Disco_Init();
+    ASSERT_GE(discoCtxEth.sock, 0);
+    ASSERT_EQ(0, Disco_Join_McGroup(discoCtxEth.sock, Ip("127.0.0.1")));
+  }
+  // Adds a tool on its own loopback address.
+  int AddTool(const std::string& name, uint8_t model, uint16_t fw = 1000, const std::string& addr = "") {
+    toolsim::ToolSpec s;
+    s.name = name;
+    s.model = model;
+    s.firmware = fw;
+    s.addr = addr.empty() ? "127.0.0." + std::to_string(20 + sim.Count()) : addr;
+    s.modelNumber = 100 + (uint32_t)sim.Count();
+    return sim.Add(s);
+  }
+  void StartAll() {
+    ASSERT_TRUE(sim.Start());
+    StartController();
+  }
+  // Drains the GUI queue into dev.calls (debug lines left out) and returns what came.
+  std::vector<std::string> Pump() {
+    size_t from = dev.calls.size();
+    EwDriver_ProcessData();
+    std::vector<std::string> out;
+    for (size_t i = from; i < dev.calls.size(); i++)
+      if (dev.calls[i].rfind("debug ", 0) != 0) out.push_back(dev.calls[i]);
+    events.insert(events.end(), out.begin(), out.end());
+    return out;
+  }
+  bool Saw(const std::string& e) { return std::find(events.begin(), events.end(), e) != events.end(); }
+  // Waits (pumping the GUI queue) until pred holds.
+  bool Until(const std::function<bool()>& pred, int ms = 15000) {
+    return toolsim::Sim::WaitFor(
+        [&] {
+          Pump();
+          return pred();
+        },
+        ms);
+  }
+  uint32_t State(int tdx) {
+    g_mutex_lock(&regTools.mutex);
+    RegTool_t* t = ToolManager_GetRegTool(tdx);
+    uint32_t s = t ? t->state : 99;
+    g_mutex_unlock(&regTools.mutex);
+    return s;
+  }
+  // Scans until every tool of the simulator is listed, then registers them in order.
+  void DiscoverAndRegisterAll() {
+    int calls = 0;
+    ASSERT_TRUE(Until([&] {
+      if (calls++ % 40 == 0) Disco_Send_ScanReq(0);
+      return ToolManager_GetDiscoToolsLen() == sim.Count();
+    }));
+    for (int n = 1; n <= sim.Count(); n++) {
+      auto mac = sim.Mac(n);
+      int di = ToolManager_FindDiscoTdx_ByMac(mac.data());
+      ASSERT_GE(di, 0);
+      ASSERT_EQ(0, ToolManager_MoveTool_DiscoToReg(di));
+      int tdx = n - 1;
+      std::string connected = "update_regtools " + std::to_string(tdx) + " 3";
+      ASSERT_TRUE(Until([&] { return Saw(connected); })) << "tool " << n;
+      ASSERT_EQ((uint32_t)TOOL_STATE_CONNECTED, State(tdx));
+    }
+  }
+
+  test::TempDir dir;
+  test::RecordingDevice dev;
+  uint16_t port = FreeUdpPort();
+  toolsim::Sim sim{[this] {
+    toolsim::Options o;
+    o.discoPort = port;
+    return o;
+  }()};
+  std::vector<std::string> events;
+};
+
+}  // namespace tools_env

@@ -1,0 +1,327 @@
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "gui/application/device.hpp"
+#include "gui/application/text.hpp"
+#include "native/job.h"
+#include "native/operation.h"
+#include "tests/support/standin.hpp"
+#include "tests/support/support.hpp"
+
+using Application::DeviceClass;
+
+namespace {
+
+// The tool records the log writer reads: model type, firmware, name, frame.
+struct Tools {
+  static uint8_t type[8];
+  static uint16_t fw[8];
+  static std::vector<uint8_t> frame;
+  static char name[33];
+  static int RecvFrame(int32_t tdx, uint8_t* buf, size_t size, uint8_t* t, uint16_t* f) {
+    if (tdx < 0 || tdx > 7) return -1;
+    *t = type[tdx];
+    *f = fw[tdx];
+    if (!buf) return 0;
+    size_t n = std::min(size, frame.size());
+    memcpy(buf, frame.data(), n);
+    return (int)n;
+  }
+  static char* ToolName(int32_t tdx) {
+    snprintf(name, sizeof name, "tool-%d", tdx);
+    return name;
+  }
+  static char* CurrCode() {
+    static char code[] = "SCAN-9";
+    return code;
+  }
+};
+uint8_t Tools::type[8];
+uint16_t Tools::fw[8];
+std::vector<uint8_t> Tools::frame;
+char Tools::name[33];
+
+std::string Today() {
+  time_t now = time(nullptr);
+  struct tm tm {};
+  localtime_r(&now, &tm);
+  char buf[128];
+  snprintf(buf, sizeof buf, "files/log/%04d/%02d/%02d/%04d%02d%02d.csv", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+           tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  return buf;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0, nl;
+  while ((nl = text.find('\n', start)) != std::string::npos) {
+    out.push_back(text.substr(start, nl - start));
+    start = nl + 1;
+  }
+  return out;
+}
+
+std::string AfterTime(const std::string& row) { return row.substr(19); }
+
+class FasteningLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setting = dft_setting;
+    setting.operation.load_log_day_onboot = 0;
+    Operation_Init();
+    g_mkdir_with_parents(JOB_DIR, 0777);
+    load_job();
+    dev = Core::New<DeviceClass>();
+    dev->nativeTools.recvFrame = Tools::RecvFrame;
+    dev->nativeTools.toolName = Tools::ToolName;
+    dev->nativeTools.currCode = Tools::CurrCode;
+    Tools::type[0] = 2;                  // basic frames
+    Tools::type[1] = 4;                  // extended
+    Tools::type[2] = 3, Tools::fw[2] = 1400;  // extended from this firmware on
+    Tools::type[3] = 3, Tools::fw[3] = 1399;
+  }
+  void TearDown() override {
+    job_free();
+    close_log_for_viewer();
+    Core::ResetRuntime();
+  }
+  Core::Ref<Unit::FastenEventData> Result(const std::u16string& barcode = u"") {
+    auto r = Core::New<Unit::FastenEventData>();
+    r->Barcode = barcode;
+    r->Ftime = 850;
+    r->Preset = 3;
+    r->Ttorque = 1234;
+    r->Ctorque = 5;
+    r->Speed = 600;
+    r->A1 = 1;
+    r->A2 = 2;
+    r->A3 = 90;
+    r->ScrewNo = 4;
+    r->Error = 0;
+    r->Direction = 1;
+    r->ResultStatus = 1;
+    r->Snug = 7;
+    r->Seating = 100;
+    r->Clamp = 250;
+    r->Prevailing = 1;
+    r->Compensation = 65535;
+    return r;
+  }
+  test::TempDir tmp;
+  Core::Ref<DeviceClass> dev;
+};
+
+TEST_F(FasteningLogTest, RowsOf18And22FieldsUnderOneHeader) {
+  ASSERT_FALSE(g_file_test(Today().c_str(), G_FILE_TEST_EXISTS));
+  ASSERT_EQ(0, dev->WriteEventLog(-1, -1, 0, Result(u"TOOL-BC"), 1));
+  ASSERT_EQ(0, dev->WriteEventLog(-1, -1, 1, Result(u"TOOL-BC"), 0));
+  ASSERT_EQ(0, dev->WriteEventLog(-1, -1, 2, Result(), 1));
+  ASSERT_EQ(0, dev->WriteEventLog(-1, -1, 3, Result(), 1));
+  auto lines = Lines(test::ReadFile(Today()));
+  ASSERT_EQ(5u, lines.size());
+  EXPECT_EQ(std::string(LOG_CSV_HEADER), lines[0] + "\n");
+  EXPECT_EQ(",,,TOOL-BC,tool-0,850,3,12.34,0.05,600,1,2,90,4,0,1,1,7", AfterTime(lines[1]));
+  EXPECT_EQ(",,,SCAN-9,tool-1,850,3,12.34,0.05,600,1,2,90,4,0,1,1,7,1.00,2.50,0.01,655.35", AfterTime(lines[2]));
+  EXPECT_EQ(22u, csv_split_line(lines[3].c_str()).size());
+  EXPECT_EQ(18u, csv_split_line(lines[4].c_str()).size());
+  // The time column.
+  EXPECT_TRUE(g_regex_match_simple("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$", lines[1].substr(0, 19).c_str(),
+                                   (GRegexCompileFlags)0, (GRegexMatchFlags)0));
+
+  ASSERT_EQ(4, dev->GetFetLen());
+  FetItem_t item;
+  ASSERT_TRUE(fet_get_item(1, &item));
+  EXPECT_EQ(6, (int)item.kind);
+  EXPECT_EQ(2u, (uint32_t)item.number);
+  EXPECT_STREQ("SCAN-9", item.barcode);
+  EXPECT_STREQ("tool-1", item.tool_name);
+  EXPECT_EQ(1234, (int)item.values[FET_TTORQUE]);
+  EXPECT_EQ(65535, (int)item.values[FET_COMPENSATION]);
+  ASSERT_TRUE(fet_get_item(0, &item));
+  EXPECT_EQ(2, (int)item.kind);
+  dev->ClearFet();
+  EXPECT_EQ(0, dev->GetFetLen());
+}
+
+TEST_F(FasteningLogTest, JobAndStepNames) {
+  ASSERT_EQ(0, job_new("Door"));
+  ASSERT_EQ(0, job_load(0));
+  step_new(STEP_FASTENING);
+  step_new(STEP_FASTENING);
+  ASSERT_EQ(0, dev->WriteEventLog(0, 1, 0, Result(), 1));
+  ASSERT_EQ(0, dev->WriteEventLog(7, 9, 0, Result(), 1));  // names no job or step: empty names
+  auto lines = Lines(test::ReadFile(Today()));
+  ASSERT_EQ(3u, lines.size());
+  EXPECT_EQ(",Door,fastening-2,,tool-0,", AfterTime(lines[1]).substr(0, 26));
+  EXPECT_EQ(",,,,tool-0,", AfterTime(lines[2]).substr(0, 11));
+  FetItem_t item;
+  ASSERT_TRUE(fet_get_item(0, &item));
+  EXPECT_STREQ("Door", item.job_name);
+  EXPECT_STREQ("fastening-2", item.step_name);
+}
+
+TEST_F(FasteningLogTest, FieldsWithCommasAndQuotesRoundTrip) {
+  ASSERT_EQ(0, job_new("Left, \"A\""));
+  ASSERT_EQ(0, job_load(0));
+  step_new(STEP_FASTENING);
+  ASSERT_EQ(0, dev->WriteEventLog(0, 0, 1, Result(u"12,34\"5"), 1));
+  ASSERT_EQ(0, dev->WriteEventLog(-1, -1, 0, Result(u"plain"), 1));
+  auto lines = Lines(test::ReadFile(Today()));
+  ASSERT_EQ(3u, lines.size());
+  EXPECT_EQ(",\"Left, \"\"A\"\"\",fastening-1,\"12,34\"\"5\",tool-1,850,3,12.34,0.05,600,1,2,90,4,0,1,1,7,1.00,2.50,0.01,655.35",
+            AfterTime(lines[1]));
+  EXPECT_EQ(",,,plain,tool-0,850,3,12.34,0.05,600,1,2,90,4,0,1,1,7", AfterTime(lines[2]));
+
+  dev->OpenLogForViewer(Application::FromNative(Today().c_str()));
+  ASSERT_EQ(2, dev->GetLenForViewer());
+  const FetItem_t& a = g_array_index(g_array_for_viewer, FetItem_t, 0);
+  EXPECT_STREQ("Left, \"A\"", a.job_name);
+  EXPECT_STREQ("12,34\"5", a.barcode);
+  EXPECT_STREQ("tool-1", a.tool_name);
+  EXPECT_EQ(4, (int)a.kind);
+  EXPECT_EQ(850, (int)a.values[FET_FTIME]);
+  EXPECT_EQ(1234, (int)a.values[FET_TTORQUE]);
+  EXPECT_EQ(7, (int)a.values[FET_SNUG]);
+  EXPECT_EQ(65535, (int)a.values[FET_COMPENSATION]);
+  EXPECT_EQ(2u, (uint32_t)g_array_index(g_array_for_viewer, FetItem_t, 1).number);
+  dev->CloseLogForViewer();
+  EXPECT_EQ(0, dev->GetLenForViewer());
+}
+
+TEST_F(FasteningLogTest, ReadingRows) {
+  struct Case {
+    const char* row;
+    uint8_t kind;
+    std::vector<std::pair<int, uint16_t>> values;
+  };
+  std::vector<Case> cases = {
+      {"2024-01-02 03:04:05,,,,t,1,2,12.50,12.49,5,6,7,8,9,10,11,1,13", 0,
+       {{FET_TTORQUE, 1250}, {FET_CTORQUE, 1249}, {FET_STATUS, 1}, {FET_SNUG, 13}, {FET_SEATING, 0}}},
+      {"2024-01-02 03:04:05,,,,t,1,2,12.50,12.49,5,6,7,8,9,10,11,1,13,1.00,2.00,3.00,4.00", 4,
+       {{FET_SEATING, 100}, {FET_CLAMP, 200}, {FET_PREVAILING, 300}, {FET_COMPENSATION, 400}}},
+      {"t,,,,x,-1,70000,0.29,-3.5", 0, {{FET_FTIME, 65535}, {FET_PRESET, 4464}, {FET_TTORQUE, 29}, {FET_CTORQUE, 0}}},
+      {"only a time", 0, {{FET_FTIME, 0}}},
+  };
+  for (auto& c : cases) {
+    test::WriteFile("day.csv", std::string(LOG_CSV_HEADER) + c.row + "\n");
+    GArray* a = open_log_for_viewer("day.csv");
+    ASSERT_EQ(1u, a->len) << c.row;
+    const FetItem_t& it = g_array_index(a, FetItem_t, 0);
+    EXPECT_EQ((int)c.kind, (int)it.kind) << c.row;
+    for (auto& [k, v] : c.values) EXPECT_EQ((int)v, (int)it.values[k]) << c.row << " value " << k;
+  }
+  test::WriteFile("day.csv", LOG_CSV_HEADER);
+  EXPECT_EQ(0u, open_log_for_viewer("day.csv")->len);
+  EXPECT_EQ(0u, open_log_for_viewer("missing.csv")->len);
+  dev->OpenLogForViewer(u"missing.csv");
+  EXPECT_EQ(0, dev->GetLenForViewer());
+}
+
+TEST_F(FasteningLogTest, RestartContinuesTheDaysNumbering) {
+  for (int i = 0; i < 5; i++) ASSERT_EQ(0, dev->WriteEventLog(-1, -1, 0, Result(), 1));
+  setting.operation.load_log_day_onboot = 1;
+  Operation_Init();  // as at the next start
+  EXPECT_EQ(5, get_fet_len());
+  ASSERT_EQ(0, dev->WriteEventLog(-1, -1, 0, Result(), 1));
+  FetItem_t item;
+  ASSERT_TRUE(fet_get_item(5, &item));
+  EXPECT_EQ(6u, (uint32_t)item.number);
+  // Only one header in the day's file.
+  std::string text = test::ReadFile(Today());
+  EXPECT_EQ(text.find("Time, Job"), text.rfind("Time, Job"));
+  setting.operation.load_log_day_onboot = 0;
+  Operation_Init();
+  EXPECT_EQ(0, get_fet_len());
+}
+
+TEST_F(FasteningLogTest, FolderThatCannotBeMade) {
+  std::string root = test::UseTestRoot(tmp.path());
+  test::WriteFile(root + "/media", "a file, not a folder");
+  setting.log.path = 1;
+  EXPECT_EQ(-1, dev->WriteEventLog(-1, -1, 0, Result(u"x"), 1));
+  ASSERT_EQ(1, dev->GetFetLen());
+  FetItem_t item;
+  ASSERT_TRUE(fet_get_item(0, &item));
+  EXPECT_STREQ("", item.time);
+  EXPECT_STREQ("", item.tool_name);
+  EXPECT_EQ(1234, (int)item.values[FET_TTORQUE]);
+}
+
+TEST_F(FasteningLogTest, MicroSdFolder) {
+  std::string root = test::UseTestRoot(tmp.path());
+  setting.log.path = 1;
+  ASSERT_EQ(0, dev->WriteEventLog(-1, -1, 0, Result(), 1));
+  std::string name = Today().substr(strlen("files/log"));
+  EXPECT_TRUE(g_file_test((root + "/media/mmcblk1p1" + name).c_str(), G_FILE_TEST_EXISTS));
+}
+
+TEST_F(FasteningLogTest, DiskFullLeavesEarlierRowsWhole) {
+  ASSERT_EQ(0, dev->WriteEventLog(-1, -1, 0, Result(), 1));
+  std::string before = test::ReadFile(Today());
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit old, small;
+  getrlimit(RLIMIT_FSIZE, &old);
+  small = old;
+  small.rlim_cur = before.size() + 20;  // room for part of a row only
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+  EXPECT_EQ(-1, dev->WriteEventLog(-1, -1, 0, Result(u"lost"), 1));
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &old));
+  EXPECT_TRUE(before == test::ReadFile(Today()));
+  FetItem_t item;
+  ASSERT_TRUE(fet_get_item(1, &item));
+  EXPECT_STREQ("", item.barcode);
+  EXPECT_STREQ("", item.time);
+  ASSERT_EQ(0, dev->WriteEventLog(-1, -1, 0, Result(u"next"), 1));
+  auto lines = Lines(test::ReadFile(Today()));
+  ASSERT_EQ(3u, lines.size());
+  EXPECT_EQ(18u, csv_split_line(lines[2].c_str()).size());
+}
+
+// A frame as the event connection leaves it in the receive buffer.
+std::vector<uint8_t> Frame(bool extended, const std::string& barcode) {
+  int regs = extended ? 18 : 14;
+  std::vector<uint8_t> f(9 + 2 * regs, 0);
+  for (int i = 0; i < regs; i++) {
+    uint16_t v = (uint16_t)(1000 + i);
+    f[9 + 2 * i] = (uint8_t)(v >> 8);
+    f[10 + 2 * i] = (uint8_t)v;
+  }
+  for (char c : barcode) f.push_back((uint8_t)c);
+  f.push_back(0);
+  return f;
+}
+
+TEST_F(FasteningLogTest, ResultFromTheReceiveBuffer) {
+  Tools::frame = Frame(true, "ABCD");
+  auto r = dev->GetFastenEventData(1);
+  EXPECT_EQ(1000, r->Word0);
+  EXPECT_EQ(1001, r->Ftime);
+  EXPECT_EQ(1003, r->Ttorque);
+  EXPECT_EQ(1012, r->ResultStatus);
+  EXPECT_EQ(1013, r->Snug);
+  EXPECT_EQ(1017, r->Compensation);
+  EXPECT_TRUE(r->Barcode == u"ABCD");
+
+  Tools::frame = Frame(false, "");
+  r = dev->GetFastenEventData(0);
+  EXPECT_EQ(1013, r->Snug);
+  EXPECT_EQ(0, r->Seating);
+  EXPECT_EQ(0, r->Compensation);
+  EXPECT_TRUE(r->Barcode.empty());
+
+  Tools::frame = Frame(false, "");  // a basic frame from an extended tool is too short
+  r = dev->GetFastenEventData(1);
+  EXPECT_EQ(0, r->Ftime);
+  r = dev->GetFastenEventData(9);
+  EXPECT_EQ(0, r->Ftime);
+}
+
+}  // namespace

@@ -184,7 +184,7 @@ gboolean Bef_ConnectTimerCallback(gpointer) {
   gboolean ok = g_socket_connect(s, a, nullptr, &err);  // bounded by the socket's time-out
   g_clear_error(&err);
 
-  bool done = false;
+  guint timer = 0;
   g_mutex_lock(&befLock);
   if (bef_ctx.socket == s) {
     if (!ok) {
@@ -196,13 +196,21 @@ gboolean Bef_ConnectTimerCallback(gpointer) {
       g_source_set_callback(bef_ctx.watch, (GSourceFunc)(void*)Bef_SocketRecvCallback, nullptr, nullptr);
       g_source_attach(bef_ctx.watch, Threads_GetContext(LOOP_BEF));
       bef_ctx.connected = 1;
-      done = true;
+      // Disarmed together with the state change, so that a close right after
+      // this arms a new timer.
+      timer = bef_ctx.timer;
+      bef_ctx.timer = 0;
     }
   }
   g_mutex_unlock(&befLock);
   g_object_unref(s);
   g_object_unref(a);
-  if (done) Bef_ConnectTimerDel();
+  if (timer) {
+    LOG_TRACE(DBG_BEF, "Delete timer due to connect success. ");
+    GSource* current = g_main_current_source();
+    if (current && g_source_get_id(current) == timer) return G_SOURCE_REMOVE;
+    g_source_remove(timer);
+  }
   return G_SOURCE_CONTINUE;
 }
 

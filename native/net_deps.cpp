@@ -2,6 +2,7 @@
 
 #include "native/disco.h"
 #include "native/tools.h"
+#include "native/usb.h"
 
 namespace {
 

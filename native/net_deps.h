@@ -7,10 +7,6 @@
 #define NET_IF_ETH0 1
 #define NET_IF_WLAN0 2
 
-// USB hotplug (declared here until its header is on main): 1 when a Wi-Fi
-// adapter is on the bus.
-int is_wifi_dongle_connected(void);
-
 // The calls the network services make into the tool tables, discovery and USB.
 // They default to those modules' functions; tests put recorders in their place.
 struct NetDeps_t {

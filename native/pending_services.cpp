@@ -5,7 +5,3 @@
 #include "native/io.h"
 
 int tool_lock_all(void) { return 0; }
-char* Barcode_GetCurrCode(void) {
-  static char none[1];
-  return none;
-}

@@ -13,5 +13,4 @@
 // Event connection helpers: register 4001 := 1 on every registered tool.
 int tool_lock_all(void);
 
-// Barcode reader: the current code (empty when none).
-char* Barcode_GetCurrCode(void);
+#include "native/barcode.h"

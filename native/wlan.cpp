@@ -183,14 +183,14 @@ int check_wlan_access(void) {
   return rc;
 }
 
-void Hostapd_Ifup_Wlan(void) {
+int Hostapd_Ifup_Wlan(void) {
   LOG_TRACE(DBG_NETLINK, "ifup wlan0");
-  Common_RunWait({"ifconfig", "wlan0", "192.168.131.1", "netmask", "255.255.255.0", "up"});
+  return Common_RunWait({"ifconfig", "wlan0", "192.168.131.1", "netmask", "255.255.255.0", "up"}) == 0 ? 0 : -1;
 }
 
-void Hostapd_Ifup_Down(void) {
+int Hostapd_Ifup_Down(void) {
   LOG_TRACE(DBG_NETLINK, "ifdown wlan0");
-  Common_RunWait({"ifconfig", "wlan0", "down"});
+  return Common_RunWait({"ifconfig", "wlan0", "down"}) == 0 ? 0 : -1;
 }
 
 int Hostapd_Run(void) {
@@ -257,11 +257,11 @@ int Hostapd_Run(void) {
   return 0;
 }
 
-void Hostapd_Kill(void) {
+int Hostapd_Kill(void) {
   g_mutex_lock(&wlanLock);
   if (!hostapdRunState) {
     g_mutex_unlock(&wlanLock);
-    return;
+    return 0;
   }
   hostapdRunState = 0;
   ReleaseCtrlLocked(true);
@@ -269,6 +269,7 @@ void Hostapd_Kill(void) {
   hostapdPid = -1;
   g_mutex_unlock(&wlanLock);
   StopDaemon(pid);
+  return 0;
 }
 
 int Hostapd_GetRunState(void) {

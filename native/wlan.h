@@ -27,12 +27,13 @@ void Hostapd_ParseBestChannel(const char* text, uint32_t country, int* best24, i
 // The same from the driver's file; both -1 when it cannot be read.
 void Hostapd_Scan_BestChannel(int* best24, int* best5);
 
-void Hostapd_Ifup_Wlan(void);
-void Hostapd_Ifup_Down(void);
+// 0, or -1 when ifconfig could not be run or failed.
+int Hostapd_Ifup_Wlan(void);
+int Hostapd_Ifup_Down(void);
 // Starts the access point (network service thread). Returns 0.
 int Hostapd_Run(void);
-// Stops it: the control connection and the daemon this program started.
-void Hostapd_Kill(void);
+// Stops it: the control connection and the daemon this program started. Returns 0.
+int Hostapd_Kill(void);
 gboolean Hostapd_RecvCB(GIOChannel* channel, GIOCondition condition, gpointer data);
 // Acts on one control-socket message ("<3>AP-ENABLED ", ...).
 void Hostapd_HandleEvent(const char* msg);

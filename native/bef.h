@@ -6,8 +6,10 @@
 
 #include <cstdint>
 
-// A frame is forwarded whole; the receive buffer of a tool holds at most this.
-#define BEF_FRAME_MAX 1026
+#include "native/tools.h"
+
+// A frame is forwarded whole, up to the largest frame a tool's receive buffer takes.
+#define BEF_FRAME_MAX TOOL_FRAME_MAX
 #define BEF_CONNECT_PERIOD_MS 5000
 #define BEF_SOCKET_TIMEOUT_S 3
 

@@ -1,7 +1,10 @@
-// Stand-ins for services that are not built yet. Each does nothing and reports
-// failure or nothing; the work that builds a service deletes its stand-in here.
+// Stand-ins for services that are not built yet; the work that builds a
+// service deletes its stand-in here.
 #include "native/pending_services.h"
 
-#include "native/io.h"
+#include <glib.h>
 
-int tool_lock_all(void) { return 0; }
+#include <cstring>
+
+#include "native/debug.h"
+#include "native/threads.h"

@@ -33,8 +33,9 @@ uint32_t Ip(const char* dotted) {
   return ntohl(a.s_addr);
 }
 
-// The controller's namespace (eth0 192.168.10.1/24, wlan0 192.168.131.1/24) and
-// the tools' namespace on the far ends of both links.
+// The controller's namespace (wlan0 with the access point's 192.168.131.1/24,
+// eth0 up without an address until LeaseEth0) and the tools' namespace on the
+// far ends of both links.
 class NetNs {
  public:
   NetNs() : ctl_("qtd-e2e-ctl-" + std::to_string(getpid())), far_("qtd-e2e-far-" + std::to_string(getpid())) {}
@@ -49,7 +50,6 @@ class NetNs {
         {"ip", "-n", far_, "link", "add", "wlan0", "type", "veth", "peer", "name", "twlan0"},
         {"ip", "-n", far_, "link", "set", "eth0", "netns", ctl_},
         {"ip", "-n", far_, "link", "set", "wlan0", "netns", ctl_},
-        {"ip", "-n", ctl_, "addr", "add", "192.168.10.1/24", "dev", "eth0"},
         {"ip", "-n", ctl_, "addr", "add", "192.168.131.1/24", "dev", "wlan0"},
         {"ip", "-n", far_, "addr", "add", "192.168.10.20/24", "dev", "teth0"},
         {"ip", "-n", far_, "addr", "add", "192.168.10.21/24", "dev", "teth0"},
@@ -62,6 +62,14 @@ class NetNs {
              {ctl_, "lo"}, {ctl_, "eth0"}, {ctl_, "wlan0"}, {far_, "lo"}, {far_, "teth0"}, {far_, "twlan0"}})
       if (Common_RunWait({"ip", "-n", ns, "link", "set", dev, "up"}) != 0) return false;
     return true;
+  }
+  // eth0 gets its address, as from a DHCP server.
+  bool LeaseEth0() { return Common_RunWait({"ip", "-n", ctl_, "addr", "add", "192.168.10.1/24", "dev", "eth0"}) == 0; }
+  // True when the controller's interface has joined the discovery group.
+  bool Joined(const std::string& dev) {
+    std::string out;
+    Common_RunWait({"ip", "-n", ctl_, "maddress", "show", "dev", dev}, nullptr, &out);
+    return out.find(DISCO_GROUP) != std::string::npos;
   }
   // Moves the calling thread into the namespace; threads it starts later follow.
   static bool Enter(const std::string& name) {
@@ -133,11 +141,19 @@ class EndToEnd : public ::testing::Test {
     initHandler->SetEvent(dev->EwInitDoneEvent);
     taker = std::make_unique<progrun::ResultTaker>();
 
-    // Each discovery socket sends on its own interface once that interface
-    // holds its address.
     ASSERT_GE(discoCtxEth.sock, 0);
     ASSERT_GE(discoCtxWlan.sock, 0) << "the Wi-Fi socket binds to the access point's address";
-    ASSERT_EQ(0, Disco_Join_McGroup(discoCtxEth.sock, Ip("192.168.10.1")));
+    // eth0's address arrives while the program runs: the network services see
+    // it on netlink and join the discovery group there.
+    ASSERT_TRUE(ns.LeaseEth0());
+    int64_t next = 0;
+    ASSERT_TRUE(Run([&] {
+      if (progrun::NowUs() < next) return false;
+      next = progrun::NowUs() + 100000;
+      return ns.Joined("eth0");
+    }, 5000)) << "discovery group joined on eth0";
+    // On wlan0 they join when hostapd reports the access point enabled; hostapd
+    // is a stand-in here, so the test joins as that report would.
     ASSERT_EQ(0, Disco_Join_McGroup(discoCtxWlan.sock, Ip("192.168.131.1")));
   }
 

@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,33 +21,9 @@
 #include "native/ewmain.h"
 #include "native/mbus.h"
 #include "native/operation.h"
+#include "tests/support/programs.hpp"
 
 namespace progrun {
-
-// Programs the device layer starts. In a test or benchmark each is a stand-in
-// that appends its arguments to <dir>/<name>.log and succeeds, so nothing of
-// the machine's own network, clock, mixer or power is touched.
-inline const std::vector<std::string>& ExternalPrograms() {
-  static const std::vector<std::string> names = {"hostapd", "dhcpcd",  "ifconfig", "ethtool", "iwlist",
-                                                 "route",   "ifup",    "ifdown",   "amixer",  "proftpd",
-                                                 "ftpasswd", "date",   "hwclock",  "reboot"};
-  return names;
-}
-
-inline void UseStandIns(const std::string& dir) {
-  std::string bin = dir + "/bin";
-  g_mkdir_with_parents(bin.c_str(), 0755);
-  for (const auto& name : ExternalPrograms()) {
-    std::string path = bin + "/" + name;
-    std::ofstream f(path);
-    f << "#!/bin/sh\necho \"$*\" >> '" << dir << "/" << name << ".log'\n";
-    f.close();
-    chmod(path.c_str(), 0755);
-  }
-  const char* old = getenv("PATH");
-  std::string p = bin + ":" + (old ? old : "/usr/bin:/bin");
-  setenv("PATH", p.c_str(), 1);
-}
 
 inline void CopyFolder(const std::string& from, const std::string& to) {
   g_mkdir_with_parents(to.c_str(), 0755);
@@ -67,8 +42,9 @@ inline void CopyFolder(const std::string& from, const std::string& to) {
 
 // Makes dir (the current working folder) a working folder as the board has it:
 // files/, the parameter maps and factory sounds from dataDir (the build's gui
-// folder), a test root for kernel files, stand-ins for external programs, and a
-// headless display without touch.
+// folder), a test root for kernel files, recording stand-ins for the external
+// programs (so nothing of the machine's network, clock, mixer or power is
+// touched), and a headless display without touch.
 inline void PrepareWorkdir(const std::string& dir, const std::string& dataDir) {
   g_mkdir_with_parents((dir + "/files").c_str(), 0755);
   CopyFolder(dataDir + "/xmap", dir + "/xmap");
@@ -81,7 +57,7 @@ inline void PrepareWorkdir(const std::string& dir, const std::string& dataDir) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
   unsetenv("QTD_FRAME_PNG");
-  UseStandIns(dir);
+  test::UseStandIns(dir);
 }
 
 inline int64_t NowUs() {

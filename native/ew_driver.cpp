@@ -2,15 +2,19 @@
 
 #include <glib.h>
 
+#include "native/barcode.h"
 #include "native/browser.h"
+#include "native/bst.h"
 #include "native/debug.h"
 #include "native/disco.h"
 #include "native/io.h"
 #include "native/job.h"
 #include "native/operation.h"
 #include "native/setting.h"
+#include "native/sound.h"
 #include "native/threads.h"
 #include "native/tools.h"
+#include "native/usb.h"
 
 const char* const ew_event_name[EW_EVENT_KIND_COUNT] = {
     "update_discotools", "update_regtools", "update_curr_tdx", "trigger",        "fastening",
@@ -108,9 +112,9 @@ void EwDriver_Initialize(void) {
 
   ToolManager_LoadRegTools();
 
-  // sound
+  Sound_Init();
 
-  // USB hotplug
+  Usb_Init();
 
   Operation_Init();
 
@@ -120,11 +124,12 @@ void EwDriver_Initialize(void) {
 
   Browser_Refresh_Drvs();
 
+  Threads_SetStartHook(LOOP_BST, bst_thread_start);  // the tray starts with its thread "M"
   Threads_Init();
 
   Gpio_Init();
 
-  // barcode reader
+  Barcode_Init();
 
   Disco_Init();
 

@@ -3,6 +3,9 @@
 #include "gui/application/carriers.hpp"
 #include "gui/application/device.hpp"
 #include "gui/application/extern_bitmap.hpp"
+#include "gui/unit/custom_effects.hpp"
+#include "gui/unit/orange_widgets.hpp"
+#include "kit/resources/font.hpp"
 #include "native/disco.h"
 
 namespace Application {
@@ -32,10 +35,16 @@ void Application::Init() {
   TtyEventHandler->OnEvent = Core::Slot(self, &Application::onTTY);
   TtyEventHandler->SetEvent(dev->TTYEvent);
 
-  // The wipe handler over the top strip (downward wipe: OnBottom), the status
-  // bar (Page::StatusBar over (0, 0)-(1280, 40)) and the home screen
-  // (Page::Home, presented without a transition) are added here with the kit's
-  // touch handlers and the screens.
+  WipeHandler = Core::New<Core::WipeTouchHandler>();
+  WipeHandler->SetBounds({0, 0, Bounds().W(), kWipeStripHeight});
+  WipeHandler->Directions = Core::WipeDown;
+  WipeHandler->OnWipe = Core::Slot(self, &Application::OnBottom);
+  Add(WipeHandler);
+
+  // The status bar (Page::StatusBar over (0, 0)-(1280, 40)) is added here, and
+  // the home screen (Page::Home) created and presented without a transition,
+  // when the screens exist.
+  Core::Auto<OrangeWidgets::PushButton_Small>()->LabelFont = Resources::FontN25();
 }
 
 // ---- discovery ----------------------------------------------------------------
@@ -66,12 +75,14 @@ void Application::OnBottom(Core::Object*) {
   if (topDownBox_) return;
   topDownBox_ = CreateTopDownBox();
   if (!topDownBox_) return;
-  Add(topDownBox_);
+  PresentDialog(topDownBox_, Core::New<CustomEffects::TopDownBoxDown>(), Core::New<CustomEffects::TopDownBoxUp>());
+  topDownBox_->BeginModal();
 }
 
 void Application::OnTop(Core::Object*) {
   if (!topDownBox_) return;
-  Remove(topDownBox_);
+  topDownBox_->EndModal();
+  DismissDialog(topDownBox_);
   topDownBox_.reset();
 }
 
@@ -94,8 +105,9 @@ void Application::OpenNetConfig(int32_t mode) {
   NetConfigPopup popup = CreateNetConfig(mode);
   if (!popup.page) return;
   netConfig_ = popup;
-  if (netConfig_.scrim) Add(netConfig_.scrim);
-  Add(netConfig_.page);
+  if (netConfig_.scrim) PresentDialog(netConfig_.scrim);
+  PresentDialog(netConfig_.page);
+  netConfig_.page->BeginModal();
 }
 
 void Application::NetConfigHandler(Core::Object* sender) {
@@ -107,8 +119,9 @@ void Application::NetConfigHandler(Core::Object* sender) {
 
 void Application::CloseNetConfig() {
   if (!netConfig_.page) return;
-  Remove(netConfig_.page);
-  if (netConfig_.scrim) Remove(netConfig_.scrim);
+  netConfig_.page->EndModal();
+  DismissDialog(netConfig_.page);
+  if (netConfig_.scrim) DismissDialog(netConfig_.scrim);
   netConfig_ = {};
 }
 

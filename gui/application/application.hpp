@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "kit/core/touch.hpp"
 #include "kit/core/view.hpp"
 
 namespace Application {
@@ -30,9 +31,10 @@ class Application : public Core::Root {
   void onDrvUpdate(Core::Object* sender);
   void DrvsUpdateTimerProc(Core::Object* sender);
 
-  // Top-down tool box: a downward wipe on the top strip opens it, its close
-  // slot closes it. The wipe handler over (0, 0)-(1280, 50) calls OnBottom.
+  // Top-down tool box: a downward wipe on the top strip opens it (modal, with
+  // the top-down transitions), its close slot closes it.
   static constexpr int32_t kWipeStripHeight = 50;
+  Core::Ref<Core::WipeTouchHandler> WipeHandler;
   void OnBottom(Core::Object* sender);
   void OnTop(Core::Object* sender);
   Core::Ref<Core::Group> TopDownBox() const { return topDownBox_; }

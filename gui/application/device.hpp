@@ -9,11 +9,16 @@
 
 #include "gui/application/carriers.hpp"
 #include "kit/core/object.hpp"
+#include "native/barcode.h"
+#include "native/bst.h"
 #include "native/debug.h"
 #include "native/ew_driver.h"
 #include "native/job.h"
 #include "native/pending_services.h"
+#include "native/periph_deps.h"
 #include "native/setting.h"
+#include "native/sound.h"
+#include "native/usb.h"
 
 namespace Application {
 
@@ -409,7 +414,7 @@ class DeviceClass : public Core::Object, public EwDevice {
     int (*netInit)(void) = Net_Init;
     void (*eth0Up)(void) = ifconfig_eth0_up;
     void (*eth0Down)(void) = ifconfig_eth0_down;
-    void (*wlan0Up)(void) = Hostapd_Ifup_Wlan;
+    void (*wlan0Up)(void) = [] { Hostapd_Ifup_Wlan(); };
     void (*wlan0Down)(void) = Hostapd_Ifup_Down;
     int (*wifiConnected)(void) = is_wifi_dongle_connected;
     int (*bstStatus)(void) = get_bst_status;

@@ -265,6 +265,22 @@ int64_t NextTimerDue() {
   return best;
 }
 
+namespace {
+std::vector<const Object*>& Busy() {
+  static std::vector<const Object*> v;
+  return v;
+}
+}  // namespace
+
+void SetBusy(const Object* obj, bool busy) {
+  auto& v = Busy();
+  auto it = std::find(v.begin(), v.end(), obj);
+  if (busy && it == v.end()) v.push_back(obj);
+  if (!busy && it != v.end()) v.erase(it);
+}
+
+bool AnyBusy() { return !Busy().empty(); }
+
 bool HasPendingSignals() { return !R().tasks.empty() || !R().idle.empty(); }
 
 int ProcessSignals() {

@@ -225,6 +225,11 @@ class Timer : public Object {
   int64_t time_ = 0;
 };
 
+// Objects that are animating (effects, transitions, snapping): tests run
+// until none is left.
+void SetBusy(const Object* obj, bool busy);
+bool AnyBusy();
+
 // One pass of the runtime: fire due timers, then deliver queued signals.
 // Each returns how many it handled.
 int ProcessTimers();

@@ -1,5 +1,7 @@
 #include "kit/core/view.hpp"
 
+#include "kit/core/touch.hpp"
+
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -107,8 +109,14 @@ void Group::AddAbove(const Ref<View>& view, const Ref<View>& below) {
     children_.insert(it + 1, view);
   view->owner_ = this;
   view->Invalidate();
-  if (auto g = std::dynamic_pointer_cast<Group>(view); g && g->viewStatePending_) {
-    if (Root* r = GetRoot()) r->QueueViewState(g);
+  ChildrenChanged();
+  // A group added gets its view state once (and again when it changes).
+  if (auto g = std::dynamic_pointer_cast<Group>(view)) {
+    if (g->viewStatePending_) {
+      if (Root* r = GetRoot()) r->QueueViewState(g);
+    } else {
+      g->InvalidateViewState();
+    }
   }
 }
 
@@ -119,6 +127,7 @@ void Group::Remove(const Ref<View>& view) {
   view->Invalidate();
   view->owner_ = nullptr;
   children_.erase(it);
+  ChildrenChanged();
 }
 
 int Group::IndexOf(const View* view) const {
@@ -248,6 +257,12 @@ void Group::FlushViewState() {
 bool Group::HandleKey(KeyCode key, bool down) {
   for (int i = int(children_.size()) - 1; i >= 0; i--) {
     if (i >= int(children_.size())) continue;
+    if (auto k = std::dynamic_pointer_cast<KeyPressHandler>(children_[i])) {
+      if (!k->Enabled() || !k->Matches(key)) continue;
+      k->Code = key;
+      signal(down ? k->OnPress : k->OnRelease, k.get());
+      return true;
+    }
     auto g = std::dynamic_pointer_cast<Group>(children_[i]);
     if (g && g->visible_ && g->enabled_ && g->HandleKey(key, down)) return true;
   }
@@ -282,11 +297,11 @@ bool Root::DriveKeyboardHitting(KeyCode key, int, bool down) {
     lastKey = key;
     keyPresses++;
   }
+  Ref<Group> modal = ModalGroup();
+  if (modal) return modal->HandleKey(key, down);
   return HandleKey(key, down);
 }
 
-bool Root::DriveMultiTouchHitting(bool, int, Point) { return false; }
-bool Root::DriveMultiTouchMovement(int, Point) { return false; }
 
 bool Root::DoesNeedUpdate() const { return !dirty_.empty() || !pendingStates_.empty(); }
 

@@ -10,6 +10,11 @@
 #include "kit/core/object.hpp"
 #include "kit/core/string.hpp"
 
+namespace Effects {
+class Transition;
+class Effect;
+}
+
 namespace Core {
 
 enum class KeyCode { NoKey, Ok, Exit, Up, Down, Left, Right, Menu };
@@ -150,7 +155,51 @@ class Group : public View {
   void SetRenderScale(double s);
   double RenderScale() const { return scale_; }
 
+  // Dialogs: groups presented inside this group. Without a transition a
+  // dialog is centred and shown at once; with one, it moves as the transition
+  // says. Operations run one after the other; combine joins an operation to
+  // the one running.
+  void PresentDialog(const Ref<Group>& dialog, const Ref<Effects::Transition>& present = nullptr,
+                     const Ref<Effects::Transition>& dismiss = nullptr, bool combine = false);
+  // Dismisses with the overriding transition, else the one given at present.
+  void DismissDialog(const Ref<Group>& dialog, const Ref<Effects::Transition>& overriding = nullptr,
+                     bool combine = false);
+  // Replaces the top dialog by another one.
+  void SwitchToDialog(const Ref<Group>& dialog, const Ref<Effects::Transition>& present = nullptr,
+                      const Ref<Effects::Transition>& dismiss = nullptr,
+                      const Ref<Effects::Transition>& overrideDismiss = nullptr, bool combine = false);
+  // Dialogs presented (bottom first), the top one, and whether a transition runs.
+  std::vector<Ref<Group>> Dialogs() const;
+  Ref<Group> TopDialog() const;
+  bool IsDialog(const Group* g) const;
+  bool DialogTransitionRunning() const { return !runningFaders_.empty() || !pendingOps_.empty(); }
+
+  // Modality: while this group is the top of the modal stack only it (and
+  // what it holds) receives touches and keys.
+  void BeginModal();
+  void EndModal();
+
  protected:
+  friend class Effects::Transition;
+  struct DialogRecord {
+    Ref<Group> dialog;
+    Ref<Effects::Transition> dismiss;
+  };
+  struct DialogOp {
+    Ref<Group> dialog;
+    Ref<Effects::Transition> transition;
+    bool present = true;
+    bool combine = false;
+  };
+  void RunDialogOps();
+  void StartDialogOp(const DialogOp& op);
+  void FaderDone(Effects::Effect* fader, const Ref<Group>& dialog, bool present);
+  // A child was added or removed.
+  virtual void ChildrenChanged() {}
+  std::vector<DialogRecord> dialogs_;
+  std::vector<DialogOp> pendingOps_;
+  std::vector<Ref<Effects::Effect>> runningFaders_;
+
   std::vector<Ref<View>> children_;
   bool selected_ = false;
   bool viewStatePending_ = false;
@@ -192,9 +241,29 @@ class Root : public Group {
   void QueueViewState(const Ref<Group>& g);
   void FlushViewStates();
 
+  // The modal stack, bottom first; the top one that is still shown receives input.
+  void BeginModal(const Ref<Group>& g);
+  void EndModal(const Ref<Group>& g);
+  std::vector<Ref<Group>> ModalStack() const;
+  Ref<Group> ModalGroup() const;
+  // Fingers currently down on a handler.
+  int ActiveTouches() const { return int(captures_.size()); }
+  // Aborts every touch in progress (as a release taken over).
+  void CancelTouches();
+
  protected:
+  struct Capture {
+    int finger = 0;
+    WeakRef<View> handler;
+    Point start;
+    std::vector<WeakRef<View>> below;  // handlers under the press point, top first
+    bool retargeted = false;
+  };
+  Capture* FindCapture(int finger);
   std::vector<Rect> dirty_;
   std::vector<WeakRef<Group>> pendingStates_;
+  std::vector<WeakRef<Group>> modal_;
+  std::vector<Capture> captures_;
 };
 
 }  // namespace Core

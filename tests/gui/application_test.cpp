@@ -14,6 +14,7 @@
 #include "gui/application/device.hpp"
 #include "kit/core/string.hpp"
 #include "kit/resources/bitmap.hpp"
+#include "kit/testing/driver.hpp"
 #include "native/debug.h"
 #include "native/disco.h"
 #include "native/ew_driver.h"
@@ -156,22 +157,26 @@ TEST_F(RootObject, ToolOnTheUsbLinkOpensOneNetworkPopupUntilItLeaves) {
 
   EwDriver_PushMsgQ_TTY(1, 20);
   Run(1);
-  ASSERT_NE(app->NetConfigPage(), nullptr);
+  auto page = app->NetConfigPage();
+  ASSERT_NE(page, nullptr);
   EXPECT_EQ(app->openedModes, std::vector<int32_t>{20});
-  EXPECT_EQ(app->Children().size(), 2u);  // scrim, then the page above it
-  EXPECT_EQ(app->Children().back(), app->NetConfigPage());
+  auto dialogs = app->Dialogs();  // the scrim, then the page above it
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[1], page);
+  EXPECT_EQ(app->ModalGroup(), page);
 
   // A second arrival while it is open opens nothing.
   EwDriver_PushMsgQ_TTY(1, 5);
   Run(1);
   EXPECT_EQ(app->openedModes, std::vector<int32_t>{20});
-  EXPECT_EQ(app->Children().size(), 2u);
+  EXPECT_EQ(app->Dialogs().size(), 2u);
 
   // The tool leaves: closed without sending anything.
   EwDriver_PushMsgQ_TTY(0, 0);
   Run(1);
   EXPECT_EQ(app->NetConfigPage(), nullptr);
-  EXPECT_TRUE(app->Children().empty());
+  EXPECT_TRUE(app->Dialogs().empty());
+  EXPECT_EQ(app->ModalGroup(), nullptr);
   EXPECT_EQ(journal, (std::vector<std::string>{"sound 2"}));
 }
 
@@ -186,31 +191,51 @@ TEST_F(RootObject, ConfirmSendsTheSettingsCancelDoesNot) {
   app->OpenNetConfig(3);
   app->NetConfigHandler(app->confirm.get());
   EXPECT_EQ(app->NetConfigPage(), nullptr);
-  EXPECT_TRUE(app->Children().empty());
+  EXPECT_TRUE(app->Dialogs().empty());
   EXPECT_EQ(journal, (std::vector<std::string>{"sound 2", "sound 3", "sound 2", "sound 3", "sent"}));
   EXPECT_EQ(app->openedModes, (std::vector<int32_t>{3, 3}));
 }
 
-TEST_F(RootObject, TopDownBoxOpensOnceAndClosesOnItsSlot) {
+TEST_F(RootObject, DownwardWipeOnTheTopStripOpensOneModalTopDownBox) {
   auto app = MakeRoot<TestRoot>();
-  app->OnBottom(nullptr);
+  app->discoScan = [](int) { return 0; };
+  Core::TestDriver ui(app, Core::Clock::Now());
+
+  // Below the strip, or upwards: nothing.
+  ui.Drag({640, 60}, {640, 300});
+  ui.Drag({640, 45}, {640, 0});
+  ui.RunUntilIdle();
+  EXPECT_EQ(app->boxes, 0);
+
+  ui.Drag({640, 10}, {640, 300});
+  ui.RunUntilIdle();
   auto box = app->TopDownBox();
   ASSERT_NE(box, nullptr);
-  app->OnBottom(nullptr);
-  EXPECT_EQ(app->boxes, 1);
-  EXPECT_EQ(app->TopDownBox(), box);
-  app->OnTop(nullptr);
-  EXPECT_EQ(app->TopDownBox(), nullptr);
-  EXPECT_TRUE(app->Children().empty());
-  app->OnBottom(nullptr);
-  EXPECT_EQ(app->boxes, 2);
+  EXPECT_EQ(app->Dialogs(), std::vector<Core::Ref<Core::Group>>{box});
+  EXPECT_EQ(app->ModalGroup(), box);
 
-  // Without the screens nothing opens.
+  // A second wipe opens no second box.
+  ui.Drag({640, 10}, {640, 300});
+  ui.RunUntilIdle();
+  EXPECT_EQ(app->boxes, 1);
+
+  app->OnTop(nullptr);  // the box's close slot
+  ui.RunUntilIdle();
+  EXPECT_EQ(app->TopDownBox(), nullptr);
+  EXPECT_TRUE(app->Dialogs().empty());
+  EXPECT_EQ(app->ModalGroup(), nullptr);
+  ui.Drag({300, 0}, {300, 200});
+  ui.RunUntilIdle();
+  EXPECT_EQ(app->boxes, 2);
+}
+
+TEST_F(RootObject, WithoutTheScreensNothingOpens) {
   auto bare = MakeRoot();
   bare->OnBottom(nullptr);
   EXPECT_EQ(bare->TopDownBox(), nullptr);
   bare->OpenNetConfig(1);
   EXPECT_EQ(bare->NetConfigPage(), nullptr);
+  EXPECT_TRUE(bare->Dialogs().empty());
 }
 
 TEST_F(RootObject, ExternalPicturesLoadThroughTheDeviceLayer) {

@@ -5,7 +5,9 @@
 
 #include <cmath>
 
+#include "gui/unit/orange_widgets.hpp"
 #include "kit/core/inspect.hpp"
+#include "kit/testing/driver.hpp"
 #include "kit/views/views.hpp"
 
 using namespace Core;
@@ -223,6 +225,143 @@ TEST(KitDemo, EveryViewKind) {
   ASSERT_TRUE(SaveViewPng(attr, path2));
   EXPECT_GT(FileSize(path2), 1000);
   Resources::SetImageLoader(nullptr);
+  ResetRuntime();
+}
+
+class BoolProp : public Object {
+ public:
+  bool v = false;
+  bool Get() { return v; }
+  void Set(bool x) {
+    v = x;
+    NotifyObservers(this, "V");
+  }
+};
+class IntProp : public Object {
+ public:
+  int32_t v = 1;
+  int32_t Get() { return v; }
+  void Set(int32_t x) {
+    v = x;
+    NotifyObservers(this, "V");
+  }
+};
+
+TEST(KitDemo, WidgetSetInItsStates) {
+  TestDriver drv;
+  auto root = drv.root();
+  root->background = Hex(0xEDEDED);
+  Label(root, {20, 10, 600, 35}, "Push buttons: at rest, pressed, disabled (small and medium look)");
+  std::vector<Ref<WidgetSet::PushButton>> push;
+  for (int i = 0; i < 3; i++) {
+    auto b = Put<WidgetSet::PushButton>(root, {20 + i * 140, 40, 140 + i * 140, 85});
+    b->SetAppearance(Auto<OrangeWidgets::PushButton_Small>());
+    b->SetLabel(i == 0 ? "OK" : i == 1 ? "Pressed" : "Disabled");
+    push.push_back(b);
+  }
+  push[2]->SetEnabled(false);
+  auto medium = Put<WidgetSet::PushButton>(root, {440, 40, 620, 85});
+  medium->SetAppearance(Auto<OrangeWidgets::PushButton_Medium>());
+  medium->SetLabel("Medium");
+
+  Label(root, {20, 100, 600, 125}, "Check boxes and switches: off, on, disabled");
+  std::vector<Ref<BoolProp>> props;
+  const char* names[] = {"   Off", "   On", "   Disabled"};
+  for (int i = 0; i < 3; i++) {
+    auto p = New<BoolProp>();
+    p->v = i == 1;
+    props.push_back(p);
+    auto c = Put<WidgetSet::ToggleButton>(root, {20 + i * 200, 130, 210 + i * 200, 180});
+    c->SetAppearance(i == 2 ? std::static_pointer_cast<WidgetSet::ButtonConfig>(Auto<OrangeWidgets::CheckBox35>())
+                            : std::static_pointer_cast<WidgetSet::ButtonConfig>(Auto<OrangeWidgets::CheckBox>()));
+    c->SetLabel(names[i]);
+    c->SetOutlet(MakeOutlet<bool>(p, "V", &BoolProp::Get, &BoolProp::Set));
+    if (i == 2) c->SetEnabled(false);
+    auto sw = Put<WidgetSet::ToggleButton>(root, {20 + i * 200, 190, 210 + i * 200, 240});
+    sw->SetAppearance(Auto<OrangeWidgets::Switch40>());
+    sw->SetLabel(i == 0 ? "Off" : i == 1 ? "On" : "Dis.");
+    sw->SetOutlet(MakeOutlet<bool>(p, "V", &BoolProp::Get, &BoolProp::Set));
+    if (i == 2) sw->SetEnabled(false);
+  }
+
+  Label(root, {20, 255, 600, 280}, "Radio buttons sharing one outlet; the last disabled");
+  auto sel = New<IntProp>();
+  for (int i = 0; i < 4; i++) {
+    auto r = Put<WidgetSet::RadioButton>(root, {20 + i * 150, 285, 165 + i * 150, 325});
+    r->SetAppearance(Auto<OrangeWidgets::RadioButton35>());
+    r->SetLabel(("   " + std::to_string(25 * (i + 1)) + " %%").c_str());
+    r->SetSelector(i);
+    r->SetOutlet(MakeOutlet<int32_t>(sel, "V", &IntProp::Get, &IntProp::Set));
+    if (i == 3) r->SetEnabled(false);
+  }
+
+  Label(root, {20, 345, 600, 370}, "Value bar, sliders, gauge");
+  auto bar = Put<WidgetSet::HorizontalValueBar>(root, {20, 380, 260, 401});
+  bar->SetAppearance(Auto<OrangeWidgets::HorizontalValueBar_Medium>());
+  bar->SetRange(0, 100);
+  bar->SetCurrentValue(65);
+  auto hs = Put<WidgetSet::HorizontalSlider>(root, {20, 420, 300, 460});
+  hs->SetRange(0, 100);
+  hs->SetCurrentValue(30);
+  auto vs = Put<WidgetSet::VerticalSlider>(root, {330, 380, 370, 560});
+  vs->SetRange(0, 100);
+  vs->SetCurrentValue(70);
+  auto gauge = Put<WidgetSet::Gauge>(root, {420, 380, 580, 540});
+  gauge->SetAppearance(Auto<OrangeWidgets::Gauge_Medium>());
+  gauge->SetRange(0, 100);
+  gauge->SetCurrentValue(62);
+  auto gt = Put<Views::Text>(root, {420, 545, 580, 580});
+  gt->SetFont(Resources::FontE30());
+  gt->SetColor(Hex(0x313131));
+  gt->SetString("62 %%");
+
+  // A list with a selected row, its slide handler and scroll bar.
+  Label(root, {660, 10, 1260, 35}, "Vertical list with selection and scroll bar");
+  class Row : public Group {
+   public:
+    Ref<Views::Rectangle> back = New<Views::Rectangle>();
+    Ref<Views::Text> text = New<Views::Text>();
+    void Init() override {
+      Add(back);
+      Add(text);
+      text->SetFont(Resources::FontN25());
+      text->SetColor(Hex(0x313131));
+      text->SetAlignment(Views::AlignHorzLeft | Views::AlignVertCenter);
+      text->SetPadding(10);
+    }
+    void UpdateLayout(Point s) override {
+      back->SetBounds({0, 0, s.x, s.y - 1});
+      text->SetBounds({0, 0, s.x, s.y});
+    }
+    void UpdateViewState(uint32_t st) override {
+      back->SetColor(st & StateSelected ? Hex(0x0085D2, 100) : Graphics::White);
+    }
+  };
+  auto list = Put<VerticalList>(root, {660, 40, 1230, 520});
+  list->SetItemHeight(60);
+  list->SetItemClass<Row>();
+  list->OnLoadItem = Slot::Function([&](Object*) {
+    std::static_pointer_cast<Row>(list->CurrentView)->text->SetString(Core::S("Job " + std::to_string(list->CurrentItem + 1)));
+  });
+  list->SetNoOfItems(40);
+  auto slide = Put<SlideTouchHandler>(root, list->Bounds());
+  slide->SnapNext = {0, 60};
+  list->SetSlideHandler(slide);
+  auto sb = Put<WidgetSet::VerticalScrollbar>(root, {1234, 40, 1260, 520});
+  sb->SetAppearance(WidgetSet::ScrollbarSmall());
+  WidgetSet::CoupleScrollbar(list, sb);
+  list->SetSelectedItem(4);
+  drv.Drag({900, 400}, {900, 280}, 6, 120);
+  drv.RunUntilIdle();
+  EXPECT_EQ(list->ScrollOffset(), -120);
+
+  drv.RunFor(900);  // the gauge swings to its value
+  drv.Press(TestDriver::CenterOf(*push[1]));
+  std::string path = std::string(QTD_BINARY_DIR) + "/kit_demo_widgets.png";
+  ASSERT_TRUE(drv.SavePng(path));
+  drv.Release(TestDriver::CenterOf(*push[1]));
+  EXPECT_GT(FileSize(path), 20000);
+  EXPECT_EQ(push[1]->FaceFrame(), 2);
   ResetRuntime();
 }
 

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -35,6 +36,8 @@ class Program {
         test::StandIn amixer(get_current_dir_name(), "amixer");
       }
       for (auto& e : env) putenv(strdup(e.c_str()));
+      // Its discovery scans stay off this machine's network.
+      if (geteuid() == 0) unshare(CLONE_NEWNET);
       execl(QTDAPP_BIN, "qtdapp", (char*)nullptr);
       _exit(127);
     }

@@ -1,0 +1,214 @@
+#include "native/bst.h"
+
+#include <modbus.h>
+
+#include <atomic>
+#include <cerrno>
+#include <string>
+
+#include "native/common.h"
+#include "native/debug.h"
+#include "native/ew_driver.h"
+#include "native/threads.h"
+#include "native/usb.h"
+
+namespace {
+
+struct BstCtx_t {
+  std::atomic<int> status{BST_NONE};  // hotplug callbacks (GUI thread) and thread "M"
+  GMutex lock;                        // guards context
+  modbus_t* context = nullptr;
+  std::atomic<int32_t> preset{-1};  // register 3203
+  std::atomic<int32_t> alarm{-1};   // register 3201
+  std::atomic<int32_t> opmode{-1};  // register 3202
+  std::atomic<int32_t> no_socket{-1};  // register 3204
+};
+
+BstCtx_t bst_ctx;
+uint32_t read_fail_cnt = 0;  // thread "M" only; 4 marks a failed communication
+const uint32_t kCommFailed = 4;
+const uint32_t kResponseTimeoutUs = 150000;
+
+void CloseContext() {
+  g_mutex_lock(&bst_ctx.lock);
+  if (bst_ctx.context) {
+    modbus_close(bst_ctx.context);
+    modbus_free(bst_ctx.context);
+    bst_ctx.context = nullptr;
+  }
+  g_mutex_unlock(&bst_ctx.lock);
+}
+
+void Compare(std::atomic<int32_t>& held, int32_t value, const char* name, uint32_t bit, uint32_t* mask) {
+  int32_t old = held.load();
+  if (old == value) return;
+  LOG_TRACE(DBG_BST, "%s change 0x%x to 0x%x", name, (unsigned)old, (unsigned)value);
+  held = value;
+  *mask |= bit;
+}
+
+void Poll() {
+  uint16_t alarm, opmode, preset, noSocket;
+  if (bst_read(&alarm, &opmode, &preset, &noSocket) != 0) {
+    if (read_fail_cnt != kCommFailed && ++read_fail_cnt == 3) {
+      read_fail_cnt = kCommFailed;
+      bst_ctx.preset = bst_ctx.alarm = bst_ctx.opmode = bst_ctx.no_socket = -1;
+      EwDriver_PushMsgQ_BstCommFail(1);
+      LOG_TRACE(DBG_BST, "BST comm fail set TRUE");
+    }
+    return;
+  }
+  if (read_fail_cnt == kCommFailed) {
+    EwDriver_PushMsgQ_BstCommFail(0);
+    LOG_TRACE(DBG_BST, "BST comm fail set FALSE");
+  }
+  read_fail_cnt = 0;
+  uint32_t mask = 0;
+  Compare(bst_ctx.preset, preset, "preset", 1, &mask);
+  Compare(bst_ctx.alarm, alarm, "alarm", 2, &mask);
+  Compare(bst_ctx.opmode, opmode, "opmode", 4, &mask);
+  Compare(bst_ctx.no_socket, noSocket, "no_socket", 0, &mask);
+  if (mask)
+    EwDriver_PushMsgQ_BstEvent(mask, (uint32_t)bst_ctx.preset.load(), (uint32_t)bst_ctx.alarm.load(),
+                               (uint32_t)bst_ctx.opmode.load());
+}
+
+}  // namespace
+
+int bst_init(void) {
+  bst_ctx.status = BST_NONE;
+  CloseContext();
+  bst_ctx.preset = bst_ctx.alarm = bst_ctx.opmode = bst_ctx.no_socket = -1;
+  if (usb_search_vpid(BST_VID, BST_PID)) bst_ctx.status = BST_ARRIVED;
+  Threads_SetConsumer(LOOP_BST, bst_msgq_proc);
+  return 0;
+}
+
+void bst_thread_start(GMainContext* context) {
+  bst_init();
+  GSource* src = g_timeout_source_new(BST_POLL_MS);
+  g_source_set_callback(src, bst_main, nullptr, nullptr);
+  g_source_attach(src, context);
+  g_source_unref(src);
+}
+
+void bst_arrive_proc(void) {
+  g_usleep(100000);
+  bst_ctx.status = BST_ARRIVED;
+}
+
+void bst_left_proc(void) { bst_ctx.status = BST_LEFT; }
+
+int bst_open(void) {
+  int n = -1;
+  std::string path;
+  for (int i = 0; i < 10 && n < 0; i++) {
+    std::string p = Common_Path("/dev/ttyUSB" + std::to_string(i));
+    if (g_file_test(p.c_str(), G_FILE_TEST_EXISTS)) {
+      n = i;
+      path = p;
+    }
+  }
+  LOG_TRACE(DBG_BST, "BST dev_no is %d", n);
+  if (n < 0) return 0;
+  modbus_t* ctx = modbus_new_rtu(path.c_str(), 115200, 'N', 8, 1);
+  if (!ctx) return 0;
+  if (modbus_set_slave(ctx, 1) == -1 || modbus_connect(ctx) == -1) {
+    modbus_free(ctx);
+    return -1;
+  }
+  modbus_set_response_timeout(ctx, 0, kResponseTimeoutUs);
+  g_mutex_lock(&bst_ctx.lock);
+  modbus_t* old = bst_ctx.context;  // an adapter that left and came back between two polls
+  bst_ctx.context = ctx;
+  g_mutex_unlock(&bst_ctx.lock);
+  if (old) {
+    modbus_close(old);
+    modbus_free(old);
+  }
+  EwDriver_PushMsgQ_BstHotplug(1);
+  return 0;
+}
+
+gboolean bst_main(gpointer) {
+  int expected;
+  switch (bst_ctx.status.load()) {
+    case BST_ARRIVED:
+      LOG_TRACE(DBG_BST, "bst arrive");
+      expected = BST_ARRIVED;
+      if (bst_open() == -1) {
+        LOG_TRACE(DBG_BST, "bst open fail");
+        bst_ctx.status.compare_exchange_strong(expected, BST_NONE);
+      } else {
+        LOG_TRACE(DBG_BST, "bst open success");
+        // A removal meanwhile stays for the next poll.
+        if (bst_ctx.status.compare_exchange_strong(expected, BST_OPEN)) EwDriver_PushMsgQ_BstHotplug(1);
+      }
+      break;
+    case BST_OPEN:
+      Poll();
+      break;
+    case BST_LEFT:
+      LOG_TRACE(DBG_BST, "bst left");
+      CloseContext();
+      expected = BST_LEFT;
+      bst_ctx.status.compare_exchange_strong(expected, BST_NONE);
+      bst_ctx.preset = bst_ctx.alarm = bst_ctx.opmode = -1;
+      EwDriver_PushMsgQ_BstHotplug(0);
+      EwDriver_PushMsgQ_BstCommFail(1);
+      read_fail_cnt = kCommFailed;
+      break;
+    default:
+      break;
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+int bst_read(uint16_t* alarm, uint16_t* opmode, uint16_t* preset, uint16_t* noSocket) {
+  uint16_t regs[4];
+  g_mutex_lock(&bst_ctx.lock);
+  if (!bst_ctx.context) {
+    g_mutex_unlock(&bst_ctx.lock);
+    return -1;
+  }
+  int r = modbus_read_input_registers(bst_ctx.context, BST_REG_ALARM, 4, regs);
+  int err = errno;
+  g_mutex_unlock(&bst_ctx.lock);
+  if (r == -1) LOG_TRACE(DBG_BST, "BST read err : %s", modbus_strerror(err));
+  if (r < 4) return -1;
+  *alarm = regs[0];
+  *opmode = regs[1];
+  *preset = regs[2];
+  *noSocket = regs[3];
+  return 0;
+}
+
+int bst_write(int reg, int value) {
+  g_mutex_lock(&bst_ctx.lock);
+  int r = bst_ctx.context ? modbus_write_register(bst_ctx.context, reg, (uint16_t)value) : -1;
+  g_mutex_unlock(&bst_ctx.lock);
+  return r;
+}
+
+void bst_msgq_push(uint32_t reg, uint32_t value) {
+  GAsyncQueue* q = Threads_GetQueue(LOOP_BST);
+  if (!q) return;
+  BstMsg_t* m = g_new(BstMsg_t, 1);
+  m->reg = reg;
+  m->value = value;
+  g_async_queue_push(q, m);
+}
+
+void bst_msgq_proc(gpointer record) {
+  BstMsg_t* m = static_cast<BstMsg_t*>(record);
+  bst_write((int)m->reg, (int)m->value);
+  g_free(m);
+}
+
+int get_bst_status(void) { return bst_ctx.status.load(); }
+int32_t get_bst_preset(void) { return bst_ctx.preset.load(); }
+int32_t get_bst_alarm(void) { return bst_ctx.alarm.load(); }
+int32_t get_bst_opmode(void) { return bst_ctx.opmode.load(); }
+int32_t get_bst_no_socket(void) { return bst_ctx.no_socket.load(); }
+void set_bst_status(int status) { bst_ctx.status = status; }
+void set_bst_alarm(int32_t value) { bst_ctx.alarm = value; }

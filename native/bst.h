@@ -1,0 +1,58 @@
+// Bit socket tray: a Modbus RTU device behind a USB serial adapter, polled
+// every 200 ms on thread "M"; register writes for the GUI through a queue.
+#pragma once
+
+#include <glib.h>
+
+#include <cstdint>
+
+enum BstStatus {
+  BST_NONE = 0,     // no tray
+  BST_ARRIVED = 1,  // to be opened by the next poll
+  BST_OPEN = 2,     // open and polled
+  BST_LEFT = 3,     // to be closed by the next poll
+};
+
+enum {
+  BST_REG_SOCKET = 3200,  // write: socket the step needs (preset + 1, 0 none)
+  BST_REG_ALARM = 3201,
+  BST_REG_OPMODE = 3202,
+  BST_REG_PRESET = 3203,
+  BST_REG_NO_SOCKET = 3204,
+  BST_VID = 0x0403,
+  BST_PID = 0x6001,
+  BST_POLL_MS = 200,
+};
+
+// A queued register write.
+struct BstMsg_t {
+  uint32_t reg;
+  uint32_t value;
+};
+
+// Thread "M" start: state, lock, queue consumer; status 1 when the adapter is on the bus.
+int bst_init(void);
+// Start hook of thread "M": bst_init and the 200 ms poll.
+void bst_thread_start(GMainContext* context);
+// USB hotplug: arrival (waits 100 ms) and removal of the adapter.
+void bst_arrive_proc(void);
+void bst_left_proc(void);
+// The 200 ms poll; always asks to be called again.
+gboolean bst_main(gpointer data);
+int bst_open(void);
+// Reads registers 3201..3204 into alarm, opmode, preset, no_socket; 0 or -1.
+int bst_read(uint16_t* alarm, uint16_t* opmode, uint16_t* preset, uint16_t* noSocket);
+// Writes one register; libmodbus's result, -1 without a link.
+int bst_write(int reg, int value);
+// Queues a write for thread "M".
+void bst_msgq_push(uint32_t reg, uint32_t value);
+// Consumer of the queue on thread "M": writes the request and frees it.
+void bst_msgq_proc(gpointer record);
+
+int get_bst_status(void);
+int32_t get_bst_preset(void);
+int32_t get_bst_alarm(void);
+int32_t get_bst_opmode(void);
+int32_t get_bst_no_socket(void);
+void set_bst_status(int status);
+void set_bst_alarm(int32_t value);

@@ -1,0 +1,49 @@
+// USB hotplug (Wi-Fi adapter, tray adapter, a tool on its USB set-up link,
+// storage) and the tool's set-up link: Modbus RTU over the tool's CDC serial port.
+#pragma once
+
+#include <libusb.h>
+
+#include <cstdint>
+
+// The tool's network set-up registers 306..320, 360..392 (48 words). The SSID
+// and passphrase hold text in character order; on the wire each register
+// carries two characters, the first in the high byte.
+struct TtyNetInfo_t {
+  uint16_t wifi;        // 306: 1 on, 0 off
+  uint16_t dhcp;        // 307: 1 DHCP, 0 static
+  uint16_t ip[4];       // 308..311, most significant byte first
+  uint16_t netmask[4];  // 312..315
+  uint16_t gateway[4];  // 316..319
+  uint16_t port;        // 320
+  char ssid[32];        // 360..375, NUL-padded
+  char passwd[32];      // 376..391, NUL-padded
+  uint16_t country;     // 392
+};
+static_assert(sizeof(TtyNetInfo_t) == 96, "48 registers");
+
+extern TtyNetInfo_t tty_netinfo;
+
+enum {
+  USB_VID_WIFI_IPTIME = 0x0BDA,
+  USB_PID_WIFI_IPTIME = 0xB812,
+  USB_VID_WIFI_TPLINK = 0x2357,
+  USB_PID_WIFI_TPLINK = 0x0115,
+  USB_VID_TOOL = 0x0483,
+  USB_PID_TOOL = 0x5740,
+};
+
+// Initialises libusb and registers the hotplug callbacks; their events are
+// handled in the GUI thread at the start of each queue drain. 0, or -1.
+int Usb_Init(void);
+
+int usb_dev_hotplug_cb(libusb_context* ctx, libusb_device* dev, libusb_hotplug_event event, void* data);
+int bst_hotplug_cb(libusb_context* ctx, libusb_device* dev, libusb_hotplug_event event, void* data);
+int wifi_dongle_hotplug_cb(libusb_context* ctx, libusb_device* dev, libusb_hotplug_event event, void* data);
+int tty_hotplug_cb(libusb_context* ctx, libusb_device* dev, libusb_hotplug_event event, void* data);
+
+// Writes tty_netinfo back to the tool; 0 (also without a tool), -1 when a write failed.
+int tty_xmit_netinfo(void);
+int is_wifi_dongle_connected(void);
+// 1 when a device with these ids is on the bus, else 0.
+int usb_search_vpid(uint16_t vendor, uint16_t product);

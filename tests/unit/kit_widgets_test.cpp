@@ -1,0 +1,156 @@
+// Widget set: push, toggle and radio buttons through outlets, value bar,
+// gauge swing, and the looks of the orange widgets.
+#include <gtest/gtest.h>
+
+#include "gui/unit/orange_widgets.hpp"
+#include "kit/testing/driver.hpp"
+#include "kit/widgets/widgets.hpp"
+
+using namespace Core;
+
+namespace {
+
+// An owner with an int and a bool property whose setters notify observers.
+class Owner : public Object {
+ public:
+  int32_t brightness = 1;
+  bool enable = false;
+  std::vector<int32_t> writes;
+  int32_t OnGetBrightness() { return brightness; }
+  void OnSetBrightness(int32_t v) {
+    writes.push_back(v);
+    brightness = v;
+    NotifyObservers(this, "Brightness");
+  }
+  bool OnGetEnable() { return enable; }
+  void OnSetEnable(bool v) {
+    enable = v;
+    NotifyObservers(this, "Enable");
+  }
+};
+
+class KitWidgets : public ::testing::Test {
+ protected:
+  void TearDown() override { ResetRuntime(); }
+  template <class T>
+  Ref<T> Put(Rect r) {
+    auto w = New<T>();
+    w->SetBounds(r);
+    drv.root()->Add(w);
+    return w;
+  }
+  TestDriver drv;
+};
+
+TEST_F(KitWidgets, RadioReleaseSlotSeesTheNewValue) {
+  auto owner = New<Owner>();
+  auto outlet = MakeOutlet<int32_t>(owner, "Brightness", &Owner::OnGetBrightness, &Owner::OnSetBrightness);
+  std::vector<Ref<WidgetSet::RadioButton>> radios;
+  for (int i = 0; i < 4; i++) {
+    auto r = Put<WidgetSet::RadioButton>({40, 100 + i * 60, 340, 150 + i * 60});
+    r->SetAppearance(Auto<OrangeWidgets::RadioButton40>());
+    r->SetLabel(("   " + std::to_string(25 * (i + 1)) + " %%").c_str());
+    r->SetSelector(i);
+    r->SetOutlet(outlet);
+    radios.push_back(r);
+  }
+  std::vector<int32_t> seen;
+  for (auto& r : radios) r->OnRelease = Slot::Function([&](Object*) { seen.push_back(owner->brightness); });
+  EXPECT_TRUE(radios[1]->Checked());
+  EXPECT_EQ(radios[1]->FaceFrame(), 5);
+  EXPECT_EQ(radios[2]->FaceFrame(), 2);
+
+  ASSERT_TRUE(drv.TapText("   75 %"));
+  EXPECT_EQ(seen, (std::vector<int32_t>{2}));
+  EXPECT_EQ(owner->writes, (std::vector<int32_t>{2}));
+  EXPECT_TRUE(radios[2]->Checked());
+  EXPECT_FALSE(radios[1]->Checked());
+  EXPECT_EQ(radios[1]->FaceFrame(), 2);
+
+  // A disabled radio button takes no touch.
+  radios[0]->SetEnabled(false);
+  drv.Pass();
+  EXPECT_EQ(radios[0]->FaceFrame(), 0);
+  drv.Tap(TestDriver::CenterOf(*radios[0]));
+  EXPECT_EQ(owner->brightness, 2);
+  EXPECT_EQ(seen.size(), 1u);
+  // The owner's own change shows in the buttons.
+  owner->OnSetBrightness(3);
+  drv.Pass();
+  EXPECT_TRUE(radios[3]->Checked());
+  EXPECT_EQ(radios[3]->FaceFrame(), 5);
+}
+
+TEST_F(KitWidgets, ToggleWritesItsOutletAndPushActivatesOnlyInside) {
+  auto owner = New<Owner>();
+  auto t = Put<WidgetSet::ToggleButton>({40, 100, 340, 150});
+  t->SetAppearance(Auto<OrangeWidgets::CheckBox35>());
+  t->SetOutlet(MakeOutlet<bool>(owner, "Enable", &Owner::OnGetEnable, &Owner::OnSetEnable));
+  EXPECT_EQ(t->FaceFrame(), 2);
+  drv.Tap(TestDriver::CenterOf(*t));
+  EXPECT_TRUE(owner->enable);
+  EXPECT_EQ(t->FaceFrame(), 5);
+  drv.Press(TestDriver::CenterOf(*t));
+  EXPECT_EQ(t->FaceFrame(), 7);  // on, pressed
+  drv.Release(TestDriver::CenterOf(*t));
+  EXPECT_FALSE(owner->enable);
+
+  auto b = Put<WidgetSet::PushButton>({700, 500, 900, 600});
+  b->SetAppearance(Auto<OrangeWidgets::PushButton_Small>());
+  b->SetLabel("OK");
+  EXPECT_EQ(b->Bounds(), (Rect{700, 500, 820, 545}));  // the look's fixed size
+  int activated = 0, released = 0;
+  b->OnActivate = Slot::Function([&](Object*) { activated++; });
+  b->OnRelease = Slot::Function([&](Object*) { released++; });
+  drv.Press({760, 520});
+  EXPECT_EQ(b->FaceFrame(), 3);
+  EXPECT_EQ(ColorOf(*b->LabelView()), Graphics::White);
+  drv.Release({760, 520});
+  EXPECT_EQ(ColorOf(*b->LabelView()), Graphics::Hex(0x313131));
+  drv.RunFor(500);
+  drv.Press({760, 520});
+  drv.Move({100, 100});  // slid off: released, not activated
+  EXPECT_EQ(b->FaceFrame(), 2);
+  drv.Release({100, 100});
+  EXPECT_EQ(activated, 1);
+  EXPECT_EQ(released, 2);
+}
+
+TEST_F(KitWidgets, ValueBarAndGauge) {
+  auto bar = Put<WidgetSet::HorizontalValueBar>({10, 10, 500, 100});
+  bar->SetAppearance(Auto<OrangeWidgets::HorizontalValueBar_Medium>());
+  EXPECT_EQ(bar->Bounds(), (Rect{10, 10, 250, 31}));
+  bar->SetRange(0, 100);
+  bar->SetCurrentValue(25);
+  EXPECT_EQ(bar->ValuePosition(), 60);
+  bar->SetCurrentValue(150);
+  EXPECT_EQ(bar->CurrentValue(), 100);
+
+  auto g = Put<WidgetSet::Gauge>({600, 100, 760, 260});
+  g->SetAppearance(Auto<OrangeWidgets::Gauge_Medium>());
+  g->SetRange(0, 1000);
+  EXPECT_DOUBLE_EQ(g->NeedleAngle(), 90);
+  g->SetCurrentValue(500);
+  drv.RunFor(400);
+  EXPECT_GT(g->ShownValue(), 0);
+  EXPECT_LT(g->ShownValue(), 500);
+  drv.RunFor(410);
+  EXPECT_EQ(g->ShownValue(), 500);
+  EXPECT_DOUBLE_EQ(g->NeedleAngle(), -90);
+}
+
+TEST_F(KitWidgets, SliderFollowsTheFinger) {
+  auto s = Put<WidgetSet::HorizontalSlider>({100, 100, 300, 140});
+  s->SetRange(0, 10);
+  int changes = 0;
+  s->OnChange = Slot::Function([&](Object*) { changes++; });
+  drv.Drag({110, 120}, {200, 120}, 4, 80);
+  EXPECT_EQ(s->CurrentValue(), 5);
+  EXPECT_GT(changes, 0);
+  auto v = Put<WidgetSet::VerticalSlider>({400, 100, 440, 300});
+  v->SetRange(0, 100);
+  drv.Tap({420, 150});
+  EXPECT_EQ(v->CurrentValue(), 75);  // the top is the maximum
+}
+
+}  // namespace

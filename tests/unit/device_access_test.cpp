@@ -184,6 +184,25 @@ TEST_F(DeviceAccess, ListOperationsPassTheirResultsThrough) {
                                       "delete selected 7.-1", "save 8.-1", "save 3.-1"}));
 }
 
+TEST_F(DeviceAccess, JobBarcodesReachTheirFile) {
+  ASSERT_EQ(g_mkdir_with_parents("files", 0755), 0);
+  ASSERT_EQ(Barcode_Load(), 0);
+  EXPECT_EQ(dev->BarcodeAddJob(8, u"AB12", 0, 0, 0, u"Front door"), 0);
+  EXPECT_EQ(dev->BarcodeAddJob(8, u"XY", 1, 1, 2, u""), 0);
+  EXPECT_EQ(dev->BarcodeAddJob(8, u"", 0, 0, 0, u"None"), -1);
+  EXPECT_EQ(dev->BarcodeMoveEnd(8, 0), 0);
+  EXPECT_EQ(dev->BarcodeGetLen(8), 2);
+  auto d = dev->UpdateCurrBarcode(8, 1);
+  EXPECT_EQ(d->Code, u"AB12");
+  EXPECT_EQ(d->JobName, u"Front door");
+  EXPECT_EQ(d->Preset, -1);
+  EXPECT_EQ(dev->BarcodeSave(8), 0);
+  EXPECT_EQ(test::ReadFile("files/barcode.lumo"), "XY~1~1~2~~\nAB12~0~0~0~Front door~\n");
+  // No registered tool: its table does not exist.
+  EXPECT_EQ(dev->BarcodeGetLen(0), 0);
+  EXPECT_EQ(dev->BarcodeSave(0), -1);
+}
+
 TEST_F(DeviceAccess, CurrentScannedCode) {
   dev->nativeTools.currCode = []() -> char* {
     static char code[] = "A\xe9Z";

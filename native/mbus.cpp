@@ -15,6 +15,8 @@
 
 #include "native/debug.h"
 #include "native/ew_driver.h"
+#include "native/pending_services.h"
+#include "native/setting.h"
 #include "native/threads.h"
 #include "native/tools.h"
 
@@ -329,7 +331,9 @@ int Modbus_SendFrame(modbus_t* ctx, const uint8_t* frame, int length) {
   return sent;
 }
 
-int Modbus_RecvFrame(modbus_t* ctx, uint8_t* buf, int size, int timeoutMs) {
+namespace {
+
+int RecvFrameImpl(modbus_t* ctx, uint8_t* buf, int size, int timeoutMs, bool response) {
   int fd = ctx ? modbus_get_socket(ctx) : -1;
   if (fd < 0 || !buf) {
     errno = EBADF;
@@ -360,6 +364,7 @@ int Modbus_RecvFrame(modbus_t* ctx, uint8_t* buf, int size, int timeoutMs) {
   }
   // The byte count must agree with the frame: one byte for reads (3, 4), two
   // bytes for the tools' long responses (100 to 102).
+  if (!response) return total;
   uint8_t fn = buf[7];
   bool bad = false;
   if (fn == 3 || fn == 4) bad = total < 9 || buf[8] != total - 9;
@@ -369,6 +374,16 @@ int Modbus_RecvFrame(modbus_t* ctx, uint8_t* buf, int size, int timeoutMs) {
     return -1;
   }
   return total;
+}
+
+}  // namespace
+
+int Modbus_RecvFrame(modbus_t* ctx, uint8_t* buf, int size, int timeoutMs) {
+  return RecvFrameImpl(ctx, buf, size, timeoutMs, true);
+}
+
+int Modbus_RecvRequest(modbus_t* ctx, uint8_t* buf, int size, int timeoutMs) {
+  return RecvFrameImpl(ctx, buf, size, timeoutMs, false);
 }
 
 int Modbus_RecvResponse(modbus_t* ctx, uint16_t tid, uint8_t* buf, int size, int timeoutMs) {
@@ -392,4 +407,137 @@ void Modbus_FlushInput(modbus_t* ctx) {
   uint8_t junk[1024];
   while (recv(fd, junk, sizeof junk, MSG_DONTWAIT) > 0) {
   }
+}
+
+// ---- Event connection: fastening results ------------------------------------
+
+int Modbus_ResultFrameLen(uint8_t modelType, uint16_t fwVersion) {
+  return (modelType == 4 || modelType == 6 || (modelType == 3 && fwVersion >= 1400)) ? 45 : 37;
+}
+
+int fastening_event_enable(int tdx, int mode) {
+  g_mutex_lock(&regTools.mutex);
+  if (CheckTdx(tdx) == 0) {
+    RegTool_t* t = ToolManager_GetRegTool(tdx);
+    if (t->mbConnected && t->evConnected) {
+      if (!t->watchSource)
+        ToolManager_AddWatch(t, modbus_get_socket(t->evCtx), LOOP_DATABACKUP, (GSourceFunc)(void*)fastening_event_cb,
+                             tdx);
+      Modbus_Write(tdx, 4015, mode ? 2 : 1, 0);
+    }
+  }
+  g_mutex_unlock(&regTools.mutex);
+  return 0;
+}
+
+int fastening_event_disable(int tdx) {
+  g_mutex_lock(&regTools.mutex);
+  if (CheckTdx(tdx) == 0) {
+    ToolManager_RemoveWatch(ToolManager_GetRegTool(tdx));
+    Modbus_Write(tdx, 4015, 0, 0);
+  }
+  g_mutex_unlock(&regTools.mutex);
+  return 0;
+}
+
+namespace {
+
+// The event connection is gone: the watch goes with it and the tool is left
+// with one connection, which the next discovery reply connects again.
+void EventLinkLost(int tdx, RegTool_t* t) {
+  LOG_ERR("event connection of tdx.%d lost", tdx);
+  ToolManager_RemoveWatch(t);
+  ToolManager_FreeEventConn(t);
+  t->state = t->mbConnected ? TOOL_STATE_HALF : TOOL_STATE_NOCONN;
+  EwDriver_PushMsgQ_UpdateRegTools(tdx, (int32_t)t->state);
+}
+
+}  // namespace
+
+gboolean fastening_event_cb(GIOChannel*, GIOCondition, gpointer) {
+  g_mutex_lock(&regTools.mutex);
+  // Indexes move when a tool is released: the watch finds its tool by itself.
+  int tdx = ToolManager_FindTdx_ByWatch(g_main_current_source());
+  if (tdx < 0) {
+    g_mutex_unlock(&regTools.mutex);
+    return G_SOURCE_REMOVE;
+  }
+  RegTool_t* t = ToolManager_GetRegTool(tdx);
+  if (!t->mbCtx || !t->mbConnected || !t->evCtx) {
+    Debug_WriteLog(1, "%s.%d : invalid status (%p/%d)", __func__, __LINE__, (void*)t->mbCtx, t->mbConnected);
+    ToolManager_RemoveWatch(t);  // nothing will read this connection: do not spin on it
+    g_mutex_unlock(&regTools.mutex);
+    return G_SOURCE_REMOVE;
+  }
+  memset(t->recvBuf, 0, 70);
+  int len = Modbus_RecvFrame(t->evCtx, t->recvBuf, (int)sizeof t->recvBuf, MBUS_RESPONSE_TIMEOUT_MS);
+  int err = errno;
+  if (len == 0 || (len < 0 && IsLinkError(err))) {
+    EventLinkLost(tdx, t);
+    g_mutex_unlock(&regTools.mutex);
+    return G_SOURCE_REMOVE;
+  }
+  if (len < 0) {
+    if (err == EMBBADDATA) LOG_ERR("malformed frame from tdx.%d dropped", tdx);
+    g_mutex_unlock(&regTools.mutex);
+    return G_SOURCE_CONTINUE;
+  }
+  int min = Modbus_ResultFrameLen(t->modelType, t->fwVersion);
+  if (len < min) {
+    Modbus_FlushInput(t->evCtx);
+    Debug_WriteLog(1, "%s.%d : invalid data len from tdx.%d, expect %d but %d, %s\n", __func__, __LINE__, tdx, min,
+                   len, modbus_strerror(err));
+    g_mutex_unlock(&regTools.mutex);
+    return G_SOURCE_CONTINUE;
+  }
+  uint8_t* f = t->recvBuf;
+  if (len > min) {  // a trailing barcode: one character per register, packed to bytes
+    int n = (len - min) / 2;
+    for (int i = 0; i < n; i++) f[min + i] = f[min + 2 * i + 1];
+    f[min + n] = 0;
+    f[8] = (uint8_t)(f[8] - n);
+    uint16_t l = (uint16_t)(Be16(f + 4) - n);
+    f[4] = (uint8_t)(l >> 8);
+    f[5] = (uint8_t)l;
+    len -= n;
+  }
+  t->recvLen = len;
+  if (get_setting()->operation.opmode == 0 && Be16(f + 33) == 7)
+    Barcode_SetCurrCode(reinterpret_cast<const char*>(f + min));
+  EwDriver_PushMsgQ_RecvBackupData(tdx);
+  if (get_setting()->share.bef_enable) Bef_PushMsgQ(tdx, f, (uint32_t)len);
+  g_mutex_unlock(&regTools.mutex);
+  return G_SOURCE_CONTINUE;
+}
+
+namespace {
+
+int WriteAll(int addr, int valueFor(int tdx)) {
+  g_mutex_lock(&regTools.mutex);
+  int n = ToolManager_GetRegToolsLen(0);
+  for (int i = 0; i < n && i < REGTOOLS_MAX; i++) Modbus_Write(i, addr, (uint16_t)valueFor(i), 0);
+  g_mutex_unlock(&regTools.mutex);
+  return 0;
+}
+
+}  // namespace
+
+int tool_lock_all(void) {
+  return WriteAll(4001, [](int) { return 1; });
+}
+
+int tool_unlock_all(void) {
+  return WriteAll(4001, [](int) { return 0; });
+}
+
+int tool_lock_all_except_tdx(int tdx) {
+  g_mutex_lock(&regTools.mutex);
+  int n = ToolManager_GetRegToolsLen(0);
+  for (int i = 0; i < n && i < REGTOOLS_MAX; i++) Modbus_Write(i, 4001, i == tdx ? 0 : 1, 0);
+  g_mutex_unlock(&regTools.mutex);
+  return 0;
+}
+
+int autolock_off_all(void) {
+  return WriteAll(283, [](int) { return 0; });
 }

@@ -61,8 +61,28 @@ int Modbus_SendFrame(modbus_t* ctx, const uint8_t* frame, int length);
 // socket's error). After a malformed or oversized frame the pending input is
 // flushed.
 int Modbus_RecvFrame(modbus_t* ctx, uint8_t* buf, int size, int timeoutMs);
+// Receives one request frame (no byte-count check); same results.
+int Modbus_RecvRequest(modbus_t* ctx, uint8_t* buf, int size, int timeoutMs);
 // Waits for the response whose transaction identifier is tid, dropping other
 // frames; same results as Modbus_RecvFrame.
 int Modbus_RecvResponse(modbus_t* ctx, uint16_t tid, uint8_t* buf, int size, int timeoutMs);
 // Discards whatever the socket holds unread.
 void Modbus_FlushInput(modbus_t* ctx);
+
+// ---- Event connection: fastening results ------------------------------------
+
+// Smallest result frame of a tool: 45 bytes for model types 4 and 6 and for
+// model type 3 from firmware 1400 on, else 37.
+int Modbus_ResultFrameLen(uint8_t modelType, uint16_t fwVersion);
+// Watches the event connection (thread "D") when both connections are up and
+// the watch slot is free, and writes 4015 := 2 (mode non-zero: live results
+// only) or 1 (live and stored results). Result 0.
+int fastening_event_enable(int tdx, int mode);
+// Removes the slot's watch and writes 4015 := 0. Result 0.
+int fastening_event_disable(int tdx);
+gboolean fastening_event_cb(GIOChannel* channel, GIOCondition condition, gpointer data);
+// 4001 := 1 / 0 on every registered tool; all but tdx locked; 283 := 0.
+int tool_lock_all(void);
+int tool_unlock_all(void);
+int tool_lock_all_except_tdx(int tdx);
+int autolock_off_all(void);

@@ -17,6 +17,8 @@
 #include "native/disco.h"
 #include "native/ew_driver.h"
 #include "native/mbus.h"
+#include "native/mbus_proxy.h"
+#include "native/threads.h"
 
 ToolTable_t regTools;
 ToolTable_t discoTools;
@@ -170,6 +172,7 @@ void TakeInfo(RegTool_t* t, const DiscoInfo_t* info, uint8_t cause) {
 int ToolManager_LoadRegTools(void) {
   InitTables();
   Modbus_InitConnectService();
+  Threads_SetStartHook(LOOP_PROXY, Proxy_ThreadStart);  // the proxy routes to these tools
   GStatBuf st;
   if (g_stat(REGTOOL_FILE, &st) == 0 && st.st_size % REGTOOL_RECORD_SIZE != 0) {
     LOG_ERR("%s is damaged (%lld bytes), removed", REGTOOL_FILE, (long long)st.st_size);
@@ -620,6 +623,23 @@ int ToolManager_RemoveAll_DiscoTools(void) {
 }
 
 // ---- connections and watch ------------------------------------------------
+
+int ToolManager_AddWatch(RegTool_t* t, int fd, int loop, GSourceFunc cb, int tdx) {
+  GMainContext* ctx = Threads_GetContext(loop);
+  if (!t || fd < 0 || !ctx) return -1;
+  t->watchChannel = g_io_channel_unix_new(fd);
+  t->watchSource = g_io_create_watch(t->watchChannel, (GIOCondition)(G_IO_IN | G_IO_HUP | G_IO_ERR));
+  g_source_set_callback(t->watchSource, cb, GINT_TO_POINTER(tdx), nullptr);
+  g_source_attach(t->watchSource, ctx);
+  return 0;
+}
+
+int ToolManager_FindTdx_ByWatch(GSource* source) {
+  if (!source) return -1;
+  for (int i = 0; i < RegLen() && i < REGTOOLS_MAX; i++)
+    if (Reg(i)->watchSource == source) return i;
+  return -1;
+}
 
 void ToolManager_RemoveWatch(RegTool_t* t) {
   if (!t) return;

@@ -136,6 +136,14 @@ int ToolManager_GetDiscoToolsLen(void);
 RegTool_t* ToolManager_GetRegTool(int tdx);
 DiscoTool_t* ToolManager_GetDiscoTool(int index);
 
+// Puts a read watch on fd into the tool's watch slot, dispatched on the given
+// service loop (LOOP_*) with cb and the tool index as argument. The caller
+// holds regTools and has emptied the slot. 0, or -1 without that loop.
+int ToolManager_AddWatch(RegTool_t* tool, int fd, int loop, GSourceFunc cb, int tdx);
+// Index of the tool whose watch slot holds source (the caller holds regTools);
+// -1 when the source is no longer any tool's watch. Watch callbacks use it, as
+// indexes move down when a tool is released.
+int ToolManager_FindTdx_ByWatch(GSource* source);
 // Removes the tool's receive watch (graph or fastening) and releases its channel.
 void ToolManager_RemoveWatch(RegTool_t* tool);
 // Closes (when connected) and frees the command or the event connection.

@@ -11,6 +11,7 @@ PKGS=(
   libcairo2-dev libfreetype-dev libsdl2-dev libcrypt-dev
   fonts-dejavu-core fonts-dejavu-extra
   iproute2 tar curl procps
+  mbpoll
 )
 
 missing=()

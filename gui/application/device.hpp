@@ -167,6 +167,47 @@ class DeviceClass : public Core::Object, public EwDevice {
     char* (*currCode)(void) = Barcode_GetCurrCode;
   } nativeTools;
 
+  // ---- Tool register access and tool commands (device_tools.cpp) ------------
+  // Access results 0..5 of the Modbus link unless a method says otherwise.
+  int32_t MbusRead(int32_t address, int32_t count);
+  uint16_t MbusGetData(int32_t address);
+  int32_t MbusWrite(int32_t address, int32_t value);
+  int32_t MbusReadTdx(int32_t tdx, int32_t address, int32_t count);
+  uint16_t MbusGetDataTdx(int32_t tdx, int32_t address);
+  int32_t MbusWriteTdx(int32_t tdx, int32_t address, int32_t value);
+  int32_t SetToolLock(int32_t tdx, int32_t on);
+  int32_t SetToolPreset(int32_t tdx, int32_t preset);
+  int32_t SetScrewCnt(int32_t tdx, int32_t count);
+  int32_t SetAutoLock(int32_t tdx, int32_t on);
+  int32_t ToolLockAll();
+  int32_t ToolUnlockAll();
+  int32_t ToolLockExceptTdx(int32_t tdx);
+  int32_t EnableDataBackup(int32_t tdx, int32_t mode);
+  int32_t DisableDataBackup(int32_t tdx);
+  // Stored results of the tool (registers 2900/2901), kept in PendingResults.
+  int32_t GetNoPendingEvent(int32_t tdx);
+  void ClearNoPendingEvent();
+  int32_t GetTorqueValue_ByPreset(int32_t tdx, int32_t presetIndex);
+  int32_t GetTorqueUnit_ByTdx(int32_t tdx);
+  int32_t GetToolType_ByTdx(int32_t tdx);
+  int32_t GetToolType();
+  int32_t GetToolFwver();
+  int32_t GetTdxToolConn(int32_t tdx);
+  int32_t GetSelToolConn();
+  int32_t GetRegtoolsLen();
+  int32_t GetDiscotoolsLen();
+  String GetTdxToolName(int32_t tdx);
+  int32_t SetTdxToolName(int32_t tdx, const String& name);
+  int32_t FindRegTdxByName(const String& name);
+  void ToolLost(int32_t tdx);
+  void ToolLostByNetif(int32_t netIf);
+  int32_t SetTdxToolSsid(int32_t tdx, const String& text);
+  int32_t SetTdxToolPsk(int32_t tdx, const String& text);
+  void TriggerEventEnable();
+  int32_t TriggerEventEnableResCnt = 0;
+  void OnSetTriggerEventEnableResCnt(int32_t count);
+  // ---- end of tool register access -------------------------------------------
+
   // ---- Screen state ---------------------------------------------------------
   // Default, OK and NG circle colours last chosen in the screw-position tuner.
   Unit::Color ScrewColor1 = Unit::RGBA(255, 255, 0);

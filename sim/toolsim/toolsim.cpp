@@ -862,6 +862,13 @@ void Sim::CloseConnections(int n) {
   impl_->CloseTcp(*t);
   impl_->Wake();
 }
+void Sim::CloseEvent(int n) {
+  TOOL_OR(n, )
+  if (t->ev.fd >= 0) close(t->ev.fd);
+  t->ev = Client{};
+  t->awaitingAck = false;
+  impl_->Wake();
+}
 bool Sim::SendRaw(int n, bool event, const std::vector<uint8_t>& bytes) {
   TOOL_OR(n, false)
   int fd = event ? t->ev.fd : (t->cmd.empty() ? -1 : t->cmd.back().fd);

@@ -102,6 +102,7 @@ class Sim {
   void SetBusy(int n, bool busy);
   void CutOnNextRequest(int n);        // closes the command connection when the next request comes
   void CloseConnections(int n);        // closes both connections now
+  void CloseEvent(int n);              // closes the event connection only
   // Sends bytes as they are on the command (event false) or event connection.
   bool SendRaw(int n, bool event, const std::vector<uint8_t>& bytes);
 

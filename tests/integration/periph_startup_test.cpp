@@ -50,9 +50,10 @@ TEST(PeriphStartup, ProgramPlaysTheFactoryTapSoundAndOpensTheScanner) {
   pid_t pid = fork();
   if (pid == 0) {
     int null = open("/dev/null", O_RDWR);
+    int out = open((dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
+    dup2(out, 1);
+    dup2(out, 2);
     setenv("QTD_DISPLAY", "headless", 1);
     setenv("EW_TOUCHDEVICE", "/nonexistent/touch", 1);
     setenv("ALSA_CONFIG_PATH", (dir / "asound.conf").c_str(), 1);
@@ -69,6 +70,8 @@ TEST(PeriphStartup, ProgramPlaysTheFactoryTapSoundAndOpensTheScanner) {
   int fd = -1;
   EXPECT_TRUE(WaitUntil([&] { return (fd = open(scanner.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }));
   if (fd >= 0) close(fd);
+  // The SIGINT handler is in place once the system information is printed.
+  EXPECT_TRUE(WaitUntil([&] { return test::ReadFile(dir / "out.txt").find("qtdapp GUI runtime:") != std::string::npos; }));
   kill(pid, SIGINT);
   int st = 0;
   bool ended = WaitUntil([&] { return waitpid(pid, &st, WNOHANG) == pid; });

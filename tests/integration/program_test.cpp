@@ -123,8 +123,8 @@ TEST(Program, HeadlessRunKeepsGoingWithoutInputAndSavesItsFrame) {
   Program p({"QTD_FRAME_PNG=" + dir / "frame.png"});
   ASSERT_TRUE(p.WaitFor(kSystemInfo)) << p.output;
   // No keys: the program runs on until stopped.
-  usleep(300000);
   struct stat st;
+  for (int i = 0; i < 1000 && stat((dir / "frame.png").c_str(), &st) != 0; i++) usleep(10000);
   EXPECT_EQ(stat((dir / "frame.png").c_str(), &st), 0);
   EXPECT_EQ(p.Wait(200), -1) << "still running";
   p.Signal(SIGINT);

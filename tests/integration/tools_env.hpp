@@ -23,16 +23,13 @@
 
 namespace tools_env {
 
-inline uint16_t FreeUdpPort() {
-  int s = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, (sockaddr*)&a, sizeof a);
-  socklen_t l = sizeof a;
-  getsockname(s, (sockaddr*)&a, &l);
-  close(s);
-  return ntohs(a.sin_port);
+// Tests run in parallel processes: each takes a discovery port below the
+// ephemeral range and loopback addresses 127.a.b.x of its own, from its pid.
+inline uint16_t FreeUdpPort() { return (uint16_t)(10000 + getpid() % 20000); }
+
+inline std::string ToolAddr(int k) {
+  int pid = getpid();
+  return "127." + std::to_string((pid >> 8) & 0xff) + "." + std::to_string(pid & 0xff) + "." + std::to_string(20 + k);
 }
 
 inline uint32_t Ip(const char* dotted) {
@@ -64,7 +61,7 @@ class ToolsEnv : public ::testing::Test {
     s.name = name;
     s.model = model;
     s.firmware = fw;
-    s.addr = addr.empty() ? "127.0.0." + std::to_string(20 + sim.Count()) : addr;
+    s.addr = addr.empty() ? ToolAddr(sim.Count()) : addr;
     s.modelNumber = 100 + (uint32_t)sim.Count();
     return sim.Add(s);
   }

@@ -32,7 +32,7 @@ TEST_F(ToolsEnv, DiscoveryListsEveryToolWithEveryField) {
   AddTool("gamma", 6, 2000);
   toolsim::ToolSpec busy;
   busy.name = "busy";
-  busy.addr = "127.0.0.29";
+  busy.addr = tools_env::ToolAddr(9);
   busy.busy = true;
   int busyN = sim.Add(busy);
   StartAll();
@@ -161,6 +161,9 @@ TEST_F(ToolsEnv, SilentToolIsDismissedAtTheFourthScan) {
   StartAll();
   DiscoverAndRegisterAll();
   sim.SetSilent(1, true);
+  // Let replies to earlier scans that are still on their way arrive first.
+  g_usleep(300 * 1000);
+  Pump();
   for (int scan = 1; scan <= 3; scan++) {
     Disco_Send_ScanReq(1);
     g_usleep(100 * 1000);

@@ -1,0 +1,166 @@
+// Device class: tool register access and tool commands. Everything runs in the
+// GUI thread as synchronous round trips to the tool under the tool-table mutex.
+#include <glib.h>
+
+#include "gui/application/device.hpp"
+#include "gui/application/text.hpp"
+#include "native/graph.h"
+#include "native/mbus.h"
+#include "native/tools.h"
+
+namespace Application {
+
+namespace {
+
+// Writes up to 32 characters as 16 registers, two characters each, the first
+// in the high byte; stops at the first write that fails.
+int32_t WriteText16(int32_t tdx, int32_t base, const String& text) {
+  char buf[64] = {};
+  std::string t = ToNative(text, 33);
+  memcpy(buf, t.data(), t.size());
+  for (int k = 0; k < 16; k++) {
+    uint16_t v = (uint16_t)((uint8_t)buf[2 * k] << 8 | (uint8_t)buf[2 * k + 1]);
+    int rc = Modbus_Write(tdx, base + k, v, 1);
+    if (rc != MBUS_OK) return rc;
+  }
+  return MBUS_OK;
+}
+
+}  // namespace
+
+int32_t DeviceClass::MbusRead(int32_t address, int32_t count) { return MbusReadTdx(CurrTdx, address, count); }
+
+uint16_t DeviceClass::MbusGetData(int32_t address) { return Modbus_GetData(ToolManager_GetCurrTdx(), address); }
+
+int32_t DeviceClass::MbusWrite(int32_t address, int32_t value) {
+  return Modbus_Write(CurrTdx, address, (uint16_t)value, 1);
+}
+
+int32_t DeviceClass::MbusReadTdx(int32_t tdx, int32_t address, int32_t count) {
+  return Modbus_Read(tdx, address, count, 1);
+}
+
+uint16_t DeviceClass::MbusGetDataTdx(int32_t tdx, int32_t address) { return Modbus_GetData(tdx, address); }
+
+int32_t DeviceClass::MbusWriteTdx(int32_t tdx, int32_t address, int32_t value) {
+  if (tdx < 0) return MBUS_ERR_NOTCONN;
+  return Modbus_Write(tdx, address, (uint16_t)value, 1);
+}
+
+int32_t DeviceClass::SetToolLock(int32_t tdx, int32_t on) { return MbusWriteTdx(tdx, 4001, on); }
+
+int32_t DeviceClass::SetToolPreset(int32_t tdx, int32_t preset) { return MbusWriteTdx(tdx, 4004, preset); }
+
+int32_t DeviceClass::SetScrewCnt(int32_t tdx, int32_t count) {
+  ToolManager_LockRegTools();
+  int32_t rc = CheckTdx(tdx) ? -1 : Modbus_Write(tdx, 247, (uint16_t)count, 0);
+  ToolManager_UnlockRegTools();
+  return rc;
+}
+
+int32_t DeviceClass::SetAutoLock(int32_t tdx, int32_t on) {
+  ToolManager_LockRegTools();
+  int32_t rc = CheckTdx(tdx) ? -1 : Modbus_Write(tdx, 283, (uint16_t)on, 0);
+  ToolManager_UnlockRegTools();
+  return rc;
+}
+
+int32_t DeviceClass::ToolLockAll() { return tool_lock_all(); }
+
+int32_t DeviceClass::ToolUnlockAll() { return tool_unlock_all(); }
+
+int32_t DeviceClass::ToolLockExceptTdx(int32_t tdx) {
+  if (EmergencyLock) return tool_lock_all();
+  return tool_lock_all_except_tdx(tdx);
+}
+
+int32_t DeviceClass::EnableDataBackup(int32_t tdx, int32_t mode) { return fastening_event_enable(tdx, mode); }
+
+int32_t DeviceClass::DisableDataBackup(int32_t tdx) { return fastening_event_disable(tdx); }
+
+int32_t DeviceClass::GetNoPendingEvent(int32_t tdx) {
+  if (tdx < 0 || tdx >= ToolManager_GetRegToolsLen(1) || tdx >= (int32_t)PendingResults.size()) return 0;
+  int32_t count = 0;
+  if (GetTdxToolConn(tdx)) {
+    Modbus_Read(tdx, 2900, 2, 1);  // a failed read leaves zeros in the cache
+    int32_t w = Modbus_GetData(tdx, 2900), r = Modbus_GetData(tdx, 2901);
+    uint8_t type = ToolManager_GetToolType_ByTdx(tdx);
+    int32_t wrap = (type == 1 || type == 4) ? 100 : 65032;
+    count = w > r ? w - r : w < r ? wrap - r + w : 0;
+  }
+  PendingResults[(size_t)tdx] = count;
+  return count;
+}
+
+void DeviceClass::ClearNoPendingEvent() { PendingResults.fill(0); }
+
+int32_t DeviceClass::GetTorqueValue_ByPreset(int32_t tdx, int32_t presetIndex) {
+  int32_t reg = 15 * presetIndex + 2;
+  if (Modbus_Read(tdx, reg, 1, 1) != MBUS_OK) return 0;
+  return Modbus_GetData(tdx, reg);
+}
+
+int32_t DeviceClass::GetTorqueUnit_ByTdx(int32_t tdx) {
+  ToolManager_LockRegTools();
+  RegTool_t* t = CheckTdx(tdx) ? nullptr : ToolManager_GetRegTool(tdx);
+  int32_t unit = t ? t->torqueUnit : -1;
+  ToolManager_UnlockRegTools();
+  return unit;
+}
+
+int32_t DeviceClass::GetToolType_ByTdx(int32_t tdx) { return ToolManager_GetToolType_ByTdx(tdx); }
+
+int32_t DeviceClass::GetToolType() { return ToolManager_GetToolType_ByTdx(ToolManager_GetCurrTdx()); }
+
+int32_t DeviceClass::GetToolFwver() {
+  ToolManager_LockRegTools();
+  int32_t tdx = ToolManager_GetCurrTdx();
+  RegTool_t* t = CheckTdx(tdx) ? nullptr : ToolManager_GetRegTool(tdx);
+  int32_t fw = t ? t->fwVersion : 65535;
+  ToolManager_UnlockRegTools();
+  return fw;
+}
+
+int32_t DeviceClass::GetTdxToolConn(int32_t tdx) {
+  ToolManager_LockRegTools();
+  RegTool_t* t = CheckTdx(tdx) ? nullptr : ToolManager_GetRegTool(tdx);
+  int32_t up = t && t->state == TOOL_STATE_CONNECTED ? 1 : 0;
+  ToolManager_UnlockRegTools();
+  return up;
+}
+
+int32_t DeviceClass::GetSelToolConn() { return GetTdxToolConn(CurrTdx); }
+
+int32_t DeviceClass::GetRegtoolsLen() { return ToolManager_GetRegToolsLen(1); }
+
+int32_t DeviceClass::GetDiscotoolsLen() { return ToolManager_GetDiscoToolsLen(); }
+
+String DeviceClass::GetTdxToolName(int32_t tdx) {
+  const char* name = ToolManager_GetToolName_ByTdx(tdx);
+  return name ? FromNative(name) : String();
+}
+
+int32_t DeviceClass::SetTdxToolName(int32_t tdx, const String& name) {
+  return ToolManager_SetToolName_ByTdx(tdx, ToNative(name, 33).c_str());
+}
+
+int32_t DeviceClass::FindRegTdxByName(const String& name) {
+  return ToolManager_FindTdx_ByName(ToNative(name, 33).c_str());
+}
+
+void DeviceClass::ToolLost(int32_t tdx) { ToolManager_DismissTool_ByTdx(tdx, 1); }
+
+void DeviceClass::ToolLostByNetif(int32_t netIf) { ToolManager_DismissTool_ByNetIf((uint32_t)netIf); }
+
+int32_t DeviceClass::SetTdxToolSsid(int32_t tdx, const String& text) { return WriteText16(tdx, 360, text); }
+
+int32_t DeviceClass::SetTdxToolPsk(int32_t tdx, const String& text) { return WriteText16(tdx, 376, text); }
+
+void DeviceClass::TriggerEventEnable() { Modbus_WriteRaw_EnableGraphTrigger(ToolManager_GetCurrTdx()); }
+
+void DeviceClass::OnSetTriggerEventEnableResCnt(int32_t count) {
+  TriggerEventEnableResCnt = count;
+  Graph_SetEnableTriggerRefCnt(count);
+}
+
+}  // namespace Application

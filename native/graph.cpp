@@ -1,0 +1,169 @@
+#include "native/graph.h"
+
+#include <modbus.h>
+
+#include <atomic>
+#include <cerrno>
+
+#include "native/debug.h"
+#include "native/ew_driver.h"
+#include "native/mbus.h"
+#include "native/setting.h"
+#include "native/threads.h"
+#include "native/tools.h"
+
+namespace {
+
+std::atomic<int32_t> Graph_EnableTrigger_RefCnt{0};
+
+uint16_t Be16(const uint8_t* p) { return (uint16_t)(p[0] << 8 | p[1]); }
+
+}  // namespace
+
+int32_t Graph_GetEnableTriggerRefCnt(void) { return Graph_EnableTrigger_RefCnt.load(); }
+void Graph_SetEnableTriggerRefCnt(int32_t count) { Graph_EnableTrigger_RefCnt.store(count); }
+
+int Graph_EnableCB_ByTdx(int tdx) {
+  g_mutex_lock(&regTools.mutex);
+  int rc = 0;
+  if (CheckTdx(tdx)) {
+    rc = 2;
+  } else {
+    RegTool_t* t = ToolManager_GetRegTool(tdx);
+    if (!t->mbCtx || !t->mbConnected) {
+      Debug_WriteLog(1, "%s.%d : invalid status (%p/%d)", __func__, __LINE__, (void*)t->mbCtx, t->mbConnected);
+      rc = 3;
+    } else if (get_setting()->share.proxy_enable && t->modelType != 4 && t->modelType != 6) {
+      // The proxy shares this connection; its replies must not be read as graphs.
+      LOG_ERR("graph of tdx.%d refused while the proxy server is enabled", tdx);
+      rc = 3;
+    } else {
+      ToolManager_RemoveWatch(t);
+      ToolManager_AddWatch(t, modbus_get_socket(t->mbCtx), LOOP_GRAPH, (GSourceFunc)(void*)Graph_RecvCB, tdx);
+    }
+  }
+  g_mutex_unlock(&regTools.mutex);
+  return rc;
+}
+
+int Graph_DisableCB_ByTdx(int tdx) {
+  g_mutex_lock(&regTools.mutex);
+  int rc = 0;
+  if (CheckTdx(tdx)) {
+    rc = 2;
+  } else {
+    RegTool_t* t = ToolManager_GetRegTool(tdx);
+    if (!t->mbCtx || !t->mbConnected) {
+      Debug_WriteLog(1, "%s.%d : invalid status (%p/%d)", __func__, __LINE__, (void*)t->mbCtx, t->mbConnected);
+      rc = 3;
+    } else {
+      ToolManager_RemoveWatch(t);
+    }
+  }
+  g_mutex_unlock(&regTools.mutex);
+  return rc;
+}
+
+int Graph_DisableCB_All(void) {
+  g_mutex_lock(&regTools.mutex);
+  int n = ToolManager_GetRegToolsLen(0);
+  for (int i = 0; i < n && i < REGTOOLS_MAX; i++) ToolManager_RemoveWatch(ToolManager_GetRegTool(i));
+  g_mutex_unlock(&regTools.mutex);
+  return 0;
+}
+
+int Modbus_WriteRaw_EnableGraphTrigger(int tdx) {
+  LOG_TRACE(DBG_MODBUS, "tdx.%d", tdx);
+  g_mutex_lock(&regTools.mutex);
+  int rc = 0;
+  if (CheckTdx(tdx)) {
+    rc = 2;
+  } else {
+    RegTool_t* t = ToolManager_GetRegTool(tdx);
+    if (!t->mbCtx || !t->mbConnected) {
+      rc = 3;
+    } else if (Graph_EnableTrigger_RefCnt.load() > 2) {
+      Debug_WriteLog(1, "%s.%d : Fail to enable graph triggger", __func__, __LINE__);
+      ToolManager_DismissTool_ByTdx(tdx, 0);
+    } else {
+      static const uint8_t req[] = {0xFF, 0x06, 0x10, 0x04, 0x00, 0x01};
+      Graph_EnableTrigger_RefCnt++;
+      modbus_send_raw_request(t->mbCtx, req, sizeof req);
+    }
+  }
+  g_mutex_unlock(&regTools.mutex);
+  return rc;
+}
+
+int Graph_CheckFrame(const uint8_t* f, int len, uint8_t modelType, uint16_t fwVersion, bool* copy) {
+  *copy = false;
+  if (len < 10) {
+    Debug_WriteLog(1, "unit len too short (%d)", len);
+    return -1;
+  }
+  if (modelType == 4 || modelType == 6) {
+    uint8_t fn = f[7];
+    if (fn != 100 && fn != 101) return -1;  // not a graph frame: ignored
+    if (len < (fn == 100 ? 16 : 44)) {
+      Debug_WriteLog(1, "unit len too short (%d)", len);
+      return -1;
+    }
+    *copy = true;
+    return 0;
+  }
+  int header = (modelType == 3 && fwVersion >= 1400) ? 48 : 40;
+  if (len < header) {
+    Debug_WriteLog(1, "unit len too short (%d)", len);
+    return -1;
+  }
+  int n = Be16(f + 18);
+  if (n >= 512) {
+    Debug_WriteLog(1, "graph data too big (%d)", n);
+    return -1;
+  }
+  int expect = header + 2 * n + (Be16(f + 12) != 0 ? 2 * n : 0);
+  if (len != expect) {
+    Debug_WriteLog(1, "graph data len mismatch (%d, %d)", len, n);
+    return -1;
+  }
+  return 0;
+}
+
+gboolean Graph_RecvCB(GIOChannel*, GIOCondition, gpointer data) {
+  LOG_TRACE(DBG_MODBUS, "trigger event by tdx.%d", GPOINTER_TO_INT(data));
+  g_mutex_lock(&regTools.mutex);
+  int tdx = ToolManager_FindTdx_ByWatch(g_main_current_source());
+  if (tdx < 0) {
+    g_mutex_unlock(&regTools.mutex);
+    return G_SOURCE_REMOVE;
+  }
+  RegTool_t* t = ToolManager_GetRegTool(tdx);
+  int len = Modbus_RecvFrame(t->mbCtx, t->recvBuf, (int)sizeof t->recvBuf, MBUS_RESPONSE_TIMEOUT_MS);
+  int err = errno;
+  if (len == 0 || (len < 0 && err != ETIMEDOUT && err != EMBBADDATA)) {
+    // The command connection is gone: the tool is dismissed (watch included).
+    LOG_ERR("command connection of tdx.%d lost", tdx);
+    ToolManager_DismissTool_ByTdx(tdx, 0);
+    g_mutex_unlock(&regTools.mutex);
+    return G_SOURCE_REMOVE;
+  }
+  if (len < 0) {
+    if (err == EMBBADDATA) LOG_ERR("malformed frame from tdx.%d dropped", tdx);
+    g_mutex_unlock(&regTools.mutex);
+    return G_SOURCE_CONTINUE;
+  }
+  t->recvLen = len;
+  LOG_TRACE(DBG_MODBUS, "recv graph event");
+  if (t->recvBuf[7] == 6 && len == 12) {
+    LOG_TRACE(DBG_MODBUS, "event is graph enable response");
+    Graph_EnableTrigger_RefCnt.store(0);
+    g_mutex_unlock(&regTools.mutex);
+    return G_SOURCE_CONTINUE;
+  }
+  LOG_TRACE(DBG_MODBUS, "event is graph data (%d bytes)", len);
+  bool copy = false;
+  if (Graph_CheckFrame(t->recvBuf, len, t->modelType, t->fwVersion, &copy) == 0)
+    EwDriver_PushMsgQ_RecvGraphData(tdx, copy ? g_memdup2(t->recvBuf, (gsize)len) : nullptr);
+  g_mutex_unlock(&regTools.mutex);
+  return G_SOURCE_CONTINUE;
+}

@@ -456,7 +456,7 @@ class DeviceClass : public Core::Object, public EwDevice {
     void (*eth0Up)(void) = ifconfig_eth0_up;
     void (*eth0Down)(void) = ifconfig_eth0_down;
     void (*wlan0Up)(void) = [] { Hostapd_Ifup_Wlan(); };
-    void (*wlan0Down)(void) = Hostapd_Ifup_Down;
+    void (*wlan0Down)(void) = [] { Hostapd_Ifup_Down(); };
     int (*wifiConnected)(void) = is_wifi_dongle_connected;
     int (*bstStatus)(void) = get_bst_status;
     int32_t (*bstPreset)(void) = get_bst_preset;

@@ -12,13 +12,14 @@
 #include "native/barcode.h"
 #include "native/bst.h"
 #include "native/debug.h"
+#include "native/ethernet.h"
 #include "native/ew_driver.h"
 #include "native/job.h"
 #include "native/pending_services.h"
-#include "native/periph_deps.h"
 #include "native/setting.h"
 #include "native/sound.h"
 #include "native/usb.h"
+#include "native/wlan.h"
 
 namespace Application {
 

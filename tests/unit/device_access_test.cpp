@@ -12,7 +12,9 @@
 #include "gui/application/device.hpp"
 #include "kit/core/string.hpp"
 #include "native/debug.h"
+#include "native/net_deps.h"
 #include "native/xml.h"
+#include "tests/support/standin.hpp"
 #include "tests/support/support.hpp"
 
 using Application::DeviceClass;
@@ -211,28 +213,25 @@ TEST_F(DeviceAccess, CurrentScannedCode) {
   EXPECT_EQ(dev->BarcodeGetCurrCode(), u"A\u00e9Z");
 }
 
-TEST_F(DeviceAccess, NetworkCallsReachTheirInterfaces) {
-  static std::vector<std::string> calls;
+TEST_F(DeviceAccess, NetworkCallsRunTheInterfaceCommands) {
+  test::StandIn ifconfig(dir.path(), "ifconfig");
+  test::StandIn ethtool(dir.path(), "ethtool");
   static int dongle = 0;
-  calls.clear();
-  auto& s = dev->nativeServices;
-  s.netInit = [] {
-    calls.push_back("net init");
-    return 0;
-  };
-  s.eth0Up = [] { calls.push_back("eth0 up"); };
-  s.eth0Down = [] { calls.push_back("eth0 down"); };
-  s.wlan0Up = [] { calls.push_back("wlan0 up"); };
-  s.wlan0Down = [] { calls.push_back("wlan0 down"); };
-  s.wifiConnected = [] { return dongle; };
+  dev->nativeServices.wifiConnected = [] { return dongle; };
+  Net_Deps()->isWifiDongleConnected = [] { return 1; };
+
   EXPECT_EQ(dev->NetInit(), 0);
   dev->Eth0Down();
   dev->Eth0Up();
   dev->Wlan0Down();
   dev->Wlan0Up();
-  EXPECT_EQ(calls, (std::vector<std::string>{"net init", "eth0 down", "eth0 up", "wlan0 down", "wlan0 up"}));
+  const std::string wlanUp = "wlan0 192.168.131.1 netmask 255.255.255.0 up";
+  EXPECT_EQ(ifconfig.Calls(),
+            (std::vector<std::string>{"eth0 up", wlanUp, "eth0 down", "eth0 up", "wlan0 down", wlanUp}));
+  EXPECT_EQ(ethtool.Calls(), (std::vector<std::string>(2, "-s eth0 speed 100 duplex full autoneg on")));
+
   EXPECT_EQ(dev->IsWifiConnected(), 0);
-  dongle = 1;
+  dongle = 2;
   EXPECT_EQ(dev->IsWifiConnected(), 1);
 }
 

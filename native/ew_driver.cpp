@@ -3,14 +3,17 @@
 #include <glib.h>
 
 #include "native/barcode.h"
+#include "native/bef.h"
 #include "native/browser.h"
 #include "native/bst.h"
 #include "native/debug.h"
 #include "native/disco.h"
 #include "native/io.h"
 #include "native/job.h"
+#include "native/net.h"
 #include "native/operation.h"
 #include "native/setting.h"
+#include "native/share.h"
 #include "native/sound.h"
 #include "native/threads.h"
 #include "native/tools.h"
@@ -118,12 +121,13 @@ void EwDriver_Initialize(void) {
 
   Operation_Init();
 
-  // FTP server
+  FtpServer_Init();
 
-  // backup event forwarding
+  Bef_init();
 
   Browser_Refresh_Drvs();
 
+  Net_SetupThreads();  // work of threads "G", "H" and "I"
   Threads_SetStartHook(LOOP_BST, bst_thread_start);  // the tray starts with its thread "M"
   Threads_Init();
 

@@ -8,14 +8,3 @@
 
 #include "native/debug.h"
 #include "native/threads.h"
-
-// Queued for the forwarding service, which is not built yet.
-void Bef_PushMsgQ(int32_t tdx, const uint8_t* frame, uint32_t length) {
-  if (!frame || length == 0 || length > TOOL_FRAME_MAX) return;
-  LOG_TRACE(DBG_BEF, "Push asyncQ, on TDX,%d. ", tdx);
-  BefMsg_t* m = g_new0(BefMsg_t, 1);
-  m->length = length;
-  memcpy(m->frame, frame, length);
-  if (length > 6) m->frame[6] = (uint8_t)tdx;
-  g_async_queue_push(Threads_GetQueue(LOOP_BEF), m);
-}

@@ -8,14 +8,6 @@
 #include <cstdint>
 
 #include "native/barcode.h"
+#include "native/bef.h"
 #include "native/mbus.h"
 #include "native/tools.h"
-
-// Backup event forwarding: one fastening frame for the forwarding service
-// (thread "L"), the unit identifier replaced by the tool index. The record
-// holds the whole frame, barcode included.
-struct BefMsg_t {
-  uint32_t length;
-  uint8_t frame[TOOL_FRAME_MAX + 2];
-};
-void Bef_PushMsgQ(int32_t tdx, const uint8_t* frame, uint32_t length);

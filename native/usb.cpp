@@ -9,7 +9,7 @@
 #include "native/common.h"
 #include "native/debug.h"
 #include "native/ew_driver.h"
-#include "native/periph_deps.h"
+#include "native/wlan.h"
 #include "native/tools.h"
 
 TtyNetInfo_t tty_netinfo;

@@ -12,6 +12,7 @@ PKGS=(
   fonts-dejavu-core fonts-dejavu-extra
   iproute2 tar curl procps
   mbpoll
+  proftpd-basic
 )
 
 missing=()
@@ -28,4 +29,20 @@ SUDO=
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
+# proftpd-basic would start its own server: no service may start while packages
+# install, and proftpd's is left stopped and disabled (qtdapp runs its own).
+policy_added=
+if [ ! -e /usr/sbin/policy-rc.d ]; then
+  printf '#!/bin/sh\nexit 101\n' | $SUDO tee /usr/sbin/policy-rc.d >/dev/null
+  $SUDO chmod 755 /usr/sbin/policy-rc.d
+  policy_added=1
+fi
 $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+[ -n "$policy_added" ] && $SUDO rm -f /usr/sbin/policy-rc.d
+if command -v systemctl >/dev/null 2>&1; then
+  $SUDO systemctl disable --now proftpd >/dev/null 2>&1 || true
+fi
+if [ -x /etc/init.d/proftpd ]; then
+  $SUDO /etc/init.d/proftpd stop >/dev/null 2>&1 || true
+  $SUDO update-rc.d proftpd disable >/dev/null 2>&1 || true
+fi

@@ -5,6 +5,7 @@
 
 #include "kit/bsp/bsp.hpp"
 #include "native/ewmain.h"
+#include "tests/support/programs.hpp"
 #include "tests/support/standin.hpp"
 #include "tests/support/support.hpp"
 
@@ -15,6 +16,7 @@ class MainLoop : public ::testing::Test {
   void SetUp() override {
     setenv("QTD_DISPLAY", "headless", 1);
     setenv("EW_TOUCHDEVICE", "/nonexistent/touch", 1);
+    test::UseStandIns(dir.path());  // the services start external programs
     test::UseTestRoot(dir.path());  // start-up writes kernel files and runs the mixer
     amixer = std::make_unique<test::StandIn>(dir.path(), "amixer");
     ASSERT_EQ(pipe(fds), 0);

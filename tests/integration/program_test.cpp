@@ -9,6 +9,7 @@
 
 #include <chrono>
 
+#include "tests/support/programs.hpp"
 #include "tests/support/standin.hpp"
 #include "tests/support/support.hpp"
 
@@ -17,6 +18,10 @@ namespace {
 class Program {
  public:
   explicit Program(std::vector<std::string> env = {}) {
+    // The services start external programs: stand-ins in the working folder.
+    gchar* cwd = g_get_current_dir();
+    test::UseStandIns(cwd);
+    g_free(cwd);
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
     pid_ = fork();

@@ -1,0 +1,235 @@
+#include "native/bef.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "native/debug.h"
+#include "native/setting.h"
+#include "native/threads.h"
+
+namespace {
+
+// The context is used from thread "0" (connect), "L" (send, receive), "G" and
+// the GUI thread (closes); the lock makes each step see a whole state.
+GMutex befLock;
+BefCtx_t bef_ctx;
+std::atomic<GAsyncQueue*> bef_MsgQ{nullptr};
+
+GSocket* NewSocket(void) {
+  GError* err = nullptr;
+  GSocket* s = g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, &err);
+  if (!s) {
+    LOG_ERR("bef socket create fail : %s", err ? err->message : "");
+    g_clear_error(&err);
+    return nullptr;
+  }
+  g_socket_set_timeout(s, BEF_SOCKET_TIMEOUT_S);
+  g_socket_set_option(s, IPPROTO_TCP, TCP_USER_TIMEOUT, BEF_SOCKET_TIMEOUT_S * 1000, nullptr);
+  g_socket_set_option(s, IPPROTO_TCP, TCP_NODELAY, 1, nullptr);
+  return s;
+}
+
+GSocketAddress* ServerAddress(void) {
+  uint32_t ip = setting.share.bef_server_ip;
+  guint8 bytes[4] = {(guint8)(ip >> 24), (guint8)(ip >> 16), (guint8)(ip >> 8), (guint8)ip};
+  GInetAddress* in = g_inet_address_new_from_bytes(bytes, G_SOCKET_FAMILY_IPV4);
+  GSocketAddress* a = g_inet_socket_address_new(in, (guint16)setting.share.bef_port);
+  g_object_unref(in);
+  return a;
+}
+
+// Closes the connection when it is still the one given (null: whatever is open).
+void CloseStream(GSocket* only, const char* reason) {
+  g_mutex_lock(&befLock);
+  if (only && bef_ctx.socket != only) {
+    g_mutex_unlock(&befLock);
+    return;
+  }
+  LOG_TRACE(DBG_BEF, "Close server stream (%s).", reason);
+  bef_ctx.connected = 0;
+  g_clear_object(&bef_ctx.address);
+  if (bef_ctx.watch) {
+    g_source_destroy(bef_ctx.watch);
+    g_source_unref(bef_ctx.watch);
+    bef_ctx.watch = nullptr;
+  }
+  if (bef_ctx.socket) {
+    // A send or connect on another thread may still hold the socket: shut it
+    // down here, the last reference closes it.
+    g_socket_shutdown(bef_ctx.socket, TRUE, TRUE, nullptr);
+    g_clear_object(&bef_ctx.socket);
+  }
+  g_mutex_unlock(&befLock);
+  if (setting.share.bef_enable) Bef_ConnectTimerAdd();
+}
+
+// Sends the whole frame; a failed send call is tried once more. 0, or -1.
+int SendFrame(GSocket* s, const BefMsg_t* m) {
+  uint32_t off = 0;
+  int failures = 0;
+  while (off < m->length) {
+    GError* err = nullptr;
+    gssize n = g_socket_send(s, (const gchar*)m->frame + off, m->length - off, nullptr, &err);
+    g_clear_error(&err);
+    if (n <= 0) {
+      if (++failures >= 2) return -1;
+      continue;
+    }
+    off += (uint32_t)n;
+  }
+  return 0;
+}
+
+void StartBef(GMainContext*) {
+  Bef_SetMsgQ(Threads_GetQueue(LOOP_BEF));
+  Threads_AddTimeout(LOOP_BEF, 1, Bef_ProcMsgQ, nullptr);
+  if (setting.share.bef_enable) Bef_ConnectTimerAdd();
+}
+
+}  // namespace
+
+void Bef_init(void) {
+  g_mutex_lock(&befLock);
+  memset(&bef_ctx, 0, sizeof bef_ctx);
+  g_mutex_unlock(&befLock);
+  Threads_SetStartHook(LOOP_BEF, StartBef);
+}
+
+BefCtx_t* Bef_GetCtx(void) { return &bef_ctx; }
+void Bef_SetMsgQ(GAsyncQueue* queue) { bef_MsgQ.store(queue); }
+
+GAsyncQueue* Bef_GetMsgQ(void) {
+  GAsyncQueue* q = bef_MsgQ.load();
+  return q ? q : Threads_GetQueue(LOOP_BEF);
+}
+
+int Bef_IsConnected(void) {
+  g_mutex_lock(&befLock);
+  int c = (int)bef_ctx.connected;
+  g_mutex_unlock(&befLock);
+  return c;
+}
+
+void Bef_PushMsgQ(int32_t tdx, const uint8_t* frame, uint32_t length) {
+  if (!frame || length == 0) return;
+  if (length > BEF_FRAME_MAX) {
+    LOG_ERR("frame of tdx %d too long to forward (%u bytes)", tdx, length);
+    return;
+  }
+  LOG_TRACE(DBG_BEF, "Push asyncQ, on TDX,%d. ", tdx);
+  BefMsg_t* m = g_new(BefMsg_t, 1);
+  m->length = length;
+  memcpy(m->frame, frame, length);
+  if (length > 6) m->frame[6] = (uint8_t)tdx;  // Modbus TCP unit identifier
+  g_async_queue_push(Bef_GetMsgQ(), m);
+}
+
+gboolean Bef_ProcMsgQ(gpointer) {
+  g_mutex_lock(&befLock);
+  GSocket* s = bef_ctx.connected && bef_ctx.socket ? G_SOCKET(g_object_ref(bef_ctx.socket)) : nullptr;
+  g_mutex_unlock(&befLock);
+  if (!s) return G_SOURCE_CONTINUE;  // frames wait while not connected
+  BefMsg_t* m = static_cast<BefMsg_t*>(g_async_queue_try_pop(Bef_GetMsgQ()));
+  if (m) {
+    LOG_TRACE(DBG_BEF, "Pop asyncQ, send ...");
+    if (SendFrame(s, m) != 0) CloseStream(s, "Send error");
+    g_free(m);
+  }
+  g_object_unref(s);
+  return G_SOURCE_CONTINUE;
+}
+
+void Bef_ConnectTimerAdd(void) {
+  LOG_TRACE(DBG_BEF, "Add timer for server connection. ");
+  g_mutex_lock(&befLock);
+  if (!bef_ctx.timer) {
+    GSource* src = g_timeout_source_new(BEF_CONNECT_PERIOD_MS);
+    g_source_set_callback(src, Bef_ConnectTimerCallback, nullptr, nullptr);
+    bef_ctx.timer = g_source_attach(src, nullptr);  // default context, thread "0"
+    g_source_unref(src);
+  }
+  g_mutex_unlock(&befLock);
+}
+
+void Bef_ConnectTimerDel(void) {
+  LOG_TRACE(DBG_BEF, "Delete timer due to connect success. ");
+  g_mutex_lock(&befLock);
+  guint id = bef_ctx.timer;
+  bef_ctx.timer = 0;
+  g_mutex_unlock(&befLock);
+  if (id) g_source_remove(id);
+}
+
+gboolean Bef_ConnectTimerCallback(gpointer) {
+  LOG_TRACE(DBG_BEF, "Try to connect server ... ");
+  g_mutex_lock(&befLock);
+  if (bef_ctx.connected) {
+    g_mutex_unlock(&befLock);
+    return G_SOURCE_CONTINUE;
+  }
+  if (!bef_ctx.socket) bef_ctx.socket = NewSocket();
+  if (!bef_ctx.address) bef_ctx.address = ServerAddress();
+  if (!bef_ctx.socket) {
+    g_mutex_unlock(&befLock);
+    return G_SOURCE_CONTINUE;
+  }
+  GSocket* s = G_SOCKET(g_object_ref(bef_ctx.socket));
+  GSocketAddress* a = G_SOCKET_ADDRESS(g_object_ref(bef_ctx.address));
+  g_mutex_unlock(&befLock);
+
+  GError* err = nullptr;
+  gboolean ok = g_socket_connect(s, a, nullptr, &err);  // bounded by the socket's time-out
+  g_clear_error(&err);
+
+  guint timer = 0;
+  g_mutex_lock(&befLock);
+  if (bef_ctx.socket == s) {
+    if (!ok) {
+      // A socket whose connect failed is not reused; the next try starts afresh.
+      g_clear_object(&bef_ctx.socket);
+    } else {
+      LOG_TRACE(DBG_BEF, "Connect success !! ");
+      bef_ctx.watch = g_socket_create_source(s, G_IO_IN, nullptr);
+      g_source_set_callback(bef_ctx.watch, (GSourceFunc)(void*)Bef_SocketRecvCallback, nullptr, nullptr);
+      g_source_attach(bef_ctx.watch, Threads_GetContext(LOOP_BEF));
+      bef_ctx.connected = 1;
+      // Disarmed together with the state change, so that a close right after
+      // this arms a new timer.
+      timer = bef_ctx.timer;
+      bef_ctx.timer = 0;
+    }
+  }
+  g_mutex_unlock(&befLock);
+  g_object_unref(s);
+  g_object_unref(a);
+  if (timer) {
+    LOG_TRACE(DBG_BEF, "Delete timer due to connect success. ");
+    GSource* current = g_main_current_source();
+    if (current && g_source_get_id(current) == timer) return G_SOURCE_REMOVE;
+    g_source_remove(timer);
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+gboolean Bef_SocketRecvCallback(GSocket* socket, GIOCondition, gpointer) {
+  LOG_TRACE(DBG_BEF, "Recv callback on server stream ???");
+  gchar buf[256];
+  GError* err = nullptr;
+  gssize n = g_socket_receive(socket, buf, sizeof buf, nullptr, &err);
+  LOG_TRACE(DBG_BEF, "Rlen is %d \n", (int)n);
+  if (n == 0) {
+    LOG_TRACE(DBG_BEF, "Read len 0");
+    CloseStream(socket, "Recv FIN");
+  } else if (n < 0 && !g_error_matches(err, G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK) &&
+             !g_error_matches(err, G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) {
+    // A reset connection would wake the watch for ever.
+    CloseStream(socket, "Recv error");
+  }
+  g_clear_error(&err);
+  return G_SOURCE_CONTINUE;
+}
+
+void Bef_CloseServerStream(const char* reason) { CloseStream(nullptr, reason ? reason : ""); }

@@ -1,0 +1,119 @@
+#include "native/share.h"
+
+#include <fcntl.h>
+#include <glib/gstdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "native/common.h"
+#include "native/debug.h"
+#include "native/setting.h"
+
+namespace {
+
+GMutex ftpLock;
+pid_t ftpdPid = -1;
+
+// The working directory ("/home/velkor" on the board).
+std::string Home(void) {
+  gchar* cwd = g_get_current_dir();
+  std::string h = cwd;
+  g_free(cwd);
+  return h;
+}
+
+void StopServer(void) {
+  g_mutex_lock(&ftpLock);
+  pid_t pid = ftpdPid;
+  ftpdPid = -1;
+  g_mutex_unlock(&ftpLock);
+  if (pid > 0) Common_StopChild(pid, 3000);
+}
+
+}  // namespace
+
+int FtpServer_WriteConf(const char* path, const char* home) {
+  FILE* f = fopen(path, "w");
+  if (!f) {
+    LOG_ERR("proftpd.conf open fail : %s", strerror(errno));
+    return -1;
+  }
+  fprintf(f, "ServerName\t\t\"Corvane-Lumo FTP Server\"\n");
+  fprintf(f, "ServerType\t\tstandalone\n");
+  fprintf(f, "DefaultServer\t\ton\n");
+  fprintf(f, "RootLogin\t\ton\n");
+  fprintf(f, "Port\t\t\t21\n");
+  fprintf(f, "UseIPv6\t\t\toff\n");
+  fprintf(f, "Umask\t\t\t022\n");
+  fprintf(f, "MaxInstances\t\t5\n");
+  fprintf(f, "User\t\t\troot\n");
+  fprintf(f, "Group\t\t\troot\n");
+  fprintf(f, "DefaultRoot\t\t~\n");
+  fprintf(f, "AllowOverwrite\t\ton\n");
+  fprintf(f, "AuthUserFile\t\t%s/" FTPD_PASSWD "\n", home);
+  int rc = ferror(f) ? -1 : 0;
+  if (fclose(f) != 0) rc = -1;
+  if (rc != 0) LOG_ERR("proftpd.conf write fail : %s", strerror(errno));
+  return rc;
+}
+
+int create_proftpd_conf(void) { return FtpServer_WriteConf(PROFTPD_CONF, Home().c_str()); }
+
+int FtpServer_CheckUser(const char* name) {
+  if (!name || !*name) return -1;
+  for (const unsigned char* p = (const unsigned char*)name; *p; p++)
+    if (*p == ':' || *p < 0x20 || *p == 0x7f) return -1;
+  return 0;
+}
+
+int FtpServer_InitWith(int enable, const char* user, const char* password) {
+  std::string home = Home();
+  g_unlink(FTPD_PASSWD);
+  if (FtpServer_CheckUser(user) != 0) {
+    LOG_ERR("ftp user name refused (empty, ':' or a control character); no ftp user created");
+  } else {
+    // The password reaches the tool on its standard input only.
+    std::string in = std::string(password ? password : "") + "\n";
+    Common_RunWait({"./ftpasswd", "--stdin", "--passwd", "--name", user, "--uid", "0", "--home", home + "/files",
+                    "--shell", "/bin/false"},
+                   &in);
+    std::fill(in.begin(), in.end(), '\0');
+  }
+  int rc = 0;
+  if (!g_file_test(PROFTPD_CONF, G_FILE_TEST_EXISTS)) rc = create_proftpd_conf();
+  if (enable) {
+    StopServer();  // never two servers of ours
+    // In the foreground as our own child, so that it is stopped by its id.
+    pid_t pid = Common_RunDetached({"proftpd", "-n", "-c", home + "/" PROFTPD_CONF});
+    g_mutex_lock(&ftpLock);
+    ftpdPid = pid;
+    g_mutex_unlock(&ftpLock);
+    rc = pid > 0 ? 0 : -1;
+  }
+  return rc;
+}
+
+int FtpServer_Init(void) {
+  const SettingShare_t& share = setting.share;
+  return FtpServer_InitWith((int)share.ftp_enable, share.ftp_username, share.ftp_password);
+}
+
+void kill_ftpd(void) { StopServer(); }
+
+int run_ftpd(void) {
+  g_unlink(FTPD_PASSWD);
+  return FtpServer_Init();
+}
+
+int FtpServer_GetPid(void) {
+  g_mutex_lock(&ftpLock);
+  int pid = ftpdPid;
+  g_mutex_unlock(&ftpLock);
+  return pid;
+}

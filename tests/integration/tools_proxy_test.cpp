@@ -10,32 +10,11 @@
 #include "native/mbus_proxy.h"
 #include "native/setting.h"
 #include "tests/integration/tools_env.hpp"
+#include "tests/support/ports.hpp"
 
 using tools_env::ToolsEnv;
 
 namespace {
-
-// A pair of TCP ports (port, port + 1) that nothing holds now, below the
-// ephemeral range, from the pid: a port that bind(0) handed out and that was
-// closed again may be taken meanwhile by any outgoing connection.
-uint16_t FreeTcpPortPair() {
-  for (int i = 0; i < 50; i++) {
-    uint16_t p = (uint16_t)(10000 + 2 * ((getpid() + 977 * i) % 11000));
-    bool ok = true;
-    for (uint16_t q : {p, (uint16_t)(p + 1)}) {
-      int s = socket(AF_INET, SOCK_STREAM, 0);
-      int on = 1;
-      setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);  // as the proxy binds
-      sockaddr_in sa{};
-      sa.sin_family = AF_INET;
-      sa.sin_port = htons(q);
-      ok = ok && bind(s, (sockaddr*)&sa, sizeof sa) == 0;
-      close(s);
-    }
-    if (ok) return p;
-  }
-  return 0;
-}
 
 // Runs one mbpoll request; answerSecs is how long it waits for the answer.
 int Mbpoll(const std::vector<std::string>& args, uint16_t port, std::string* out, const char* answerSecs = "10") {
@@ -55,7 +34,7 @@ TEST_F(ToolsEnv, ProxyRelaysAClientsRequestsBesideTheScreens) {
   sim.SetReg(1, 252, 1);
   StartAll();
   DiscoverAndRegisterAll();
-  uint16_t port = FreeTcpPortPair();
+  uint16_t port = test::FreeTcpPorts(2);
   ASSERT_NE(0, port);
   get_setting()->share.proxy_enable = 1;
   get_setting()->share.proxy_port = port;
@@ -126,7 +105,7 @@ TEST_F(ToolsEnv, ProxyRelaysAClientsRequestsBesideTheScreens) {
 }
 
 TEST_F(ToolsEnv, ProxyStartsWithTheServiceThreadWhenEnabled) {
-  uint16_t port = FreeTcpPortPair();
+  uint16_t port = test::FreeTcpPorts(2);
   get_setting()->share.proxy_enable = 1;
   get_setting()->share.proxy_port = port;
   StartAll();  // thread "N" starts it

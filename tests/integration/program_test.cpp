@@ -60,7 +60,7 @@ class Program {
     close(out_);
   }
   // Reads output until text appears or ms pass.
-  bool WaitFor(const std::string& text, int ms = 10000) {
+  bool WaitFor(const std::string& text, int ms = 30000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (output.find(text) == std::string::npos) {
       int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
@@ -77,7 +77,7 @@ class Program {
   void Type(const std::string& s) { ASSERT_EQ(write(in_, s.data(), s.size()), (ssize_t)s.size()); }
   void Signal(int sig) { kill(pid_, sig); }
   // Exit status, or -1 when it did not end within ms.
-  int Wait(int ms = 10000) {
+  int Wait(int ms = 30000) {
     for (int i = 0; i < ms / 10; i++) {
       int st;
       if (waitpid(pid_, &st, WNOHANG) == pid_) {

@@ -1,10 +1,128 @@
 #include "gui/application/application.hpp"
 
+#include "gui/application/carriers.hpp"
+#include "gui/application/device.hpp"
+#include "gui/application/extern_bitmap.hpp"
+#include "gui/unit/custom_effects.hpp"
+#include "gui/unit/orange_widgets.hpp"
+#include "kit/resources/font.hpp"
+#include "native/disco.h"
+
 namespace Application {
 
 void Application::Init() {
   Core::Root::Init();
   background = 0xFF2B2B2B;
+  InstallImageLoader();
+  if (!discoScan) discoScan = Disco_Send_ScanReq;
+  auto self = SelfAs<Application>();
+  auto dev = Device();
+
+  DrvEventHandler = Core::New<Core::SystemEventHandler>();
+  DrvEventHandler->OnEvent = Core::Slot(self, &Application::onDrvUpdate);
+  DrvEventHandler->SetEvent(dev->DrvsUpdateEvent);
+  DrvTimer = Core::New<Core::Timer>();
+  DrvTimer->SetPeriod(kDrvDelayMs);
+  DrvTimer->OnTrigger = Core::Slot(self, &Application::DrvsUpdateTimerProc);
+
+  DiscoTimer = Core::New<Core::Timer>();
+  DiscoTimer->SetPeriod(kDiscoPeriodMs);
+  DiscoTimer->SetBegin(kDiscoFirstMs);
+  DiscoTimer->OnTrigger = Core::Slot(self, &Application::DiscoScanTimerProc);
+  DiscoTimer->SetEnabled(true);
+
+  TtyEventHandler = Core::New<Core::SystemEventHandler>();
+  TtyEventHandler->OnEvent = Core::Slot(self, &Application::onTTY);
+  TtyEventHandler->SetEvent(dev->TTYEvent);
+
+  WipeHandler = Core::New<Core::WipeTouchHandler>();
+  WipeHandler->SetBounds({0, 0, Bounds().W(), kWipeStripHeight});
+  WipeHandler->Directions = Core::WipeDown;
+  WipeHandler->OnWipe = Core::Slot(self, &Application::OnBottom);
+  Add(WipeHandler);
+
+  // The status bar (Page::StatusBar over (0, 0)-(1280, 40)) is added here, and
+  // the home screen (Page::Home) created and presented without a transition,
+  // when the screens exist.
+  Core::Auto<OrangeWidgets::PushButton_Small>()->LabelFont = Resources::FontN25();
+}
+
+// ---- discovery ----------------------------------------------------------------
+
+void Application::DiscoScanTimerProc(Core::Object*) {
+  // Keep-alive counting first, then the scan on both interfaces.
+  discoScan(1);
+}
+
+// ---- drives -------------------------------------------------------------------
+
+void Application::onDrvUpdate(Core::Object*) { DrvTimer->SetEnabled(true); }
+
+void Application::DrvsUpdateTimerProc(Core::Object*) {
+  DrvTimer->SetEnabled(false);
+  auto dev = Device();
+  dev->RefreshDrvs();
+  dev->TriggerDrvUpdateNotifier();
+  dev->BarcodeRefreshDev();
+  dev->TriggerUpdateDevs();
+}
+
+// ---- top-down box -------------------------------------------------------------
+
+Core::Ref<Core::Group> Application::CreateTopDownBox() { return nullptr; }
+
+void Application::OnBottom(Core::Object*) {
+  if (topDownBox_) return;
+  topDownBox_ = CreateTopDownBox();
+  if (!topDownBox_) return;
+  PresentDialog(topDownBox_, Core::New<CustomEffects::TopDownBoxDown>(), Core::New<CustomEffects::TopDownBoxUp>());
+  topDownBox_->BeginModal();
+}
+
+void Application::OnTop(Core::Object*) {
+  if (!topDownBox_) return;
+  topDownBox_->EndModal();
+  DismissDialog(topDownBox_);
+  topDownBox_.reset();
+}
+
+// ---- tool network pop-up ------------------------------------------------------
+
+Application::NetConfigPopup Application::CreateNetConfig(int32_t) { return {}; }
+void Application::NetConfigCopyToNative(Core::Group*) {}
+
+void Application::onTTY(Core::Object*) {
+  auto data = std::dynamic_pointer_cast<Unit::TtyEventData>(TtyEventHandler->Context);
+  if (data && data->State == 1)
+    OpenNetConfig(data->Mode);
+  else
+    CloseNetConfig();
+}
+
+void Application::OpenNetConfig(int32_t mode) {
+  if (netConfig_.page) return;
+  Device()->SoundEtc();
+  NetConfigPopup popup = CreateNetConfig(mode);
+  if (!popup.page) return;
+  netConfig_ = popup;
+  if (netConfig_.scrim) PresentDialog(netConfig_.scrim);
+  PresentDialog(netConfig_.page);
+  netConfig_.page->BeginModal();
+}
+
+void Application::NetConfigHandler(Core::Object* sender) {
+  Device()->SoundTap();
+  auto confirm = netConfig_.confirm.lock();
+  if (netConfig_.page && sender && confirm && sender == confirm.get()) NetConfigCopyToNative(netConfig_.page.get());
+  CloseNetConfig();
+}
+
+void Application::CloseNetConfig() {
+  if (!netConfig_.page) return;
+  netConfig_.page->EndModal();
+  DismissDialog(netConfig_.page);
+  if (netConfig_.scrim) DismissDialog(netConfig_.scrim);
+  netConfig_ = {};
 }
 
 }  // namespace Application

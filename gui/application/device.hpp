@@ -9,11 +9,17 @@
 
 #include "gui/application/carriers.hpp"
 #include "kit/core/object.hpp"
+#include "native/barcode.h"
+#include "native/bst.h"
 #include "native/debug.h"
+#include "native/ethernet.h"
 #include "native/ew_driver.h"
 #include "native/job.h"
 #include "native/pending_services.h"
 #include "native/setting.h"
+#include "native/sound.h"
+#include "native/usb.h"
+#include "native/wlan.h"
 
 namespace Application {
 
@@ -341,11 +347,135 @@ class DeviceClass : public Core::Object, public EwDevice {
   // Level 1: prints the line and fires EwDebugEvent with it; others do nothing.
   void DebugWrite(int32_t level, const String& text);
 
+  // ===== System, file and drive accessors (device_system.cpp) ===============
+  void OnSetCurrPage(int32_t page);  // also kept natively for the connect service
+  void SoundOk();
+  void SoundNg();
+  void SoundEtc();
+  void SoundTap();
+  Core::Ref<Unit::Time> GetTime();
+  // Sets the system clock to the date and time (seconds 00) and writes it to
+  // the hardware clock; exit statuses are not looked at.
+  void SetTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute);
+  Core::Ref<Unit::VendorInfo_t> GetVendorInfo();  // cached carrier
+  // Stores the cached carrier's text and writes the vendor file: 0, or -1.
+  int32_t SetVendorInfo();
+  // Removes the registered-tool file and everything inside ./files; 0, or -1.
+  int32_t FactoryReset();
+  void SystemRestart();
+  int32_t DebugOpenFd();
+  void DebugWriteFd(const String& text);
+  void DebugCloseFd();
+  int32_t RefreshFiles(const String& path);
+  int32_t GetDirsLen();
+  int32_t GetFilesLen();
+  int32_t CheckFileDirExist(const String& path);  // 0 exists, -1 not
+  int32_t RefreshDrvs();                          // number of drives
+  int32_t GetDrvsLen();
+  String GetDrvDev(int32_t n);  // empty when n is not below the number of drives
+  Core::Ref<Unit::StorageUsageData> GetStorageUsage(const String& path);
+  int32_t CheckOnlySpace(const String& text);
+  int32_t CheckSpectialChar(const String& text);
+
+  // ===== Barcode, network, tray and parameter-map accessors (device_access.cpp)
+  // Barcode tables: table 8 the job barcodes, 0..7 a registered tool's presets.
+  int32_t BarcodeRefreshDev();
+  String BarcodeGetCurrCode();
+  int32_t BarcodeGetLen(int32_t table);
+  Core::Ref<Unit::BarcodeData> UpdateCurrBarcode(int32_t table, int32_t index);  // cached carrier
+  int32_t BarcodeAddJob(int32_t table, const String& code, int32_t area, int32_t from, int32_t to,
+                        const String& jobName);
+  int32_t BarcodeAddPreset(int32_t table, const String& code, int32_t area, int32_t from, int32_t to,
+                           int32_t preset);
+  int32_t BarcodeEditJob(int32_t table, int32_t index, const String& code, int32_t area, int32_t from, int32_t to,
+                         const String& jobName);
+  int32_t BarcodeEditPreset(int32_t table, int32_t index, const String& code, int32_t area, int32_t from,
+                            int32_t to, int32_t preset);
+  int32_t BarcodeMoveUp(int32_t table, int32_t index);
+  int32_t BarcodeMoveDown(int32_t table, int32_t index);
+  int32_t BarcodeMoveTop(int32_t table, int32_t index);
+  int32_t BarcodeMoveEnd(int32_t table, int32_t index);
+  int32_t BarcodeDelete(int32_t table, int32_t index);
+  int32_t BarcodeDeleteSelOn(int32_t table);
+  int32_t BarcodeSave(int32_t table);
+  // Network.
+  int32_t NetInit();
+  void Eth0Up();
+  void Eth0Down();
+  void Wlan0Up();
+  void Wlan0Down();
+  int32_t IsWifiConnected();
+  // Bit socket tray.
+  int32_t IsBstConnect();
+  int32_t IsBstComm();
+  Core::Ref<Unit::BstEvent> GetBstData();
+  int32_t BstWrite(int32_t reg, int32_t value);  // queued; returns 1
+  void SetBstAlarmForce();
+  // Parameter maps: type 1..6, group 0..12, item index in the group.
+  // The parameter widget an item's kind is edited with.
+  enum ParamForm : int32_t {
+    ParamFormNone = 0,  // kinds 5, 6, above 8, and missing items
+    ParamFormSwitch,    // Unit::ParamSwitch
+    ParamFormLvbar,     // Unit::ParamLvbar
+    ParamFormListbox,   // Unit::ParamListbox
+    ParamFormHeader,    // Unit::ParamHeader
+    ParamFormIpv4,      // Unit::ParamIpv4
+    ParamFormText,      // Unit::ParamText
+  };
+  int32_t XmapGet_ParamGroup_NoItems(int32_t type, int32_t group);
+  String XmapGet_ParamGroupItem_Name(int32_t type, int32_t group, int32_t item);  // empty when missing
+  int32_t XmapGet_ParamGroupItem_Addr(int32_t type, int32_t group, int32_t item, int32_t k);
+  int32_t XmapGet_ParamGroupItem_NoAddrs(int32_t type, int32_t group, int32_t item);
+  ParamForm XmapGet_ParamGroupItem_Form(int32_t type, int32_t group, int32_t item);
+  Core::Ref<Unit::ParaItemDataSw> XmapGet_ParamGroupItem_SwLable(int32_t type, int32_t group, int32_t item);
+  Core::Ref<Unit::ParaItemDataNum> XmapGet_ParamGroupItem_Num(int32_t type, int32_t group, int32_t item);
+  Core::Ref<Unit::ParaItemDataList> XmapGet_ParamGroupItem_List(int32_t type, int32_t group, int32_t item);
+  int32_t XmapGet_ParamGroup_NoAddrSpace(int32_t type, int32_t group, int32_t column);
+  Core::Ref<Unit::AddrSpace> XmapGet_ParamGroup_AddrSpace(int32_t type, int32_t group, int32_t column, int32_t k);
+  String XmapGet_Meta_Version(int32_t type);  // empty when absent
+  String XmapGet_Meta_Backup(int32_t type);
+  String XmapGet_Error_Desc(int32_t type, int32_t code);  // empty when the map has none
+  int32_t XmlIsParsingDone();
+  int32_t XmlParsingAll();
+
+  // Services the accessors above call (tests put doubles here).
+  struct NativeServices {
+    void (*sound)(int number) = Sound_PushMsgQ;
+    int (*barcodeRefreshDev)(void) = Barcode_RefreshDev;
+    int (*barcodeLen)(int list) = Barcode_GetLen;
+    int (*barcodeEntry)(int list, int index, BarcodeEntry_t* out) = Barcode_GetEntry;
+    int (*barcodeAppend)(int, const char*, int32_t, int32_t, int32_t, const char*, const int32_t*) = Barcode_Append;
+    int (*barcodeEdit)(int, int, const char*, int32_t, int32_t, int32_t, const char*, const int32_t*) = Barcode_Edit;
+    int (*barcodeDelete)(int list, int index) = Barcode_Delete;
+    int (*barcodeDeleteSelected)(int list) = Barcode_Delete_Selected;
+    int (*barcodeMoveUp)(int list, int index) = Barcode_MoveUp;
+    int (*barcodeMoveDown)(int list, int index) = Barcode_MoveDown;
+    int (*barcodeMoveTop)(int list, int index) = Barcode_MoveTop;
+    int (*barcodeMoveBottom)(int list, int index) = Barcode_MoveBottom;
+    int (*barcodeSave)(int list) = Barcode_Save;
+    int (*netInit)(void) = Net_Init;
+    void (*eth0Up)(void) = ifconfig_eth0_up;
+    void (*eth0Down)(void) = ifconfig_eth0_down;
+    void (*wlan0Up)(void) = [] { Hostapd_Ifup_Wlan(); };
+    void (*wlan0Down)(void) = [] { Hostapd_Ifup_Down(); };
+    int (*wifiConnected)(void) = is_wifi_dongle_connected;
+    int (*bstStatus)(void) = get_bst_status;
+    int32_t (*bstPreset)(void) = get_bst_preset;
+    int32_t (*bstAlarm)(void) = get_bst_alarm;
+    int32_t (*bstOpmode)(void) = get_bst_opmode;
+    int32_t (*bstNoSocket)(void) = get_bst_no_socket;
+    void (*bstSetAlarm)(int32_t value) = set_bst_alarm;
+    void (*bstPush)(uint32_t reg, uint32_t value) = bst_msgq_push;
+  } nativeServices;
+  // ===== end of the system and access accessors ==============================
+
  private:
   // Cached carriers, refilled by their getters.
   Core::Ref<Unit::StepFastenData> fastenData_;
   Core::Ref<Unit::StepInputData> inputData_;
   Core::Ref<Unit::StepOutputData> outputData_;
+  Core::Ref<Unit::VendorInfo_t> vendorInfo_;  // GetVendorInfo
+  Core::Ref<Unit::BarcodeData> barcodeData_;  // UpdateCurrBarcode
   enum class Check { Getter, Setter, Quiet };
   // The step sdx of the loaded job when it exists and has the kind (-1: any);
   // else null after the log line of the check.

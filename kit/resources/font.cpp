@@ -36,7 +36,7 @@ struct FontSpec {
 };
 
 // Faces: N DejaVu Sans, E DejaVu Sans Bold, S DejaVu Sans Condensed, logos DejaVu Serif Bold.
-bool Lookup(const std::string& name, FontSpec& spec) {
+bool Lookup(const std::string& name, FontSpec& entry) {
   static const std::unordered_map<std::string, FontSpec> table = {
       {"FontN19", {"DejaVuSans.ttf", 19}},   {"FontN22", {"DejaVuSans.ttf", 22}},
       {"FontN23", {"DejaVuSans.ttf", 23}},   {"FontN25", {"DejaVuSans.ttf", 25}},
@@ -56,7 +56,7 @@ bool Lookup(const std::string& name, FontSpec& spec) {
   };
   auto it = table.find(name);
   if (it == table.end()) return false;
-  spec = it->second;
+  entry = it->second;
   return true;
 }
 
@@ -141,10 +141,10 @@ Core::Ref<Font> GetFont(const std::string& name) {
   static std::unordered_map<std::string, Core::Ref<Font>> fonts;
   auto it = fonts.find(name);
   if (it != fonts.end()) return it->second;
-  FontSpec spec;
-  if (!Lookup(name, spec)) return name == "FontN25" ? nullptr : GetFont("FontN25");
+  FontSpec entry;
+  if (!Lookup(name, entry)) return name == "FontN25" ? nullptr : GetFont("FontN25");
   auto f = Core::New<Font>();
-  f->Load(name, spec.files, spec.height);
+  f->Load(name, entry.files, entry.height);
   fonts[name] = f;
   return f;
 }

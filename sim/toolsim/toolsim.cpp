@@ -52,6 +52,16 @@ void SendAll(int fd, const std::vector<uint8_t>& v) {
   }
 }
 
+// Closes a socket that the loop thread may be polling right now. A plain
+// close() would leave the socket alive (and a listening one accepting) until
+// that poll() returns; shutdown() ends the connection or the listening at once.
+void Drop(int& fd) {
+  if (fd < 0) return;
+  shutdown(fd, SHUT_RDWR);
+  close(fd);
+  fd = -1;
+}
+
 uint32_t Inet(const std::string& a) {
   in_addr x{};
   inet_pton(AF_INET, a.c_str(), &x);
@@ -164,17 +174,17 @@ struct Sim::Impl {
     t.silent = silent;
     if (silent) {
       CloseTcp(t);
-      for (int* fd : {&t.cmdListen, &t.evListen})
-        if (*fd >= 0) close(*fd), *fd = -1;
+      Drop(t.cmdListen);
+      Drop(t.evListen);
     } else {
       OpenTcp(t);
     }
   }
 
   void CloseTcp(Tool& t) {
-    for (auto& c : t.cmd) close(c.fd);
+    for (auto& c : t.cmd) Drop(c.fd);
     t.cmd.clear();
-    if (t.ev.fd >= 0) close(t.ev.fd);
+    Drop(t.ev.fd);
     t.ev = Client{};
     t.graphFd = -1;
     t.awaitingAck = false;
@@ -835,6 +845,14 @@ void Sim::ClearAccesses(int n) { TOOL_OR(n, ) t->log.clear(); }
 int Sim::Acks(int n) const { TOOL_OR(n, 0) return t->acks; }
 int Sim::Stored(int n) const { TOOL_OR(n, 0) return (int)t->stored.size(); }
 int Sim::ScansHeard(int n) const { TOOL_OR(n, 0) return t->scans; }
+bool Sim::DiscoveryIdle() const {
+  std::lock_guard<std::mutex> lk(impl_->mu);  // a request being answered holds it
+  for (auto& t : impl_->tools) {
+    uint8_t b;
+    if (t->discoRecv >= 0 && recv(t->discoRecv, &b, 1, MSG_PEEK | MSG_DONTWAIT) >= 0) return false;
+  }
+  return true;
+}
 int Sim::CommandClients(int n) const { TOOL_OR(n, 0) return (int)t->cmd.size(); }
 bool Sim::EventConnected(int n) const { TOOL_OR(n, false) return t->ev.fd >= 0; }
 int Sim::EnableRequests(int n) const { TOOL_OR(n, 0) return t->enables; }
@@ -864,7 +882,7 @@ void Sim::CloseConnections(int n) {
 }
 void Sim::CloseEvent(int n) {
   TOOL_OR(n, )
-  if (t->ev.fd >= 0) close(t->ev.fd);
+  Drop(t->ev.fd);
   t->ev = Client{};
   t->awaitingAck = false;
   impl_->Wake();

@@ -85,6 +85,9 @@ class Sim {
   int Acks(int n) const;          // writes of 1 to 4016
   int Stored(int n) const;        // results kept, not yet delivered
   int ScansHeard(int n) const;    // scan and search requests received
+  // True when no tool has a discovery request waiting: every request that
+  // reached the tools so far has been answered (or ignored).
+  bool DiscoveryIdle() const;
   int CommandClients(int n) const;
   bool EventConnected(int n) const;
   int EnableRequests(int n) const;  // writes of a non-zero value to 4100

@@ -81,10 +81,10 @@ TEST(KitDemo, EveryViewKind) {
   ell->SetEllipsis(true);
   ell->SetString("An ellipsis ends a long line");
   Put<Views::Rectangle>(root, {750, 170, 990, 230})->SetColor(Graphics::White);
-  auto spec = Put<Views::Text>(root, {750, 170, 990, 230});
-  spec->SetFont(Resources::FontN22());
-  spec->SetColor(Hex(0xB80000));
-  spec->SetString("100 %% ( 0 %~ 9 ) %^\nsecond line");
+  auto specials = Put<Views::Text>(root, {750, 170, 990, 230});
+  specials->SetFont(Resources::FontN22());
+  specials->SetColor(Hex(0xB80000));
+  specials->SetString("100 %% ( 0 %~ 9 ) %^\nsecond line");
   auto logo = Put<Views::Text>(root, {1000, 120, 1260, 230});
   logo->SetFont(Resources::FontLogo3());
   logo->SetColor(Hex(0x0085D2));

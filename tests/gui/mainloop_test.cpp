@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +15,10 @@ namespace {
 class MainLoop : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The root's discovery scans stay off this machine's network.
+    if (geteuid() == 0) {
+      ASSERT_EQ(unshare(CLONE_NEWNET), 0);
+    }
     setenv("QTD_DISPLAY", "headless", 1);
     setenv("EW_TOUCHDEVICE", "/nonexistent/touch", 1);
     test::UseStandIns(dir.path());  // the services start external programs

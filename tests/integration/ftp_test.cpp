@@ -11,24 +11,13 @@
 
 #include "native/common.h"
 #include "native/share.h"
+#include "tests/support/ports.hpp"
 #include "tests/support/support.hpp"
 
 namespace {
 
-int FreePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, (sockaddr*)&a, sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, (sockaddr*)&a, &len);
-  close(fd);
-  return ntohs(a.sin_port);
-}
-
 bool Listening(int port) {
-  for (int i = 0; i < 500; i++) {
+  for (int i = 0; i < 3000; i++) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -60,7 +49,8 @@ class RealFtp : public ::testing::Test {
     // no shell check (the user's shell /bin/false is not in Debian's
     // /etc/shells) and no reverse lookups.
     ASSERT_EQ(create_proftpd_conf(), 0);
-    port = FreePort();
+    port = test::FreeTcpPorts();
+    ASSERT_NE(port, 0);
     std::string conf = test::ReadFile("proftpd.conf");
     size_t at = conf.find("Port\t\t\t21\n");
     ASSERT_NE(at, std::string::npos);
@@ -74,7 +64,9 @@ class RealFtp : public ::testing::Test {
   void TearDown() override {
     pid_t pid = FtpServer_GetPid();
     kill_ftpd();
-    if (pid > 0) EXPECT_NE(kill(pid, 0), 0) << "the server ended";
+    if (pid > 0) {
+      EXPECT_NE(kill(pid, 0), 0) << "the server ended";
+    }
   }
   // curl with the user and password as arguments of their own.
   int Get(const std::string& user, const std::string& pass, const std::string& file, std::string* out) {

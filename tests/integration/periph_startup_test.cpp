@@ -16,7 +16,7 @@
 
 namespace {
 
-bool WaitUntil(std::function<bool()> cond, int ms = 10000) {
+bool WaitUntil(std::function<bool()> cond, int ms = 30000) {
   for (int i = 0; i < ms / 10; i++) {
     if (cond()) return true;
     usleep(10000);

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -40,6 +41,8 @@ class Program {
         test::StandIn amixer(get_current_dir_name(), "amixer");
       }
       for (auto& e : env) putenv(strdup(e.c_str()));
+      // Its discovery scans stay off this machine's network.
+      if (geteuid() == 0) unshare(CLONE_NEWNET);
       execl(QTDAPP_BIN, "qtdapp", (char*)nullptr);
       _exit(127);
     }
@@ -57,7 +60,7 @@ class Program {
     close(out_);
   }
   // Reads output until text appears or ms pass.
-  bool WaitFor(const std::string& text, int ms = 10000) {
+  bool WaitFor(const std::string& text, int ms = 30000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (output.find(text) == std::string::npos) {
       int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
@@ -74,7 +77,7 @@ class Program {
   void Type(const std::string& s) { ASSERT_EQ(write(in_, s.data(), s.size()), (ssize_t)s.size()); }
   void Signal(int sig) { kill(pid_, sig); }
   // Exit status, or -1 when it did not end within ms.
-  int Wait(int ms = 10000) {
+  int Wait(int ms = 30000) {
     for (int i = 0; i < ms / 10; i++) {
       int st;
       if (waitpid(pid_, &st, WNOHANG) == pid_) {

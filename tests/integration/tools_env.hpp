@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,7 @@ class ToolsEnv : public ::testing::Test {
   void StartController() {
     test::UseDevice(&dev);
     Debug_Init();
+    Debug_GetFlag()[DBG_DISCO] = 1;  // RepliesTaken() counts its traces
     ASSERT_EQ(0, ToolManager_LoadRegTools());
     Threads_Init();
     DiscoConfig_t c = Disco_GetConfig();
@@ -96,7 +99,9 @@ class ToolsEnv : public ::testing::Test {
     g_mutex_unlock(&regTools.mutex);
     return s;
   }
-  // Scans until every tool of the simulator is listed, then registers them in order.
+  // Scans until every tool of the simulator is listed, then registers them in
+  // order. Ends with no discovery reply on its way: a late reply would move a
+  // tool that a test has just dismissed on to a new connect.
   void DiscoverAndRegisterAll() {
     int calls = 0;
     ASSERT_TRUE(Until([&] {
@@ -112,7 +117,45 @@ class ToolsEnv : public ::testing::Test {
       std::string connected = "update_regtools " + std::to_string(tdx) + " 3";
       ASSERT_TRUE(Until([&] { return Saw(connected); })) << "tool " << n;
       ASSERT_EQ((uint32_t)TOOL_STATE_CONNECTED, State(tdx));
+      // The controller's connects are done; the tool may not have accepted them yet.
+      ASSERT_TRUE(Until([&] { return sim.CommandClients(n) >= 1 && sim.EventConnected(n); })) << "tool " << n;
     }
+    ASSERT_TRUE(AllRepliesHandled());
+  }
+  // Discovery replies the controller has taken in so far: its "scan ack" and
+  // "search ack" traces (the discovery switch is on from the start).
+  int RepliesTaken() {
+    Pump();
+    return (int)std::count_if(dev.calls.begin(), dev.calls.end(), [](const std::string& c) {
+      return c.rfind("debug scan ack ", 0) == 0 || c.rfind("debug search ack ", 0) == 0;
+    });
+  }
+  // Waits until the tools have answered every scan sent so far and the
+  // controller has handled every answer. The test sends no scan meanwhile.
+  bool AllRepliesHandled() {
+    if (!Until([&] {
+          if (!sim.DiscoveryIdle()) return false;
+          int sent = 0;
+          for (int n = 1; n <= sim.Count(); n++) sent += sim.ScansHeard(n);
+          return RepliesTaken() >= sent;
+        }))
+      return false;
+    // A reply is traced before it is handled: let both discovery threads finish.
+    return RunOn(LOOP_DISCO_ETH) && RunOn(LOOP_DISCO_WLAN);
+  }
+  // Runs an empty call on a service thread and waits for it.
+  static bool RunOn(int loop) {
+    auto* done = new std::atomic<bool>(false);
+    g_main_context_invoke(
+        Threads_GetContext(loop),
+        [](gpointer d) -> gboolean {
+          static_cast<std::atomic<bool>*>(d)->store(true);
+          return G_SOURCE_REMOVE;
+        },
+        done);
+    if (!toolsim::Sim::WaitFor([&] { return done->load(); }, 15000)) return false;  // done leaks: the call may come
+    delete done;
+    return true;
   }
 
   test::TempDir dir;

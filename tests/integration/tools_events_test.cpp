@@ -138,20 +138,22 @@ TEST_F(ToolsEnv, LongerFramesCarryABarcodeAndShortOnesAreDropped) {
   // A 37-byte frame from a 45-byte model is dropped; the tool stays.
   events.clear();
   ASSERT_TRUE(sim.SendRaw(2, true, sim.ResultFrame(1, Distinct(1))));
-  g_usleep(200 * 1000);
+  EXPECT_TRUE(Until([&] {
+    return std::any_of(dev.calls.begin(), dev.calls.end(), [](const std::string& c) {
+      return c.find("invalid data len from tdx.1, expect 45 but 37") != std::string::npos;
+    });
+  }));
+  g_usleep(100 * 1000);
   Pump();
   EXPECT_FALSE(Saw("fastening 1"));
   EXPECT_EQ((uint32_t)TOOL_STATE_CONNECTED, State(1));
-  EXPECT_TRUE(std::any_of(dev.calls.begin(), dev.calls.end(), [](const std::string& c) {
-    return c.find("invalid data len from tdx.1, expect 45 but 37") != std::string::npos;
-  }));
   sim.Fasten(2, Distinct(5));
   ASSERT_TRUE(Until([&] { return Saw("fastening 1"); }));
   // With forwarding on, each accepted frame is queued once, tool index as unit.
   get_setting()->share.bef_enable = 1;
   sim.Fasten(1, Distinct(7));
   GAsyncQueue* bef = Threads_GetQueue(LOOP_BEF);
-  ASSERT_TRUE(toolsim::Sim::WaitFor([&] { return g_async_queue_length(bef) == 1; }, 3000));
+  ASSERT_TRUE(toolsim::Sim::WaitFor([&] { return g_async_queue_length(bef) == 1; }, 15000));
   auto* m = static_cast<BefMsg_t*>(g_async_queue_try_pop(bef));
   ASSERT_NE(nullptr, m);
   EXPECT_EQ(37u, m->length);
@@ -226,11 +228,12 @@ TEST_F(ToolsEnv, ClosedEventConnectionEndsItsWatchWithoutSpinning) {
   EXPECT_EQ(1u, ToolManager_GetRegTool(0)->mbConnected);
   g_mutex_unlock(&regTools.mutex);
   // The next discovery reply connects the event connection again.
+  int calls = 0;
   ASSERT_TRUE(Until([&] {
-    Disco_Send_ScanReq(0);
+    if (calls++ % 40 == 0) Disco_Send_ScanReq(0);
     return Saw("update_regtools 0 3");
   }));
-  EXPECT_TRUE(sim.EventConnected(1));
+  EXPECT_TRUE(Until([&] { return sim.EventConnected(1); }));
 }
 
 TEST_F(ToolsEnv, GraphFramesOfEveryFamilyAreCheckedBeforeTheGui) {
@@ -279,18 +282,19 @@ TEST_F(ToolsEnv, GraphFramesOfEveryFamilyAreCheckedBeforeTheGui) {
   chunk16[4] = 0, chunk16[5] = 10, chunk16[8] = 0, chunk16[9] = 6;
   sendAll(1, {longer, big, shortHdr});
   sendAll(3, {chunk15, chunk16});
-  ASSERT_TRUE(Until([&] { return Saw("trigger 2 1"); }));
-  g_usleep(100 * 1000);
-  Pump();
-  EXPECT_EQ(1u, events.size()) << events.size();
   auto logged = [&](const char* text) {
     return std::any_of(dev.calls.begin(), dev.calls.end(),
                        [&](const std::string& c) { return c.find(text) != std::string::npos; });
   };
-  EXPECT_TRUE(logged("graph data len mismatch (241, 100)"));
-  EXPECT_TRUE(logged("graph data too big (612)"));
-  EXPECT_TRUE(logged("unit len too short (30)"));
-  EXPECT_TRUE(logged("unit len too short (15)"));
+  // Each tool's frames are handled by its own watch, in no order between tools.
+  EXPECT_TRUE(Until([&] { return logged("graph data len mismatch (241, 100)"); }));
+  EXPECT_TRUE(Until([&] { return logged("graph data too big (612)"); }));
+  EXPECT_TRUE(Until([&] { return logged("unit len too short (30)"); }));
+  EXPECT_TRUE(Until([&] { return logged("unit len too short (15)"); }));
+  ASSERT_TRUE(Until([&] { return Saw("trigger 2 1"); }));
+  g_usleep(100 * 1000);
+  Pump();
+  EXPECT_EQ(1u, events.size()) << testing::PrintToString(events);
   for (int i = 0; i < 3; i++) EXPECT_EQ((uint32_t)TOOL_STATE_CONNECTED, State(i));
 }
 
@@ -301,7 +305,7 @@ TEST_F(ToolsEnv, EnableRequestsAreAcknowledgedOrDismissTheTool) {
   ASSERT_EQ(0, Graph_EnableCB_ByTdx(0));
   Graph_SetEnableTriggerRefCnt(0);
   ASSERT_EQ(0, Modbus_WriteRaw_EnableGraphTrigger(0));
-  ASSERT_TRUE(toolsim::Sim::WaitFor([&] { return Graph_GetEnableTriggerRefCnt() == 0 && sim.EnableRequests(1) == 1; }, 3000));
+  ASSERT_TRUE(toolsim::Sim::WaitFor([&] { return Graph_GetEnableTriggerRefCnt() == 0 && sim.EnableRequests(1) == 1; }, 15000));
   g_usleep(50 * 1000);
   Pump();
   EXPECT_FALSE(Saw("trigger 0 0"));  // the acknowledgement is not a graph

@@ -139,13 +139,15 @@ TEST_F(ToolsEnv, ReadsUseTheRegisterKindOfTheirRange) {
 TEST_F(ToolsEnv, UnconnectedReadClearsExactlyTheRequestedRegisters) {
   AddTool("idle", 1);
   StartAll();
+  int calls = 0;
   ASSERT_TRUE(Until([&] {
-    Disco_Send_ScanReq(0);
+    if (calls++ % 40 == 0) Disco_Send_ScanReq(0);
     return ToolManager_GetDiscoToolsLen() == 1;
   }));
+  ASSERT_TRUE(AllRepliesHandled());
   sim.SetSilent(1, true);  // the connect will fail
   ASSERT_EQ(0, ToolManager_MoveTool_DiscoToReg(0));
-  ASSERT_TRUE(Until([&] { return Saw("update_regtools 0 5"); }));
+  ASSERT_TRUE(Until([&] { return Saw("update_regtools 0 5"); })) << testing::PrintToString(events);
   EXPECT_EQ((uint32_t)TOOL_STATE_NOCONN, State(0));
   for (int a = 9; a <= 13; a++) mBusReadBuf[0][a] = 7;
   EXPECT_EQ(MBUS_ERR_NOTCONN, Modbus_Read(0, 10, 3, 1));
@@ -159,10 +161,8 @@ TEST_F(ToolsEnv, UnconnectedReadClearsExactlyTheRequestedRegisters) {
 TEST_F(ToolsEnv, SilentToolIsDismissedAtTheFourthScan) {
   AddTool("quiet", 1);
   StartAll();
-  DiscoverAndRegisterAll();
+  DiscoverAndRegisterAll();  // no reply of an earlier scan is still on its way
   sim.SetSilent(1, true);
-  // Let replies to earlier scans that are still on their way arrive first.
-  g_usleep(300 * 1000);
   Pump();
   for (int scan = 1; scan <= 3; scan++) {
     Disco_Send_ScanReq(1);
@@ -176,8 +176,9 @@ TEST_F(ToolsEnv, SilentToolIsDismissedAtTheFourthScan) {
   ASSERT_TRUE(Until([&] { return Saw("update_regtools 0 0"); }));
   // Answering again brings it back.
   sim.SetSilent(1, false);
+  int calls = 0;
   ASSERT_TRUE(Until([&] {
-    Disco_Send_ScanReq(1);
+    if (calls++ % 40 == 0) Disco_Send_ScanReq(1);
     return State(0) == TOOL_STATE_CONNECTED;
   }));
 }
@@ -203,6 +204,8 @@ TEST_F(ToolsEnv, ToolThatDoesNotAnswerIsRetriedOnceThenDismissed) {
   sim.ClearAccesses(1);
   sim.SetMute(1, true);
   EXPECT_EQ(MBUS_ERR_DISMISSED, Modbus_Read(0, 3303, 11, 1));
+  // The tool may take in the retry after the controller gave up on it.
+  EXPECT_TRUE(Until([&] { return Reads(sim.Accesses(1)) >= 2; }));
   EXPECT_EQ(2, Reads(sim.Accesses(1)));
   EXPECT_EQ((uint32_t)TOOL_STATE_IDLE, State(0));
 }
@@ -241,8 +244,10 @@ TEST_F(ToolsEnv, AdvertisementReconnectsBothConnections) {
   AddTool("adv", 2);
   StartAll();
   DiscoverAndRegisterAll();
+  int heard = sim.ScansHeard(1);
   Disco_Send_ScanReq(0);  // the tool learns where the controller is
-  ASSERT_TRUE(Until([&] { return sim.ScansHeard(1) >= 2; }));
+  ASSERT_TRUE(Until([&] { return sim.ScansHeard(1) > heard; }));
+  ASSERT_TRUE(AllRepliesHandled());
   sim.ClearAccesses(1);
   events.clear();
   sim.Advertise(1, 2);

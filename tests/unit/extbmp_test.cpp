@@ -183,7 +183,7 @@ TEST_F(ExtBmp, PngAlphaIsPremultipliedAndOpaquePixelsStayExact) {
 TEST_F(ExtBmp, EveryPngLayoutBecomesArgb) {
   struct Case {
     const char* name;
-    PngSpec spec;
+    PngSpec layout;
     std::function<void(int, int, uint16_t*)> pixel;
     uint32_t first, last;
   };
@@ -219,7 +219,7 @@ TEST_F(ExtBmp, EveryPngLayoutBecomesArgb) {
        0xFF020304, 0xFF010304},
   };
   for (const Case& c : cases) {
-    WritePng("p.png", 9, 5, c.spec, c.pixel);
+    WritePng("p.png", 9, 5, c.layout, c.pixel);
     ASSERT_EQ(ExtBmp_Load("p.png", &bmp), 0) << c.name;
     ASSERT_EQ(bmp.width, 9) << c.name;
     ASSERT_EQ(bmp.height, 5) << c.name;

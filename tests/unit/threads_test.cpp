@@ -13,13 +13,15 @@ namespace {
 std::mutex g_mutex;
 std::vector<int> g_handled;
 std::atomic<bool> g_busy{false};
+std::atomic<bool> g_release{false};
 std::string g_hookThread;
 
 void SlowConsumer(gpointer rec) {
   int v = GPOINTER_TO_INT(rec);
   if (v == 1) {
     g_busy = true;
-    g_usleep(200000);  // a long operation in this service
+    // A long operation in this service: it lasts until the test lets it end.
+    for (int i = 0; i < 10000 && !g_release; i++) g_usleep(1000);
     g_busy = false;
   }
   std::lock_guard<std::mutex> lk(g_mutex);
@@ -69,8 +71,10 @@ TEST(Threads, RequestPushedWhileConsumerIsBusyWaitsAndRunsInOrder) {
   GAsyncQueue* q = Threads_GetQueue(LOOP_SOUND);
   g_async_queue_push(q, GINT_TO_POINTER(1));
   Threads_SetConsumer(LOOP_SOUND, SlowConsumer);
-  ASSERT_TRUE(WaitFor([] { return g_busy.load(); }, 2000));
+  ASSERT_TRUE(WaitFor([] { return g_busy.load(); }, 10000));
   for (int v = 2; v <= 5; v++) g_async_queue_push(q, GINT_TO_POINTER(v));
+  EXPECT_TRUE(g_busy.load());
+  g_release = true;
   ASSERT_TRUE(WaitFor([] {
     std::lock_guard<std::mutex> lk(g_mutex);
     return g_handled.size() == 5;

@@ -1,0 +1,118 @@
+// Device class: the screen in front, sounds, time, vendor record, factory reset
+// and restart, the debug capture file, folder and drive lists, storage use and
+// the name checks.
+#include <limits.h>
+#include <time.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "gui/application/device.hpp"
+#include "gui/application/text.hpp"
+#include "native/browser.h"
+#include "native/common.h"
+#include "native/debug.h"
+#include "native/setting.h"
+#include "native/tools.h"
+
+namespace Application {
+
+namespace {
+
+// Paths and names typed or listed in the GUI, as 8-bit text (no field limit
+// beyond the system's path length).
+std::string Path(const String& text) { return ToNative(text, PATH_MAX); }
+std::string Text(const String& text) { return ToNative(text, text.size() + 1); }
+
+}  // namespace
+
+void DeviceClass::OnSetCurrPage(int32_t page) {
+  CurrPage = page;
+  ToolManager_SetEwCurrPage(page);
+}
+
+void DeviceClass::SoundOk() { nativeServices.sound(0); }
+void DeviceClass::SoundNg() { nativeServices.sound(1); }
+void DeviceClass::SoundEtc() { nativeServices.sound(2); }
+void DeviceClass::SoundTap() { nativeServices.sound(3); }
+
+Core::Ref<Unit::Time> DeviceClass::GetTime() {
+  auto t = Core::New<Unit::Time>();
+  time_t now = time(nullptr);
+  struct tm tm {};
+  localtime_r(&now, &tm);
+  t->Year = tm.tm_year + 1900;
+  t->Month = tm.tm_mon + 1;
+  t->Day = tm.tm_mday;
+  t->Hour = tm.tm_hour;
+  t->Minute = tm.tm_min;
+  t->Second = tm.tm_sec;
+  return t;
+}
+
+void DeviceClass::SetTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute) {
+  char when[64];
+  snprintf(when, sizeof when, "%d-%d-%d %d:%d:00", year, month, day, hour, minute);
+  Common_RunWait({"date", "-s", when});
+  Common_RunWait({"hwclock", "-w"});
+}
+
+Core::Ref<Unit::VendorInfo_t> DeviceClass::GetVendorInfo() {
+  if (!vendorInfo_) vendorInfo_ = Core::New<Unit::VendorInfo_t>();
+  vendorInfo_->Info = FromNative(get_vendor_info(), VENDOR_INFO_SIZE - 1);
+  return vendorInfo_;
+}
+
+int32_t DeviceClass::SetVendorInfo() {
+  if (!vendorInfo_) vendorInfo_ = Core::New<Unit::VendorInfo_t>();
+  ToNativeField(vendorInfo_->Info, get_vendor_info(), VENDOR_INFO_SIZE);
+  return write_vendor_info();
+}
+
+int32_t DeviceClass::FactoryReset() { return Browser_FactoryReset(); }
+
+void DeviceClass::SystemRestart() {
+  if (Common_RunDetached({"reboot"}) < 0) LOG_ERR("cannot start reboot");
+}
+
+int32_t DeviceClass::DebugOpenFd() { return Debug_OpenFile_ForSave(); }
+void DeviceClass::DebugWriteFd(const String& text) { Debug_WriteFile_ForSave(Text(text).c_str()); }
+void DeviceClass::DebugCloseFd() { Debug_CloseFile_ForSave(); }
+
+// ---- folders and drives -----------------------------------------------------
+
+int32_t DeviceClass::RefreshFiles(const String& path) { return Browser_Refresh_DirAndFiles(Path(path).c_str()); }
+int32_t DeviceClass::GetDirsLen() { return Browser_GetDirsLen(); }
+int32_t DeviceClass::GetFilesLen() { return Browser_GetFilesLen(); }
+int32_t DeviceClass::CheckFileDirExist(const String& path) { return Browser_CheckFileDirExist(Path(path).c_str()); }
+int32_t DeviceClass::RefreshDrvs() { return Browser_Refresh_Drvs(); }
+int32_t DeviceClass::GetDrvsLen() { return Browser_GetDrvsLen(); }
+
+String DeviceClass::GetDrvDev(int32_t n) {
+  const char* name = Browser_GetDrv(n);
+  return name ? FromNative(name, BROWSER_DRV_NAME_SIZE - 1) : String();
+}
+
+Core::Ref<Unit::StorageUsageData> DeviceClass::GetStorageUsage(const String& path) {
+  auto u = Core::New<Unit::StorageUsageData>();
+  BrowserStorage_t s;
+  memset(&s, 0, sizeof s);
+  Browser_GetStorageUsage(Path(path).c_str(), &s);
+  u->TotalGB = FromNative(s.totalGB, sizeof s.totalGB);
+  u->FreeGB = FromNative(s.freeGB, sizeof s.freeGB);
+  u->UsedGB = FromNative(s.usedGB, sizeof s.usedGB);
+  u->TotalMB = FromNative(s.totalMB, sizeof s.totalMB);
+  u->FreeMB = FromNative(s.freeMB, sizeof s.freeMB);
+  u->UsedMB = FromNative(s.usedMB, sizeof s.usedMB);
+  u->UsedPercent = FromNative(s.usedPercent, sizeof s.usedPercent);
+  return u;
+}
+
+// ---- name checks ------------------------------------------------------------
+
+int32_t DeviceClass::CheckOnlySpace(const String& text) { return Browser_CheckOnlySpace(Text(text).c_str()); }
+int32_t DeviceClass::CheckSpectialChar(const String& text) {
+  return Browser_CheckSpectialChar(Text(text).c_str());
+}
+
+}  // namespace Application

@@ -1,6 +1,7 @@
 // The program's own start-up and main loop in a benchmark process, on loopback:
-// a temporary working folder, discovery on 127.0.0.1 and a port of its own,
-// and the registration of every tool that answers.
+// a temporary working folder, discovery on 127.0.0.1 and a port of its own
+// (scanned by the root object every 3 s), and the registration of every tool
+// that answers.
 #pragma once
 
 #include <arpa/inet.h>
@@ -105,9 +106,7 @@ class Program {
     c.wlanBind = 0x7F000002u;  // 127.0.0.2: the Wi-Fi socket opens, nothing answers there
     Disco_SetConfig(&c);
     QuietStdout quiet(Log());
-    if (!EwInit()) return false;
-    nextScan = progrun::NowUs() + 100000;
-    return true;
+    return EwInit() == 1;
   }
   ~Program() {
     if (!dir.empty()) RemoveTree(dir);
@@ -115,15 +114,7 @@ class Program {
 
   std::string Log() const { return dir + "/program.log"; }
 
-  // The root object's periodic discovery scan, every 3 s.
-  void ScanClock() {
-    if (progrun::NowUs() < nextScan) return;
-    nextScan += 3000000;
-    Disco_Send_ScanReq(1);
-  }
-  bool Run(const std::function<bool()>& pred, int ms) {
-    return progrun::RunUntil(pred, ms, [this] { ScanClock(); });
-  }
+  bool Run(const std::function<bool()>& pred, int ms) { return progrun::RunUntil(pred, ms); }
   void RunFor(int ms) {
     int64_t end = progrun::NowUs() + (int64_t)ms * 1000;
     Run([&] { return progrun::NowUs() >= end; }, ms + 1000);
@@ -148,7 +139,6 @@ class Program {
 
   std::string dir;
   uint16_t discoPort = 0;
-  int64_t nextScan = 0;
 };
 
 }  // namespace benchprog

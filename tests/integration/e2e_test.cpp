@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+#include "gui/application/application.hpp"
 #include "gui/application/device.hpp"
 #include "native/common.h"
 #include "native/disco.h"
@@ -123,8 +124,15 @@ class EndToEnd : public ::testing::Test {
     progrun::PrepareWorkdir(dir.path(), QTD_BINARY_DIR "/gui");
     ASSERT_EQ(1, EwInit());
     running = true;
-    start = progrun::NowUs();
-    nextScan = start + 100000;
+    // The root object's discovery scans (every 3 s, the first 100 ms after
+    // start), counted on their way out.
+    auto root = std::dynamic_pointer_cast<Application::Application>(EwGetRoot());
+    ASSERT_TRUE(root);
+    scans = 0;
+    root->discoScan = [](int keepAlive) {
+      scans++;
+      return Disco_Send_ScanReq(keepAlive);
+    };
 
     auto dev = Application::Device();
     regHandler = Core::New<Core::SystemEventHandler>();
@@ -173,14 +181,6 @@ class EndToEnd : public ::testing::Test {
     ASSERT_GT(sim.Add(s), 0);
   }
 
-  // The periodic discovery scan: every 3 s, the first 100 ms after start, with
-  // the keep-alive counting.
-  void ScanClock() {
-    if (progrun::NowUs() < nextScan) return;
-    nextScan += 3000000;
-    Disco_Send_ScanReq(1);
-  }
-
   // Runs fn in a thread of the tools' namespace: simulator calls that open
   // sockets must make them there.
   void InFar(const std::function<void()>& fn) {
@@ -189,9 +189,7 @@ class EndToEnd : public ::testing::Test {
     }).join();
   }
 
-  bool Run(const std::function<bool()>& pred, int ms = 15000) {
-    return progrun::RunUntil(pred, ms, [this] { ScanClock(); });
-  }
+  bool Run(const std::function<bool()>& pred, int ms = 15000) { return progrun::RunUntil(pred, ms); }
   void RunFor(int ms) {
     int64_t end = progrun::NowUs() + (int64_t)ms * 1000;
     Run([&] { return progrun::NowUs() >= end; }, ms + 1000);
@@ -264,7 +262,7 @@ class EndToEnd : public ::testing::Test {
   toolsim::Sim sim;
   test::TempDir dir;
   bool running = false;
-  int64_t start = 0, nextScan = 0;
+  static inline int scans = 0;
   Core::Ref<Core::SystemEventHandler> regHandler, discoHandler, initHandler;
   std::vector<std::pair<int, int>> regEvents;
   int discoEvents = 0, initDone = 0;
@@ -443,14 +441,13 @@ TEST_F(EndToEnd, AStoppedToolIsDismissedAfterThreeMissedScansAndItsStoredResults
   int heard = sim.ScansHeard(kE2);
   ASSERT_TRUE(Run([&] { return sim.ScansHeard(kE2) > heard; }, 5000));
   RunFor(100);
-  int before = sim.ScansHeard(kE1);
+  int before = scans;
   sim.SetSilent(kE2, true);
   regEvents.clear();
 
+  // Three scans go unanswered; the keep-alive before the fourth dismisses it.
   ASSERT_TRUE(Run([&] { return Saw(kTdxE2, TOOL_STATE_IDLE); }, 20000)) << "E2 dismissed";
-  int missed = sim.ScansHeard(kE1) - before;
-  EXPECT_GE(missed, 3) << "dismissed before three scans were missed";
-  EXPECT_LE(missed, 4) << "dismissal came late";
+  EXPECT_EQ(4, scans - before);
   EXPECT_EQ((uint32_t)TOOL_STATE_IDLE, RegRecord(kTdxE2).state);
   EXPECT_EQ((uint32_t)TOOL_STATE_CONNECTED, RegRecord(kTdxW1).state);
   EXPECT_FALSE(Saw(kTdxW1, TOOL_STATE_IDLE));

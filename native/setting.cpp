@@ -207,17 +207,18 @@ bool setting_password_is_hashed(const char* stored) {
   if (!stored || stored[0] != '$') return false;
   size_t len = strnlen(stored, CRYPT_OUTPUT_SIZE);
   if (len >= CRYPT_OUTPUT_SIZE || crypt_checksalt(stored) != CRYPT_SALT_OK) return false;
-  // A whole hash: hashing any phrase with it as the setting gives a text of the
-  // same shape (same setting part, same length).
-  struct crypt_data data;
-  memset(&data, 0, sizeof data);
-  const char* out = crypt_r("", stored, &data);
-  if (!out || out[0] != '$') return false;
+  // A whole hash ends in a field of the crypt alphabet after the last '$'.
+  // Checked by its shape: hashing here would cost a full key derivation.
   const char* cut = strrchr(stored, '$');
-  size_t head = (size_t)(cut - stored);
-  bool ok = strlen(out) == len && strncmp(out, stored, head) == 0;
-  explicit_bzero(&data, sizeof data);
-  return ok;
+  const char* tail = cut + 1;
+  size_t n = strlen(tail);
+  if (n < 22) return false;
+  for (size_t i = 0; i < n; i++) {
+    char c = tail[i];
+    if (!(c == '.' || c == '/' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+      return false;
+  }
+  return true;
 }
 
 int setting_hash_password(const char* clear, char* out, size_t size) {

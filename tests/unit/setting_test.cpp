@@ -309,6 +309,9 @@ TEST_F(SettingTest, PasswordFormats) {
     EXPECT_TRUE(setting_check_password(clear, clear)) << clear;
   }
   EXPECT_FALSE(setting_check_password("1234", "123"));
+  // A hash cut short (a damaged file) is not taken for a hash.
+  std::string cut(hash, strlen(hash) - 40);
+  EXPECT_FALSE(setting_password_is_hashed(cut.c_str())) << cut;
 }
 
 TEST_F(SettingTest, VendorRecord) {

@@ -444,11 +444,15 @@ namespace {
 
 // The event connection is gone: the watch goes with it and the tool is left
 // with one connection, which the next discovery reply connects again.
+// The tool closed its event connection: it stopped or restarted, and its
+// command connection is as good as gone. Both are closed, so the next discovery
+// reply runs the whole connect again, connect-time writes included.
 void EventLinkLost(int tdx, RegTool_t* t) {
   LOG_ERR("event connection of tdx.%d lost", tdx);
   ToolManager_RemoveWatch(t);
   ToolManager_FreeEventConn(t);
-  t->state = t->mbConnected ? TOOL_STATE_HALF : TOOL_STATE_NOCONN;
+  ToolManager_FreeCommandConn(t);
+  t->state = TOOL_STATE_NOCONN;
   EwDriver_PushMsgQ_UpdateRegTools(tdx, (int32_t)t->state);
 }
 

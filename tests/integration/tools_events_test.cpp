@@ -218,22 +218,26 @@ TEST_F(ToolsEnv, ClosedEventConnectionEndsItsWatchWithoutSpinning) {
   ASSERT_GE(before, 0);
   events.clear();
   sim.CloseEvent(1);
-  ASSERT_TRUE(Until([&] { return Saw("update_regtools 0 4"); }));
+  ASSERT_TRUE(Until([&] { return Saw("update_regtools 0 5"); }));
   g_usleep(500 * 1000);
   long spent = ThreadTicks("D") - before;
   EXPECT_LT(spent, 10) << "thread D used " << spent << " ticks after the close";
   g_mutex_lock(&regTools.mutex);
   EXPECT_EQ(nullptr, ToolManager_GetRegTool(0)->watchSource);
   EXPECT_EQ(nullptr, ToolManager_GetRegTool(0)->evCtx);
-  EXPECT_EQ(1u, ToolManager_GetRegTool(0)->mbConnected);
+  EXPECT_EQ(nullptr, ToolManager_GetRegTool(0)->mbCtx);
   g_mutex_unlock(&regTools.mutex);
-  // The next discovery reply connects the event connection again.
+  // The next discovery reply connects both again, with the connect-time writes.
+  sim.ClearAccesses(1);
   int calls = 0;
   ASSERT_TRUE(Until([&] {
     if (calls++ % 40 == 0) Disco_Send_ScanReq(0);
     return Saw("update_regtools 0 3");
   }));
   EXPECT_TRUE(Until([&] { return sim.EventConnected(1); }));
+  bool lockWritten = false;
+  for (auto& a : sim.Accesses(1)) lockWritten |= a.fn == 6 && a.addr == 4001;
+  EXPECT_TRUE(lockWritten) << "connect-time writes run again";
 }
 
 TEST_F(ToolsEnv, GraphFramesOfEveryFamilyAreCheckedBeforeTheGui) {

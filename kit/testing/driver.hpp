@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "kit/core/inspect.hpp"
+#include "kit/core/examine.hpp"
 #include "kit/core/view.hpp"
 
 namespace Core {

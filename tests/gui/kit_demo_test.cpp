@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "gui/unit/orange_widgets.hpp"
-#include "kit/core/inspect.hpp"
+#include "kit/core/examine.hpp"
 #include "kit/testing/driver.hpp"
 #include "kit/views/views.hpp"
 

@@ -1,7 +1,7 @@
 // Views: invalidation and redraw of changed areas, layout, restacking, view states.
 #include <gtest/gtest.h>
 
-#include "kit/core/inspect.hpp"
+#include "kit/core/examine.hpp"
 #include "kit/views/views.hpp"
 
 using namespace Core;

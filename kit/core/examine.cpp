@@ -1,4 +1,4 @@
-#include "kit/core/inspect.hpp"
+#include "kit/core/examine.hpp"
 
 #include <cstdio>
 #include <sstream>

@@ -15,10 +15,11 @@
 
 #include "native/debug.h"
 #include "native/ew_driver.h"
-#include "native/pending_services.h"
+#include "native/barcode.h"
+#include "native/bef.h"
+#include "native/tools.h"
 #include "native/setting.h"
 #include "native/threads.h"
-#include "native/tools.h"
 
 uint16_t mBusReadBuf[8][MBUS_REG_COUNT];
 

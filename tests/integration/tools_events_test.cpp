@@ -7,7 +7,10 @@
 
 #include "gui/application/device.hpp"
 #include "native/graph.h"
-#include "native/pending_services.h"
+#include "native/barcode.h"
+#include "native/bef.h"
+#include "native/mbus.h"
+#include "native/tools.h"
 #include "native/setting.h"
 #include "tests/integration/tools_env.hpp"
 

@@ -51,6 +51,10 @@ int OpenSocket(DiscoCtx_t* c, const char* name, uint32_t bindAddr, int loop, GSo
   int on = 1;
   if (setsockopt(c->sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) < 0)
     Debug_WriteLog(1, "%s.%d : fail to set reuse address, %s", "Disco_Init", __LINE__, g_strerror(errno));
+  // The access point's address arrives on wlan0 only when the access point
+  // starts, after start-up: bind to it before it exists.
+  if (bindAddr != 0 && setsockopt(c->sock, IPPROTO_IP, IP_FREEBIND, &on, sizeof on) < 0)
+    Debug_WriteLog(1, "%s.%d : fail to set free bind, %s", "Disco_Init", __LINE__, g_strerror(errno));
   struct sockaddr_in local {};
   local.sin_family = AF_INET;
   local.sin_port = htons(config.port);

@@ -104,7 +104,7 @@ void EwDriver_AttachDevice(void) {
 }
 
 void EwDriver_Initialize(void) {
-  // Steps in start-up order; a service's step goes on its own line below.
+  // Steps in start-up order.
   EwDriver_AttachDevice();
 
   Debug_Init();

@@ -92,16 +92,22 @@ Ref<PushButtonConfig> DefaultPushButton() {
   return c;
 }
 
+// The faces, caption font and colours that the button looks share.
+template <class To, class From>
+void CopyButtonLook(To& c, const From& d) {
+  c.Face = d.Face;
+  c.FacesOff = d.FacesOff;
+  c.FacesOn = d.FacesOn;
+  c.LabelFont = d.LabelFont;
+  c.LabelColor = d.LabelColor;
+  c.IconTint = d.IconTint;
+}
+
 Ref<ToggleButtonConfig> DefaultCheckBox() {
   static Ref<ToggleButtonConfig> c = [] {
     auto c = Core::New<ToggleButtonConfig>();
     auto d = DefaultPushButton();
-    c->Face = d->Face;
-    c->FacesOff = d->FacesOff;
-    c->FacesOn = d->FacesOn;
-    c->LabelFont = d->LabelFont;
-    c->LabelColor = d->LabelColor;
-    c->IconTint = d->IconTint;
+    CopyButtonLook(*c, *d);
     return c;
   }();
   return c;
@@ -111,12 +117,7 @@ Ref<RadioButtonConfig> DefaultRadioButton() {
   static Ref<RadioButtonConfig> c = [] {
     auto c = Core::New<RadioButtonConfig>();
     auto d = DefaultCheckBox();
-    c->Face = d->Face;
-    c->FacesOff = d->FacesOff;
-    c->FacesOn = d->FacesOn;
-    c->LabelFont = d->LabelFont;
-    c->LabelColor = d->LabelColor;
-    c->IconTint = d->IconTint;
+    CopyButtonLook(*c, *d);
     return c;
   }();
   return c;

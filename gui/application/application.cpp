@@ -7,12 +7,15 @@
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/resources/font.hpp"
 #include "native/disco.h"
+#include "resources/bitmaps.hpp"
+#include "resources/palette.hpp"
 
 namespace Application {
 
 void Application::Init() {
   Core::Root::Init();
-  background = 0xFF2B2B2B;
+  background = Palette::Screen;
+  ProgramBitmaps::Register();
   InstallImageLoader();
   if (!discoScan) discoScan = Disco_Send_ScanReq;
   auto self = SelfAs<Application>();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/program_bench.hpp"
+#include "gui/application/application.hpp"
 #include "gui/application/device.hpp"
 
 namespace {
@@ -55,6 +56,7 @@ int64_t StartToInitDone(const std::string& dir) {
   progrun::PrepareWorkdir(dir, benchprog::BuildDir() + "/gui");
   benchprog::QuietStdout quiet(dir + "/program.log");
   int64_t t0 = progrun::NowUs();
+  Application::InstallStartupHooks();
   if (!EwInit()) return -1;
   bool done = false;
   auto h = Core::New<Core::SystemEventHandler>();

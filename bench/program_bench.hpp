@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "gui/application/application.hpp"
 #include "native/disco.h"
 #include "native/ewmain.h"
 #include "native/tools.h"
@@ -106,6 +107,7 @@ class Program {
     c.wlanBind = 0x7F000002u;  // 127.0.0.2: the Wi-Fi socket opens, nothing answers there
     Disco_SetConfig(&c);
     QuietStdout quiet(Log());
+    Application::InstallStartupHooks();
     return EwInit() == 1;
   }
   ~Program() {

@@ -3,12 +3,23 @@
 #include <glib.h>
 
 #include "gui/application/device.hpp"
-#include "gui/application/text.hpp"
+#include "kit/core/string.hpp"
+#include "native/barcode.h"
 #include "native/graph.h"
 #include "native/mbus.h"
 #include "native/tools.h"
 
 namespace Application {
+
+DeviceClass::NativeTools::NativeTools()
+    : lockAll(tool_lock_all),
+      lockTable(ToolManager_LockRegTools),
+      unlockTable(ToolManager_UnlockRegTools),
+      count(ToolManager_GetRegToolsLen),
+      write(Modbus_Write),
+      recvFrame(ToolManager_GetRecvFrame),
+      toolName(ToolManager_GetToolName_ByTdx),
+      currCode(Barcode_GetCurrCode) {}
 
 namespace {
 
@@ -16,7 +27,7 @@ namespace {
 // in the high byte; stops at the first write that fails.
 int32_t WriteText16(int32_t tdx, int32_t base, const String& text) {
   char buf[64] = {};
-  std::string t = ToNative(text, 33);
+  std::string t = Core::ToNative(text, 33);
   memcpy(buf, t.data(), t.size());
   for (int k = 0; k < 16; k++) {
     uint16_t v = (uint16_t)((uint8_t)buf[2 * k] << 8 | (uint8_t)buf[2 * k + 1]);
@@ -137,15 +148,15 @@ int32_t DeviceClass::GetDiscotoolsLen() { return ToolManager_GetDiscoToolsLen();
 
 String DeviceClass::GetTdxToolName(int32_t tdx) {
   const char* name = ToolManager_GetToolName_ByTdx(tdx);
-  return name ? FromNative(name) : String();
+  return name ? Core::FromNative(name) : String();
 }
 
 int32_t DeviceClass::SetTdxToolName(int32_t tdx, const String& name) {
-  return ToolManager_SetToolName_ByTdx(tdx, ToNative(name, 33).c_str());
+  return ToolManager_SetToolName_ByTdx(tdx, Core::ToNative(name, 33).c_str());
 }
 
 int32_t DeviceClass::FindRegTdxByName(const String& name) {
-  return ToolManager_FindTdx_ByName(ToNative(name, 33).c_str());
+  return ToolManager_FindTdx_ByName(Core::ToNative(name, 33).c_str());
 }
 
 void DeviceClass::ToolLost(int32_t tdx) { ToolManager_DismissTool_ByTdx(tdx, 1); }

@@ -15,9 +15,9 @@
 
 #include "gui/application/application.hpp"
 #include "gui/application/device.hpp"
+#include "native/barcode.h"
 #include "native/common.h"
 #include "native/disco.h"
-#include "native/barcode.h"
 #include "native/ewmain.h"
 #include "native/mbus.h"
 #include "native/operation.h"
@@ -122,6 +122,7 @@ class EndToEnd : public ::testing::Test {
     // thread it starts is created in the controller's namespace.
     ASSERT_TRUE(NetNs::Enter(ns.ctl()));
     progrun::PrepareWorkdir(dir.path(), QTD_BINARY_DIR "/gui");
+    Application::InstallStartupHooks();
     ASSERT_EQ(1, EwInit());
     running = true;
     // The root object's discovery scans (every 3 s, the first 100 ms after

@@ -75,7 +75,7 @@ void BM_EwInitToInitDone(benchmark::State& state) {
   if (!first && InChild(dir, StartToInitDone) < 0) state.SkipWithError("the program did not reach init-done");
   for (auto _ : state) {
     if (first) {
-      benchprog::RemoveTree(dir);
+      test::RemoveTree(dir);
       dir = NewFolder();
     }
     int64_t us = InChild(dir, StartToInitDone);
@@ -86,7 +86,7 @@ void BM_EwInitToInitDone(benchmark::State& state) {
     state.SetIterationTime((double)us / 1e6);
     ms.push_back((double)us / 1000.0);
   }
-  benchprog::RemoveTree(dir);
+  test::RemoveTree(dir);
   Report(state, ms);
 }
 BENCHMARK(BM_EwInitToInitDone)->ArgName("first")->Arg(1)->Arg(0)->UseManualTime()->Iterations(10)->Unit(
@@ -138,7 +138,7 @@ void BM_ProgramStartToMainLoop(benchmark::State& state) {
     state.SetIterationTime((double)us / 1e6);
     ms.push_back((double)us / 1000.0);
   }
-  benchprog::RemoveTree(dir);
+  test::RemoveTree(dir);
   Report(state, ms);
 }
 BENCHMARK(BM_ProgramStartToMainLoop)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

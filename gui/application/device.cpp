@@ -2,6 +2,7 @@
 // safety input functions.
 
 #include "gui/application/device.hpp"
+#include "gui/application/scoped_lock.hpp"
 #include "kit/core/string.hpp"
 #include "native/debug.h"
 #include "native/ew_driver.h"
@@ -226,10 +227,9 @@ void DeviceClass::OnSetEmergencyLock(bool on) {
 void DeviceClass::OnSetAlarmReset(bool on) {
   AlarmReset = on;
   if (!on) return;
-  nativeTools.lockTable();
+  ScopedLock table(nativeTools.lockTable, nativeTools.unlockTable);
   int n = nativeTools.count(0);
   for (int i = 0; i < n; i++) nativeTools.write(i, kRegAlarmReset, 1, 0);
-  nativeTools.unlockTable();
 }
 
 // ---- debug ------------------------------------------------------------------

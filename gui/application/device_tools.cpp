@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "gui/application/device.hpp"
+#include "gui/application/scoped_lock.hpp"
 #include "kit/core/string.hpp"
 #include "native/barcode.h"
 #include "native/graph.h"
@@ -22,6 +23,9 @@ DeviceClass::NativeTools::NativeTools()
       currCode(Barcode_GetCurrCode) {}
 
 namespace {
+
+// The registered-tool table's mutex for a scope.
+ScopedLock RegToolsLock() { return {ToolManager_LockRegTools, ToolManager_UnlockRegTools}; }
 
 // Writes up to 32 characters as 16 registers, two characters each, the first
 // in the high byte; stops at the first write that fails.
@@ -63,17 +67,13 @@ int32_t DeviceClass::SetToolLock(int32_t tdx, int32_t on) { return MbusWriteTdx(
 int32_t DeviceClass::SetToolPreset(int32_t tdx, int32_t preset) { return MbusWriteTdx(tdx, 4004, preset); }
 
 int32_t DeviceClass::SetScrewCnt(int32_t tdx, int32_t count) {
-  ToolManager_LockRegTools();
-  int32_t rc = CheckTdx(tdx) ? -1 : Modbus_Write(tdx, 247, (uint16_t)count, 0);
-  ToolManager_UnlockRegTools();
-  return rc;
+  ScopedLock table = RegToolsLock();
+  return CheckTdx(tdx) ? -1 : Modbus_Write(tdx, 247, (uint16_t)count, 0);
 }
 
 int32_t DeviceClass::SetAutoLock(int32_t tdx, int32_t on) {
-  ToolManager_LockRegTools();
-  int32_t rc = CheckTdx(tdx) ? -1 : Modbus_Write(tdx, 283, (uint16_t)on, 0);
-  ToolManager_UnlockRegTools();
-  return rc;
+  ScopedLock table = RegToolsLock();
+  return CheckTdx(tdx) ? -1 : Modbus_Write(tdx, 283, (uint16_t)on, 0);
 }
 
 int32_t DeviceClass::ToolLockAll() { return tool_lock_all(); }
@@ -112,11 +112,9 @@ int32_t DeviceClass::GetTorqueValue_ByPreset(int32_t tdx, int32_t presetIndex) {
 }
 
 int32_t DeviceClass::GetTorqueUnit_ByTdx(int32_t tdx) {
-  ToolManager_LockRegTools();
+  ScopedLock table = RegToolsLock();
   RegTool_t* t = CheckTdx(tdx) ? nullptr : ToolManager_GetRegTool(tdx);
-  int32_t unit = t ? t->torqueUnit : -1;
-  ToolManager_UnlockRegTools();
-  return unit;
+  return t ? t->torqueUnit : -1;
 }
 
 int32_t DeviceClass::GetToolType_ByTdx(int32_t tdx) { return ToolManager_GetToolType_ByTdx(tdx); }
@@ -124,20 +122,16 @@ int32_t DeviceClass::GetToolType_ByTdx(int32_t tdx) { return ToolManager_GetTool
 int32_t DeviceClass::GetToolType() { return ToolManager_GetToolType_ByTdx(ToolManager_GetCurrTdx()); }
 
 int32_t DeviceClass::GetToolFwver() {
-  ToolManager_LockRegTools();
+  ScopedLock table = RegToolsLock();
   int32_t tdx = ToolManager_GetCurrTdx();
   RegTool_t* t = CheckTdx(tdx) ? nullptr : ToolManager_GetRegTool(tdx);
-  int32_t fw = t ? t->fwVersion : 65535;
-  ToolManager_UnlockRegTools();
-  return fw;
+  return t ? t->fwVersion : 65535;
 }
 
 int32_t DeviceClass::GetTdxToolConn(int32_t tdx) {
-  ToolManager_LockRegTools();
+  ScopedLock table = RegToolsLock();
   RegTool_t* t = CheckTdx(tdx) ? nullptr : ToolManager_GetRegTool(tdx);
-  int32_t up = t && t->state == TOOL_STATE_CONNECTED ? 1 : 0;
-  ToolManager_UnlockRegTools();
-  return up;
+  return t && t->state == TOOL_STATE_CONNECTED ? 1 : 0;
 }
 
 int32_t DeviceClass::GetSelToolConn() { return GetTdxToolConn(CurrTdx); }

@@ -7,6 +7,7 @@
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/resources/font.hpp"
 #include "native/disco.h"
+#include "native/ewmain.h"
 #include "resources/bitmaps.hpp"
 #include "resources/palette.hpp"
 
@@ -126,6 +127,13 @@ void Application::CloseNetConfig() {
   DismissDialog(netConfig_.page);
   if (netConfig_.scrim) DismissDialog(netConfig_.scrim);
   netConfig_ = {};
+}
+
+// ---- start-up ------------------------------------------------------------------
+
+void InstallStartupHooks() {
+  EwSetRootFactory([]() -> Core::Ref<Core::Root> { return Core::New<Application>(); });
+  InstallDeviceHooks();
 }
 
 }  // namespace Application

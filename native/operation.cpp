@@ -100,7 +100,7 @@ void fet_format_row(GString* out, const char* time, const char* job, const char*
 
 GArray* parse_log_file(const char* path, GArray* array) {
   if (!path || !array) return array;
-  FILE* f = fopen(path, "r");
+  FILE* f = Common_FopenRegular(path, "r");
   if (!f) return array;
   char line[1000];
   bool header = true;

@@ -301,7 +301,7 @@ int Barcode_WriteFile(GArray* list, const char* path, int preset) {
     if (preset) g_string_append_printf(out, "%s~%d~%d~%d~%d~\n", e.code, e.area, e.from, e.to, e.preset);
     else g_string_append_printf(out, "%s~%d~%d~%d~%s~\n", e.code, e.area, e.from, e.to, e.job);
   }
-  int r = Common_WriteFileAtomic(path, out->str, out->len, 0666);
+  int r = Common_WriteFileAtomic(path, out->str, out->len, 0644);
   if (r != 0) LOG_ERR("cannot write %s : %s", path, g_strerror(errno));
   g_string_free(out, TRUE);
   return r == 0 ? 0 : -1;

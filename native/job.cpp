@@ -68,10 +68,10 @@ std::string HeaderWithoutName(const std::string& data) {
   return h;
 }
 
-// A "<name>.new" in the job folder is what a kill left of a save or a rename.
-// A save's is dropped: the job file it was meant to replace is whole. A
-// rename's is completed when the old file is already gone: its steps exist
-// nowhere else.
+// A "<name>.new" in the job folder is what a kill left of a write. Beside its
+// job file it is dropped: that file is whole. Alone, and whole itself, it is
+// completed (a rename whose old file had already gone, or a new job), unless
+// another file holds the same job under its old name (a rename cut earlier).
 void FinishLeftovers() {
   GDir* dir = g_dir_open(JOB_DIR, 0, nullptr);
   if (!dir) return;

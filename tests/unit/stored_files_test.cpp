@@ -222,20 +222,22 @@ TEST_F(StoredFiles, RegtoolsCutShortIsKeptBesideBeforeItGoes) {
 
 // ---- settings --------------------------------------------------------------
 
-TEST_F(StoredFiles, SettingsOfGarbageAreKeptBesideBeforeTheDefaultsReplaceThem) {
+TEST_F(StoredFiles, SettingsOfGarbageAreKeptBesideBeforeTheyAreReplaced) {
   std::string garbage;
   std::mt19937 rng(3);
   for (int i = 0; i < 5000; i++) garbage += (char)(rng() & 0xff);
   test::WriteFile(SETTING_FILE, garbage);
   ASSERT_EQ(0, load_setting());
-  EXPECT_EQ(garbage, test::ReadFile(SETTING_FILE ".damaged"));
+  EXPECT_TRUE(garbage == test::ReadFile(SETTING_FILE ".damaged"));
   EXPECT_TRUE(LogHas(SETTING_FILE " is damaged"));
-  EXPECT_NE(garbage, test::ReadFile(SETTING_FILE));
-  Setting_t loaded = setting;
+  EXPECT_STREQ("corvane", setting.network.ssid);  // the defaults stand
+  ASSERT_EQ(0, save_setting());
+  EXPECT_TRUE(garbage != test::ReadFile(SETTING_FILE));
+  EXPECT_TRUE(garbage == test::ReadFile(SETTING_FILE ".damaged"));
+  Setting_t saved = setting;
   setting = dft_setting;
   ASSERT_EQ(0, load_setting_plain_text());
-  EXPECT_EQ(0, memcmp(&loaded, &setting, sizeof setting));
-  EXPECT_STREQ("corvane", setting.network.ssid);
+  EXPECT_EQ(0, memcmp(&saved, &setting, sizeof setting));
 }
 
 TEST_F(StoredFiles, WellFormedSettingsAreNotTakenForDamaged) {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "native/common.h"
 #include "native/debug.h"
 #include "native/disco.h"
 #include "native/ew_driver.h"
@@ -88,7 +89,7 @@ GArray* NewBarcodeList() { return g_array_new(FALSE, TRUE, sizeof(BarcodeEntry_t
 
 // Appends the entries of a preset barcode file ("code~area~from~to~preset~").
 void ReadBarcodeFile(const std::string& path, GArray* list) {
-  FILE* f = fopen(path.c_str(), "r");
+  FILE* f = Common_FopenRegular(path, "r");
   if (!f) return;
   char line[1002];
   while (fgets(line, sizeof line, f)) {
@@ -173,15 +174,18 @@ int ToolManager_LoadRegTools(void) {
   InitTables();
   Modbus_InitConnectService();
   Threads_SetStartHook(LOOP_PROXY, Proxy_ThreadStart);  // the proxy routes to these tools
+  Common_RemoveLeftover(REGTOOL_FILE);
   GStatBuf st;
-  if (g_stat(REGTOOL_FILE, &st) == 0 && st.st_size % REGTOOL_RECORD_SIZE != 0) {
+  if (g_stat(REGTOOL_FILE, &st) == 0 && S_ISREG(st.st_mode) && st.st_size % REGTOOL_RECORD_SIZE != 0) {
+    Common_KeepDamaged(REGTOOL_FILE, "not a whole number of records");
     LOG_ERR("%s is damaged (%lld bytes), removed", REGTOOL_FILE, (long long)st.st_size);
     g_unlink(REGTOOL_FILE);
   }
-  FILE* f = fopen(REGTOOL_FILE, "rb");
+  FILE* f = Common_FopenRegular(REGTOOL_FILE, "rb");
   if (!f) {
     if (errno != ENOENT) {
-      Debug_WriteLog(1, "%s.%d : %s open fail : %s", __func__, __LINE__, REGTOOL_FILE, g_strerror(errno));
+      if (errno != EINVAL)
+        Debug_WriteLog(1, "%s.%d : %s open fail : %s", __func__, __LINE__, REGTOOL_FILE, g_strerror(errno));
       return -1;
     }
     f = fopen(REGTOOL_FILE, "wb");
@@ -193,17 +197,29 @@ int ToolManager_LoadRegTools(void) {
     return 0;
   }
   uint8_t rec[REGTOOL_RECORD_SIZE];
+  int loaded = 0;
+  bool more = false;
   g_mutex_lock(&regTools.mutex);
   while (fread(rec, 1, sizeof rec, f) == sizeof rec) {
+    if (loaded == REGTOOLS_MAX) {  // no more tools can be registered
+      more = true;
+      break;
+    }
     RegTool_t* t = g_new0(RegTool_t, 1);
     DecodeRecord(rec, t);
     t->barcodes = NewBarcodeList();
     g_array_append_vals(regTools.array, t, 1);
     MakeFolder(t->name);
     g_free(t);
+    loaded++;
   }
   g_mutex_unlock(&regTools.mutex);
   fclose(f);
+  if (more) {
+    // Written back with the tools that were taken.
+    Common_KeepDamaged(REGTOOL_FILE, "more than 8 tools");
+    ToolManager_SaveRegTools();
+  }
   return 0;
 }
 

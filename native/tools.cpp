@@ -198,6 +198,7 @@ int ToolManager_LoadRegTools(void) {
     RegTool_t* t = g_new0(RegTool_t, 1);
     DecodeRecord(rec, t);
     t->barcodes = NewBarcodeList();
+    t->link = ToolLink_New();
     g_array_append_vals(regTools.array, t, 1);
     MakeFolder(t->name);
     g_free(t);
@@ -327,6 +328,7 @@ int ToolManager_MoveTool_DiscoToReg(int discoIndex) {
   t->fwVersion = d->info.fwVersion;
   t->state = TOOL_STATE_CONNECTING;
   t->barcodes = NewBarcodeList();
+  t->link = ToolLink_New();
   g_array_append_vals(regTools.array, t, 1);
   g_array_remove_index(discoTools.array, discoIndex);
   int tdx = RegLen() - 1;
@@ -356,6 +358,7 @@ int ToolManager_MoveTool_RegToDisco(int tdx) {
   ToolManager_FreeEventConn(t);
   if (ToolManager_IsSafeName(t->name)) g_rmdir(FolderOf(t->name).c_str());  // only when empty
   FreeBarcodes(t);
+  ToolLink_Free(t->link);
   g_array_remove_index(regTools.array, tdx);
   EwDriver_PushMsgQ_UpdateRegTools(-1, -1);
   Disco_Send_ScanReq(0);
@@ -654,20 +657,35 @@ void ToolManager_RemoveWatch(RegTool_t* t) {
   }
 }
 
+namespace {
+
+// Closes and frees a connection of t (regTools held). An exchange under way on
+// it without regTools is cut short first (its socket shut down), so the close
+// waits for nobody's time-out.
+void FreeConn(RegTool_t* t, modbus_t*& ctx, uint32_t& connected, bool event) {
+  ToolLink_t* link = t->link;
+  GMutex* io = link ? (event ? &link->evIo : &link->cmdIo) : nullptr;
+  if (link) ToolLink_Interrupt(link, ctx);
+  if (io) g_mutex_lock(io);
+  if (link) g_mutex_lock(&link->fdLock);
+  modbus_close(ctx);  // also a socket that a connect under way made meanwhile
+  modbus_free(ctx);
+  ctx = nullptr;
+  connected = 0;
+  if (link) g_mutex_unlock(&link->fdLock);
+  if (io) g_mutex_unlock(io);
+}
+
+}  // namespace
+
 void ToolManager_FreeCommandConn(RegTool_t* t) {
   if (!t || !t->mbCtx) return;
-  if (t->mbConnected) modbus_close(t->mbCtx);
-  modbus_free(t->mbCtx);
-  t->mbCtx = nullptr;
-  t->mbConnected = 0;
+  FreeConn(t, t->mbCtx, t->mbConnected, false);
 }
 
 void ToolManager_FreeEventConn(RegTool_t* t) {
   if (!t || !t->evCtx) return;
-  if (t->evConnected) modbus_close(t->evCtx);
-  modbus_free(t->evCtx);
-  t->evCtx = nullptr;
-  t->evConnected = 0;
+  FreeConn(t, t->evCtx, t->evConnected, true);
 }
 
 // ---- small helpers ----------------------------------------------------------

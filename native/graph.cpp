@@ -88,9 +88,8 @@ int Modbus_WriteRaw_EnableGraphTrigger(int tdx) {
   }
   static const uint8_t req[] = {0xFF, 0x06, 0x10, 0x04, 0x00, 0x01};
   Graph_EnableTrigger_RefCnt++;
-  ToolLink_LockCommand(t);
+  ToolCommandHold hold(t);
   modbus_send_raw_request(t->mbCtx, req, sizeof req);
-  ToolLink_UnlockCommand(t);
   return 0;
 }
 
@@ -134,10 +133,12 @@ gboolean Graph_RecvCB(GIOChannel*, GIOCondition, gpointer data) {
   int tdx = ToolManager_FindTdx_ByWatch(g_main_current_source());
   if (tdx < 0) return G_SOURCE_REMOVE;
   RegTool_t* t = ToolManager_GetRegTool(tdx);
-  ToolLink_LockCommand(t);
-  int len = Modbus_RecvFrame(t->mbCtx, t->recvBuf, (int)sizeof t->recvBuf, MBUS_RESPONSE_TIMEOUT_MS);
-  int err = errno;
-  ToolLink_UnlockCommand(t);
+  int len, err;
+  {
+    ToolCommandHold hold(t);  // let go before a dismissal, which takes it
+    len = Modbus_RecvFrame(t->mbCtx, t->recvBuf, (int)sizeof t->recvBuf, MBUS_RESPONSE_TIMEOUT_MS);
+    err = errno;
+  }
   if (len == 0 || (len < 0 && err != ETIMEDOUT && err != EMBBADDATA)) {
     // The command connection is gone: the tool is dismissed (watch included).
     LOG_ERR("command connection of tdx.%d lost", tdx);

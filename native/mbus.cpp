@@ -433,12 +433,12 @@ void ToolLink_Interrupt(ToolLink_t* link, modbus_t* ctx) {
   if (fd >= 0) shutdown(fd, SHUT_RDWR);
 }
 
-void ToolLink_LockCommand(RegTool_t* t) {
-  if (t && t->link) g_mutex_lock(&t->link->cmdIo);
+ToolCommandHold::ToolCommandHold(RegTool_t* t) : io_(t && t->link ? &t->link->cmdIo : nullptr) {
+  if (io_) g_mutex_lock(io_);
 }
 
-void ToolLink_UnlockCommand(RegTool_t* t) {
-  if (t && t->link) g_mutex_unlock(&t->link->cmdIo);
+ToolCommandHold::~ToolCommandHold() {
+  if (io_) g_mutex_unlock(io_);
 }
 
 // ---- link helpers -----------------------------------------------------------
@@ -516,10 +516,9 @@ int ConnectCtx(modbus_t* ctx, uint32_t ip, int port, int timeoutMs, GMutex* fdLo
   fcntl(s, F_SETFL, fcntl(s, F_GETFL) & ~O_NONBLOCK);
   int one = 1;
   setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  if (fdLock) g_mutex_lock(fdLock);
+  g_autoptr(GMutexLocker) locker = fdLock ? g_mutex_locker_new(fdLock) : nullptr;
   modbus_close(ctx);  // drops a socket left from before
   modbus_set_socket(ctx, s);
-  if (fdLock) g_mutex_unlock(fdLock);
   return 0;
 }
 

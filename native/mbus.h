@@ -55,10 +55,18 @@ void ToolLink_Free(ToolLink_t* link);
 // Ends any exchange on the connection at once (shutdown of its socket), so
 // that it can be closed without waiting for a peer that does not answer.
 void ToolLink_Interrupt(ToolLink_t* link, modbus_t* ctx);
-// Holds the tool's command connection for an exchange of the caller's own
-// (regTools held): the graph watch and the proxy.
-void ToolLink_LockCommand(RegTool_t* t);
-void ToolLink_UnlockCommand(RegTool_t* t);
+// Holds tool t's command connection for an exchange of the holder's own, for
+// its life (regTools held): the graph watch and the proxy.
+class ToolCommandHold {
+ public:
+  explicit ToolCommandHold(RegTool_t* t);
+  ~ToolCommandHold();
+  ToolCommandHold(const ToolCommandHold&) = delete;
+  ToolCommandHold& operator=(const ToolCommandHold&) = delete;
+
+ private:
+  GMutex* io_;
+};
 
 // Access results of register reads and writes.
 enum ModbusResult {

@@ -79,14 +79,13 @@ gboolean inbound_proc(GIOChannel*, GIOCondition, gpointer) {
     if (t && t->mbCtx && t->mbConnected) {
       // Send as it came and read only the answer to it, all under the tool-table
       // mutex: no screen's answer is taken here and no screen takes this one.
-      ToolLink_LockCommand(t);
+      ToolCommandHold hold(t);
       if (Modbus_SendFrame(t->mbCtx, inBuf, len) == len) {
         Debug_WriteLog(ProxyFlag(), "xmit length %d, tdx %d", len, tdx);
         reply = Modbus_RecvResponse(t->mbCtx, tid, outBuf, (int)sizeof outBuf, MBUS_RESPONSE_TIMEOUT_MS);
         Debug_WriteLog(ProxyFlag(), "relay outbound proc, recv from tdx.%d", tdx);
         Debug_WriteLog(ProxyFlag(), "recv length %d", reply);
       }
-      ToolLink_UnlockCommand(t);
     }
   }
   if (reply > 0) {

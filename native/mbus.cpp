@@ -323,26 +323,31 @@ void Modbus_MsgQProc_Connect(int tdx) {
     bool ok = ConnectUnlocked(link, false, ctx, t->ip, t->port);
     if (!StillTool(tdx, link)) return;
     t = Reg(tdx);
-    if (t->mbCtx != ctx) {
-      ok = false;  // dismissed meanwhile: what it connected is closed
-    } else if (!ok) {
+    if (t->mbCtx != ctx) return;  // dismissed meanwhile; the dismissal told the GUI
+    if (!ok) {
       Debug_WriteLog(1, "%s.%d : Failed to connect (modbus)", __func__, __LINE__);
       t->mbConnected = 0;
-    }
-    if (ok) {
+    } else {
       t->mbConnected = 1;
       link->cmdGen++;
       int32_t page = ToolManager_GetEwCurrPage();
-      int lockValue = (page == 3 || page == 4) ? 0 : 1;
+      uint16_t lockValue = (page == 3 || page == 4) ? 0 : 1;
       LOG_TRACE(DBG_MODBUS, "Lock control %d", lockValue);
-      WriteImpl(tdx, 4001, (uint16_t)lockValue, true);
-      WriteImpl(tdx, 277, 0, true);
-      WriteImpl(tdx, 4100, 0, true);
-      WriteImpl(tdx, 4015, 0, true);
-      if (StillTool(tdx, link) && Reg(tdx)->modelType == 5) WriteImpl(tdx, 4120, (uint16_t)(tdx + 1), true);
+      // Each round trip lets regTools go: the tool is looked up again before each.
+      const struct {
+        int addr;
+        uint16_t value;
+      } writes[] = {{4001, lockValue}, {277, 0}, {4100, 0}, {4015, 0}, {4120, (uint16_t)(tdx + 1)}};
+      for (auto& w : writes) {
+        if (!StillTool(tdx, link)) return;
+        if (w.addr != 4120 || Reg(tdx)->modelType == 5) WriteImpl(tdx, w.addr, w.value, true);
+      }
       const int regs[] = {252, 1002, 2002};
       bool read[3] = {};
-      for (int i = 0; i < 3; i++) read[i] = ReadImpl(tdx, regs[i], 1, true) == MBUS_OK;
+      for (int i = 0; i < 3; i++) {
+        if (!StillTool(tdx, link)) return;
+        read[i] = ReadImpl(tdx, regs[i], 1, true) == MBUS_OK;
+      }
       if (!StillTool(tdx, link)) return;
       t = Reg(tdx);
       if (read[0]) t->torqueUnit = mBusReadBuf[tdx][252];

@@ -24,6 +24,7 @@
 #include "native/debug.h"
 #include "native/extbmp.h"
 #include "native/job.h"
+#include "native/mbus.h"
 #include "native/operation.h"
 #include "native/setting.h"
 #include "native/sound.h"
@@ -515,8 +516,9 @@ TEST_P(KillEach, SaveLeavesTheOldOrTheNewFile) {
                    // Loaded as at a start, into an emptied table.
                    ToolManager_LockRegTools();
                    for (int i = 0; i < ToolManager_GetRegToolsLen(0); i++) {
-                     GArray* b = ToolManager_GetRegTool(i)->barcodes;
-                     if (b) g_array_free(b, TRUE);
+                     RegTool_t* t = ToolManager_GetRegTool(i);
+                     if (t->barcodes) g_array_free(t->barcodes, TRUE);
+                     ToolLink_Free(t->link);
                    }
                    g_array_set_size(regTools.array, 0);
                    ToolManager_UnlockRegTools();

@@ -62,4 +62,13 @@ void UseDevice(RecordingDevice* dev) {
   EwDriver_AttachDevice();
 }
 
+std::vector<std::string> RecordingDevice::DebugLines() {
+  calls.clear();
+  EwDriver_ProcessData();
+  std::vector<std::string> out;
+  for (auto& c : calls)
+    if (c.rfind("debug ", 0) == 0) out.push_back(c.substr(6));
+  return out;
+}
+
 }  // namespace test

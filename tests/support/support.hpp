@@ -51,6 +51,9 @@ class RecordingDevice : public EwDevice {
   void TriggerBstCommFail(uint8_t s) override { Add("bst_commfail", s); }
   void TriggerUpdateDevs() override { calls.push_back("update_devs"); }
 
+  // Drains the event queue and returns the debug lines pushed since the last call.
+  std::vector<std::string> DebugLines();
+
  private:
   void Add(const char* name, long a);
   void Add(const char* name, long a, long b);

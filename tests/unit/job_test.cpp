@@ -24,14 +24,7 @@ class JobTest : public ::testing::Test {
   void TearDown() override { job_free(); }
 
   // The error lines logged since the last call.
-  std::vector<std::string> Logged() {
-    rec.calls.clear();
-    EwDriver_ProcessData();
-    std::vector<std::string> out;
-    for (auto& c : rec.calls)
-      if (c.rfind("debug ", 0) == 0) out.push_back(c.substr(6));
-    return out;
-  }
+  std::vector<std::string> Logged() { return rec.DebugLines(); }
   static JobHeader_t Header(const std::string& name) {
     std::string data = test::ReadFile(std::string(JOB_DIR) + "/" + name + ".job");
     JobHeader_t h;

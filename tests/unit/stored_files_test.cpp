@@ -54,14 +54,7 @@ class StoredFiles : public ::testing::Test {
     for (const char* d : {"files/job", "files/setting", "files/sound", "files/log", "files/image", "xmap"})
       g_mkdir_with_parents(d, 0755);
   }
-  std::vector<std::string> Logged() {
-    rec.calls.clear();
-    EwDriver_ProcessData();
-    std::vector<std::string> out;
-    for (auto& c : rec.calls)
-      if (c.rfind("debug ", 0) == 0) out.push_back(c.substr(6));
-    return out;
-  }
+  std::vector<std::string> Logged() { return rec.DebugLines(); }
   bool LogHas(const std::string& part) {
     for (auto& l : Logged())
       if (l.find(part) != std::string::npos) return true;

@@ -1,0 +1,45 @@
+// The common frame of the simple pop-ups (rounded #EDEDED frame, title,
+// message) and the modal pattern every opener follows: a new scrim, scrim and
+// pop-up presented, the pop-up modal; closed in the reverse order.
+#pragma once
+
+#include "gui/unit/scrim.hpp"
+#include "kit/effects/effects.hpp"
+#include "kit/widgets/widgets.hpp"
+
+namespace Unit {
+
+class Popup : public Core::Group {
+ public:
+  // The scrim presented beneath this pop-up (null when it has none).
+  Core::Ref<Unit::Scrim> Scrim;
+  Core::Ref<Views::Frame> Background;
+  Core::Ref<Views::Text> Title;
+  Core::Ref<Views::Text> Message;
+  // What the opener asked, for its close handler.
+  Core::String Tag;
+
+  void SetTitle(const Core::String& s) { Title->SetString(s); }
+  void SetMessage(const Core::String& s) { Message->SetString(s); }
+
+  // Opening: creates a scrim into Scrim (unless withScrim is false: a pop-up
+  // over a pop-up that has one), presents it and then this pop-up on owner
+  // (combined), and makes this pop-up modal. Transitions are optional.
+  void Open(Core::Group& owner, bool withScrim = true, const Core::Ref<Effects::Transition>& scrimFade = nullptr,
+            const Core::Ref<Effects::Transition>& present = nullptr,
+            const Core::Ref<Effects::Transition>& dismiss = nullptr);
+  // Closing: ends the modal state, dismisses Scrim and then this pop-up.
+  void Close();
+  // Where it was presented (null once closed or before).
+  Core::Group* Host() const { return host_.lock().get(); }
+
+ protected:
+  // Frame, title and message of a pop-up of this size.
+  void Frame(int w, int h, const char* title, Core::Rect message, const char* text);
+  Core::Ref<WidgetSet::PushButton> Button(Core::Rect r, const char* label, const char* name);
+
+ private:
+  Core::WeakRef<Core::Group> host_;
+};
+
+}  // namespace Unit

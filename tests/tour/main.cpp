@@ -1,0 +1,129 @@
+// Runs the tour: screen_tour <out folder> [name filter]. Exits non-zero when a
+// shot throws, cannot be saved, or leaves its root alive after closing.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "gui/application/device.hpp"
+#include "kit/core/examine.hpp"
+#include "kit/views/views.hpp"
+#include "native/setting.h"
+#include "resources/bitmaps.hpp"
+#include "resources/icons.hpp"
+#include "tests/tour/tour.hpp"
+
+namespace tour {
+
+std::vector<Shot>& Shots() {
+  static std::vector<Shot> shots;
+  return shots;
+}
+
+namespace {
+
+Core::Ref<Core::Group> Backdrop() {
+  auto g = Core::New<Core::Group>();
+  g->SetBounds({0, 0, 1280, 800});
+  g->Name = "Backdrop";
+  auto bg = Core::New<Views::Rectangle>();
+  bg->SetBounds({0, 0, 1280, 800});
+  bg->SetColor(Graphics::Hex(0xEDEDED));
+  g->Add(bg);
+  auto bar = Core::New<Views::Rectangle>();
+  bar->SetBounds({0, 0, 1280, 60});
+  bar->SetColor(Graphics::Hex(0x313131));
+  g->Add(bar);
+  auto title = Core::New<Views::Text>();
+  title->SetBounds({20, 0, 1260, 60});
+  title->SetFont(Resources::FontE30());
+  title->SetColor(Graphics::White);
+  title->SetAlignment(Views::AlignHorzLeft | Views::AlignVertCenter);
+  title->SetString("Screen behind the pop-up");
+  g->Add(title);
+  return g;
+}
+
+// One shot on a fresh root; returns an error text, empty when it went well.
+std::string RunShot(const Shot& shot, const std::string& out) {
+  setting = dft_setting;
+  Core::WeakRef<Core::Root> weakRoot;
+  std::string error;
+  {
+    auto root = Core::New<Core::Root>();
+    weakRoot = root;
+    Core::TestDriver driver(root);
+    Application::Device()->nativeServices.sound = [](int) {};
+    Stage stage{driver, root, Backdrop(), nullptr};
+    root->Add(stage.screen);
+    shot.build(stage);
+    driver.RunFor(shot.settleMs);
+    if (!driver.SavePng(out + "/" + shot.Name() + ".png")) error = "cannot write the picture";
+    if (stage.close) stage.close();
+    driver.RunFor(300);
+    for (auto& m : root->ModalStack()) m->EndModal();
+    for (auto& d : root->Dialogs()) root->DismissDialog(d);
+    driver.RunFor(300);
+    stage.close = nullptr;
+    stage.screen.reset();
+    stage.root.reset();
+  }
+  Core::ResetRuntime();
+  if (error.empty() && !weakRoot.expired()) error = "the root is still alive after closing (a reference cycle)";
+  return error;
+}
+
+void WriteIndex(const std::string& out, const std::vector<Shot>& shots) {
+  std::ofstream f(out + "/index.html");
+  f << "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>qtdapp screens</title>\n"
+       "<style>body{font-family:sans-serif;background:#f4f4f4}figure{display:inline-block;margin:8px;"
+       "vertical-align:top}img{width:320px;border:1px solid #999}figcaption{font-size:13px}</style>"
+       "</head><body>\n";
+  std::string folder;
+  for (auto& s : shots) {
+    if (s.folder != folder) {
+      folder = s.folder;
+      f << "<h2>" << folder << "</h2>\n";
+    }
+    f << "<figure><a href=\"" << s.Name() << ".png\"><img src=\"" << s.Name() << ".png\" alt=\"" << s.Name()
+      << "\"></a><figcaption>" << s.Name() << "</figcaption></figure>\n";
+  }
+  f << "</body></html>\n";
+}
+
+}  // namespace
+}  // namespace tour
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s <out folder> [name filter]\n", argv[0]);
+    return 2;
+  }
+  std::string out = argv[1], filter = argc > 2 ? argv[2] : "";
+  mkdir(out.c_str(), 0755);
+  ProgramBitmaps::Register();
+  std::vector<tour::Shot> done;
+  int failures = 0;
+  for (auto& shot : tour::Shots()) {
+    if (!filter.empty() && shot.Name().find(filter) == std::string::npos) continue;
+    std::string error;
+    try {
+      error = tour::RunShot(shot, out);
+    } catch (const std::exception& e) {
+      error = std::string("exception: ") + e.what();
+    }
+    if (!error.empty()) {
+      failures++;
+      std::fprintf(stderr, "%s: %s\n", shot.Name().c_str(), error.c_str());
+    } else {
+      std::printf("%s\n", shot.Name().c_str());
+    }
+    done.push_back(shot);
+  }
+  tour::WriteIndex(out, done);
+  Core::Clock::UseVirtual(false);
+  std::printf("%zu shots, %d failed, index: %s/index.html\n", done.size(), failures, out.c_str());
+  return failures ? 1 : 0;
+}

@@ -1,0 +1,43 @@
+// The screenshot tour: every screen and pop-up in its main states, rendered
+// headless to <out>/<folder>-<screen>-<state>.png with an index.html contact
+// sheet. Each shot builds its state on a fresh root (driving the real touch
+// path where it can), is saved, then closed; the root must be gone afterwards.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kit/testing/driver.hpp"
+
+namespace tour {
+
+struct Stage {
+  Core::TestDriver& driver;
+  Core::Ref<Core::Root> root;
+  // A plain screen behind the pop-ups.
+  Core::Ref<Core::Group> screen;
+  // The shot's own close path (taps "Cancel", ...); whatever is still
+  // presented afterwards is dismissed by the tour.
+  std::function<void()> close;
+};
+
+using Build = std::function<void(Stage&)>;
+
+struct Shot {
+  std::string folder, screen, state;
+  Build build;
+  // Time to run after building, before the picture (transitions, blinks).
+  int64_t settleMs = 300;
+  std::string Name() const { return folder + "-" + screen + "-" + state; }
+};
+
+std::vector<Shot>& Shots();
+
+struct Register {
+  Register(const char* folder, const char* screen, const char* state, Build build, int64_t settleMs = 300) {
+    Shots().push_back({folder, screen, state, std::move(build), settleMs});
+  }
+};
+
+}  // namespace tour

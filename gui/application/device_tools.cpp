@@ -2,6 +2,8 @@
 // GUI thread as synchronous round trips to the tool under the tool-table mutex.
 #include <glib.h>
 
+#include <cstring>
+
 #include "gui/application/device.hpp"
 #include "gui/application/text.hpp"
 #include "native/graph.h"
@@ -139,6 +141,31 @@ String DeviceClass::GetTdxToolName(int32_t tdx) {
   const char* name = ToolManager_GetToolName_ByTdx(tdx);
   return name ? FromNative(name) : String();
 }
+
+Core::Ref<Unit::RegToolInfo> DeviceClass::GetRegToolInfo(int32_t tdx) {
+  char name[sizeof RegTool_t::name] = {}, reported[sizeof RegTool_t::reportedName] = {};
+  auto info = Core::New<Unit::RegToolInfo>();
+  ToolManager_LockRegTools();
+  RegTool_t* t = CheckTdx(tdx) ? nullptr : ToolManager_GetRegTool(tdx);
+  if (t) {
+    memcpy(name, t->name, sizeof name - 1);
+    memcpy(reported, t->reportedName, sizeof reported - 1);
+    info->ModelNumber = (int32_t)t->modelNumber;
+    info->ModelType = t->modelType;
+    info->State = (int32_t)t->state;
+    info->FwVersion = t->fwVersion;
+    info->Ip = t->ip;
+    info->Port = t->port;
+    memcpy(info->Mac.data(), t->mac, sizeof t->mac);
+  }
+  ToolManager_UnlockRegTools();
+  if (!t) return nullptr;
+  info->Name = FromNative(name);
+  info->ReportedName = FromNative(reported);
+  return info;
+}
+
+int32_t DeviceClass::SaveRegTools() { return ToolManager_SaveRegTools() == 0 ? 0 : -1; }
 
 int32_t DeviceClass::SetTdxToolName(int32_t tdx, const String& name) {
   return ToolManager_SetToolName_ByTdx(tdx, ToNative(name, 33).c_str());

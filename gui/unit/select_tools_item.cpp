@@ -1,0 +1,28 @@
+#include "gui/unit/select_tools_item.hpp"
+
+#include "gui/unit/put.hpp"
+
+namespace Unit {
+
+void SelectToolsItem::Init() {
+  MakeColumns(Reading + 1);
+  MakeIcon();
+  Texts[Number]->SetString("1");
+  auto icon = [&](Col c, int frame, const char* name) {
+    auto i = PutImage(*this, {kColX[c], 0, kColX[c + 1], 60}, "BitmapCommonIcons30", frame, Graphics::Hex(0x313131),
+                      name);
+    i->SetAlignment(Views::ImageHorzCenter | Views::ImageVertCenter);
+    return i;
+  };
+  BackupIcon = icon(Backup, 76, "BackupIcon");
+  RestoreIcon = icon(Restore, 77, "RestoreIcon");
+  SetBounds({0, 0, kColX[Cols], 60});
+}
+
+void SelectToolsItem::UpdateLayout(Core::Point size) {
+  PlaceColumns(size, std::vector<int32_t>(kColX, kColX + Reading + 2));
+  // The icon column is never highlighted.
+  Selection->SetBounds({kIconWidth, 0, size.x, size.y});
+}
+
+}  // namespace Unit

@@ -1,9 +1,10 @@
-# qtdapp: `make run` starts the demo, `make test` runs every test.
+# qtdapp: `make run` starts the demo, `make test` runs every test,
+# `make screenshots` renders every screen to build/screens (index.html).
 JOBS   ?= $(shell nproc)
 BUILD  ?= build
 ASAN   ?= build-asan
 
-.PHONY: run test build deps asan clean bench
+.PHONY: run test build deps asan clean bench screenshots
 
 deps:
 	@bash scripts/install-deps.sh
@@ -14,14 +15,17 @@ build: deps
 
 asan: deps
 	@cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQTD_SANITIZE=ON >/dev/null
-	@cmake --build $(ASAN) -j $(JOBS) --target unit_tests
+	@cmake --build $(ASAN) -j $(JOBS) --target unit_tests screen_tour
 
 run: build
 	@bash scripts/run-demo.sh $(BUILD)
 
 test: build asan
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
-	@cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 300 -L unit
+	@cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 300 -L 'unit|tour'
+
+screenshots: build
+	@$(BUILD)/tests/screen_tour $(BUILD)/screens
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done

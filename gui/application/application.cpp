@@ -9,6 +9,7 @@
 #include "gui/unit/custom_effects.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/resources/font.hpp"
+#include "resources/icons.hpp"
 #include "native/disco.h"
 
 namespace Application {
@@ -17,6 +18,7 @@ void Application::Init() {
   Core::Root::Init();
   background = 0xFF2B2B2B;
   InstallImageLoader();
+  Icons::Register();
   if (!discoScan) discoScan = Disco_Send_ScanReq;
   auto self = SelfAs<Application>();
   auto dev = Device();

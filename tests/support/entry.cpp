@@ -7,6 +7,8 @@ namespace test {
 void Touch(Core::TestDriver& driver, Core::Point p) {
   driver.Press(p);
   driver.Release(p);
+  // A pause between touches, so that taps never join a series of rapid taps.
+  driver.RunFor(350);
 }
 
 void TouchView(Core::TestDriver& driver, const Core::View& v) { Touch(driver, Core::TestDriver::CenterOf(v)); }

@@ -10,7 +10,7 @@
 
 namespace test {
 
-// Press and release at a point, without running the clock further.
+// Press and release at a point, then a pause longer than a tap series' gap.
 void Touch(Core::TestDriver& driver, Core::Point p);
 void TouchView(Core::TestDriver& driver, const Core::View& v);
 // The key whose unshifted or shifted text is c ("%" and "^" are the keys of

@@ -1,0 +1,63 @@
+// The text box's display modes: barcode ranges, disabled, theme.
+#include "gui/unit/text_box_round.hpp"
+#include "tests/gui/unit_fixture.hpp"
+
+namespace {
+
+class TextBoxTest : public test::UnitFixture {
+ protected:
+  void SetUp() override {
+    UnitFixture::SetUp();
+    box = Core::New<Unit::TextBoxRound>();
+    box->SetBounds({100, 100, 700, 200});
+    screen->Add(box);
+  }
+  Core::Ref<Unit::TextBoxRound> box;
+};
+
+TEST_F(TextBoxTest, BarcodeRangeIsDrawnInColourOne) {
+  box->Barcode = true;
+  struct Case {
+    int from, to, font;
+    const char16_t* set;     // after OnSetString
+    const char16_t* update;  // after UpdateBarcodeText
+  };
+  const Case cases[] = {
+      {3, 5, 0, u"{parc}{fnt0}{clr1}AB12345XYZ", u"{parc}{fnt0}{clr0}AB{clr1}123{clr0}45XYZ"},
+      {3, 5, 1, u"{parc}{fnt1}{clr1}AB12345XYZ", u"{parc}{fnt1}{clr0}AB{clr1}123{clr0}45XYZ"},
+      {0, 5, 0, u"{parc}{fnt0}{clr0}AB12345XYZ", u"{parc}{fnt0}{clr0}AB12345XYZ"},
+      {1, 10, 1, u"{parc}{fnt1}{clr1}AB12345XYZ", u"{parc}{fnt1}{clr0}{clr1}AB12345XYZ{clr0}"},
+  };
+  for (const auto& c : cases) {
+    box->From = c.from;
+    box->To = c.to;
+    box->BarcodeFont = c.font;
+    box->OnSetString(u"AB12345XYZ");
+    EXPECT_EQ(c.set, box->AttrText->GetString());
+    EXPECT_EQ(u"", box->Text->GetString());
+    box->UpdateBarcodeText();
+    EXPECT_EQ(c.update, box->AttrText->GetString());
+  }
+}
+
+TEST_F(TextBoxTest, DisabledBoxIgnoresTouchesAndHidesItsText) {
+  box->OnSetString(u"name");
+  box->OnSetDisabled(true);
+  EXPECT_FALSE(box->Text->IsShown());
+  EXPECT_EQ(Graphics::Hex(0xEDEDED), box->Face->GetColor());
+  Tap(*box);
+  EXPECT_TRUE(root->Dialogs().empty());
+  EXPECT_EQ(0, CountSound(3));
+  box->OnSetDisabled(false);
+  Tap(*box);
+  EXPECT_TRUE(Dialog<Unit::Keypad>());
+}
+
+TEST_F(TextBoxTest, ThemeOneDropsTheBorderAndFillsTheBox) {
+  box->OnSetTheme(1);
+  EXPECT_FALSE(box->Border->Visible());
+  EXPECT_EQ((Core::Rect{0, 0, 600, 100}), box->Face->Bounds());
+  EXPECT_EQ((Core::Rect{5, 5, 595, 95}), box->AttrText->Bounds());
+}
+
+}  // namespace

@@ -4,20 +4,24 @@ JOBS   ?= $(shell nproc)
 BUILD  ?= build
 ASAN   ?= build-asan
 
-.PHONY: run test build deps asan clean bench screenshots
+.PHONY: run test build configure deps asan clean bench screenshots
 
 deps:
 	@bash scripts/install-deps.sh
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 asan: deps
 	@cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQTD_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN) -j $(JOBS) --target unit_tests screen_tour
 
-run: build
+# The demo needs the program (with its data) and the simulator, nothing else.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target qtdapp toolsim
 	@bash scripts/run-demo.sh $(BUILD)
 
 test: build asan

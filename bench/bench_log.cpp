@@ -40,10 +40,9 @@ void BM_ParseDay(benchmark::State& state) {
   g_file_set_contents(path.c_str(), text->str, (gssize)text->len, nullptr);
   g_string_free(text, TRUE);
   for (auto _ : state) {
-    GArray* a = g_array_new(FALSE, TRUE, sizeof(FetItem_t));
-    parse_log_file(path.c_str(), a);
-    benchmark::DoNotOptimize(a->len);
-    g_array_free(a, TRUE);
+    GArray* a = open_log_for_viewer(path.c_str());  // a new array, as the log viewer makes it
+    if (a->len != (guint)state.range(0)) state.SkipWithError("rows lost");
+    close_log_for_viewer();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
   g_unlink(path.c_str());

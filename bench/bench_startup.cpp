@@ -1,7 +1,7 @@
 // Start-up: from the start of EwInit to the init-done event reaching the device
 // object, each start in a fresh process: the first start in a new working
-// folder (settings and password hashes made) and a start in a working folder
-// that has them; and from starting the qtdapp program file to its main loop.
+// folder (the settings file written from the defaults) and a start in a
+// working folder that has it; and from starting the qtdapp program file to its main loop.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,25 +22,10 @@ std::string NewFolder() {
   return dir;
 }
 
-// Runs body in a forked child inside the working folder dir; the child writes
-// one int64 through the pipe. Returns it, or -1.
+// The start in a child process of its own: one int64, or -1.
 int64_t InChild(const std::string& dir, const std::function<int64_t(const std::string& dir)>& body) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    int64_t v = -1;
-    if (chdir(dir.c_str()) == 0) v = body(dir);
-    if (write(fds[1], &v, sizeof v) != sizeof v) _exit(1);
-    _exit(0);
-  }
-  close(fds[1]);
-  int64_t v = -1;
-  if (pid < 0 || read(fds[0], &v, sizeof v) != sizeof v) v = -1;
-  close(fds[0]);
-  if (pid > 0) waitpid(pid, nullptr, 0);
-  return v;
+  std::vector<int64_t> v = benchprog::InChild(dir, [&](const std::string& d) { return std::vector<int64_t>{body(d)}; });
+  return v.size() == 1 ? v[0] : -1;
 }
 
 void Report(benchmark::State& state, std::vector<double>& ms) {

@@ -12,9 +12,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "native/disco.h"
 #include "native/ewmain.h"
@@ -89,16 +94,76 @@ class QuietStdout {
   int saved_[2] = {-1, -1};
 };
 
+// Runs body in a forked child (inside the folder dir unless it is empty): the
+// program starts once per process, so every start gets a process of its own.
+// Returns what body returned, or nothing when the child failed.
+inline std::vector<int64_t> InChild(const std::string& dir,
+                                    const std::function<std::vector<int64_t>(const std::string& dir)>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    std::vector<int64_t> v;
+    if (dir.empty() || chdir(dir.c_str()) == 0) v = body(dir);
+    int64_t n = (int64_t)v.size();
+    v.insert(v.begin(), n);
+    size_t bytes = v.size() * sizeof(int64_t);
+    _exit(write(fds[1], v.data(), bytes) == (ssize_t)bytes ? 0 : 1);
+  }
+  close(fds[1]);
+  std::vector<int64_t> v;
+  int64_t n = 0;
+  if (pid > 0 && read(fds[0], &n, sizeof n) == sizeof n && n > 0 && n < 64) {
+    v.resize((size_t)n);
+    if (read(fds[0], v.data(), (size_t)n * sizeof(int64_t)) != (ssize_t)((size_t)n * sizeof(int64_t))) v.clear();
+  }
+  close(fds[0]);
+  if (pid > 0) waitpid(pid, nullptr, 0);
+  return v;
+}
+
+// The toolsim program with eight tools of all six model families on
+// loopback, answering discovery on port. Its output goes nowhere. 0 when it
+// did not start.
+inline GPid StartEightTools(uint16_t port) {
+  std::vector<std::string> args = {BuildDir() + "/sim/toolsim/toolsim", "--disco-port", std::to_string(port),
+                                   "--no-stdin"};
+  for (const char* t : {"T1:1:1000:127.0.0.41", "T2:2:1000:127.0.0.42", "T3:3:1400:127.0.0.43",
+                        "T4:4:1500:127.0.0.44", "T5:5:1000:127.0.0.45", "T6:6:1000:127.0.0.46",
+                        "T7:1:1000:127.0.0.47", "T8:4:1500:127.0.0.48"})
+    args.push_back(t);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  GPid sim = 0;
+  int out = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (!g_spawn_async_with_fds(nullptr, argv.data(), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &sim, -1,
+                              out, out, nullptr))
+    sim = 0;
+  close(out);
+  return sim;
+}
+
+inline void StopTools(GPid sim) {
+  if (sim <= 0) return;
+  kill(sim, SIGTERM);
+  waitpid(sim, nullptr, 0);
+  g_spawn_close_pid(sim);
+}
+
 // One run of the program for the life of the benchmark process.
 class Program {
  public:
-  // Prepares the working folder and runs EwInit with discovery on loopback.
-  bool Start() {
+  // Prepares the working folder and runs EwInit with discovery on loopback;
+  // prepare runs in the working folder before EwInit.
+  bool Start(const std::function<void()>& prepare = {}) {
     char* d = g_dir_make_tmp("qtdbench-XXXXXX", nullptr);
     dir = d;
     g_free(d);
     if (chdir(dir.c_str()) != 0) return false;
     progrun::PrepareWorkdir(dir, BuildDir() + "/gui");
+    if (prepare) prepare();
     setenv("QTD_DISCO_IFACE_ADDR", "127.0.0.1", 1);
     discoPort = FreeUdpPort();
     DiscoConfig_t c = Disco_GetConfig();

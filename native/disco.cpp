@@ -27,8 +27,29 @@ struct {
 } mcGroupInfo;
 
 // Demo and test seam: QTD_DISCO_IFACE_ADDR names the one interface address
-// (host order here) that discovery runs on; joins elsewhere are ignored.
+// (host order here) that discovery runs on: both sockets are bound to it and
+// send through it; joins elsewhere are ignored.
 uint32_t pinnedIfAddr = 0;
+
+// The pinned address from QTD_DISCO_IFACE_ADDR, or 0 when it is unset or not
+// an IPv4 address (logged).
+uint32_t ReadPinnedAddr() {
+  const char* pin = getenv("QTD_DISCO_IFACE_ADDR");
+  if (!pin || !*pin) return 0;
+  struct in_addr a;
+  if (inet_pton(AF_INET, pin, &a) == 1 && a.s_addr != 0) return ntohl(a.s_addr);
+  LOG_ERR("QTD_DISCO_IFACE_ADDR is not an IPv4 address: %s", pin);
+  return 0;
+}
+
+// Scans leave through the pinned interface only.
+void SendThroughPinned(int sock) {
+  if (sock < 0 || !pinnedIfAddr) return;
+  struct in_addr iface;
+  iface.s_addr = htonl(pinnedIfAddr);
+  if (setsockopt(sock, IPPROTO_IP, IP_MULTICAST_IF, &iface, sizeof iface) < 0)
+    LOG_ERR("set multicast interface fail : %s", g_strerror(errno));
+}
 
 uint16_t Be16(const uint8_t* p) { return (uint16_t)(p[0] << 8 | p[1]); }
 uint32_t Be32(const uint8_t* p) { return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3]; }
@@ -88,7 +109,7 @@ bool SendAll(int sock, const struct sockaddr_in* dest, const uint8_t* data, int 
 
 // Advertise causes 1, 2 and 4: reconnect both connections of a registered tool.
 void Reconnect(const DiscoInfo_t* info, uint8_t cause, uint32_t netIf) {
-  g_mutex_lock(&regTools.mutex);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
   int n = ToolManager_GetRegToolsLen(0);
   for (int tdx = 0; tdx < n && tdx < REGTOOLS_MAX; tdx++) {
     RegTool_t* t = ToolManager_GetRegTool(tdx);
@@ -110,7 +131,6 @@ void Reconnect(const DiscoInfo_t* info, uint8_t cause, uint32_t netIf) {
     Modbus_MsgQ_Push_Connect(tdx);
     break;
   }
-  g_mutex_unlock(&regTools.mutex);
 }
 
 gboolean Recv(DiscoCtx_t* c, uint32_t netIf) {
@@ -131,18 +151,14 @@ void Disco_SetConfig(const DiscoConfig_t* c) {
 DiscoConfig_t Disco_GetConfig(void) { return config; }
 
 int Disco_Init(void) {
-  OpenSocket(&discoCtxEth, "discoCtxEth", config.ethBind, LOOP_DISCO_ETH, (GSourceFunc)(void*)Disco_RecvCB_FromEth);
-  OpenSocket(&discoCtxWlan, "discoCtxWlan", config.wlanBind, LOOP_DISCO_WLAN,
+  pinnedIfAddr = ReadPinnedAddr();
+  OpenSocket(&discoCtxEth, "discoCtxEth", pinnedIfAddr ? pinnedIfAddr : config.ethBind, LOOP_DISCO_ETH,
+             (GSourceFunc)(void*)Disco_RecvCB_FromEth);
+  OpenSocket(&discoCtxWlan, "discoCtxWlan", pinnedIfAddr ? pinnedIfAddr : config.wlanBind, LOOP_DISCO_WLAN,
              (GSourceFunc)(void*)Disco_RecvCB_FromWlan);
-  const char* pin = getenv("QTD_DISCO_IFACE_ADDR");
-  struct in_addr a;
-  if (pin && *pin) {
-    if (inet_pton(AF_INET, pin, &a) == 1 && a.s_addr != 0) {
-      Disco_Join_McGroup(discoCtxEth.sock, ntohl(a.s_addr));
-      pinnedIfAddr = ntohl(a.s_addr);
-    } else {
-      LOG_ERR("QTD_DISCO_IFACE_ADDR is not an IPv4 address: %s", pin);
-    }
+  if (pinnedIfAddr) {
+    Disco_Join_McGroup(discoCtxEth.sock, pinnedIfAddr);
+    SendThroughPinned(discoCtxWlan.sock);
   }
   return 0;
 }

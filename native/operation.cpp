@@ -1,5 +1,7 @@
 #include "native/operation.h"
 
+#include <sys/mman.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,13 +17,48 @@ GArray* g_array_for_viewer = nullptr;
 
 namespace {
 
-GArray* NewItems() { return g_array_new(FALSE, TRUE, sizeof(FetItem_t)); }
+// Items are always written whole (appended, or zeroed and filled in place),
+// so growing the array need not clear it.
+GArray* NewItems() { return g_array_new(FALSE, FALSE, sizeof(FetItem_t)); }
 
-uint16_t IntField(const std::string& s) { return (uint16_t)(int32_t)strtol(s.c_str(), nullptr, 10); }
+// A day's items take tens of MB: asks for huge pages on the part that lies
+// on whole ones, before it is first touched (a few faults instead of one per
+// 4 KiB page). Ignored where the kernel has none.
+void AdviseHugePages(void* data, size_t bytes) {
+  const uintptr_t huge = 2u << 20;
+  uintptr_t from = ((uintptr_t)data + huge - 1) & ~(huge - 1);
+  uintptr_t to = ((uintptr_t)data + bytes) & ~(huge - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
 
-// Hundredths of a decimal fraction, rounded; negative values give 0.
-uint16_t TorqueField(const std::string& s) {
-  double v = strtod(s.c_str(), nullptr);
+// Integer field: signed decimal kept in 16 bits. Plain digits are read here,
+// anything else (blanks, signs, overflow) as strtol reads it.
+uint16_t IntField(const char* s) {
+  const char* p = s + (*s == '-');
+  int32_t v = 0;
+  int digits = 0;
+  while (*p >= '0' && *p <= '9' && digits < 9) v = v * 10 + (*p++ - '0'), digits++;
+  if (digits > 0 && *p == '\0') return (uint16_t)(*s == '-' ? -v : v);
+  return (uint16_t)(int32_t)strtol(s, nullptr, 10);
+}
+
+// Hundredths of a decimal fraction, rounded; negative values give 0. The
+// writer's form ("12.34") is read here, anything else through strtod.
+uint16_t TorqueField(const char* s) {
+  const char* p = s;
+  uint32_t whole = 0;
+  int digits = 0;
+  while (*p >= '0' && *p <= '9' && digits < 7) whole = whole * 10 + (uint32_t)(*p++ - '0'), digits++;
+  if (digits > 0) {
+    uint32_t h = whole * 100;
+    if (*p == '.') {
+      p++;
+      if (*p >= '0' && *p <= '9') h += (uint32_t)(*p++ - '0') * 10;
+      if (*p >= '0' && *p <= '9') h += (uint32_t)(*p++ - '0');
+    }
+    if (*p == '\0') return (uint16_t)h;
+  }
+  double v = strtod(s, nullptr);
   if (!(v > 0)) return 0;
   double h = std::round(v * 100.0);
   if (h >= 4294967295.0) return (uint16_t)0xFFFF;
@@ -45,36 +82,84 @@ void AppendText(GString* out, const char* text) {
 
 bool IsTorque(int field) { return field == 7 || field == 8 || (field >= 18 && field <= 21); }
 
+// Cuts the next field off a CSV line in place: the field is NUL-terminated
+// where it lies, its quoting undone; *cursor moves behind its comma, or to
+// null after the last field.
+char* NextField(char** cursor) {
+  char* p = *cursor;
+  char* field = p;
+  if (*p == '"') {
+    char* out = p++;  // the text moves left over the quotes
+    while (*p) {
+      if (*p == '"') {
+        if (p[1] == '"') {
+          *out++ = '"';
+          p += 2;
+          continue;
+        }
+        p++;
+        break;
+      }
+      *out++ = *p++;
+    }
+    while (*p && *p != ',') p++;  // anything after the closing quote
+    bool more = *p == ',';
+    *out = '\0';
+    *cursor = more ? p + 1 : nullptr;
+    return field;
+  }
+  while (*p && *p != ',') p++;
+  *cursor = *p == ',' ? p + 1 : nullptr;
+  *p = '\0';
+  return field;
+}
+
+// Fills a zeroed item from one line, which it cuts in place.
+void ParseRow(char* line, FetItem_t* item) {
+  char* cursor = line;
+  int k = 0;
+  for (; cursor && k < 22; k++) {
+    const char* f = NextField(&cursor);
+    switch (k) {
+      case 0: g_strlcpy(item->time, f, sizeof item->time); break;
+      case 1: g_strlcpy(item->job_name, f, sizeof item->job_name); break;
+      case 2: g_strlcpy(item->step_name, f, sizeof item->step_name); break;
+      case 3: g_strlcpy(item->barcode, f, sizeof item->barcode); break;
+      case 4: g_strlcpy(item->tool_name, f, sizeof item->tool_name); break;
+      default: item->values[k - 5] = IsTorque(k) ? TorqueField(f) : IntField(f); break;
+    }
+  }
+  item->kind = k > 18 ? 4 : 0;
+}
+
+// Lines of the file that hold text (not only carriage returns): an upper
+// bound of its rows.
+size_t CountTextLines(FILE* f) {
+  char buf[65536];
+  size_t lines = 0, n;
+  bool text = false;  // the current line holds text
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) {
+    const char* end = buf + n;
+    for (const char* p = buf; p < end;) {
+      const char* nl = static_cast<const char*>(memchr(p, '\n', (size_t)(end - p)));
+      const char* stop = nl ? nl : end;
+      for (const char* q = p; !text && q < stop; q++) text = *q != '\r';
+      if (!nl) break;
+      lines += text;
+      text = false;
+      p = nl + 1;
+    }
+  }
+  return lines + text;
+}
+
 }  // namespace
 
 std::vector<std::string> csv_split_line(const char* line) {
   std::vector<std::string> fields;
-  std::string cur;
-  const char* p = line;
-  while (true) {
-    cur.clear();
-    if (*p == '"') {
-      p++;
-      while (*p) {
-        if (*p == '"') {
-          if (p[1] == '"') {
-            cur.push_back('"');
-            p += 2;
-            continue;
-          }
-          p++;
-          break;
-        }
-        cur.push_back(*p++);
-      }
-      while (*p && *p != ',') p++;  // anything after the closing quote
-    } else {
-      while (*p && *p != ',') cur.push_back(*p++);
-    }
-    fields.push_back(cur);
-    if (*p != ',') break;
-    p++;
-  }
+  std::string copy(line ? line : "");
+  char* cursor = copy.data();
+  while (cursor) fields.emplace_back(NextField(&cursor));
   return fields;
 }
 
@@ -102,6 +187,15 @@ GArray* parse_log_file(const char* path, GArray* array) {
   if (!path || !array) return array;
   FILE* f = fopen(path, "r");
   if (!f) return array;
+  const bool isFet = array == fet.items;
+  g_autoptr(GMutexLocker) locker = isFet ? g_mutex_locker_new(&fet.mutex) : nullptr;
+  // Sized once from the file; the items are filled where they lie.
+  const guint first = array->len;
+  const guint rows = (guint)CountTextLines(f);
+  g_array_set_size(array, first + rows);
+  AdviseHugePages(&g_array_index(array, FetItem_t, first), (size_t)rows * sizeof(FetItem_t));
+  rewind(f);
+  guint used = first;
   char line[1000];
   bool header = true;
   bool rest = false;  // inside the remainder of an overlong line
@@ -117,27 +211,14 @@ GArray* parse_log_file(const char* path, GArray* array) {
       header = false;
       continue;
     }
-    FetItem_t item;
-    memset(&item, 0, sizeof item);
-    std::vector<std::string> fields = csv_split_line(line);
-    g_strlcpy(item.time, fields.size() > 0 ? fields[0].c_str() : "", sizeof item.time);
-    if (fields.size() > 1) g_strlcpy(item.job_name, fields[1].c_str(), sizeof item.job_name);
-    if (fields.size() > 2) g_strlcpy(item.step_name, fields[2].c_str(), sizeof item.step_name);
-    if (fields.size() > 3) g_strlcpy(item.barcode, fields[3].c_str(), sizeof item.barcode);
-    if (fields.size() > 4) g_strlcpy(item.tool_name, fields[4].c_str(), sizeof item.tool_name);
-    for (int k = 5; k <= 21 && (size_t)k < fields.size(); k++)
-      item.values[k - 5] = IsTorque(k) ? TorqueField(fields[(size_t)k]) : IntField(fields[(size_t)k]);
-    item.kind = fields.size() > 18 ? 4 : 0;
-    if (array == fet.items) {
-      g_mutex_lock(&fet.mutex);
-      item.number = ++fet.count;
-      g_array_append_val(fet.items, item);
-      g_mutex_unlock(&fet.mutex);
-    } else {
-      item.number = ++running;
-      g_array_append_val(array, item);
-    }
+    if (len == 0) continue;  // an empty line is no result
+    if (used >= array->len) g_array_set_size(array, used + 1);  // the file grew since it was counted
+    FetItem_t* item = &g_array_index(array, FetItem_t, used++);
+    memset(item, 0, sizeof *item);
+    ParseRow(line, item);
+    item->number = isFet ? ++fet.count : ++running;
   }
+  g_array_set_size(array, used);
   fclose(f);
   return array;
 }
@@ -167,35 +248,29 @@ void load_log_day(void) {
 }
 
 int get_fet_len(void) {
-  g_mutex_lock(&fet.mutex);
-  int n = fet.items ? (int)fet.items->len : 0;
-  g_mutex_unlock(&fet.mutex);
-  return n;
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&fet.mutex);
+  return fet.items ? (int)fet.items->len : 0;
 }
 
 void clear_fet(void) {
-  g_mutex_lock(&fet.mutex);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&fet.mutex);
   fet.count = 0;
   if (fet.items) g_array_free(fet.items, TRUE);
   fet.items = NewItems();
-  g_mutex_unlock(&fet.mutex);
 }
 
 uint32_t fet_append(FetItem_t* item) {
-  g_mutex_lock(&fet.mutex);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&fet.mutex);
   if (!fet.items) fet.items = NewItems();
   item->number = ++fet.count;
   g_array_append_vals(fet.items, item, 1);
-  uint32_t n = item->number;
-  g_mutex_unlock(&fet.mutex);
-  return n;
+  return item->number;
 }
 
 bool fet_get_item(int i, FetItem_t* out) {
-  g_mutex_lock(&fet.mutex);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&fet.mutex);
   bool ok = fet.items && i >= 0 && (guint)i < fet.items->len;
   if (ok) *out = g_array_index(fet.items, FetItem_t, i);
-  g_mutex_unlock(&fet.mutex);
   return ok;
 }
 

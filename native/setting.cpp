@@ -74,9 +74,12 @@ Setting_t MakeDefaults() {
   sh.ftp_enable = 1;
   g_strlcpy(sh.ftp_username, "corvane", sizeof sh.ftp_username);
   g_strlcpy(sh.ftp_password, "dwen", sizeof sh.ftp_password);
-  // Clear defaults: hashed when the record is first written.
-  g_strlcpy(s.system.login_password, "1", sizeof s.system.login_password);
-  g_strlcpy(s.service_password, "qelmor5172", sizeof s.service_password);
+  // The default passwords ("1" and the service default) ship as their hashes,
+  // so a first start derives no keys.
+  g_strlcpy(s.system.login_password, "$y$j9T$HzS66YnObRr1IJ6pbFCl5.$kU0njSK2zMIrxH6y/i9dcPY1GDmkr2LjS2aSqg3cQB/",
+            sizeof s.system.login_password);
+  g_strlcpy(s.service_password, "$y$j9T$TNpHaYQmaNmn3WXasskyN0$GGQUxhDpGGORxrMrJVfKzdY/49eLMZP2q6TuNIXwl55",
+            sizeof s.service_password);
   s.system.brightness = 3;
   s.system.volume = 4;
   g_strlcpy(s.sound.ok, "ok.wav", sizeof s.sound.ok);

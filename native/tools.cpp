@@ -485,6 +485,8 @@ int ToolManager_UpdateToolState_ByDisco(const DiscoInfo_t* info, uint8_t cause, 
         break;
       case TOOL_STATE_BUSY:
         t->busy = info->busy;
+        t->ip = info->ip;  // no connection yet: the next connect goes where the tool answers from
+        t->port = info->port;
         if (!t->busy) {
           Modbus_MsgQ_Push_Connect(tdx);
           t->state = TOOL_STATE_CONNECTING;
@@ -500,7 +502,18 @@ int ToolManager_UpdateToolState_ByDisco(const DiscoInfo_t* info, uint8_t cause, 
           Modbus_MsgQ_Push_Connect(tdx);
         }
         break;
-      default: Modbus_MsgQ_Push_Connect(tdx); break;
+      default:
+        // One or no connection up. A record that no longer matches the tool
+        // (a stray advertisement, a tool that moved) would fail every connect.
+        if (t->ip != info->ip || t->port != info->port) {
+          ToolManager_RemoveWatch(t);
+          ToolManager_FreeCommandConn(t);
+          ToolManager_FreeEventConn(t);
+          t->ip = info->ip;
+          t->port = info->port;
+        }
+        Modbus_MsgQ_Push_Connect(tdx);
+        break;
     }
   } else {
     int di = FindDiscoLocked(info->mac);

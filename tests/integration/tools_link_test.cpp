@@ -259,6 +259,38 @@ TEST_F(ToolsEnv, AdvertisementReconnectsBothConnections) {
   ASSERT_TRUE(Until([&] { return State(0) == TOOL_STATE_IDLE; }));
 }
 
+// An advertisement from elsewhere on the network that names a registered tool
+// with a wrong port: the connects there fail, and the tool's own scan replies
+// bring it back to where it is.
+TEST_F(ToolsEnv, ScanRepliesRestoreAToolAfterAStrayAdvertisement) {
+  AddTool("stray", 4, 1500);
+  StartAll();
+  DiscoverAndRegisterAll();
+  auto mac = sim.Mac(1);
+  std::vector<uint8_t> adv = {0x34, 0x12, 0x00, 129, 2, 's', 't', 'r', 'a', 'y'};
+  adv.resize(5 + 16, 0);
+  for (uint32_t v : {100u, Ip(sim.Addr(1).c_str())})
+    for (int s = 24; s >= 0; s -= 8) adv.push_back((uint8_t)(v >> s));
+  uint16_t wrongPort = (uint16_t)(sim.Port(1) + 7);
+  adv.push_back((uint8_t)(wrongPort >> 8));
+  adv.push_back((uint8_t)wrongPort);
+  adv.insert(adv.end(), mac.begin(), mac.end());
+  adv.insert(adv.end(), {0, 0x05, 0xDC, 4});
+  ASSERT_EQ(41u, adv.size());
+  int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(port);
+  ASSERT_EQ((ssize_t)adv.size(), sendto(s, adv.data(), adv.size(), 0, (sockaddr*)&to, sizeof to));
+  close(s);
+  ASSERT_TRUE(Until([&] { return State(0) == TOOL_STATE_NOCONN; }));
+  events.clear();
+  Disco_Send_ScanReq(0);
+  ASSERT_TRUE(Until([&] { return Saw("update_regtools 0 3"); }));
+  EXPECT_TRUE(Until([&] { return sim.CommandClients(1) == 1 && sim.EventConnected(1); }));
+}
+
 TEST_F(ToolsEnv, RegisteredToolsSurviveARestartThroughTheFile) {
   AddTool("keep", 4, 1500);
   StartAll();

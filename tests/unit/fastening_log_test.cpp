@@ -225,6 +225,61 @@ TEST_F(FasteningLogTest, ReadingRows) {
   EXPECT_EQ(0, dev->GetLenForViewer());
 }
 
+// An empty line (or one of a carriage return) is no result: it neither gets
+// an item nor a number, in the history or in the viewer.
+TEST_F(FasteningLogTest, EmptyLinesAreSkipped) {
+  const std::string row = "2024-01-02 03:04:05,,,,t,1,2,12.50,12.49,5,6,7,8,9,10,11,1,13\n";
+  std::string text = std::string(LOG_CSV_HEADER) + "\n" + row + "\n\r\n\n" + row + std::string(1000, '\n');
+  test::WriteFile("day.csv", text);
+  GArray* a = open_log_for_viewer("day.csv");
+  ASSERT_EQ(2u, a->len);
+  EXPECT_EQ(2u, (uint32_t)g_array_index(a, FetItem_t, 1).number);
+  EXPECT_EQ(1250, (int)g_array_index(a, FetItem_t, 1).values[FET_TTORQUE]);
+
+  g_mkdir_with_parents(Today().substr(0, Today().rfind('/')).c_str(), 0777);
+  test::WriteFile(Today(), text);
+  setting.operation.load_log_day_onboot = 1;
+  Operation_Init();
+  setting.operation.load_log_day_onboot = 0;
+  EXPECT_EQ(2, get_fet_len());
+  ASSERT_EQ(0, dev->WriteEventLog(-1, -1, 0, Result(), 1));
+  FetItem_t item;
+  ASSERT_TRUE(fet_get_item(2, &item));
+  EXPECT_EQ(3u, (uint32_t)item.number);
+}
+
+// Fields are cut where they lie: quoted ones keep their commas and doubled
+// quotes, text after a closing quote is dropped, the last field may be quoted.
+TEST_F(FasteningLogTest, QuotedFieldsReadBack) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> fields;
+  } cases[] = {
+      {"a,\"b,c\",d", {"a", "b,c", "d"}},
+      {"\"x\"\"y\"\"\",", {"x\"y\"", ""}},
+      {"\"ab\"junk,c", {"ab", "c"}},
+      {"\"open,c", {"open,c"}},
+      {",,", {"", "", ""}},
+      {"", {""}},
+      {"a,\"\"", {"a", ""}},
+  };
+  for (auto& c : cases) EXPECT_EQ(c.fields, csv_split_line(c.line)) << c.line;
+
+  test::WriteFile("day.csv", std::string(LOG_CSV_HEADER) +
+                                 "t,\"J,1\",\"S \"\"2\"\"\",\"B,3\",\"T,4\",5,6,7.00,8.00,9,10,11,12,13,14,15,1,17\n");
+  GArray* a = open_log_for_viewer("day.csv");
+  ASSERT_EQ(1u, a->len);
+  const FetItem_t& it = g_array_index(a, FetItem_t, 0);
+  EXPECT_STREQ("J,1", it.job_name);
+  EXPECT_STREQ("S \"2\"", it.step_name);
+  EXPECT_STREQ("B,3", it.barcode);
+  EXPECT_STREQ("T,4", it.tool_name);
+  EXPECT_EQ(5, (int)it.values[FET_FTIME]);
+  EXPECT_EQ(700, (int)it.values[FET_TTORQUE]);
+  EXPECT_EQ(17, (int)it.values[FET_SNUG]);
+  EXPECT_EQ(0, (int)it.kind);
+}
+
 TEST_F(FasteningLogTest, RestartContinuesTheDaysNumbering) {
   for (int i = 0; i < 5; i++) ASSERT_EQ(0, dev->WriteEventLog(-1, -1, 0, Result(), 1));
   setting.operation.load_log_day_onboot = 1;

@@ -44,6 +44,19 @@ void ExpectSameButPasswords(const Setting_t& a, const Setting_t& b) {
   EXPECT_EQ(0, memcmp(&x, &y, sizeof x));
 }
 
+// The default passwords are built in as hashes: a first start writes them as
+// they are, deriving no key, and they still check against their clear texts.
+TEST_F(SettingTest, DefaultPasswordsShipHashed) {
+  EXPECT_TRUE(setting_password_is_hashed(dft_setting.system.login_password));
+  EXPECT_TRUE(setting_password_is_hashed(dft_setting.service_password));
+  EXPECT_TRUE(setting_check_password(dft_setting.system.login_password, "1"));
+  EXPECT_TRUE(setting_check_password(dft_setting.service_password, "qelmor5172"));
+  EXPECT_FALSE(setting_check_password(dft_setting.system.login_password, "2"));
+  ASSERT_EQ(0, load_setting());
+  EXPECT_STREQ(dft_setting.system.login_password, setting.system.login_password);
+  EXPECT_STREQ(dft_setting.service_password, setting.service_password);
+}
+
 TEST_F(SettingTest, FirstStartWritesDefaultsThatReadBackTheSame) {
   ASSERT_EQ(0, load_setting());
   for (const char* d : {"files", "files/log", "files/job", "files/setting", "files/image", "files/sound", "xmap"})

@@ -443,6 +443,50 @@ TEST_F(ToolTables, AdvertisementCausesActOnTheirTools) {
   EXPECT_EQ((uint32_t)TOOL_STATE_IDLE, Rec(0).state);
 }
 
+// Anyone on the network can send an advertisement with a wrong port; the
+// tool's own replies put its address and port back, and the next connect goes
+// there.
+TEST_F(ToolTables, ARegisteredToolsReplyRestoresItsAddressAfterAStrayAdvertisement) {
+  Register(Tool(1));
+  struct Case {
+    uint32_t stateAfterFailedConnect;
+    uint8_t replyType;
+  } cases[] = {
+      {TOOL_STATE_NOCONN, 130},
+      {TOOL_STATE_HALF, 130},
+      {TOOL_STATE_NOCONN, 131},
+  };
+  for (auto& c : cases) {
+    SetState(0, TOOL_STATE_CONNECTED);
+    DrainQueue();
+    Reply stray = Tool(1);
+    stray.port = 1;
+    stray.ip = 0x7F0000FEu;
+    Feed(Advert(stray, 2));
+    ASSERT_EQ(1, Rec(0).port);
+    DrainQueue();
+    SetState(0, c.stateAfterFailedConnect);  // the connect there failed
+    Events();
+    auto reply = ScanAck(Tool(1));
+    reply[3] = c.replyType;
+    Feed(reply);
+    RegTool_t t = Rec(0);
+    EXPECT_EQ(Tool(1).port, t.port) << c.stateAfterFailedConnect << " " << (int)c.replyType;
+    EXPECT_EQ(Tool(1).ip, t.ip);
+    EXPECT_EQ(c.stateAfterFailedConnect, t.state);  // until the connect service sets it
+    EXPECT_EQ(1, Queued());
+  }
+  // A busy tool takes the address it answers from, for its connect later.
+  SetState(0, TOOL_STATE_BUSY);
+  Reply moved = Tool(1);
+  moved.port = 6100;
+  moved.busy = 1;
+  Feed(ScanAck(moved));
+  EXPECT_EQ(6100, Rec(0).port);
+  EXPECT_EQ((uint32_t)TOOL_STATE_BUSY, Rec(0).state);
+  DrainQueue();
+}
+
 TEST_F(ToolTables, ScanReplyDecodesEveryField) {
   Reply r;
   r.name = "0123456789abcdef";  // all 16 characters

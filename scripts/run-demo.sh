@@ -9,7 +9,7 @@ TOP=$(cd "$(dirname "$0")/.." && pwd)
 BIN="$TOP/$BUILD/gui/qtdapp"
 SIM="$TOP/$BUILD/sim/toolsim/toolsim"
 WORK="$TOP/run"
-mkdir -p "$WORK/files" "$WORK/xmap" "$WORK/sound" "$WORK/root/media" "$WORK/bin"
+mkdir -p "$WORK/files" "$WORK/xmap" "$WORK/sound" "$WORK/root/media" "$WORK/root/sys/class/backlight/pwm-backlight" "$WORK/bin"
 # Parameter maps and factory sounds as the build installed them beside the program.
 cp -rn "$TOP/$BUILD"/gui/xmap/. "$WORK/xmap/" 2>/dev/null || true
 cp -rn "$TOP/$BUILD"/gui/sound/. "$WORK/sound/" 2>/dev/null || true

@@ -1,10 +1,13 @@
 // Redraw: a full screen of texts, frames and images against a redraw of one
-// changed number on it.
+// changed number on it, and against a plain copy of one frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
+#include <vector>
 
 #include "kit/views/views.hpp"
+#include "resources/bitmaps.hpp"
 
 namespace {
 
@@ -16,6 +19,7 @@ struct Screen {
   int counter = 0;
 
   Screen() {
+    ProgramBitmaps::Register();
     auto icons = Resources::GetBitmap("BitmapCommonIcons30");
     auto rr = Resources::GetBitmap("BitmapRoundRect");
     for (int row = 0; row < 16; row++) {
@@ -81,24 +85,33 @@ void BM_OneNumberRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_OneNumberRedraw)->Unit(benchmark::kMicrosecond);
 
-// Both in one run: how many times cheaper the redraw of one changed number is.
+// All in one run: how many times cheaper the redraw of one changed number is,
+// and how many copies of a whole 1280 x 800 frame a full redraw costs.
 void BM_RedrawRatio(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   Screen s;
-  double full = 0, one = 0;
+  std::vector<uint32_t> from(1280 * 800, 0xFF202020), to(1280 * 800);
+  double full = 0, one = 0, copy = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
     s.Full();
     auto t1 = Clock::now();
     s.One();
     auto t2 = Clock::now();
+    std::memcpy(to.data(), from.data(), to.size() * sizeof(uint32_t));
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+    auto t3 = Clock::now();
     full += std::chrono::duration<double, std::micro>(t1 - t0).count();
     one += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    copy += std::chrono::duration<double, std::micro>(t3 - t2).count();
   }
   double n = double(state.iterations());
   state.counters["full_us"] = full / n;
   state.counters["one_number_us"] = one / n;
+  state.counters["frame_copy_us"] = copy / n;
   state.counters["full_over_one"] = one > 0 ? full / one : 0;
+  state.counters["full_over_frame_copy"] = copy > 0 ? full / copy : 0;
 }
 BENCHMARK(BM_RedrawRatio)->Unit(benchmark::kMillisecond);
 

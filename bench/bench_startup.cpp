@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/program_bench.hpp"
+#include "gui/application/application.hpp"
 #include "gui/application/device.hpp"
 
 namespace {
@@ -40,6 +41,7 @@ int64_t StartToInitDone(const std::string& dir) {
   progrun::PrepareWorkdir(dir, benchprog::BuildDir() + "/gui");
   benchprog::QuietStdout quiet(dir + "/program.log");
   int64_t t0 = progrun::NowUs();
+  Application::InstallStartupHooks();
   if (!EwInit()) return -1;
   bool done = false;
   auto h = Core::New<Core::SystemEventHandler>();
@@ -58,7 +60,7 @@ void BM_EwInitToInitDone(benchmark::State& state) {
   if (!first && InChild(dir, StartToInitDone) < 0) state.SkipWithError("the program did not reach init-done");
   for (auto _ : state) {
     if (first) {
-      benchprog::RemoveTree(dir);
+      test::RemoveTree(dir);
       dir = NewFolder();
     }
     int64_t us = InChild(dir, StartToInitDone);
@@ -69,7 +71,7 @@ void BM_EwInitToInitDone(benchmark::State& state) {
     state.SetIterationTime((double)us / 1e6);
     ms.push_back((double)us / 1000.0);
   }
-  benchprog::RemoveTree(dir);
+  test::RemoveTree(dir);
   Report(state, ms);
 }
 BENCHMARK(BM_EwInitToInitDone)->ArgName("first")->Arg(1)->Arg(0)->UseManualTime()->Iterations(10)->Unit(
@@ -121,7 +123,7 @@ void BM_ProgramStartToMainLoop(benchmark::State& state) {
     state.SetIterationTime((double)us / 1e6);
     ms.push_back((double)us / 1000.0);
   }
-  benchprog::RemoveTree(dir);
+  test::RemoveTree(dir);
   Report(state, ms);
 }
 BENCHMARK(BM_ProgramStartToMainLoop)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -21,10 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "gui/application/application.hpp"
 #include "native/disco.h"
 #include "native/ewmain.h"
 #include "native/tools.h"
 #include "tests/support/program_run.hpp"
+#include "tests/support/tree.hpp"
 
 namespace benchprog {
 
@@ -49,21 +51,6 @@ inline uint16_t FreeUdpPort() {
   getsockname(s, (sockaddr*)&a, &l);
   close(s);
   return ntohs(a.sin_port);
-}
-
-inline void RemoveTree(const std::string& path) {
-  GDir* d = g_dir_open(path.c_str(), 0, nullptr);
-  if (d) {
-    while (const char* name = g_dir_read_name(d)) {
-      std::string p = path + "/" + name;
-      if (g_file_test(p.c_str(), G_FILE_TEST_IS_DIR) && !g_file_test(p.c_str(), G_FILE_TEST_IS_SYMLINK))
-        RemoveTree(p);
-      else
-        g_unlink(p.c_str());
-    }
-    g_dir_close(d);
-  }
-  g_rmdir(path.c_str());
 }
 
 // What the program prints (on standard output and error) goes to
@@ -171,10 +158,11 @@ class Program {
     c.wlanBind = 0x7F000002u;  // 127.0.0.2: the Wi-Fi socket opens, nothing answers there
     Disco_SetConfig(&c);
     QuietStdout quiet(Log());
+    Application::InstallStartupHooks();
     return EwInit() == 1;
   }
   ~Program() {
-    if (!dir.empty()) RemoveTree(dir);
+    if (!dir.empty()) test::RemoveTree(dir);
   }
 
   std::string Log() const { return dir + "/program.log"; }

@@ -30,13 +30,12 @@ const uint32_t kCommFailed = 4;
 const uint32_t kResponseTimeoutUs = 150000;
 
 void CloseContext() {
-  g_mutex_lock(&bst_ctx.lock);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&bst_ctx.lock);
   if (bst_ctx.context) {
     modbus_close(bst_ctx.context);
     modbus_free(bst_ctx.context);
     bst_ctx.context = nullptr;
   }
-  g_mutex_unlock(&bst_ctx.lock);
 }
 
 void Compare(std::atomic<int32_t>& held, int32_t value, const char* name, uint32_t bit, uint32_t* mask) {
@@ -118,10 +117,12 @@ int bst_open(void) {
     return -1;
   }
   modbus_set_response_timeout(ctx, 0, kResponseTimeoutUs);
-  g_mutex_lock(&bst_ctx.lock);
-  modbus_t* old = bst_ctx.context;  // an adapter that left and came back between two polls
-  bst_ctx.context = ctx;
-  g_mutex_unlock(&bst_ctx.lock);
+  modbus_t* old;
+  {
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&bst_ctx.lock);
+    old = bst_ctx.context;  // an adapter that left and came back between two polls
+    bst_ctx.context = ctx;
+  }
   if (old) {
     modbus_close(old);
     modbus_free(old);
@@ -166,14 +167,13 @@ gboolean bst_main(gpointer) {
 
 int bst_read(uint16_t* alarm, uint16_t* opmode, uint16_t* preset, uint16_t* noSocket) {
   uint16_t regs[4];
-  g_mutex_lock(&bst_ctx.lock);
-  if (!bst_ctx.context) {
-    g_mutex_unlock(&bst_ctx.lock);
-    return -1;
+  int r, err;
+  {
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&bst_ctx.lock);
+    if (!bst_ctx.context) return -1;
+    r = modbus_read_input_registers(bst_ctx.context, BST_REG_ALARM, 4, regs);
+    err = errno;
   }
-  int r = modbus_read_input_registers(bst_ctx.context, BST_REG_ALARM, 4, regs);
-  int err = errno;
-  g_mutex_unlock(&bst_ctx.lock);
   if (r == -1) LOG_TRACE(DBG_BST, "BST read err : %s", modbus_strerror(err));
   if (r < 4) return -1;
   *alarm = regs[0];
@@ -184,10 +184,8 @@ int bst_read(uint16_t* alarm, uint16_t* opmode, uint16_t* preset, uint16_t* noSo
 }
 
 int bst_write(int reg, int value) {
-  g_mutex_lock(&bst_ctx.lock);
-  int r = bst_ctx.context ? modbus_write_register(bst_ctx.context, reg, (uint16_t)value) : -1;
-  g_mutex_unlock(&bst_ctx.lock);
-  return r;
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&bst_ctx.lock);
+  return bst_ctx.context ? modbus_write_register(bst_ctx.context, reg, (uint16_t)value) : -1;
 }
 
 void bst_msgq_push(uint32_t reg, uint32_t value) {

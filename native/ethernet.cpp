@@ -101,32 +101,30 @@ int Net_Init(void) {
 }
 
 void dhcpd_run(void) {
-  g_mutex_lock(&dhcpLock);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&dhcpLock);
   if (!is_dhcpd_run) {
     // In the foreground as our own child, so that it is stopped by its id.
     dhcpdPid = Common_RunDetached({"dhcpcd", "-B", "eth0"});
     is_dhcpd_run = 1;
   }
-  g_mutex_unlock(&dhcpLock);
 }
 
 void dhcpd_kill(void) {
-  g_mutex_lock(&dhcpLock);
   pid_t pid = -1;
-  if (is_dhcpd_run) {
-    pid = dhcpdPid;
-    dhcpdPid = -1;
-    is_dhcpd_run = 0;
+  {
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&dhcpLock);
+    if (is_dhcpd_run) {
+      pid = dhcpdPid;
+      dhcpdPid = -1;
+      is_dhcpd_run = 0;
+    }
   }
-  g_mutex_unlock(&dhcpLock);
   if (pid > 0) Common_StopChild(pid, 2000);
 }
 
 int dhcpd_is_running(void) {
-  g_mutex_lock(&dhcpLock);
-  int r = is_dhcpd_run;
-  g_mutex_unlock(&dhcpLock);
-  return r;
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&dhcpLock);
+  return is_dhcpd_run;
 }
 
 void set_ifconfig_eth0(void) {

@@ -93,9 +93,8 @@ void EwDriver_SetPreDrainHook(void (*hook)(void)) { preDrainHook = hook; }
 
 void EwDriver_CreateQueue(void) {
   static GMutex m;
-  g_mutex_lock(&m);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&m);
   if (!ewDriver_MsgQ) ewDriver_MsgQ = g_async_queue_new();
-  g_mutex_unlock(&m);
 }
 
 void EwDriver_AttachDevice(void) {

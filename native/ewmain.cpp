@@ -7,8 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "gui/application/application.hpp"
-#include "gui/application/device.hpp"
 #include "kit/bsp/bsp.hpp"
 #include "kit/graphics/engine.hpp"
 #include "native/ew_driver.h"
@@ -21,6 +19,7 @@ namespace {
 constexpr int kScreenW = 1280;
 constexpr int kScreenH = 800;
 
+Core::Ref<Core::Root> (*rootFactory)(void) = nullptr;
 Core::Ref<Core::Root> RootObject;
 bool ViewportUp = false;
 int64_t LastPng = 0;
@@ -87,6 +86,8 @@ void EwPrintSystemInfo(void) {
   fflush(stdout);
 }
 
+void EwSetRootFactory(Core::Ref<Core::Root> (*create)(void)) { rootFactory = create; }
+
 Core::Ref<Core::Root> EwGetRoot(void) { return RootObject; }
 
 int EwInit(void) {
@@ -107,7 +108,7 @@ int EwInit(void) {
   if (!ok) return 0;
 
   Label("Create Embedded Wizard Root Object...");
-  RootObject = Core::New<Application::Application>();
+  if (rootFactory) RootObject = rootFactory();
   if (RootObject) Core::Lock(RootObject);
   Result(RootObject != nullptr);
   if (!RootObject) return 0;
@@ -116,7 +117,6 @@ int EwInit(void) {
   ViewportUp = true;
   Result(true);
 
-  Application::InstallDeviceHooks();
   EwDriver_Initialize();
 
   printf("Starting Embedded Wizard main loop - press <p> to shutdown application...\n");

@@ -9,6 +9,11 @@ extern volatile sig_atomic_t Quit;
 // The signal number that set Quit (0: none).
 extern volatile sig_atomic_t QuitSignal;
 
+// What the GUI hands the start-up before EwInit: the creation of its root
+// object. (The device object comes to the event queue through
+// EwDriver_SetDeviceHooks.) Without it EwInit fails at the root object.
+void EwSetRootFactory(Core::Ref<Core::Root> (*create)(void));
+
 void signalHandler(int sig);
 void EwPrintSystemInfo(void);
 // 1 when the GUI is up and the services are started, 0 on failure.

@@ -18,7 +18,7 @@
 
 const uint32_t gpio_out_no[GPIO_PORTS] = {4, 3, 2, 1, 147, 146, 149, 148, 158, 159, 160, 161, 162, 163, 164, 165};
 const uint32_t gpio_in_no[GPIO_PORTS] = {106, 104, 102, 111, 107, 105, 103, 101, 205, 204, 203, 9, 8, 7, 6, 5};
-uint8_t in_val[GPIO_PORTS];
+std::atomic<uint8_t> in_val[GPIO_PORTS];
 uint8_t out_val[GPIO_PORTS];
 
 namespace {
@@ -27,6 +27,9 @@ constexpr uint32_t kSpareOutput = 110;
 
 int inFd[GPIO_PORTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 GIOChannel* inChannel[GPIO_PORTS];
+// Serialises the watch's and the direct reads of one input with their store
+// of in_val, so in_val holds the level of the latest read.
+GMutex inLock[GPIO_PORTS];
 
 std::string GpioFile(uint32_t gpio, const char* attr) {
   char path[64];
@@ -56,8 +59,12 @@ int ReadLevel(int fd) {
 gboolean gpio_event_cb(GIOChannel*, GIOCondition, gpointer data) {
   int port = GPOINTER_TO_INT(data);
   g_usleep(1000);  // let the level settle
-  int level = ReadLevel(inFd[port]);
-  in_val[port] = (uint8_t)level;
+  int level;
+  {
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&inLock[port]);
+    level = ReadLevel(inFd[port]);
+    in_val[port] = (uint8_t)level;
+  }
   EwDriver_PushMsgQ_RecvInput(port, level);
   LOG_TRACE(DBG_INPUT, "input event, port.%d = %d", port, level);
   return TRUE;
@@ -111,6 +118,7 @@ void set_gpio_out_val(int port, int level) {
 int get_gpio_in_val(int port) {
   if (port < 0 || port >= GPIO_PORTS) return 0;
   g_usleep(1000);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&inLock[port]);
   // A handle of its own: the watch on thread "K" reads the kept one.
   int fd = open(GpioFile(gpio_in_no[port], "value").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return in_val[port];

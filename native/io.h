@@ -1,6 +1,7 @@
 // Digital inputs and outputs: 16 of each on fixed sysfs GPIO lines.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #define GPIO_PORTS 16
@@ -8,8 +9,9 @@
 // GPIO number of each output and input port.
 extern const uint32_t gpio_out_no[GPIO_PORTS];
 extern const uint32_t gpio_in_no[GPIO_PORTS];
-// Last level read from each input and written to each output (0 or 1).
-extern uint8_t in_val[GPIO_PORTS];
+// Last level read from each input (by the watch on thread "K" or a direct read
+// on the GUI thread) and written to each output (GUI thread only).
+extern std::atomic<uint8_t> in_val[GPIO_PORTS];
 extern uint8_t out_val[GPIO_PORTS];
 
 // Claims and configures all lines and starts the input watches (thread "K").

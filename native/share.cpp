@@ -29,10 +29,12 @@ std::string Home(void) {
 }
 
 void StopServer(void) {
-  g_mutex_lock(&ftpLock);
-  pid_t pid = ftpdPid;
-  ftpdPid = -1;
-  g_mutex_unlock(&ftpLock);
+  pid_t pid;
+  {
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&ftpLock);
+    pid = ftpdPid;
+    ftpdPid = -1;
+  }
   if (pid > 0) Common_StopChild(pid, 3000);
 }
 
@@ -91,9 +93,10 @@ int FtpServer_InitWith(int enable, const char* user, const char* password) {
     StopServer();  // never two servers of ours
     // In the foreground as our own child, so that it is stopped by its id.
     pid_t pid = Common_RunDetached({"proftpd", "-n", "-c", home + "/" PROFTPD_CONF});
-    g_mutex_lock(&ftpLock);
-    ftpdPid = pid;
-    g_mutex_unlock(&ftpLock);
+    {
+      g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&ftpLock);
+      ftpdPid = pid;
+    }
     rc = pid > 0 ? 0 : -1;
   }
   return rc;
@@ -112,8 +115,6 @@ int run_ftpd(void) {
 }
 
 int FtpServer_GetPid(void) {
-  g_mutex_lock(&ftpLock);
-  int pid = ftpdPid;
-  g_mutex_unlock(&ftpLock);
-  return pid;
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&ftpLock);
+  return ftpdPid;
 }

@@ -100,9 +100,8 @@ const char* Threads_GetName(int i) { return (i >= 0 && i < LOOP_COUNT) ? kNames[
 GAsyncQueue* Threads_GetQueue(int i) {
   if (i < 0 || i >= LOOP_COUNT || !OwnsQueue(i)) return nullptr;
   static GMutex m;
-  g_mutex_lock(&m);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&m);
   if (!queues[i]) queues[i] = g_async_queue_new();
-  g_mutex_unlock(&m);
   return queues[i];
 }
 

@@ -195,16 +195,14 @@ int Hostapd_Ifup_Down(void) {
 
 int Hostapd_Run(void) {
   pid_t oldPid;
-  g_mutex_lock(&wlanLock);
-  if (hostapdRunState) {
-    g_mutex_unlock(&wlanLock);
-    return 0;
+  {
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&wlanLock);
+    if (hostapdRunState) return 0;
+    // A start that found no wlan0 left its connection and daemon behind.
+    ReleaseCtrlLocked(false);
+    oldPid = hostapdPid;
+    hostapdPid = -1;
   }
-  // A start that found no wlan0 left its connection and daemon behind.
-  ReleaseCtrlLocked(false);
-  oldPid = hostapdPid;
-  hostapdPid = -1;
-  g_mutex_unlock(&wlanLock);
   StopDaemon(oldPid);
 
   const SettingNetwork_t& net = setting.network;
@@ -235,48 +233,45 @@ int Hostapd_Run(void) {
   else if (wpa_ctrl_attach(c) != 0)
     LOG_ERR("wpa_ctrl_attach fail");
 
-  g_mutex_lock(&wlanLock);
-  hostapdPid = pid;
-  ctrl = c;
-  if (!ctrl) {
-    LOG_ERR("ctrl is null");
-  } else {
-    ctrlChannel = g_io_channel_unix_new(wpa_ctrl_get_fd(ctrl));
-    ctrlWatch = g_io_create_watch(ctrlChannel, G_IO_IN);
-    g_source_set_callback(ctrlWatch, (GSourceFunc)(void*)Hostapd_RecvCB, nullptr, nullptr);
-    g_source_attach(ctrlWatch, Threads_GetContext(LOOP_HOSTAPD));
+  {
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&wlanLock);
+    hostapdPid = pid;
+    ctrl = c;
+    if (!ctrl) {
+      LOG_ERR("ctrl is null");
+    } else {
+      ctrlChannel = g_io_channel_unix_new(wpa_ctrl_get_fd(ctrl));
+      ctrlWatch = g_io_create_watch(ctrlChannel, G_IO_IN);
+      g_source_set_callback(ctrlWatch, (GSourceFunc)(void*)Hostapd_RecvCB, nullptr, nullptr);
+      g_source_attach(ctrlWatch, Threads_GetContext(LOOP_HOSTAPD));
+    }
   }
-  g_mutex_unlock(&wlanLock);
 
   EwDriver_PushMsgQ_WlanScan(0);
   if (check_wlan_access() == 0) {
-    g_mutex_lock(&wlanLock);
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&wlanLock);
     hostapdRunState = 1;
-    g_mutex_unlock(&wlanLock);
   }
   return 0;
 }
 
 int Hostapd_Kill(void) {
-  g_mutex_lock(&wlanLock);
-  if (!hostapdRunState) {
-    g_mutex_unlock(&wlanLock);
-    return 0;
+  pid_t pid;
+  {
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&wlanLock);
+    if (!hostapdRunState) return 0;
+    hostapdRunState = 0;
+    ReleaseCtrlLocked(true);
+    pid = hostapdPid;
+    hostapdPid = -1;
   }
-  hostapdRunState = 0;
-  ReleaseCtrlLocked(true);
-  pid_t pid = hostapdPid;
-  hostapdPid = -1;
-  g_mutex_unlock(&wlanLock);
   StopDaemon(pid);
   return 0;
 }
 
 int Hostapd_GetRunState(void) {
-  g_mutex_lock(&wlanLock);
-  int s = hostapdRunState;
-  g_mutex_unlock(&wlanLock);
-  return s;
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&wlanLock);
+  return hostapdRunState;
 }
 
 void Hostapd_HandleEvent(const char* msg) {
@@ -300,24 +295,26 @@ void Hostapd_HandleEvent(const char* msg) {
 
 gboolean Hostapd_RecvCB(GIOChannel*, GIOCondition, gpointer) {
   GPtrArray* msgs = g_ptr_array_new_with_free_func(g_free);
-  g_mutex_lock(&wlanLock);
-  if (!ctrl) {
-    g_mutex_unlock(&wlanLock);
+  bool haveCtrl;
+  {
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&wlanLock);
+    haveCtrl = ctrl != nullptr;
+    while (haveCtrl && wpa_ctrl_pending(ctrl) > 0) {
+      char buf[256];
+      size_t len = sizeof buf - 1;
+      if (wpa_ctrl_recv(ctrl, buf, &len) != 0) {
+        g_warning("hostapd control socket receive failed");
+        break;
+      }
+      buf[len] = '\0';
+      g_ptr_array_add(msgs, g_strdup(buf));
+    }
+  }
+  if (!haveCtrl) {
     LOG_ERR("ctrl is null");
     g_ptr_array_unref(msgs);
     return G_SOURCE_CONTINUE;
   }
-  while (wpa_ctrl_pending(ctrl) > 0) {
-    char buf[256];
-    size_t len = sizeof buf - 1;
-    if (wpa_ctrl_recv(ctrl, buf, &len) != 0) {
-      g_warning("hostapd control socket receive failed");
-      break;
-    }
-    buf[len] = '\0';
-    g_ptr_array_add(msgs, g_strdup(buf));
-  }
-  g_mutex_unlock(&wlanLock);
   // Acted on outside the lock: the tool tables take their own.
   for (guint i = 0; i < msgs->len; i++) Hostapd_HandleEvent((const char*)g_ptr_array_index(msgs, i));
   g_ptr_array_unref(msgs);

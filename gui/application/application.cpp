@@ -11,12 +11,16 @@
 #include "kit/resources/font.hpp"
 #include "resources/icons.hpp"
 #include "native/disco.h"
+#include "native/ewmain.h"
+#include "resources/bitmaps.hpp"
+#include "resources/palette.hpp"
 
 namespace Application {
 
 void Application::Init() {
   Core::Root::Init();
-  background = 0xFF2B2B2B;
+  background = Palette::Screen;
+  ProgramBitmaps::Register();
   InstallImageLoader();
   Icons::Register();
   if (!discoScan) discoScan = Disco_Send_ScanReq;
@@ -134,6 +138,13 @@ void Application::CloseNetConfig() {
   DismissDialog(netConfig_.page);
   if (netConfig_.scrim) DismissDialog(netConfig_.scrim);
   netConfig_ = {};
+}
+
+// ---- start-up ------------------------------------------------------------------
+
+void InstallStartupHooks() {
+  EwSetRootFactory([]() -> Core::Ref<Core::Root> { return Core::New<Application>(); });
+  InstallDeviceHooks();
 }
 
 }  // namespace Application

@@ -82,4 +82,8 @@ class Application : public Core::Root {
   NetConfigPopup netConfig_;
 };
 
+// Hands the start-up (EwInit) what it takes of the GUI: the creation of this
+// root object and the device object's hooks. Called before EwInit.
+void InstallStartupHooks();
+
 }  // namespace Application

@@ -1,13 +1,15 @@
 // Device class: system events, native-event dispatch, current tool and the
 // safety input functions.
+
 #include "gui/application/device.hpp"
-
-#include <glib.h>
-
-#include <cstdio>
-
-#include "gui/application/text.hpp"
+#include "gui/application/scoped_lock.hpp"
+#include "kit/core/string.hpp"
+#include "native/debug.h"
+#include "native/ew_driver.h"
+#include "native/setting.h"
 #include "native/tools.h"
+#include <cstdio>
+#include <glib.h>
 
 namespace Application {
 
@@ -25,7 +27,7 @@ constexpr int32_t kRegAlarmReset = 4000;
 void DeviceClass::Init() {
   CreateEvents();
   InputFuncNames[0] = u"";
-  for (int i = 1; i <= 8; i++) InputFuncNames[i] = u"Job select." + FromNative(std::to_string(i).c_str());
+  for (int i = 1; i <= 8; i++) InputFuncNames[i] = u"Job select." + Core::FromNative(std::to_string(i).c_str());
   InputFuncNames[9] = u"Skip";
   InputFuncNames[10] = u"Back";
   InputFuncNames[11] = u"Reset step";
@@ -127,13 +129,13 @@ void DeviceClass::TriggerDrvUpdateNotifier() { DrvUpdateNotifierEvent->Trigger(n
 
 void DeviceClass::TriggerBcode(const char* code) {
   auto c = Carrier<Unit::BarcodeData>();
-  c->Code = FromNative(code);
+  c->Code = Core::FromNative(code);
   BcodeEvent->Trigger(c);
 }
 
 void DeviceClass::TriggerEwDebug(const char* line) {
   auto c = Carrier<Unit::EwDebugLog>();
-  c->Text = FromNative(line);
+  c->Text = Core::FromNative(line);
   EwDebugEvent->Trigger(c);
 }
 
@@ -225,17 +227,16 @@ void DeviceClass::OnSetEmergencyLock(bool on) {
 void DeviceClass::OnSetAlarmReset(bool on) {
   AlarmReset = on;
   if (!on) return;
-  nativeTools.lockTable();
+  ScopedLock table(nativeTools.lockTable, nativeTools.unlockTable);
   int n = nativeTools.count(0);
   for (int i = 0; i < n; i++) nativeTools.write(i, kRegAlarmReset, 1, 0);
-  nativeTools.unlockTable();
 }
 
 // ---- debug ------------------------------------------------------------------
 
 void DeviceClass::DebugWrite(int32_t level, const String& text) {
   if (level != 1) return;
-  std::string line = ToNative(text, text.size() + 1);
+  std::string line = Core::ToNative(text, text.size() + 1);
   printf("\033[32m[VKR]\033[39m %s\n", line.c_str());
   fflush(stdout);
   auto c = Carrier<Unit::EwDebugLog>();

@@ -9,19 +9,11 @@
 
 #include "gui/application/carriers.hpp"
 #include "kit/core/object.hpp"
-#include "native/barcode.h"
-#include "native/bst.h"
-#include "native/debug.h"
-#include "native/ethernet.h"
-#include "native/ew_driver.h"
-#include "native/job.h"
-#include "native/bef.h"
-#include "native/mbus.h"
-#include "native/tools.h"
-#include "native/setting.h"
-#include "native/sound.h"
-#include "native/usb.h"
-#include "native/wlan.h"
+#include "native/ew_device.h"
+
+// Native records the device class passes by pointer only.
+struct BarcodeEntry_t;
+struct Step_t;
 
 namespace Application {
 
@@ -158,16 +150,18 @@ class DeviceClass : public Core::Object, public EwDevice {
   void OnSetEmergencyLock(bool on);
   void OnSetAlarmReset(bool on);
 
-  // Native tool access of the device class (tests put doubles here).
+  // Native tool access of the device class (tests put doubles here); the
+  // device layer's own functions unless replaced.
   struct NativeTools {
-    int (*lockAll)(void) = tool_lock_all;
-    void (*lockTable)(void) = ToolManager_LockRegTools;
-    void (*unlockTable)(void) = ToolManager_UnlockRegTools;
-    int (*count)(int lock) = ToolManager_GetRegToolsLen;
-    int (*write)(int32_t tdx, int32_t address, uint16_t value, int lock) = Modbus_Write;
-    int (*recvFrame)(int32_t tdx, uint8_t* buf, size_t size, uint8_t* type, uint16_t* fw) = ToolManager_GetRecvFrame;
-    char* (*toolName)(int32_t tdx) = ToolManager_GetToolName_ByTdx;
-    char* (*currCode)(void) = Barcode_GetCurrCode;
+    NativeTools();
+    int (*lockAll)(void);
+    void (*lockTable)(void);
+    void (*unlockTable)(void);
+    int (*count)(int lock);
+    int (*write)(int32_t tdx, int32_t address, uint16_t value, int lock);
+    int (*recvFrame)(int32_t tdx, uint8_t* buf, size_t size, uint8_t* type, uint16_t* fw);
+    char* (*toolName)(int32_t tdx);
+    char* (*currCode)(void);
   } nativeTools;
 
   // ---- Tool register access and tool commands (device_tools.cpp) ------------
@@ -279,8 +273,10 @@ class DeviceClass : public Core::Object, public EwDevice {
   int32_t SaveSetting();
 
   // ---- Input and output functions -------------------------------------------
-  std::array<String, SYS_IN_COUNT> InputFuncNames;
-  std::array<String, SYS_OUT_COUNT> OutputFuncNames;
+  static constexpr int kInputFuncs = 17;   // 0 disabled, 1..16
+  static constexpr int kOutputFuncs = 9;   // 0 disabled, 1..8
+  std::array<String, kInputFuncs> InputFuncNames;
+  std::array<String, kOutputFuncs> OutputFuncNames;
   int32_t GetSysInputFunc(int32_t no);
   void SetSysInputFunc(int32_t no, int32_t func);
   String GetSysInputName(int32_t no);
@@ -444,34 +440,36 @@ class DeviceClass : public Core::Object, public EwDevice {
   int32_t XmlIsParsingDone();
   int32_t XmlParsingAll();
 
-  // Services the accessors above call (tests put doubles here).
+  // Services the accessors above call (tests put doubles here); the device
+  // layer's own functions unless replaced.
   struct NativeServices {
-    void (*sound)(int number) = Sound_PushMsgQ;
-    int (*barcodeRefreshDev)(void) = Barcode_RefreshDev;
-    int (*barcodeLen)(int list) = Barcode_GetLen;
-    int (*barcodeEntry)(int list, int index, BarcodeEntry_t* out) = Barcode_GetEntry;
-    int (*barcodeAppend)(int, const char*, int32_t, int32_t, int32_t, const char*, const int32_t*) = Barcode_Append;
-    int (*barcodeEdit)(int, int, const char*, int32_t, int32_t, int32_t, const char*, const int32_t*) = Barcode_Edit;
-    int (*barcodeDelete)(int list, int index) = Barcode_Delete;
-    int (*barcodeDeleteSelected)(int list) = Barcode_Delete_Selected;
-    int (*barcodeMoveUp)(int list, int index) = Barcode_MoveUp;
-    int (*barcodeMoveDown)(int list, int index) = Barcode_MoveDown;
-    int (*barcodeMoveTop)(int list, int index) = Barcode_MoveTop;
-    int (*barcodeMoveBottom)(int list, int index) = Barcode_MoveBottom;
-    int (*barcodeSave)(int list) = Barcode_Save;
-    int (*netInit)(void) = Net_Init;
-    void (*eth0Up)(void) = ifconfig_eth0_up;
-    void (*eth0Down)(void) = ifconfig_eth0_down;
-    void (*wlan0Up)(void) = [] { Hostapd_Ifup_Wlan(); };
-    void (*wlan0Down)(void) = [] { Hostapd_Ifup_Down(); };
-    int (*wifiConnected)(void) = is_wifi_dongle_connected;
-    int (*bstStatus)(void) = get_bst_status;
-    int32_t (*bstPreset)(void) = get_bst_preset;
-    int32_t (*bstAlarm)(void) = get_bst_alarm;
-    int32_t (*bstOpmode)(void) = get_bst_opmode;
-    int32_t (*bstNoSocket)(void) = get_bst_no_socket;
-    void (*bstSetAlarm)(int32_t value) = set_bst_alarm;
-    void (*bstPush)(uint32_t reg, uint32_t value) = bst_msgq_push;
+    NativeServices();
+    void (*sound)(int number);
+    int (*barcodeRefreshDev)(void);
+    int (*barcodeLen)(int list);
+    int (*barcodeEntry)(int list, int index, BarcodeEntry_t* out);
+    int (*barcodeAppend)(int, const char*, int32_t, int32_t, int32_t, const char*, const int32_t*);
+    int (*barcodeEdit)(int, int, const char*, int32_t, int32_t, int32_t, const char*, const int32_t*);
+    int (*barcodeDelete)(int list, int index);
+    int (*barcodeDeleteSelected)(int list);
+    int (*barcodeMoveUp)(int list, int index);
+    int (*barcodeMoveDown)(int list, int index);
+    int (*barcodeMoveTop)(int list, int index);
+    int (*barcodeMoveBottom)(int list, int index);
+    int (*barcodeSave)(int list);
+    int (*netInit)(void);
+    void (*eth0Up)(void);
+    void (*eth0Down)(void);
+    void (*wlan0Up)(void);
+    void (*wlan0Down)(void);
+    int (*wifiConnected)(void);
+    int (*bstStatus)(void);
+    int32_t (*bstPreset)(void);
+    int32_t (*bstAlarm)(void);
+    int32_t (*bstOpmode)(void);
+    int32_t (*bstNoSocket)(void);
+    void (*bstSetAlarm)(int32_t value);
+    void (*bstPush)(uint32_t reg, uint32_t value);
   } nativeServices;
   // ===== end of the system and access accessors ==============================
 

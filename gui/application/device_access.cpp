@@ -3,10 +3,45 @@
 #include <cstring>
 
 #include "gui/application/device.hpp"
-#include "gui/application/text.hpp"
+#include "kit/core/string.hpp"
+#include "native/barcode.h"
+#include "native/bst.h"
+#include "native/ethernet.h"
+#include "native/sound.h"
+#include "native/tools.h"
+#include "native/usb.h"
+#include "native/wlan.h"
 #include "native/xml.h"
 
 namespace Application {
+
+DeviceClass::NativeServices::NativeServices()
+    : sound(Sound_PushMsgQ),
+      barcodeRefreshDev(Barcode_RefreshDev),
+      barcodeLen(Barcode_GetLen),
+      barcodeEntry(Barcode_GetEntry),
+      barcodeAppend(Barcode_Append),
+      barcodeEdit(Barcode_Edit),
+      barcodeDelete(Barcode_Delete),
+      barcodeDeleteSelected(Barcode_Delete_Selected),
+      barcodeMoveUp(Barcode_MoveUp),
+      barcodeMoveDown(Barcode_MoveDown),
+      barcodeMoveTop(Barcode_MoveTop),
+      barcodeMoveBottom(Barcode_MoveBottom),
+      barcodeSave(Barcode_Save),
+      netInit(Net_Init),
+      eth0Up(ifconfig_eth0_up),
+      eth0Down(ifconfig_eth0_down),
+      wlan0Up([] { Hostapd_Ifup_Wlan(); }),
+      wlan0Down([] { Hostapd_Ifup_Down(); }),
+      wifiConnected(is_wifi_dongle_connected),
+      bstStatus(get_bst_status),
+      bstPreset(get_bst_preset),
+      bstAlarm(get_bst_alarm),
+      bstOpmode(get_bst_opmode),
+      bstNoSocket(get_bst_no_socket),
+      bstSetAlarm(set_bst_alarm),
+      bstPush(bst_msgq_push) {}
 
 namespace {
 
@@ -15,8 +50,8 @@ constexpr int32_t kStepKindGroup = 11;
 constexpr int32_t kStepKindList = 6;
 const char16_t* const kStepKinds[] = {u"None", u"Fastening", u"Delay", u"Input", u"Output", u"Barcode"};
 
-std::string Code(const String& code) { return ToNative(code, sizeof(BarcodeEntry_t::code)); }
-std::string JobName(const String& name) { return ToNative(name, sizeof(BarcodeEntry_t::job)); }
+std::string Code(const String& code) { return Core::ToNative(code, sizeof(BarcodeEntry_t::code)); }
+std::string JobName(const String& name) { return Core::ToNative(name, sizeof(BarcodeEntry_t::job)); }
 
 }  // namespace
 
@@ -24,7 +59,7 @@ std::string JobName(const String& name) { return ToNative(name, sizeof(BarcodeEn
 
 int32_t DeviceClass::BarcodeRefreshDev() { return nativeServices.barcodeRefreshDev(); }
 
-String DeviceClass::BarcodeGetCurrCode() { return FromNative(nativeTools.currCode()); }
+String DeviceClass::BarcodeGetCurrCode() { return Core::FromNative(nativeTools.currCode()); }
 
 int32_t DeviceClass::BarcodeGetLen(int32_t table) { return nativeServices.barcodeLen(table); }
 
@@ -38,13 +73,13 @@ Core::Ref<Unit::BarcodeData> DeviceClass::UpdateCurrBarcode(int32_t table, int32
   BarcodeEntry_t e;
   memset(&e, 0, sizeof e);
   if (nativeServices.barcodeEntry(table, index, &e) != 0) return barcodeData_;
-  d.Code = FromNative(e.code, sizeof e.code - 1);
+  d.Code = Core::FromNative(e.code, sizeof e.code - 1);
   d.Area = e.area;
   d.From = e.from;
   d.To = e.to;
   d.Select = e.select != 0;
   if (table == kJobTable) {
-    d.JobName = FromNative(e.job, sizeof e.job - 1);
+    d.JobName = Core::FromNative(e.job, sizeof e.job - 1);
     d.Preset = -1;
   } else {
     d.Preset = e.preset;
@@ -146,7 +181,7 @@ int32_t DeviceClass::XmapGet_ParamGroup_NoItems(int32_t type, int32_t group) {
 }
 
 String DeviceClass::XmapGet_ParamGroupItem_Name(int32_t type, int32_t group, int32_t item) {
-  return FromNative(xmap_GetParamGroupItem_Name(type, group, item));
+  return Core::FromNative(xmap_GetParamGroupItem_Name(type, group, item));
 }
 
 int32_t DeviceClass::XmapGet_ParamGroupItem_Addr(int32_t type, int32_t group, int32_t item, int32_t k) {
@@ -174,15 +209,15 @@ DeviceClass::ParamForm DeviceClass::XmapGet_ParamGroupItem_Form(int32_t type, in
 Core::Ref<Unit::ParaItemDataSw> DeviceClass::XmapGet_ParamGroupItem_SwLable(int32_t type, int32_t group,
                                                                             int32_t item) {
   auto d = Core::New<Unit::ParaItemDataSw>();
-  d->Label1 = FromNative(xmap_GetParamGroupItem_SwLabel(type, group, item, 0));
-  d->Label2 = FromNative(xmap_GetParamGroupItem_SwLabel(type, group, item, 1));
+  d->Label1 = Core::FromNative(xmap_GetParamGroupItem_SwLabel(type, group, item, 0));
+  d->Label2 = Core::FromNative(xmap_GetParamGroupItem_SwLabel(type, group, item, 1));
   return d;
 }
 
 Core::Ref<Unit::ParaItemDataNum> DeviceClass::XmapGet_ParamGroupItem_Num(int32_t type, int32_t group, int32_t item) {
   auto d = Core::New<Unit::ParaItemDataNum>();
   d->Decimals = xmap_GetParamGroupItem_Decimals(type, group, item);
-  d->UnitText = FromNative(xmap_GetParamGroupItem_Unit(type, group, item));
+  d->UnitText = Core::FromNative(xmap_GetParamGroupItem_Unit(type, group, item));
   return d;
 }
 
@@ -192,7 +227,7 @@ Core::Ref<Unit::ParaItemDataList> DeviceClass::XmapGet_ParamGroupItem_List(int32
   if (!xmap_GetItem(type, group, item)) return d;
   int options = xmap_GetParamGroupItem_NoOptions(type, group, item);
   if (options > (int)d->Options.size()) options = (int)d->Options.size();
-  for (int k = 0; k < options; k++) d->Options[k] = FromNative(xmap_GetParamGroupItem_Option(type, group, item, k));
+  for (int k = 0; k < options; k++) d->Options[k] = Core::FromNative(xmap_GetParamGroupItem_Option(type, group, item, k));
   d->NoOptions = options;
   int addrs = xmap_GetParamGroupItem_NoAddrs(type, group, item);
   if (addrs > (int)d->Addrs.size()) addrs = (int)d->Addrs.size();
@@ -222,12 +257,12 @@ Core::Ref<Unit::AddrSpace> DeviceClass::XmapGet_ParamGroup_AddrSpace(int32_t typ
   return d;
 }
 
-String DeviceClass::XmapGet_Meta_Version(int32_t type) { return FromNative(xmap_GetMeta_Version(type)); }
-String DeviceClass::XmapGet_Meta_Backup(int32_t type) { return FromNative(xmap_GetMeta_Backup(type)); }
+String DeviceClass::XmapGet_Meta_Version(int32_t type) { return Core::FromNative(xmap_GetMeta_Version(type)); }
+String DeviceClass::XmapGet_Meta_Backup(int32_t type) { return Core::FromNative(xmap_GetMeta_Backup(type)); }
 
 // Every listed code is found, the first entry of the list too.
 String DeviceClass::XmapGet_Error_Desc(int32_t type, int32_t code) {
-  return FromNative(xmap_GetError_Desc(type, code));
+  return Core::FromNative(xmap_GetError_Desc(type, code));
 }
 
 int32_t DeviceClass::XmlIsParsingDone() { return xml_IsParsingDone(); }

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "gui/application/device.hpp"
-#include "gui/application/text.hpp"
+#include "kit/core/string.hpp"
+#include "native/job.h"
+#include "native/setting.h"
 
 namespace Application {
 
@@ -34,20 +36,20 @@ void StoreColor(uint8_t rgb[3], Unit::Color c) {
 
 // ---- job list ---------------------------------------------------------------
 
-int32_t DeviceClass::JobCreateNew(const String& name) { return job_new(ToNative(name, JOB_NAME_SIZE).c_str()); }
+int32_t DeviceClass::JobCreateNew(const String& name) { return job_new(Core::ToNative(name, JOB_NAME_SIZE).c_str()); }
 int32_t DeviceClass::GetJobsLen() { return get_jobs_len(); }
 
 String DeviceClass::GetJobNameJdx(int32_t jdx) {
   const char* name = get_jobname_jdx(jdx);
-  return FromNative(name);
+  return Core::FromNative(name);
 }
 
 int32_t DeviceClass::SetJobNameJdx(int32_t jdx, const String& name) {
-  return set_jobname_jdx(jdx, ToNative(name, JOB_NAME_SIZE).c_str());
+  return set_jobname_jdx(jdx, Core::ToNative(name, JOB_NAME_SIZE).c_str());
 }
 
 int32_t DeviceClass::JobCopy(int32_t jdx, const String& name) {
-  return job_copy(jdx, ToNative(name, JOB_NAME_SIZE).c_str());
+  return job_copy(jdx, Core::ToNative(name, JOB_NAME_SIZE).c_str());
 }
 
 int32_t DeviceClass::JobDelete(int32_t jdx) { return job_delete(jdx); }
@@ -57,7 +59,7 @@ int32_t DeviceClass::JobLoad(int32_t jdx) { return job_load(jdx); }
 int32_t DeviceClass::JobSave(int32_t jdx) { return job_save(jdx); }
 int32_t DeviceClass::JobFree() { return job_free(); }
 int32_t DeviceClass::FindJdxByName(const String& name) {
-  return find_jdx_by_name(ToNative(name, JOB_NAME_SIZE).c_str());
+  return find_jdx_by_name(Core::ToNative(name, JOB_NAME_SIZE).c_str());
 }
 int32_t DeviceClass::GetTotalScrewOfLoadedJob() { return job.steps ? (int32_t)job.header.entry.total_screws : 0; }
 
@@ -91,12 +93,12 @@ int32_t DeviceClass::GetStepType(int32_t sdx) {
 
 String DeviceClass::GetStepName(int32_t sdx) {
   Step_t* s = StepFor(FN("GetStepName"), sdx, -1, Check::Getter);
-  return s ? FromNative(s->name, sizeof s->name - 1) : String();
+  return s ? Core::FromNative(s->name, sizeof s->name - 1) : String();
 }
 
 int32_t DeviceClass::SetStepName(int32_t sdx, const String& name) {
   if (!StepFor(FN("SetStepName"), sdx, -1, Check::Setter)) return -1;
-  return set_stepname_sdx(sdx, ToNative(name, 128).c_str());
+  return set_stepname_sdx(sdx, Core::ToNative(name, 128).c_str());
 }
 
 int32_t DeviceClass::StepMoveUp(int32_t sdx) { return step_move_up(sdx); }
@@ -124,8 +126,8 @@ Core::Ref<Unit::StepFastenData> DeviceClass::GetFastenData(int32_t sdx) {
     return fastenData_;
   }
   const StepFasten_t& f = s->fasten;
-  d.ToolName = FromNative(f.tool_name, sizeof f.tool_name - 1);
-  d.ImageFile = FromNative(f.image, sizeof f.image - 1);
+  d.ToolName = Core::FromNative(f.tool_name, sizeof f.tool_name - 1);
+  d.ImageFile = Core::FromNative(f.image, sizeof f.image - 1);
   d.Preset = (int32_t)f.preset;
   d.Screws = (int32_t)f.screws;
   d.UseImage = f.use_image != 0;
@@ -147,7 +149,7 @@ Core::Ref<Unit::StepFastenData> DeviceClass::GetFastenData(int32_t sdx) {
 int32_t DeviceClass::SetFastenToolName(int32_t sdx, const String& name) {
   Step_t* s = StepFor(FN("SetFastenToolName"), sdx, STEP_FASTENING, Check::Setter);
   if (!s) return -1;
-  ToNativeField(name, s->fasten.tool_name, sizeof s->fasten.tool_name);
+  Core::ToNative(name, s->fasten.tool_name, sizeof s->fasten.tool_name);
   return 0;
 }
 
@@ -168,7 +170,7 @@ int32_t DeviceClass::SetFastenPresetNo(int32_t sdx, int32_t preset) {
 int32_t DeviceClass::SetFastenImgFilename(int32_t sdx, const String& file) {
   Step_t* s = StepFor(FN("SetFastenImgFilename"), sdx, STEP_FASTENING, Check::Setter, "fasening");
   if (!s) return -1;
-  ToNativeField(file, s->fasten.image, sizeof s->fasten.image);
+  Core::ToNative(file, s->fasten.image, sizeof s->fasten.image);
   s->fasten.use_image = 1;
   return 0;
 }
@@ -191,7 +193,7 @@ void DeviceClass::SaveScrewPos(int32_t sdx, const Core::Ref<Unit::StepFastenData
   }
   Step_t* s = StepFor(FN("SaveScrewPos"), sdx, STEP_FASTENING, Check::Quiet);
   if (!s) return;
-  if (!data->ImageFile.empty()) ToNativeField(data->ImageFile, s->fasten.image, sizeof s->fasten.image);
+  if (!data->ImageFile.empty()) Core::ToNative(data->ImageFile, s->fasten.image, sizeof s->fasten.image);
   for (int i = 0; i < SCREW_POSITIONS; i++) {
     ScrewPos_t& q = s->fasten.pos[i];
     q.enabled = pos[i].enabled;
@@ -214,11 +216,11 @@ Core::Ref<Unit::StepDelayData> DeviceClass::GetDelayData(int32_t sdx) {
     d->Time = (int32_t)dl.time.value;
     d->Unit = (int32_t)dl.time.unit;
   } else if (dl.kind == 1) {
-    d->Line1 = FromNative(dl.lines[0], 127);
-    d->Line2 = FromNative(dl.lines[1], 127);
-    d->Line3 = FromNative(dl.lines[2], 127);
+    d->Line1 = Core::FromNative(dl.lines[0], 127);
+    d->Line2 = Core::FromNative(dl.lines[1], 127);
+    d->Line3 = Core::FromNative(dl.lines[2], 127);
   } else if (dl.kind == 2) {
-    d->Code = FromNative(dl.barcode.code, 32);
+    d->Code = Core::FromNative(dl.barcode.code, 32);
     d->Range = (int32_t)dl.barcode.range;
     d->From = (int32_t)dl.barcode.from;
     d->To = (int32_t)dl.barcode.to;
@@ -230,17 +232,17 @@ Core::Ref<Unit::StepMsgData> DeviceClass::GetMsgData(int32_t sdx) {
   auto d = Core::New<Unit::StepMsgData>();
   Step_t* s = StepFor(FN("GetMsgData"), sdx, STEP_MESSAGE, Check::Getter);
   if (!s) return d;
-  d->Line1 = FromNative(s->message.lines[0], 127);
-  d->Line2 = FromNative(s->message.lines[1], 127);
-  d->Line3 = FromNative(s->message.lines[2], 127);
-  d->ImageFile = FromNative(s->message.image, 255);
+  d->Line1 = Core::FromNative(s->message.lines[0], 127);
+  d->Line2 = Core::FromNative(s->message.lines[1], 127);
+  d->Line3 = Core::FromNative(s->message.lines[2], 127);
+  d->ImageFile = Core::FromNative(s->message.image, 255);
   return d;
 }
 
 namespace {
 int32_t SetMsgLine(DeviceClass* dev, Step_t* s, int line, const String& text) {
   if (!s) return -1;
-  ToNativeField(text, s->message.lines[line], sizeof s->message.lines[line]);
+  Core::ToNative(text, s->message.lines[line], sizeof s->message.lines[line]);
   return 0;
 }
 }  // namespace
@@ -258,7 +260,7 @@ int32_t DeviceClass::SetMsgTextLine3(int32_t sdx, const String& text) {
 int32_t DeviceClass::SetMsgImgFilename(int32_t sdx, const String& file) {
   Step_t* s = StepFor(FN("SetMsgImgFilename"), sdx, STEP_MESSAGE, Check::Setter);
   if (!s) return -1;
-  ToNativeField(file, s->message.image, sizeof s->message.image);
+  Core::ToNative(file, s->message.image, sizeof s->message.image);
   return 0;
 }
 

@@ -10,8 +10,11 @@
 #include <ctime>
 
 #include "gui/application/device.hpp"
-#include "gui/application/text.hpp"
+#include "kit/core/string.hpp"
+#include "native/job.h"
 #include "native/operation.h"
+#include "native/setting.h"
+#include "native/tools.h"
 
 namespace Application {
 
@@ -79,7 +82,7 @@ Core::Ref<Unit::FastenEventData> DeviceClass::GetFastenEventData(int32_t tdx) {
   c->Clamp = r.r[15];
   c->Prevailing = r.r[16];
   c->Compensation = r.r[17];
-  c->Barcode = FromNative(r.barcode);
+  c->Barcode = Core::FromNative(r.barcode);
   return c;
 }
 
@@ -104,7 +107,7 @@ int32_t DeviceClass::WriteEventLog(int32_t jdx, int32_t sdx, int32_t tdx,
     const char* code = nativeTools.currCode();
     barcode = code ? code : "";
   } else if (result) {
-    barcode = ToNative(result->Barcode, 64);
+    barcode = Core::ToNative(result->Barcode, 64);
   }
   const char* toolPtr = nativeTools.toolName(tdx);
   std::string toolName = toolPtr ? toolPtr : "";
@@ -159,7 +162,7 @@ int32_t DeviceClass::WriteEventLog(int32_t jdx, int32_t sdx, int32_t tdx,
 
 int32_t DeviceClass::GetFetLen() { return get_fet_len(); }
 void DeviceClass::ClearFet() { clear_fet(); }
-void DeviceClass::OpenLogForViewer(const String& path) { open_log_for_viewer(ToNative(path, 4096).c_str()); }
+void DeviceClass::OpenLogForViewer(const String& path) { open_log_for_viewer(Core::ToNative(path, 4096).c_str()); }
 void DeviceClass::CloseLogForViewer() { close_log_for_viewer(); }
 int32_t DeviceClass::GetLenForViewer() { return g_array_for_viewer ? (int32_t)g_array_for_viewer->len : 0; }
 

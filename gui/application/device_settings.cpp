@@ -3,10 +3,13 @@
 #include <string>
 
 #include "gui/application/device.hpp"
-#include "gui/application/text.hpp"
+#include "kit/core/string.hpp"
 #include "native/io.h"
+#include "native/setting.h"
 
 namespace Application {
+
+static_assert(DeviceClass::kInputFuncs == SYS_IN_COUNT && DeviceClass::kOutputFuncs == SYS_OUT_COUNT);
 
 #define QTD_DEFINE_INT(Name, field, notify)                         \
   int32_t DeviceClass::OnGet##Name() { return Name = (int32_t)setting.field; } \
@@ -32,16 +35,16 @@ QTD_DEVICE_SILENT_INT_SETTINGS(QTD_DEFINE_SILENT_INT)
 #undef QTD_DEFINE_SILENT_INT
 #undef QTD_DEFINE_BOOL
 
-String DeviceClass::OnGetFtpUser() { return FtpUser = FromNative(setting.share.ftp_username, 127); }
+String DeviceClass::OnGetFtpUser() { return FtpUser = Core::FromNative(setting.share.ftp_username, 127); }
 void DeviceClass::OnSetFtpUser(String value) {
-  ToNativeField(value, setting.share.ftp_username, sizeof setting.share.ftp_username);
-  FtpUser = FromNative(setting.share.ftp_username);
+  Core::ToNative(value, setting.share.ftp_username, sizeof setting.share.ftp_username);
+  FtpUser = Core::FromNative(setting.share.ftp_username);
 }
 
-String DeviceClass::OnGetFtpPwd() { return FtpPwd = FromNative(setting.share.ftp_password, 127); }
+String DeviceClass::OnGetFtpPwd() { return FtpPwd = Core::FromNative(setting.share.ftp_password, 127); }
 void DeviceClass::OnSetFtpPwd(String value) {
-  ToNativeField(value, setting.share.ftp_password, sizeof setting.share.ftp_password);
-  FtpPwd = FromNative(setting.share.ftp_password);
+  Core::ToNative(value, setting.share.ftp_password, sizeof setting.share.ftp_password);
+  FtpPwd = Core::FromNative(setting.share.ftp_password);
 }
 
 uint32_t DeviceClass::OnGetBefServerIp() { return BefServerIp = setting.share.bef_server_ip; }
@@ -66,15 +69,15 @@ int32_t DeviceClass::OnSetVolume(int32_t value) {
 // ---- passwords --------------------------------------------------------------
 
 bool DeviceClass::CheckSysPwd(const String& typed) {
-  return setting_check_password(setting.system.login_password, ToNative(typed, 128).c_str());
+  return setting_check_password(setting.system.login_password, Core::ToNative(typed, 128).c_str());
 }
 
 bool DeviceClass::CheckServicePwd(const String& typed) {
-  return setting_check_password(setting.service_password, ToNative(typed, 128).c_str());
+  return setting_check_password(setting.service_password, Core::ToNative(typed, 128).c_str());
 }
 
 int32_t DeviceClass::SetSysPwd(const String& text) {
-  std::string clear = ToNative(text, 128);
+  std::string clear = Core::ToNative(text, 128);
   int r = setting_set_password(setting.system.login_password, sizeof setting.system.login_password, clear.c_str());
   std::fill(clear.begin(), clear.end(), '\0');
   return r;
@@ -82,17 +85,17 @@ int32_t DeviceClass::SetSysPwd(const String& text) {
 
 // ---- texts and groups -------------------------------------------------------
 
-String DeviceClass::GetDefaultJobName() { return FromNative(setting.operation.default_job_name, 127); }
+String DeviceClass::GetDefaultJobName() { return Core::FromNative(setting.operation.default_job_name, 127); }
 void DeviceClass::SetDefaultJobName(const String& text) {
-  ToNativeField(text, setting.operation.default_job_name, sizeof setting.operation.default_job_name);
+  Core::ToNative(text, setting.operation.default_job_name, sizeof setting.operation.default_job_name);
 }
 
-String DeviceClass::GetBstToolName() { return FromNative(setting.operation.bst_tool_name, 32); }
+String DeviceClass::GetBstToolName() { return Core::FromNative(setting.operation.bst_tool_name, 32); }
 void DeviceClass::SetBstToolName(const String& text) {
   // At most 31 characters, though the field would hold 32.
   auto& field = setting.operation.bst_tool_name;
   memset(field, 0, sizeof field);
-  ToNativeField(text, field, 32);
+  Core::ToNative(text, field, 32);
 }
 
 Core::Ref<Unit::IF_ADDR_T> DeviceClass::GetEthStaticAddrs() {
@@ -112,15 +115,15 @@ void DeviceClass::SetEthStaticAddrs(const Core::Ref<Unit::IF_ADDR_T>& addrs) {
 
 Core::Ref<Unit::WIFI_CONF_T> DeviceClass::GetWifiConf() {
   auto c = Core::New<Unit::WIFI_CONF_T>();
-  c->Ssid = FromNative(setting.network.ssid, 127);
-  c->Password = FromNative(setting.network.wifi_password, 127);
+  c->Ssid = Core::FromNative(setting.network.ssid, 127);
+  c->Password = Core::FromNative(setting.network.wifi_password, 127);
   return c;
 }
 
 void DeviceClass::SetWifiConf(const Core::Ref<Unit::WIFI_CONF_T>& conf) {
   if (!conf) return;
-  ToNativeField(conf->Ssid, setting.network.ssid, sizeof setting.network.ssid);
-  ToNativeField(conf->Password, setting.network.wifi_password, sizeof setting.network.wifi_password);
+  Core::ToNative(conf->Ssid, setting.network.ssid, sizeof setting.network.ssid);
+  Core::ToNative(conf->Password, setting.network.wifi_password, sizeof setting.network.wifi_password);
 }
 
 bool DeviceClass::GetSettingBarcodeTdx(int32_t n) { return setting.barcode.tool[(uint32_t)n % 8] != 0; }
@@ -131,7 +134,7 @@ int32_t DeviceClass::SaveSetting() { return save_setting(); }
 // ---- input and output functions ---------------------------------------------
 
 namespace {
-String Number(uint32_t n) { return FromNative(std::to_string(n).c_str()); }
+String Number(uint32_t n) { return Core::FromNative(std::to_string(n).c_str()); }
 }  // namespace
 
 int32_t DeviceClass::GetSysInputFunc(int32_t no) {
@@ -182,7 +185,7 @@ void DeviceClass::SetSysOutFunc(int32_t no, int32_t func) {
 
 String DeviceClass::GetSysOutName(int32_t no) {
   if ((uint32_t)no > 15) return u"";
-  return OutputFuncNames[setting.io.output[no] % SYS_OUT_COUNT];
+  return OutputFuncNames[setting.io.output[no] % kOutputFuncs];
 }
 
 int32_t DeviceClass::SetSysOutLevel(int32_t func, int32_t level) {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "gui/application/device.hpp"
-#include "gui/application/text.hpp"
+#include "kit/core/string.hpp"
 #include "native/browser.h"
 #include "native/common.h"
 #include "native/debug.h"
@@ -21,8 +21,8 @@ namespace {
 
 // Paths and names typed or listed in the GUI, as 8-bit text (no field limit
 // beyond the system's path length).
-std::string Path(const String& text) { return ToNative(text, PATH_MAX); }
-std::string Text(const String& text) { return ToNative(text, text.size() + 1); }
+std::string Path(const String& text) { return Core::ToNative(text, PATH_MAX); }
+std::string Text(const String& text) { return Core::ToNative(text, text.size() + 1); }
 
 }  // namespace
 
@@ -59,13 +59,13 @@ void DeviceClass::SetTime(int32_t year, int32_t month, int32_t day, int32_t hour
 
 Core::Ref<Unit::VendorInfo_t> DeviceClass::GetVendorInfo() {
   if (!vendorInfo_) vendorInfo_ = Core::New<Unit::VendorInfo_t>();
-  vendorInfo_->Info = FromNative(get_vendor_info(), VENDOR_INFO_SIZE - 1);
+  vendorInfo_->Info = Core::FromNative(get_vendor_info(), VENDOR_INFO_SIZE - 1);
   return vendorInfo_;
 }
 
 int32_t DeviceClass::SetVendorInfo() {
   if (!vendorInfo_) vendorInfo_ = Core::New<Unit::VendorInfo_t>();
-  ToNativeField(vendorInfo_->Info, get_vendor_info(), VENDOR_INFO_SIZE);
+  Core::ToNative(vendorInfo_->Info, get_vendor_info(), VENDOR_INFO_SIZE);
   return write_vendor_info();
 }
 
@@ -90,7 +90,7 @@ int32_t DeviceClass::GetDrvsLen() { return Browser_GetDrvsLen(); }
 
 String DeviceClass::GetDrvDev(int32_t n) {
   const char* name = Browser_GetDrv(n);
-  return name ? FromNative(name, BROWSER_DRV_NAME_SIZE - 1) : String();
+  return name ? Core::FromNative(name, BROWSER_DRV_NAME_SIZE - 1) : String();
 }
 
 Core::Ref<Unit::StorageUsageData> DeviceClass::GetStorageUsage(const String& path) {
@@ -98,13 +98,13 @@ Core::Ref<Unit::StorageUsageData> DeviceClass::GetStorageUsage(const String& pat
   BrowserStorage_t s;
   memset(&s, 0, sizeof s);
   Browser_GetStorageUsage(Path(path).c_str(), &s);
-  u->TotalGB = FromNative(s.totalGB, sizeof s.totalGB);
-  u->FreeGB = FromNative(s.freeGB, sizeof s.freeGB);
-  u->UsedGB = FromNative(s.usedGB, sizeof s.usedGB);
-  u->TotalMB = FromNative(s.totalMB, sizeof s.totalMB);
-  u->FreeMB = FromNative(s.freeMB, sizeof s.freeMB);
-  u->UsedMB = FromNative(s.usedMB, sizeof s.usedMB);
-  u->UsedPercent = FromNative(s.usedPercent, sizeof s.usedPercent);
+  u->TotalGB = Core::FromNative(s.totalGB, sizeof s.totalGB);
+  u->FreeGB = Core::FromNative(s.freeGB, sizeof s.freeGB);
+  u->UsedGB = Core::FromNative(s.usedGB, sizeof s.usedGB);
+  u->TotalMB = Core::FromNative(s.totalMB, sizeof s.totalMB);
+  u->FreeMB = Core::FromNative(s.freeMB, sizeof s.freeMB);
+  u->UsedMB = Core::FromNative(s.usedMB, sizeof s.usedMB);
+  u->UsedPercent = Core::FromNative(s.usedPercent, sizeof s.usedPercent);
   return u;
 }
 

@@ -5,20 +5,35 @@
 #include <cstring>
 
 #include "gui/application/device.hpp"
-#include "gui/application/text.hpp"
+#include "gui/application/scoped_lock.hpp"
+#include "kit/core/string.hpp"
+#include "native/barcode.h"
 #include "native/graph.h"
 #include "native/mbus.h"
 #include "native/tools.h"
 
 namespace Application {
 
+DeviceClass::NativeTools::NativeTools()
+    : lockAll(tool_lock_all),
+      lockTable(ToolManager_LockRegTools),
+      unlockTable(ToolManager_UnlockRegTools),
+      count(ToolManager_GetRegToolsLen),
+      write(Modbus_Write),
+      recvFrame(ToolManager_GetRecvFrame),
+      toolName(ToolManager_GetToolName_ByTdx),
+      currCode(Barcode_GetCurrCode) {}
+
 namespace {
+
+// The registered-tool table's mutex for a scope.
+ScopedLock RegToolsLock() { return {ToolManager_LockRegTools, ToolManager_UnlockRegTools}; }
 
 // Writes up to 32 characters as 16 registers, two characters each, the first
 // in the high byte; stops at the first write that fails.
 int32_t WriteText16(int32_t tdx, int32_t base, const String& text) {
   char buf[64] = {};
-  std::string t = ToNative(text, 33);
+  std::string t = Core::ToNative(text, 33);
   memcpy(buf, t.data(), t.size());
   for (int k = 0; k < 16; k++) {
     uint16_t v = (uint16_t)((uint8_t)buf[2 * k] << 8 | (uint8_t)buf[2 * k + 1]);
@@ -54,17 +69,13 @@ int32_t DeviceClass::SetToolLock(int32_t tdx, int32_t on) { return MbusWriteTdx(
 int32_t DeviceClass::SetToolPreset(int32_t tdx, int32_t preset) { return MbusWriteTdx(tdx, 4004, preset); }
 
 int32_t DeviceClass::SetScrewCnt(int32_t tdx, int32_t count) {
-  ToolManager_LockRegTools();
-  int32_t rc = CheckTdx(tdx) ? -1 : Modbus_Write(tdx, 247, (uint16_t)count, 0);
-  ToolManager_UnlockRegTools();
-  return rc;
+  ScopedLock table = RegToolsLock();
+  return CheckTdx(tdx) ? -1 : Modbus_Write(tdx, 247, (uint16_t)count, 0);
 }
 
 int32_t DeviceClass::SetAutoLock(int32_t tdx, int32_t on) {
-  ToolManager_LockRegTools();
-  int32_t rc = CheckTdx(tdx) ? -1 : Modbus_Write(tdx, 283, (uint16_t)on, 0);
-  ToolManager_UnlockRegTools();
-  return rc;
+  ScopedLock table = RegToolsLock();
+  return CheckTdx(tdx) ? -1 : Modbus_Write(tdx, 283, (uint16_t)on, 0);
 }
 
 int32_t DeviceClass::ToolLockAll() { return tool_lock_all(); }
@@ -103,11 +114,9 @@ int32_t DeviceClass::GetTorqueValue_ByPreset(int32_t tdx, int32_t presetIndex) {
 }
 
 int32_t DeviceClass::GetTorqueUnit_ByTdx(int32_t tdx) {
-  ToolManager_LockRegTools();
+  ScopedLock table = RegToolsLock();
   RegTool_t* t = CheckTdx(tdx) ? nullptr : ToolManager_GetRegTool(tdx);
-  int32_t unit = t ? t->torqueUnit : -1;
-  ToolManager_UnlockRegTools();
-  return unit;
+  return t ? t->torqueUnit : -1;
 }
 
 int32_t DeviceClass::GetToolType_ByTdx(int32_t tdx) { return ToolManager_GetToolType_ByTdx(tdx); }
@@ -115,20 +124,16 @@ int32_t DeviceClass::GetToolType_ByTdx(int32_t tdx) { return ToolManager_GetTool
 int32_t DeviceClass::GetToolType() { return ToolManager_GetToolType_ByTdx(ToolManager_GetCurrTdx()); }
 
 int32_t DeviceClass::GetToolFwver() {
-  ToolManager_LockRegTools();
+  ScopedLock table = RegToolsLock();
   int32_t tdx = ToolManager_GetCurrTdx();
   RegTool_t* t = CheckTdx(tdx) ? nullptr : ToolManager_GetRegTool(tdx);
-  int32_t fw = t ? t->fwVersion : 65535;
-  ToolManager_UnlockRegTools();
-  return fw;
+  return t ? t->fwVersion : 65535;
 }
 
 int32_t DeviceClass::GetTdxToolConn(int32_t tdx) {
-  ToolManager_LockRegTools();
+  ScopedLock table = RegToolsLock();
   RegTool_t* t = CheckTdx(tdx) ? nullptr : ToolManager_GetRegTool(tdx);
-  int32_t up = t && t->state == TOOL_STATE_CONNECTED ? 1 : 0;
-  ToolManager_UnlockRegTools();
-  return up;
+  return t && t->state == TOOL_STATE_CONNECTED ? 1 : 0;
 }
 
 int32_t DeviceClass::GetSelToolConn() { return GetTdxToolConn(CurrTdx); }
@@ -139,7 +144,7 @@ int32_t DeviceClass::GetDiscotoolsLen() { return ToolManager_GetDiscoToolsLen();
 
 String DeviceClass::GetTdxToolName(int32_t tdx) {
   const char* name = ToolManager_GetToolName_ByTdx(tdx);
-  return name ? FromNative(name) : String();
+  return name ? Core::FromNative(name) : String();
 }
 
 Core::Ref<Unit::RegToolInfo> DeviceClass::GetRegToolInfo(int32_t tdx) {
@@ -168,11 +173,11 @@ Core::Ref<Unit::RegToolInfo> DeviceClass::GetRegToolInfo(int32_t tdx) {
 int32_t DeviceClass::SaveRegTools() { return ToolManager_SaveRegTools() == 0 ? 0 : -1; }
 
 int32_t DeviceClass::SetTdxToolName(int32_t tdx, const String& name) {
-  return ToolManager_SetToolName_ByTdx(tdx, ToNative(name, 33).c_str());
+  return ToolManager_SetToolName_ByTdx(tdx, Core::ToNative(name, 33).c_str());
 }
 
 int32_t DeviceClass::FindRegTdxByName(const String& name) {
-  return ToolManager_FindTdx_ByName(ToNative(name, 33).c_str());
+  return ToolManager_FindTdx_ByName(Core::ToNative(name, 33).c_str());
 }
 
 void DeviceClass::ToolLost(int32_t tdx) { ToolManager_DismissTool_ByTdx(tdx, 1); }

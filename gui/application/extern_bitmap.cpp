@@ -2,7 +2,6 @@
 
 #include <limits.h>
 
-#include "gui/application/text.hpp"
 #include "kit/core/string.hpp"
 #include "native/extbmp.h"
 
@@ -27,7 +26,7 @@ uint32_t Straight(uint32_t p) {
 }  // namespace
 
 bool EwLoadExternBitmap(const std::string& name, Resources::LoadedImage& out) {
-  std::string path = ToNative(Core::S(name), PATH_MAX);
+  std::string path = Core::ToNative(Core::S(name), PATH_MAX);
   if (path.empty()) return false;
   ExtBmp_t bmp{};
   if (ExtBmp_Load(path.c_str(), &bmp) != 0) return false;

@@ -2,34 +2,23 @@
 
 #include <cmath>
 
+#include "kit/graphics/draw.hpp"
+#include "resources/palette.hpp"
+
 namespace OrangeWidgets {
 
-using Graphics::Hex;
+using Graphics::RoundRectPath;
+using Graphics::SetSource;
 
 namespace {
-
-const uint32_t kOrange = 0xF15A24, kDark = 0x313131, kGrey = 0xC8C8C8, kLight = 0xF4F4F4;
-
-void Rgb(cairo_t* cr, uint32_t c, double a = 1) {
-  cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, a);
-}
-
-void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 1.5 * M_PI);
-  cairo_close_path(cr);
-}
 
 // Button faces: 0 disabled, 1 focused ring, 2 at rest, 3 pressed.
 void ButtonFace(Resources::Bitmap& b) {
   Resources::MakeStrip(b, 40, 45, 4, false, [](cairo_t* cr, int f, double w, double h) {
-    RoundRect(cr, 1, 1, w - 2, h - 2, 8);
-    Rgb(cr, f == 0 ? kGrey : f == 3 ? kOrange : kLight);
+    RoundRectPath(cr, 1, 1, w - 2, h - 2, 8);
+    SetSource(cr, f == 0 ? Palette::FaceDisabled : f == 3 ? Palette::Orange : Palette::FaceLight);
     cairo_fill_preserve(cr);
-    Rgb(cr, f == 0 ? 0xB0B0B0 : kOrange);
+    SetSource(cr, f == 0 ? Palette::FaceDisabled : Palette::Orange);
     cairo_set_line_width(cr, f == 1 ? 3 : 2);
     cairo_stroke(cr);
   });
@@ -42,10 +31,10 @@ void CheckFace(Resources::Bitmap& b, int size) {
   Resources::MakeStrip(b, size, size, 8, false, [size](cairo_t* cr, int f, double, double) {
     bool on = f % 2 == 1, disabled = f < 2, pressed = f >= 6;
     double m = size * 0.15, s = size - 2 * m;
-    RoundRect(cr, m, m, s, s, size * 0.12);
-    Rgb(cr, disabled ? kGrey : on || pressed ? kOrange : 0xFFFFFF);
+    RoundRectPath(cr, m, m, s, s, size * 0.12);
+    SetSource(cr, disabled ? Palette::FaceGrey : on || pressed ? Palette::Orange : Palette::White);
     cairo_fill_preserve(cr);
-    Rgb(cr, disabled ? 0xA0A0A0 : kOrange);
+    SetSource(cr, disabled ? Palette::OutlineDisabled : Palette::Orange);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     if (on) {
@@ -66,12 +55,12 @@ void SwitchFace(Resources::Bitmap& b, int h) {
   Resources::MakeStrip(b, w, h, 8, false, [w, h](cairo_t* cr, int f, double, double) {
     bool on = f % 2 == 1, disabled = f < 2, pressed = f >= 6;
     double r = h * 0.38;
-    RoundRect(cr, 2, h / 2.0 - r, w - 4, 2 * r, r);
-    Rgb(cr, disabled ? kGrey : on ? kOrange : 0x9A9A9A);
+    RoundRectPath(cr, 2, h / 2.0 - r, w - 4, 2 * r, r);
+    SetSource(cr, disabled ? Palette::FaceGrey : on ? Palette::Orange : Palette::SwitchOff);
     cairo_fill(cr);
     double cx = on ? w - 2 - r : 2 + r;
     cairo_arc(cr, cx, h / 2.0, r - 3, 0, 2 * M_PI);
-    Rgb(cr, pressed ? 0xFFE0D0 : 0xFFFFFF);
+    SetSource(cr, pressed ? Palette::PressedKnob : Palette::White);
     cairo_fill(cr);
   });
 }
@@ -82,14 +71,14 @@ void RadioFace(Resources::Bitmap& b, int size) {
     bool on = f == 1 || f == 5, disabled = f < 2, pressed = f == 6;
     double c = size / 2.0, r = size * 0.36;
     cairo_arc(cr, c, c, r, 0, 2 * M_PI);
-    Rgb(cr, disabled ? kGrey : pressed ? 0xFBD0C0 : 0xFFFFFF);
+    SetSource(cr, disabled ? Palette::FaceGrey : pressed ? Palette::PressedDot : Palette::White);
     cairo_fill_preserve(cr);
-    Rgb(cr, disabled ? 0xA0A0A0 : kOrange);
+    SetSource(cr, disabled ? Palette::OutlineDisabled : Palette::Orange);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     if (on) {
       cairo_arc(cr, c, c, r * 0.55, 0, 2 * M_PI);
-      Rgb(cr, disabled ? 0xA0A0A0 : kOrange);
+      SetSource(cr, disabled ? Palette::OutlineDisabled : Palette::Orange);
       cairo_fill(cr);
     }
   });
@@ -112,8 +101,8 @@ void RegisterBitmaps() {
   Resources::RegisterBitmap("OrangeWidgetsOrangeHorzSliderTrackMedium", [](Resources::Bitmap& b) {
     // 0: the part right of the value, 1: the part left of it.
     Resources::MakeStrip(b, 30, 21, 2, false, [](cairo_t* cr, int f, double w, double h) {
-      RoundRect(cr, 1, 3, w - 2, h - 6, (h - 6) / 2);
-      Rgb(cr, f == 1 ? kOrange : 0xD6D6D6);
+      RoundRectPath(cr, 1, 3, w - 2, h - 6, (h - 6) / 2);
+      SetSource(cr, f == 1 ? Palette::Orange : Palette::TrackGrey);
       cairo_fill(cr);
     });
     b.NineSlice = {10, 8, 10, 8};
@@ -142,8 +131,8 @@ void Push(WidgetSet::ButtonConfig& c, const char* face, int width) {
   c.FacesOn = c.FacesOff;
   c.Layout = WidgetSet::FaceLayout::Stretch;
   c.LabelFont = Resources::FontN25();
-  c.LabelColor = {Graphics::White, Hex(kDark), Graphics::White, Hex(kDark)};
-  c.IconTint = {Graphics::White, Hex(0x808080), Graphics::White, Hex(0x808080)};
+  c.LabelColor = {Palette::White, Palette::Ink, Palette::White, Palette::Ink};
+  c.IconTint = {Palette::White, Palette::IconGrey, Palette::White, Palette::IconGrey};
   c.MinSize = c.MaxSize = {width, 45};
 }
 
@@ -170,8 +159,7 @@ void SwitchLook(WidgetSet::ButtonConfig& c, const char* face, Graphics::Color ca
   c.LabelColor = {caption, caption, caption, caption};
   c.LabelAlignment = Views::AlignHorzRight | Views::AlignVertCenter;
   c.LabelMarginRight = 100;
-  Graphics::Color tint = Hex(0x6C6E70);
-  c.IconTint = {tint, tint, Hex(0xA8ABAB, 0xAA), tint};
+  c.IconTint = {Palette::SwitchIcon, Palette::SwitchIcon, Palette::SwitchIconDisabled, Palette::SwitchIcon};
   c.IconMarginRight = 75;
 }
 
@@ -190,16 +178,16 @@ void Radio(WidgetSet::ButtonConfig& c, const char* face, Graphics::Color caption
 
 void PushButton_Small::Init() { Push(*this, "OrangeWidgetsOrangeButtonSmall", 120); }
 void PushButton_Medium::Init() { Push(*this, "OrangeWidgetsOrangeButtonMedium", 180); }
-void CheckBox::Init() { Check(*this, "OrangeWidgetsOrangeCheckBox", Hex(kDark)); }
-void CheckBox35::Init() { Check(*this, "OrangeWidgetsOrangeCheckBox35", Hex(kDark)); }
-void Switch::Init() { SwitchLook(*this, "OrangeWidgetsOrangeSwitch", Hex(kDark)); }
-void Switch40::Init() { SwitchLook(*this, "OrangeWidgetsOrangeSwitch40", Hex(kDark)); }
-void RadioButton40::Init() { Radio(*this, "OrangeWidgetsOrangeRadioButton40", Hex(kDark)); }
-void RadioButton35::Init() { Radio(*this, "OrangeWidgetsOrangeRadioButton35", Hex(kDark)); }
-void mCheckBox35::Init() { Check(*this, "OrangeWidgetsOrangeCheckBox35", Hex(0xEDEDED)); }
-void mSwitch40::Init() { SwitchLook(*this, "OrangeWidgetsOrangeSwitch40", Hex(0xEDEDED)); }
-void mRadioButton40::Init() { Radio(*this, "OrangeWidgetsOrangeRadioButton40", Hex(0xEDEDED)); }
-void mRadioButton35::Init() { Radio(*this, "OrangeWidgetsOrangeRadioButton35", Hex(0xEDEDED)); }
+void CheckBox::Init() { Check(*this, "OrangeWidgetsOrangeCheckBox", Palette::Ink); }
+void CheckBox35::Init() { Check(*this, "OrangeWidgetsOrangeCheckBox35", Palette::Ink); }
+void Switch::Init() { SwitchLook(*this, "OrangeWidgetsOrangeSwitch", Palette::Ink); }
+void Switch40::Init() { SwitchLook(*this, "OrangeWidgetsOrangeSwitch40", Palette::Ink); }
+void RadioButton40::Init() { Radio(*this, "OrangeWidgetsOrangeRadioButton40", Palette::Ink); }
+void RadioButton35::Init() { Radio(*this, "OrangeWidgetsOrangeRadioButton35", Palette::Ink); }
+void mCheckBox35::Init() { Check(*this, "OrangeWidgetsOrangeCheckBox35", Palette::Panel); }
+void mSwitch40::Init() { SwitchLook(*this, "OrangeWidgetsOrangeSwitch40", Palette::Panel); }
+void mRadioButton40::Init() { Radio(*this, "OrangeWidgetsOrangeRadioButton40", Palette::Panel); }
+void mRadioButton35::Init() { Radio(*this, "OrangeWidgetsOrangeRadioButton35", Palette::Panel); }
 
 void HorizontalValueBar_Medium::Init() {
   RegisterBitmaps();
@@ -215,7 +203,7 @@ void Gauge_Medium::Init() {
   Scale = Resources::GetBitmap("OrangeWidgetsOrangeRotaryKnobMedium");
   NeedleMinAngle = 90;
   NeedleMaxAngle = -270;
-  TrackLeftColor = Hex(kOrange);
+  TrackLeftColor = Palette::Orange;
   TrackThickness = 8;
   TrackRadius = 65;
   TrackRoundedStart = TrackRoundedEnd = true;

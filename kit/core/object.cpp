@@ -131,6 +131,12 @@ void DetachObserver(const Slot& slot, Object* obj, const char* property) {
           v.end());
 }
 
+void MoveObserver(const Slot& slot, Object* from, Object* to, const char* property) {
+  if (from == to) return;
+  if (from) DetachObserver(slot, from, property);
+  if (to) AttachObserver(slot, to, property);
+}
+
 void NotifyObservers(Object* obj, const char* property) {
   if (!obj || !property) return;
   for (auto& t : R().tasks)

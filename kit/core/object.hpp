@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -32,6 +33,8 @@ class Object : public std::enable_shared_from_this<Object> {
   virtual void Init() {}
   // Re-init hook (language or style change).
   virtual void ReInit() {}
+  // Runs once right after Init: the object and all its parts exist now.
+  virtual void Built() {}
 
   template <class T>
   Ref<T> SelfAs() {
@@ -43,7 +46,14 @@ template <class T, class... A>
 Ref<T> New(A&&... args) {
   Ref<T> obj = std::make_shared<T>(std::forward<A>(args)...);
   obj->Init();
+  obj->Built();
   return obj;
+}
+
+// A counted reference to obj; null while it is not counted yet (in its constructor).
+template <class T>
+Ref<T> RefOf(T* obj) {
+  return obj ? std::dynamic_pointer_cast<T>(obj->weak_from_this().lock()) : nullptr;
 }
 
 // Keeps an object alive for the run, as the device and root objects are.
@@ -121,6 +131,8 @@ void idlesignal(const Slot& slot, const Ref<Object>& sender);
 // Property observers. A property is named by its object and its name.
 void AttachObserver(const Slot& slot, Object* obj, const char* property);
 void DetachObserver(const Slot& slot, Object* obj, const char* property);
+// Moves slot from observing the property of from to observing it of to (either may be null).
+void MoveObserver(const Slot& slot, Object* from, Object* to, const char* property);
 // Queues a notification of every observer of the property.
 void NotifyObservers(Object* obj, const char* property);
 
@@ -140,20 +152,64 @@ struct Outlet {
   Object* Owner() const { return object.lock().get(); }
 };
 
-template <class T, class O>
-Outlet<T> MakeOutlet(const Ref<O>& obj, const char* property, T (O::*getter)(), void (O::*setter)(T)) {
-  Outlet<T> out;
+namespace detail {
+template <class S>
+struct SetterArg;
+template <class R, class C, class P>
+struct SetterArg<R (C::*)(P)> {
+  using type = std::decay_t<P>;
+};
+template <class R, class C, class P>
+struct SetterArg<R (C::*)(P) noexcept> {
+  using type = std::decay_t<P>;
+};
+template <class R, class C, class P>
+struct SetterArg<R (C::*)(P) const> {
+  using type = std::decay_t<P>;
+};
+// Reads a property through a getter of an object held weakly; T{} when it is gone.
+template <class T, class O, class G>
+std::function<T()> WeakGetter(const Ref<O>& obj, G getter) {
   WeakRef<O> weak = obj;
+  return [weak, getter]() -> T {
+    Ref<O> o = weak.lock();
+    return o ? static_cast<T>(std::invoke(getter, *o)) : T{};
+  };
+}
+}  // namespace detail
+
+// A read-only outlet: writes through it do nothing.
+template <class T, class O, class G>
+  requires std::is_member_function_pointer_v<G>
+Outlet<T> MakeOutlet(const Ref<O>& obj, const char* property, G getter) {
+  Outlet<T> out;
   out.object = obj;
   out.property = property;
-  out.get = [weak, getter]() -> T {
-    Ref<O> o = weak.lock();
-    return o ? ((*o).*getter)() : T{};
-  };
+  out.get = detail::WeakGetter<T>(obj, getter);
+  return out;
+}
+
+// An outlet on obj's property through its getter and setter. The getter may be
+// const; the setter may return a value (dropped); getter and setter may use
+// another type than the outlet's, converted both ways (a uint8 flag bound as
+// bool, an int as int32_t).
+template <class T, class O, class G, class S>
+  requires std::is_member_function_pointer_v<G> && std::is_member_function_pointer_v<S>
+Outlet<T> MakeOutlet(const Ref<O>& obj, const char* property, G getter, S setter) {
+  using Arg = typename detail::SetterArg<S>::type;
+  Outlet<T> out = MakeOutlet<T>(obj, property, getter);
+  WeakRef<O> weak = obj;
   out.set = [weak, setter](const T& v) {
-    if (Ref<O> o = weak.lock()) ((*o).*setter)(v);
+    if (Ref<O> o = weak.lock()) std::invoke(setter, *o, static_cast<Arg>(v));
   };
   return out;
+}
+
+// The same for a setter named by an overloaded method: the overload taking T.
+template <class T, class O, class G>
+  requires std::is_member_function_pointer_v<G>
+Outlet<T> MakeOutlet(const Ref<O>& obj, const char* property, G getter, void (O::*setter)(T)) {
+  return MakeOutlet<T, O, G, void (O::*)(T)>(obj, property, getter, setter);
 }
 
 // System events: a firing queues a task; tasks are delivered in firing order at

@@ -53,26 +53,29 @@ std::string ToUtf8(const String& s) {
   return out;
 }
 
-String FromNative(const char* text) {
+String FromNative(const char* text) { return text ? FromNative(text, strlen(text)) : String(); }
+
+String FromNative(const char* text, size_t maxLen) {
   String out;
   if (!text) return out;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) out.push_back(*p);
+  for (size_t i = 0; i < maxLen && text[i]; i++) out.push_back((unsigned char)text[i]);
+  return out;
+}
+
+std::string ToNative(const String& s, size_t size) {
+  std::string out;
+  if (size == 0) return out;
+  size_t n = std::min(s.size(), size - 1);
+  out.reserve(n);
+  for (size_t i = 0; i < n && s[i]; i++) out.push_back(s[i] > 255 ? ' ' : char(s[i]));
   return out;
 }
 
 void ToNative(const String& s, char* field, size_t size) {
   if (!field || size == 0) return;
-  size_t n = std::min(s.size(), size - 1);
-  for (size_t i = 0; i < n; i++) field[i] = s[i] > 255 ? ' ' : char(s[i]);
-  field[n] = 0;
-}
-
-std::string ToNative(const String& s, size_t size) {
-  if (size == 0) return {};
-  std::string out;
-  size_t n = std::min(s.size(), size - 1);
-  for (size_t i = 0; i < n; i++) out.push_back(s[i] > 255 ? ' ' : char(s[i]));
-  return out;
+  std::string text = ToNative(s, size);
+  memset(field, 0, size);
+  memcpy(field, text.data(), text.size());
 }
 
 String FromInt(int64_t v) { return S(std::to_string(v)); }

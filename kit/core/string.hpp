@@ -14,12 +14,15 @@ using String = std::u16string;
 String S(std::string_view utf8);
 std::string ToUtf8(const String& s);
 
-// Device boundary: 8-bit text of native records. Each byte is one character.
+// Device boundary: 8-bit text of native records. Each byte is one character;
+// the text ends at its NUL (or after maxLen bytes). Null gives an empty string.
 String FromNative(const char* text);
-// Writes s into a native field of size bytes: characters above 255 become
-// blanks, the text is cut to size - 1 characters and NUL-terminated.
-void ToNative(const String& s, char* field, size_t size);
+String FromNative(const char* text, size_t maxLen);
+// 8-bit text of s for a native field of size bytes: characters above 255
+// become blanks, the text is cut to size - 1 characters; a NUL inside s ends it.
 std::string ToNative(const String& s, size_t size);
+// Writes that text into the field, the rest of the field zero-filled.
+void ToNative(const String& s, char* field, size_t size);
 
 // Numbers.
 String FromInt(int64_t v);

@@ -110,6 +110,8 @@ void Group::AddAbove(const Ref<View>& view, const Ref<View>& below) {
   view->owner_ = this;
   view->Invalidate();
   ChildrenChanged();
+  // A group made without Core::New is complete when it is added.
+  if (auto* g = dynamic_cast<Group*>(view.get()); g && !g->built_) g->Built();
   // A group added gets its view state once (and again when it changes).
   if (auto g = std::dynamic_pointer_cast<Group>(view)) {
     if (g->viewStatePending_) {
@@ -174,7 +176,22 @@ void Group::SetBounds(const Rect& r) {
     }
     c->SetBounds(b);
   }
+  if (!built_) {
+    layoutPending_ = true;  // the parts the hook lays out may not exist yet
+    return;
+  }
   UpdateLayout({r.W(), r.H()});
+}
+
+void Group::Built() {
+  built_ = true;
+  RunPendingLayout();
+}
+
+void Group::RunPendingLayout() {
+  if (!layoutPending_) return;
+  layoutPending_ = false;
+  UpdateLayout(bounds_.Size());
 }
 
 void Group::SetRenderScale(double s) {

@@ -134,8 +134,13 @@ class Group : public View {
   void Draw(cairo_t* cr, const Rect& clip, Point origin, int opacity) override;
   // Area in this group's coordinates that needs a redraw; passed up to the root.
   virtual void InvalidateChildArea(const Rect& area);
-  // Layout hook: called when the size changes (after children with Layout flags follow).
+  // Layout hook: called when the size changes (after children with Layout
+  // flags follow). A size set while the group is still being built (in its
+  // constructor or Init) calls it once the group is complete.
   virtual void UpdateLayout(Point size) {}
+  // Whether the group is complete (made by Core::New, or added to an owner).
+  bool IsBuilt() const { return built_; }
+  void Built() override;
   // View-state hook: called before the next redraw after InvalidateViewState,
   // and when the selected state given by a list changes.
   virtual void UpdateViewState(uint32_t state) {}
@@ -200,12 +205,31 @@ class Group : public View {
   std::vector<DialogOp> pendingOps_;
   std::vector<Ref<Effects::Effect>> runningFaders_;
 
+  void RunPendingLayout();
   std::vector<Ref<View>> children_;
+  bool built_ = false;
+  bool layoutPending_ = false;
   bool selected_ = false;
   bool viewStatePending_ = false;
   double scale_ = 1.0;
   void OnViewStateSignal(Object* sender);
 };
+
+// Makes a view of class T, gives it its bounds and name and adds it on top of
+// owner: one line per view in a layout. The tree dump and FindByName show it
+// by that name.
+template <class T, class... A>
+Ref<T> Put(Group& owner, const Rect& bounds, const std::string& name = {}, A&&... args) {
+  Ref<T> v = New<T>(std::forward<A>(args)...);
+  v->Name = name;
+  v->SetBounds(bounds);
+  owner.Add(v);
+  return v;
+}
+template <class T, class G, class... A>
+Ref<T> Put(const Ref<G>& owner, const Rect& bounds, const std::string& name = {}, A&&... args) {
+  return Put<T>(static_cast<Group&>(*owner), bounds, name, std::forward<A>(args)...);
+}
 
 class Root : public Group {
  public:

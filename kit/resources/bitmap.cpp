@@ -1,7 +1,9 @@
 #include "kit/resources/bitmap.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <set>
 
 namespace Resources {
 
@@ -14,12 +16,12 @@ std::map<std::string, BitmapMaker>& Makers() {
   static std::map<std::string, BitmapMaker> m;
   return m;
 }
-void RegisterBuiltins();
 }  // namespace
 
 Bitmap::~Bitmap() { Clear(); }
 
 void Bitmap::Clear() {
+  DropStretched();
   for (auto* s : frameCache_)
     if (s) cairo_surface_destroy(s);
   frameCache_.clear();
@@ -73,9 +75,77 @@ void Bitmap::DrawFrame(cairo_t* cr, int frame, double x, double y, double w, dou
   cairo_restore(cr);
 }
 
+namespace {
+// Kept stretched frames: at most this many per bitmap, and this many pixels in all.
+constexpr size_t kMaxStretched = 16;
+constexpr int64_t kMaxStretchedPixels = 2 * 1024 * 1024;
+}  // namespace
+
 void Bitmap::DrawNineSlice(cairo_t* cr, int frame, const Core::Rect& dst, Graphics::Color tint, int opacity) {
   cairo_surface_t* s = FrameSurface(frame);
   if (!s || dst.IsEmpty()) return;
+  cairo_surface_t* st = StretchedFrame(frame, dst.W(), dst.H());
+  if (!st) {
+    DrawSlices(cr, s, dst, tint, opacity);
+    return;
+  }
+  cairo_save(cr);
+  cairo_rectangle(cr, dst.x1, dst.y1, dst.W(), dst.H());
+  cairo_clip(cr);
+  if (mask_) {
+    Graphics::SetSource(cr, tint, opacity);
+    cairo_mask_surface(cr, st, dst.x1, dst.y1);
+  } else {
+    cairo_set_source_surface(cr, st, dst.x1, dst.y1);
+    cairo_paint_with_alpha(cr, Graphics::Alpha(tint) / 255.0 * opacity / 255.0);
+  }
+  cairo_restore(cr);
+}
+
+cairo_surface_t* Bitmap::StretchedFrame(int frame, int w, int h) {
+  if (int64_t(w) * h > kMaxStretchedPixels / 4) return nullptr;
+  stretchClock_++;
+  for (auto& e : stretched_) {
+    if (e.frame == frame && e.w == w && e.h == h && e.slices.left == NineSlice.left &&
+        e.slices.top == NineSlice.top && e.slices.right == NineSlice.right && e.slices.bottom == NineSlice.bottom) {
+      e.used = stretchClock_;
+      return e.surface;
+    }
+  }
+  // Make room: drop the least recently used until the new one fits.
+  auto pixels = [&] {
+    int64_t n = 0;
+    for (auto& e : stretched_) n += int64_t(e.w) * e.h;
+    return n;
+  };
+  while (!stretched_.empty() &&
+         (stretched_.size() >= kMaxStretched || pixels() + int64_t(w) * h > kMaxStretchedPixels)) {
+    auto old = std::min_element(stretched_.begin(), stretched_.end(),
+                                [](const Stretched& a, const Stretched& b) { return a.used < b.used; });
+    cairo_surface_destroy(old->surface);
+    stretched_.erase(old);
+  }
+  // The pieces drawn once onto a clear surface of the target's size: a mask
+  // for alpha bitmaps (tinted when painted), colours otherwise.
+  cairo_surface_t* st = cairo_image_surface_create(mask_ ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, w, h);
+  if (cairo_surface_status(st) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(st);
+    return nullptr;
+  }
+  cairo_t* c = cairo_create(st);
+  DrawSlices(c, FrameSurface(frame), {0, 0, w, h}, Graphics::White, 255);
+  cairo_destroy(c);
+  cairo_surface_flush(st);
+  stretched_.push_back({frame, w, h, NineSlice, stretchClock_, st});
+  return st;
+}
+
+void Bitmap::DropStretched() {
+  for (auto& e : stretched_) cairo_surface_destroy(e.surface);
+  stretched_.clear();
+}
+
+void Bitmap::DrawSlices(cairo_t* cr, cairo_surface_t* s, const Core::Rect& dst, Graphics::Color tint, int opacity) {
   int l = NineSlice.left ? NineSlice.left : frameW_ / 3;
   int r = NineSlice.right ? NineSlice.right : frameW_ / 3;
   int t = NineSlice.top ? NineSlice.top : frameH_ / 3;
@@ -157,13 +227,21 @@ bool HasImageLoader() { return bool(Loader()); }
 
 void RegisterBitmap(const std::string& name, BitmapMaker maker) { Makers()[name] = std::move(maker); }
 
+void ReportMissingResource(const char* kind, const std::string& name) {
+  static std::set<std::string> reported;
+  if (!reported.insert(std::string(kind) + ":" + name).second) return;
+  fprintf(stderr, "error: no %s named \"%s\"\n", kind, name.c_str());
+}
+
 Core::Ref<Bitmap> GetBitmap(const std::string& name) {
-  RegisterBuiltins();
   static std::map<std::string, Core::Ref<Bitmap>> made;
   auto it = made.find(name);
   if (it != made.end()) return it->second;
   auto m = Makers().find(name);
-  if (m == Makers().end()) return nullptr;
+  if (m == Makers().end()) {
+    ReportMissingResource("bitmap", name);
+    return nullptr;
+  }
   auto bmp = Core::New<Bitmap>();
   bmp->Name = name;
   m->second(*bmp);
@@ -172,7 +250,6 @@ Core::Ref<Bitmap> GetBitmap(const std::string& name) {
 }
 
 std::vector<std::string> BitmapNames() {
-  RegisterBuiltins();
   std::vector<std::string> names;
   for (auto& [n, m] : Makers()) names.push_back(n);
   return names;
@@ -196,17 +273,4 @@ void MakeStrip(Bitmap& bmp, int w, int h, int frames, bool mask,
   bmp.SetContent(s, w, h, frames);
 }
 
-}  // namespace Resources
-
-// The built-in makers live in bitmaps.cpp.
-namespace Resources {
-void RegisterBuiltinBitmaps();
-namespace {
-void RegisterBuiltins() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  RegisterBuiltinBitmaps();
-}
-}  // namespace
 }  // namespace Resources

@@ -42,13 +42,28 @@ class Bitmap : public Core::Object {
   // Paints a frame scaled into the rectangle (x, y, w, h).
   void DrawFrame(cairo_t* cr, int frame, double x, double y, double w, double h, Graphics::Color tint,
                  int opacity);
-  // Paints a frame as a nine-slice over dst: corners kept, edges and middle stretched.
+  // Paints a frame as a nine-slice over dst: corners kept, edges and middle
+  // stretched. The stretched picture is kept per frame and size (a few of
+  // them), so a frame of the same size is painted in one step next time.
   void DrawNineSlice(cairo_t* cr, int frame, const Core::Rect& dst, Graphics::Color tint, int opacity);
 
   // Content changed: observers of property "Content" are told, views redraw.
   void Changed();
 
  protected:
+  // Paints the nine pieces of frame surface s over dst.
+  void DrawSlices(cairo_t* cr, cairo_surface_t* s, const Core::Rect& dst, Graphics::Color tint, int opacity);
+  // The frame stretched to w x h (kept), or null when it is too large to keep.
+  cairo_surface_t* StretchedFrame(int frame, int w, int h);
+  void DropStretched();
+  struct Stretched {
+    int frame = 0, w = 0, h = 0;
+    Insets slices;
+    uint64_t used = 0;
+    cairo_surface_t* surface = nullptr;
+  };
+  std::vector<Stretched> stretched_;
+  uint64_t stretchClock_ = 0;
   cairo_surface_t* strip_ = nullptr;
   std::vector<cairo_surface_t*> frameCache_;
   int frameW_ = 0, frameH_ = 0, frames_ = 0;
@@ -82,9 +97,14 @@ bool HasImageLoader();
 // Named bitmaps: made on first use by the maker registered for the name.
 using BitmapMaker = std::function<void(Bitmap& bmp)>;
 void RegisterBitmap(const std::string& name, BitmapMaker maker);
-// Null when no maker is registered for the name.
+// Null when no maker is registered for the name; that is an error, logged
+// once per name.
 Core::Ref<Bitmap> GetBitmap(const std::string& name);
 std::vector<std::string> BitmapNames();
+
+// Logs that a named resource (kind "bitmap", "font") does not exist; once per
+// kind and name.
+void ReportMissingResource(const char* kind, const std::string& name);
 
 // Helpers for makers: a strip of frames drawn by draw(cr, frame, w, h), each
 // frame's origin at its top-left. Masks are drawn with an opaque source.

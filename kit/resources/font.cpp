@@ -1,5 +1,7 @@
 #include "kit/resources/font.hpp"
 
+#include "kit/resources/bitmap.hpp"
+
 #include <cairo-ft.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -142,7 +144,10 @@ Core::Ref<Font> GetFont(const std::string& name) {
   auto it = fonts.find(name);
   if (it != fonts.end()) return it->second;
   FontSpec entry;
-  if (!Lookup(name, entry)) return name == "FontN25" ? nullptr : GetFont("FontN25");
+  if (!Lookup(name, entry)) {
+    ReportMissingResource("font", name);
+    return name == "FontN25" ? nullptr : GetFont("FontN25");
+  }
   auto f = Core::New<Font>();
   f->Load(name, entry.files, entry.height);
   fonts[name] = f;

@@ -39,7 +39,7 @@ class Font : public Core::Object {
 };
 
 // Named fonts: N normal, E emphasised, S another face, the number is the
-// pixel height. Unknown names give FontN25.
+// pixel height. An unknown name is an error, logged once, and gives FontN25.
 Core::Ref<Font> GetFont(const std::string& name);
 
 #define QTD_FONTS(X) \

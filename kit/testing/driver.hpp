@@ -27,10 +27,11 @@ class TestDriver {
   void Press(Point p, int finger = 0);
   void Move(Point p, int finger = 0);
   void Release(Point p, int finger = 0);
-  // Press and release at once, then TapGap ms of passes (so that the next tap
-  // is not one of a rapid series; 0 for rapid taps).
+  // Press and release at once and one pass; the clock stays where it is.
+  // With TapGap > 0, TapGap ms of passes follow (taps that must not count as
+  // a rapid series ask for that, e.g. 400).
   void Tap(Point p);
-  int64_t TapGap = 400;
+  int64_t TapGap = 0;
   // Taps the centre of the top-most shown view with this text; false when none.
   bool TapText(const std::string& text);
   // Holds a finger down for ms (running timers meanwhile), then lifts it.

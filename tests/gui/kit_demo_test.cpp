@@ -9,27 +9,15 @@
 #include "kit/core/examine.hpp"
 #include "kit/testing/driver.hpp"
 #include "kit/views/views.hpp"
+#include "resources/bitmaps.hpp"
 
 using namespace Core;
 using Graphics::Hex;
 
 namespace {
 
-template <class T>
-Ref<T> Put(const Ref<Group>& g, Core::Rect r) {
-  auto v = New<T>();
-  v->SetBounds(r);
-  g->Add(v);
-  return v;
-}
-
 Ref<Views::Text> Label(const Ref<Group>& g, Core::Rect r, const char* s, uint32_t align = Views::AlignHorzLeft | Views::AlignVertTop) {
-  auto t = Put<Views::Text>(g, r);
-  t->SetFont(Resources::FontN19());
-  t->SetColor(Hex(0x606060));
-  t->SetAlignment(align);
-  t->SetString(s);
-  return t;
+  return Views::PutText(*g, r, "Label", s, Resources::FontN19(), Hex(0x606060), align);
 }
 
 off_t FileSize(const std::string& p) {
@@ -38,6 +26,7 @@ off_t FileSize(const std::string& p) {
 }
 
 TEST(KitDemo, EveryViewKind) {
+  ProgramBitmaps::Register();
   auto root = New<Root>();
   root->background = Hex(0xEDEDED);
 

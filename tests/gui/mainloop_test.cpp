@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "gui/application/application.hpp"
 #include "kit/bsp/bsp.hpp"
 #include "native/ewmain.h"
 #include "tests/support/programs.hpp"
@@ -27,6 +28,7 @@ class MainLoop : public ::testing::Test {
     ASSERT_EQ(pipe(fds), 0);
     Bsp::ConsoleSetFd(fds[0]);
     testing::internal::CaptureStdout();
+    Application::InstallStartupHooks();
     ASSERT_EQ(EwInit(), 1);
     out = testing::internal::GetCapturedStdout();
     root = EwGetRoot();

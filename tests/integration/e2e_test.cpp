@@ -15,15 +15,16 @@
 
 #include "gui/application/application.hpp"
 #include "gui/application/device.hpp"
+#include "native/barcode.h"
 #include "native/common.h"
 #include "native/disco.h"
-#include "native/barcode.h"
 #include "native/ewmain.h"
 #include "native/mbus.h"
 #include "native/operation.h"
 #include "native/tools.h"
 #include "sim/toolsim/toolsim.hpp"
 #include "tests/support/program_run.hpp"
+#include "tests/support/netns.hpp"
 #include "tests/support/support.hpp"
 
 namespace {
@@ -34,58 +35,16 @@ uint32_t Ip(const char* dotted) {
   return ntohl(a.s_addr);
 }
 
-// The controller's namespace (wlan0 with the access point's 192.168.131.1/24,
-// eth0 up without an address until LeaseEth0) and the tools' namespace on the
+// The controller's namespace: wlan0 with the access point's 192.168.131.1/24,
+// eth0 up without an address until its lease (kLeaseEth0); the tools' on the
 // far ends of both links.
-class NetNs {
- public:
-  NetNs() : ctl_("qtd-e2e-ctl-" + std::to_string(getpid())), far_("qtd-e2e-far-" + std::to_string(getpid())) {}
-  ~NetNs() {
-    for (auto& n : {ctl_, far_}) Common_RunWait({"ip", "netns", "del", n});
-  }
-  bool Up() {
-    const std::vector<std::vector<std::string>> cmds = {
-        {"ip", "netns", "add", ctl_},
-        {"ip", "netns", "add", far_},
-        {"ip", "-n", far_, "link", "add", "eth0", "type", "veth", "peer", "name", "teth0"},
-        {"ip", "-n", far_, "link", "add", "wlan0", "type", "veth", "peer", "name", "twlan0"},
-        {"ip", "-n", far_, "link", "set", "eth0", "netns", ctl_},
-        {"ip", "-n", far_, "link", "set", "wlan0", "netns", ctl_},
-        {"ip", "-n", ctl_, "addr", "add", "192.168.131.1/24", "dev", "wlan0"},
-        {"ip", "-n", far_, "addr", "add", "192.168.10.20/24", "dev", "teth0"},
-        {"ip", "-n", far_, "addr", "add", "192.168.10.21/24", "dev", "teth0"},
-        {"ip", "-n", far_, "addr", "add", "192.168.131.20/24", "dev", "twlan0"},
-        {"ip", "-n", far_, "addr", "add", "192.168.131.21/24", "dev", "twlan0"},
-    };
-    for (auto& c : cmds)
-      if (Common_RunWait(c) != 0) return false;
-    for (auto& [ns, dev] : std::vector<std::pair<std::string, std::string>>{
-             {ctl_, "lo"}, {ctl_, "eth0"}, {ctl_, "wlan0"}, {far_, "lo"}, {far_, "teth0"}, {far_, "twlan0"}})
-      if (Common_RunWait({"ip", "-n", ns, "link", "set", dev, "up"}) != 0) return false;
-    return true;
-  }
-  // eth0 gets its address, as from a DHCP server.
-  bool LeaseEth0() { return Common_RunWait({"ip", "-n", ctl_, "addr", "add", "192.168.10.1/24", "dev", "eth0"}) == 0; }
-  // True when the controller's interface has joined the discovery group.
-  bool Joined(const std::string& dev) {
-    std::string out;
-    Common_RunWait({"ip", "-n", ctl_, "maddress", "show", "dev", dev}, nullptr, &out);
-    return out.find(DISCO_GROUP) != std::string::npos;
-  }
-  // Moves the calling thread into the namespace; threads it starts later follow.
-  static bool Enter(const std::string& name) {
-    int fd = open(("/var/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int rc = setns(fd, CLONE_NEWNET);
-    close(fd);
-    return rc == 0;
-  }
-  const std::string& ctl() const { return ctl_; }
-  const std::string& far() const { return far_; }
-
- private:
-  std::string ctl_, far_;
+const std::vector<test::NetNs::Addr> kAddrs = {
+    {false, "192.168.131.1/24", "wlan0"},   {true, "192.168.10.20/24", "teth0"},
+    {true, "192.168.10.21/24", "teth0"},    {true, "192.168.131.20/24", "twlan0"},
+    {true, "192.168.131.21/24", "twlan0"},
 };
+// eth0 gets its address, as from a DHCP server.
+const test::NetNs::Addr kLeaseEth0 = {false, "192.168.10.1/24", "eth0"};
 
 // Simulated tools, numbered as toolsim numbers them.
 enum SimTool { kE1 = 1, kE2 = 2, kW1 = 3, kW2 = 4 };
@@ -108,20 +67,21 @@ class EndToEnd : public ::testing::Test {
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to create network namespaces (CI runs as root)";
     if (Common_RunWait({"ip", "-V"}) != 0) GTEST_SKIP() << "the ip program (iproute2) is missing";
-    ASSERT_TRUE(ns.Up());
+    ASSERT_TRUE(ns.Up(kAddrs));
 
     AddTool("E1", 1, 1000, "192.168.10.20");
     AddTool("E2", 5, 1000, "192.168.10.21");
     AddTool("W1", 4, 1500, "192.168.131.20");
     AddTool("W2", 3, 1400, "192.168.131.21");
     bool simUp = false;
-    std::thread([&] { simUp = NetNs::Enter(ns.far()) && sim.Start(); }).join();
+    std::thread([&] { simUp = test::NetNs::Enter(ns.far()) && sim.Start(); }).join();
     ASSERT_TRUE(simUp);
 
     // The program runs in this thread, which is the GUI thread; every service
     // thread it starts is created in the controller's namespace.
-    ASSERT_TRUE(NetNs::Enter(ns.ctl()));
+    ASSERT_TRUE(test::NetNs::Enter(ns.ctl()));
     progrun::PrepareWorkdir(dir.path(), QTD_BINARY_DIR "/gui");
+    Application::InstallStartupHooks();
     ASSERT_EQ(1, EwInit());
     running = true;
     // The root object's discovery scans (every 3 s, the first 100 ms after
@@ -153,12 +113,12 @@ class EndToEnd : public ::testing::Test {
     ASSERT_GE(discoCtxWlan.sock, 0) << "the Wi-Fi socket binds to the access point's address";
     // eth0's address arrives while the program runs: the network services see
     // it on netlink and join the discovery group there.
-    ASSERT_TRUE(ns.LeaseEth0());
+    ASSERT_TRUE(ns.AddAddr(kLeaseEth0));
     int64_t next = 0;
     ASSERT_TRUE(Run([&] {
       if (progrun::NowUs() < next) return false;
       next = progrun::NowUs() + 100000;
-      return ns.Joined("eth0");
+      return ns.Joined("eth0", DISCO_GROUP);
     }, 5000)) << "discovery group joined on eth0";
     // On wlan0 they join when hostapd reports the access point enabled; hostapd
     // is a stand-in here, so the test joins as that report would.
@@ -185,7 +145,7 @@ class EndToEnd : public ::testing::Test {
   // sockets must make them there.
   void InFar(const std::function<void()>& fn) {
     std::thread([&] {
-      if (NetNs::Enter(ns.far())) fn();
+      if (test::NetNs::Enter(ns.far())) fn();
     }).join();
   }
 
@@ -258,7 +218,7 @@ class EndToEnd : public ::testing::Test {
     EXPECT_GT(discoEvents, before);
   }
 
-  NetNs ns;
+  test::NetNs ns{"e2e-"};
   toolsim::Sim sim;
   test::TempDir dir;
   bool running = false;

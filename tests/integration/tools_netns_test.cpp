@@ -9,51 +9,11 @@
 
 #include "native/common.h"
 #include "tests/integration/tools_env.hpp"
+#include "tests/support/netns.hpp"
 
 using tools_env::Ip;
 
 namespace {
-
-class NetNs {
- public:
-  NetNs() : ctl_("qtd-ctl-" + std::to_string(getpid())), far_("qtd-far-" + std::to_string(getpid())) {}
-  ~NetNs() {
-    for (auto& n : {ctl_, far_}) Common_RunWait({"ip", "netns", "del", n});
-  }
-  bool Up() {
-    const std::vector<std::vector<std::string>> cmds = {
-        {"ip", "netns", "add", ctl_},
-        {"ip", "netns", "add", far_},
-        {"ip", "-n", far_, "link", "add", "eth0", "type", "veth", "peer", "name", "teth0"},
-        {"ip", "-n", far_, "link", "add", "wlan0", "type", "veth", "peer", "name", "twlan0"},
-        {"ip", "-n", far_, "link", "set", "eth0", "netns", ctl_},
-        {"ip", "-n", far_, "link", "set", "wlan0", "netns", ctl_},
-        {"ip", "-n", ctl_, "addr", "add", "192.168.0.85/24", "dev", "eth0"},
-        {"ip", "-n", ctl_, "addr", "add", "192.168.131.1/24", "dev", "wlan0"},
-        {"ip", "-n", far_, "addr", "add", "192.168.0.20/24", "dev", "teth0"},
-        {"ip", "-n", far_, "addr", "add", "192.168.131.20/24", "dev", "twlan0"},
-    };
-    for (auto& c : cmds)
-      if (Common_RunWait(c) != 0) return false;
-    for (auto& [ns, dev] : std::vector<std::pair<std::string, std::string>>{
-             {ctl_, "lo"}, {ctl_, "eth0"}, {ctl_, "wlan0"}, {far_, "lo"}, {far_, "teth0"}, {far_, "twlan0"}})
-      if (Common_RunWait({"ip", "-n", ns, "link", "set", dev, "up"}) != 0) return false;
-    return true;
-  }
-  // Moves the calling thread into the namespace.
-  static bool Enter(const std::string& name) {
-    int fd = open(("/var/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int rc = setns(fd, CLONE_NEWNET);
-    close(fd);
-    return rc == 0;
-  }
-  const std::string& ctl() const { return ctl_; }
-  const std::string& far() const { return far_; }
-
- private:
-  std::string ctl_, far_;
-};
 
 class ToolsNetns : public tools_env::ToolsEnv {};
 
@@ -62,8 +22,11 @@ class ToolsNetns : public tools_env::ToolsEnv {};
 TEST_F(ToolsNetns, ToolsOnEth0AndWlan0AreFoundAndConnectedByInterface) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to create network namespaces (CI runs as root)";
   if (Common_RunWait({"ip", "-V"}) != 0) GTEST_SKIP() << "the ip program (iproute2) is missing";
-  NetNs ns;
-  ASSERT_TRUE(ns.Up());
+  test::NetNs ns{""};
+  ASSERT_TRUE(ns.Up({{false, "192.168.0.85/24", "eth0"},
+                     {false, "192.168.131.1/24", "wlan0"},
+                     {true, "192.168.0.20/24", "teth0"},
+                     {true, "192.168.131.20/24", "twlan0"}}));
   // The tools answer on the group and port the controller uses, in their namespace.
   toolsim::Options o;
   toolsim::Sim far(o);
@@ -81,10 +44,10 @@ TEST_F(ToolsNetns, ToolsOnEth0AndWlan0AreFoundAndConnectedByInterface) {
   ASSERT_EQ(1, far.Add(a));
   ASSERT_EQ(2, far.Add(b));
   bool started = false;
-  std::thread([&] { started = NetNs::Enter(ns.far()) && far.Start(); }).join();
+  std::thread([&] { started = test::NetNs::Enter(ns.far()) && far.Start(); }).join();
   ASSERT_TRUE(started);
 
-  ASSERT_TRUE(NetNs::Enter(ns.ctl()));
+  ASSERT_TRUE(test::NetNs::Enter(ns.ctl()));
   test::UseDevice(&dev);
   Debug_Init();
   ASSERT_EQ(0, ToolManager_LoadRegTools());

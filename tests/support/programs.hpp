@@ -43,12 +43,17 @@ inline std::vector<std::string> StandInCalls(const std::string& dir, const std::
   return out;
 }
 
-// Stand-ins for all DeviceLayerPrograms() in <dir>/bin, put first on PATH.
-inline void UseStandIns(const std::string& dir) {
-  for (const auto& n : DeviceLayerPrograms()) WriteStandIn(dir, n);
+// Puts <dir>/bin first on PATH.
+inline void PutStandInsFirst(const std::string& dir) {
   const char* old = getenv("PATH");
   std::string path = dir + "/bin:" + (old ? old : "/usr/bin:/bin");
   setenv("PATH", path.c_str(), 1);
+}
+
+// Stand-ins for all DeviceLayerPrograms() in <dir>/bin, put first on PATH.
+inline void UseStandIns(const std::string& dir) {
+  for (const auto& n : DeviceLayerPrograms()) WriteStandIn(dir, n);
+  PutStandInsFirst(dir);
 }
 
 }  // namespace test

@@ -1,15 +1,13 @@
 // Recording stand-ins for external programs and a test root for kernel files.
 #pragma once
 
-#include <sys/stat.h>
+#include <glib.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <glib.h>
+#include "tests/support/programs.hpp"
 
 namespace test {
 
@@ -17,29 +15,15 @@ namespace test {
 // to <dir>/<name>.log and exits with status 0.
 class StandIn {
  public:
-  StandIn(const std::string& dir, const std::string& name) : log_(dir + "/" + name + ".log") {
-    std::string bin = dir + "/bin";
-    g_mkdir_with_parents(bin.c_str(), 0755);
-    std::string path = bin + "/" + name;
-    std::ofstream f(path);
-    f << "#!/bin/sh\necho \"$@\" >> '" << log_ << "'\n";
-    f.close();
-    chmod(path.c_str(), 0755);
-    const char* old = getenv("PATH");
-    std::string p = bin + ":" + (old ? old : "/usr/bin:/bin");
-    setenv("PATH", p.c_str(), 1);
+  StandIn(const std::string& dir, const std::string& name) : dir_(dir), name_(name) {
+    WriteStandIn(dir, name);
+    PutStandInsFirst(dir);
   }
   // One entry per run: the arguments separated by blanks.
-  std::vector<std::string> Calls() const {
-    std::vector<std::string> out;
-    std::ifstream f(log_);
-    std::string line;
-    while (std::getline(f, line)) out.push_back(line);
-    return out;
-  }
+  std::vector<std::string> Calls() const { return StandInCalls(dir_, name_); }
 
  private:
-  std::string log_;
+  std::string dir_, name_;
 };
 
 // Makes <dir>/root the test root (QTD_ROOT) and returns it.

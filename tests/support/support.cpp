@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/tree.hpp"
+
 namespace test {
 
 TempDir::TempDir() {
@@ -16,21 +18,6 @@ TempDir::TempDir() {
   path_ = dir;
   g_free(dir);
   if (chdir(path_.c_str()) != 0) ADD_FAILURE() << "cannot enter " << path_;
-}
-
-static void RemoveTree(const std::string& path) {
-  GDir* d = g_dir_open(path.c_str(), 0, nullptr);
-  if (d) {
-    while (const char* name = g_dir_read_name(d)) {
-      std::string p = path + "/" + name;
-      if (g_file_test(p.c_str(), G_FILE_TEST_IS_DIR) && !g_file_test(p.c_str(), G_FILE_TEST_IS_SYMLINK))
-        RemoveTree(p);
-      else
-        g_unlink(p.c_str());
-    }
-    g_dir_close(d);
-  }
-  g_rmdir(path.c_str());
 }
 
 TempDir::~TempDir() {

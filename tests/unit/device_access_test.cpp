@@ -11,8 +11,10 @@
 
 #include "gui/application/device.hpp"
 #include "kit/core/string.hpp"
+#include "native/barcode.h"
 #include "native/debug.h"
 #include "native/net_deps.h"
+#include "native/tools.h"
 #include "native/xml.h"
 #include "tests/support/standin.hpp"
 #include "tests/support/support.hpp"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gui/application/device.hpp"
-#include "gui/application/text.hpp"
+#include "kit/core/string.hpp"
 #include "native/job.h"
 #include "tests/support/support.hpp"
 
@@ -40,7 +40,7 @@ class DeviceJobsTest : public ::testing::Test {
   Core::Ref<DeviceClass> dev;
 };
 
-std::string Narrow(const std::u16string& s) { return Application::ToNative(s, s.size() + 1); }
+std::string Narrow(const std::u16string& s) { return Core::ToNative(s, s.size() + 1); }
 
 TEST_F(DeviceJobsTest, ChecksAndTheirLogLines) {
   EXPECT_EQ(0, dev->GetStepType(7));

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "gui/application/device.hpp"
-#include "gui/application/text.hpp"
 #include "kit/core/string.hpp"
 #include "native/debug.h"
 #include "native/setting.h"
@@ -191,7 +190,7 @@ TEST_F(DeviceSystem, SettingTheClockRunsDateThenHwclock) {
 }
 
 TEST_F(DeviceSystem, VendorRecordThroughTheCachedCarrier) {
-  Application::ToNativeField(u"first vendor", get_vendor_info(), VENDOR_INFO_SIZE);
+  Core::ToNative(u"first vendor", get_vendor_info(), VENDOR_INFO_SIZE);
   auto v = dev->GetVendorInfo();
   EXPECT_EQ(v->Info, u"first vendor");
   EXPECT_EQ(dev->GetVendorInfo(), v);  // one carrier, refilled

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "gui/application/device.hpp"
-#include "gui/application/text.hpp"
+#include "kit/core/string.hpp"
+#include "native/debug.h"
 #include "native/ew_driver.h"
+#include "native/setting.h"
 #include "native/tools.h"
 #include "tests/support/standin.hpp"
 #include "tests/support/support.hpp"
@@ -83,7 +85,7 @@ T* As(Core::Object* o) {
   return t;
 }
 
-std::string Narrow(const std::u16string& s) { return Application::ToNative(s, s.size() + 1); }
+std::string Narrow(const std::u16string& s) { return Core::ToNative(s, s.size() + 1); }
 
 TEST_F(DeviceTest, NativeEventsReachHandlersInOrderWithTheirCarriers) {
   // The drain delivers to the auto object, as at start-up.

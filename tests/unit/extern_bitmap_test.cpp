@@ -13,52 +13,20 @@
 #include "kit/core/string.hpp"
 #include "native/ew_driver.h"
 #include "native/extbmp.h"
+#include "tests/support/images.hpp"
 #include "tests/support/support.hpp"
 
 namespace {
 
 void WriteJpeg(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr e;
-  c.err = jpeg_std_error(&e);
-  jpeg_create_compress(&c);
-  FILE* f = fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  jpeg_stdio_dest(&c, f);
-  c.image_width = w;
-  c.image_height = h;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 95, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<uint8_t> row((size_t)w * 3);
-  for (int x = 0; x < w; x++) row[3 * x] = r, row[3 * x + 1] = g, row[3 * x + 2] = b;
-  JSAMPROW p = row.data();
-  for (int y = 0; y < h; y++) jpeg_write_scanlines(&c, &p, 1);
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  fclose(f);
+  test::WriteJpeg(path, w, h, 3, r, g, b);
 }
 
 // An RGBA PNG whose every pixel is rgba.
 void WritePng(const std::string& path, int w, int h, const uint8_t rgba[4]) {
-  FILE* f = fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_init_io(png, f);
-  png_set_compression_level(png, 1);
-  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<uint8_t> row((size_t)w * 4);
-  for (int x = 0; x < w; x++)
-    for (int k = 0; k < 4; k++) row[4 * x + k] = rgba[k];
-  for (int y = 0; y < h; y++) png_write_row(png, row.data());
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  fclose(f);
+  test::WritePng(path, w, h, {PNG_COLOR_TYPE_RGB_ALPHA, 8}, [rgba](int, int, uint16_t* v) {
+    for (int k = 0; k < 4; k++) v[k] = rgba[k];
+  });
 }
 
 // Pixel (0, 0) of the bitmap's frame as cairo stores it (premultiplied ARGB).

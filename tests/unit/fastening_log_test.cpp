@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "gui/application/device.hpp"
-#include "gui/application/text.hpp"
+#include "kit/core/string.hpp"
 #include "native/job.h"
 #include "native/operation.h"
+#include "native/setting.h"
 #include "tests/support/standin.hpp"
 #include "tests/support/support.hpp"
 
@@ -180,7 +181,7 @@ TEST_F(FasteningLogTest, FieldsWithCommasAndQuotesRoundTrip) {
             AfterTime(lines[1]));
   EXPECT_EQ(",,,plain,tool-0,850,3,12.34,0.05,600,1,2,90,4,0,1,1,7", AfterTime(lines[2]));
 
-  dev->OpenLogForViewer(Application::FromNative(Today().c_str()));
+  dev->OpenLogForViewer(Core::FromNative(Today().c_str()));
   ASSERT_EQ(2, dev->GetLenForViewer());
   const FetItem_t& a = g_array_index(g_array_for_viewer, FetItem_t, 0);
   EXPECT_STREQ("Left, \"A\"", a.job_name);

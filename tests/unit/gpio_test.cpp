@@ -12,6 +12,7 @@
 #include "gui/application/device.hpp"
 #include "native/debug.h"
 #include "native/io.h"
+#include "native/setting.h"
 #include "native/threads.h"
 #include "tests/support/standin.hpp"
 #include "tests/support/support.hpp"

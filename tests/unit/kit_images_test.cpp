@@ -3,34 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "kit/views/views.hpp"
+#include "resources/bitmaps.hpp"
+#include "tests/support/canvas.hpp"
 
 using namespace Core;
 
 namespace {
 
-struct Canvas {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1280, 800);
-  cairo_t* cr = cairo_create(s);
-  ~Canvas() {
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
-  }
-  // Colour within a small tolerance per channel (edges of curves are smoothed).
-  bool Near(int x, int y, uint32_t want) {
-    uint32_t got = Px(x, y);
-    for (int sh = 0; sh < 32; sh += 8)
-      if (std::abs(int((got >> sh) & 0xFF) - int((want >> sh) & 0xFF)) > 16) return false;
-    return true;
-  }
-  uint32_t Px(int x, int y) {
-    cairo_surface_flush(s);
-    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
-  }
-};
+using test::Canvas;
 
 class KitImages : public ::testing::Test {
  protected:
   void SetUp() override {
+    ProgramBitmaps::Register();
     root = New<Root>();
     root->background = Graphics::Black;
   }
@@ -193,6 +178,26 @@ TEST_F(KitImages, NamedResources) {
   EXPECT_NE(Resources::FontS30()->File(), Resources::FontN30()->File());
   EXPECT_NE(Resources::FontE30()->File(), Resources::FontN30()->File());
   EXPECT_EQ(Resources::GetFont("NoSuchFont"), Resources::FontN25());
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
+TEST_F(KitImages, AMissingBitmapOrFontIsAnErrorLoggedOncePerName) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Resources::GetBitmap("BitmapNotMadeByAnyone"), nullptr);
+  auto icon = Views::PutImage(*root, {0, 0, 40, 40}, "Icon", "BitmapNotMadeByAnyone", 3);
+  EXPECT_EQ(icon->GetBitmap(), nullptr);
+  EXPECT_EQ(Resources::GetFont("FontNotThere"), Resources::FontN25());
+  EXPECT_EQ(Resources::GetFont("FontNotThere"), Resources::FontN25());
+  EXPECT_NE(Resources::GetBitmap("BitmapRoundRect"), nullptr);
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Count(log, "error: no bitmap named \"BitmapNotMadeByAnyone\""), 1u) << log;
+  EXPECT_EQ(Count(log, "error: no font named \"FontNotThere\""), 1u) << log;
+  EXPECT_EQ(Count(log, "error:"), 2u) << log;
 }
 
 }  // namespace

@@ -17,12 +17,7 @@ struct Log {
   }
 };
 
-Ref<SimpleTouchHandler> Handler(const Ref<Group>& g, Rect r) {
-  auto h = New<SimpleTouchHandler>();
-  h->SetBounds(r);
-  g->Add(h);
-  return h;
-}
+Ref<SimpleTouchHandler> Handler(const Ref<Group>& g, Rect r) { return Put<SimpleTouchHandler>(g, r); }
 
 class KitTouch : public ::testing::Test {
  protected:
@@ -156,6 +151,7 @@ TEST_F(KitTouch, WipeDirections) {
 }
 
 TEST_F(KitTouch, QuadCornersBoundTheAreaAndFollowTheBounds) {
+  drv.TapGap = 400;  // taps apart, not a rapid series
   auto below = Handler(drv.root(), {0, 0, 400, 400});
   below->OnPress = log.Rec("below");
   auto tri = Handler(drv.root(), {0, 0, 1, 1});
@@ -188,6 +184,7 @@ Ref<Group> Panel(const Ref<Group>& owner, Rect r, Log& log, const std::string& n
 }
 
 TEST_F(KitTouch, OnlyTheTopModalGroupReceivesTouchesAndKeys) {
+  drv.TapGap = 400;  // taps apart, not a rapid series
   auto screen = Panel(drv.root(), {0, 0, 1280, 800}, log, "screen");
   drv.Tap({50, 50});
   drv.Key(KeyCode::Ok);

@@ -3,24 +3,14 @@
 
 #include "kit/core/examine.hpp"
 #include "kit/views/views.hpp"
+#include "resources/bitmaps.hpp"
+#include "tests/support/canvas.hpp"
 
 using namespace Core;
 
 namespace {
 
-struct Canvas {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1280, 800);
-  cairo_t* cr = cairo_create(s);
-  ~Canvas() {
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
-  }
-  uint32_t& Px(int x, int y) {
-    cairo_surface_flush(s);
-    auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
-    return row[x];
-  }
-};
+using test::Canvas;
 
 Ref<Views::Rectangle> Rect_(const Ref<Group>& g, Core::Rect r, uint32_t color) {
   auto v = New<Views::Rectangle>();
@@ -32,7 +22,10 @@ Ref<Views::Rectangle> Rect_(const Ref<Group>& g, Core::Rect r, uint32_t color) {
 
 class KitViews : public ::testing::Test {
  protected:
-  void SetUp() override { root = New<Root>(); }
+  void SetUp() override {
+    ProgramBitmaps::Register();
+    root = New<Root>();
+  }
   void TearDown() override { ResetRuntime(); }
   void Clean() { root->Update(canvas.cr); }
   Ref<Root> root;
@@ -202,6 +195,41 @@ TEST_F(KitViews, InspectionFindsViewsAndDumpsTheTree) {
   EXPECT_NE(dump.find("Core::Group 'panel' (0,0)-(400,300) hidden"), std::string::npos) << dump;
   EXPECT_NE(dump.find("    Views::Text (0,0)-(200,40) \"Load 100 %%\""), std::string::npos) << dump;
   EXPECT_NE(dump.find("bitmap=BitmapCommonIcons30 frame=21"), std::string::npos) << dump;
+}
+
+// A panel that sets its size in its constructor before its parts exist, and
+// lays them out in its layout hook.
+class Tile : public Group {
+ public:
+  Tile() {
+    SetBounds({0, 0, 300, 100});
+    title = Views::PutText(*this, {}, "Title", "Torque", Resources::FontN25(), Graphics::Black);
+    back = Views::PutRect(*this, {}, "Back", Graphics::White);
+    RestackBottom(back);
+  }
+  void UpdateLayout(Point size) override {
+    sizes.push_back(size);
+    title->SetBounds({10, 0, size.x - 10, 40});
+    back->SetBounds({0, 0, size.x, size.y});
+  }
+  Ref<Views::Text> title;
+  Ref<Views::Rectangle> back;
+  std::vector<Point> sizes;
+};
+
+TEST_F(KitViews, LayoutHookWaitsUntilTheGroupIsBuilt) {
+  auto panel = Put<Tile>(root, {100, 100, 400, 200}, "Panel");
+  EXPECT_EQ(panel->sizes, (std::vector<Point>{{300, 100}}));  // once, with its parts there
+  EXPECT_EQ(panel->title->Bounds(), (Rect{10, 0, 290, 40}));
+  panel->SetBounds({100, 100, 500, 160});  // built: the hook runs at once
+  EXPECT_EQ(panel->sizes.back(), (Point{400, 60}));
+  EXPECT_EQ(panel->back->Bounds(), (Rect{0, 0, 400, 60}));
+  // Every part is found by its name, and the dump shows it.
+  EXPECT_EQ(FindByName(root, "Title"), panel->title);
+  EXPECT_EQ(FindByName(root, "Back"), panel->back);
+  std::string dump = DumpTree(root);
+  EXPECT_NE(dump.find("'Panel' (100,100)-(500,160)"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Views::Text 'Title' (10,0)-(390,40)"), std::string::npos) << dump;
 }
 
 }  // namespace

@@ -34,10 +34,7 @@ class KitWidgets : public ::testing::Test {
   void TearDown() override { ResetRuntime(); }
   template <class T>
   Ref<T> Put(Rect r) {
-    auto w = New<T>();
-    w->SetBounds(r);
-    drv.root()->Add(w);
-    return w;
+    return Core::Put<T>(drv.root(), r);
   }
   TestDriver drv;
 };
@@ -82,6 +79,7 @@ TEST_F(KitWidgets, RadioReleaseSlotSeesTheNewValue) {
 }
 
 TEST_F(KitWidgets, ToggleWritesItsOutletAndPushActivatesOnlyInside) {
+  drv.TapGap = 400;  // taps apart, not a rapid series
   auto owner = New<Owner>();
   auto t = Put<WidgetSet::ToggleButton>({40, 100, 340, 150});
   t->SetAppearance(Auto<OrangeWidgets::CheckBox35>());
@@ -151,6 +149,67 @@ TEST_F(KitWidgets, SliderFollowsTheFinger) {
   v->SetRange(0, 100);
   drv.Tap({420, 150});
   EXPECT_EQ(v->CurrentValue(), 75);  // the top is the maximum
+}
+
+// Properties as the device object has them: const getters, setters that
+// return a value, and uint8 flags.
+class Device : public Object {
+ public:
+  int32_t brightness = 50;
+  uint8_t debug = 0;
+  int32_t OnGetBrightness() const { return brightness; }
+  int32_t OnSetBrightness(int32_t v) {
+    brightness = v;
+    NotifyObservers(this, "Brightness");
+    return v;
+  }
+  uint8_t OnGetDebug() const { return debug; }
+  void OnSetDebug(uint8_t v) {
+    debug = v;
+    NotifyObservers(this, "Debug");
+  }
+};
+
+TEST_F(KitWidgets, OutletsBindConstGettersValueSettersFlagsAndOpacity) {
+  drv.TapGap = 400;  // taps apart, not a rapid series
+  auto dev = New<Device>();
+  // Radio buttons on an int32 property with a const getter and a setter returning int32.
+  auto level = MakeOutlet<int32_t>(dev, "Brightness", &Device::OnGetBrightness, &Device::OnSetBrightness);
+  std::vector<Ref<WidgetSet::RadioButton>> radios;
+  for (int i = 0; i < 2; i++) {
+    auto r = Put<WidgetSet::RadioButton>({40, 100 + i * 60, 340, 150 + i * 60});
+    r->SetSelector(50 + i * 30);
+    r->SetOutlet(level);
+    radios.push_back(r);
+  }
+  EXPECT_TRUE(radios[0]->Checked());
+  drv.Tap(TestDriver::CenterOf(*radios[1]));
+  EXPECT_EQ(dev->brightness, 80);
+  EXPECT_TRUE(radios[1]->Checked());
+
+  // A toggle on a uint8 flag: any value but 0 is on; a write stores 1 or 0.
+  auto t = Put<WidgetSet::ToggleButton>({40, 300, 340, 350});
+  t->SetOutlet(MakeOutlet<bool>(dev, "Debug", &Device::OnGetDebug, &Device::OnSetDebug));
+  EXPECT_FALSE(t->Checked());
+  drv.Tap(TestDriver::CenterOf(*t));
+  EXPECT_EQ(dev->debug, 1);
+  drv.Tap(TestDriver::CenterOf(*t));
+  EXPECT_EQ(dev->debug, 0);
+  dev->OnSetDebug(2);
+  EXPECT_TRUE(t->Checked());
+
+  // An effect fading a view in through its opacity.
+  auto shade = Put<Views::Rectangle>({0, 0, 1280, 800});
+  shade->SetOpacity(0);
+  auto fade = New<Effects::Int32Effect>();
+  fade->Value1 = 0;
+  fade->Value2 = 200;
+  fade->CycleDuration = 150;
+  fade->Outlet = MakeOutlet<int32_t>(shade, "Opacity", &View::Opacity, &View::SetOpacity);
+  EXPECT_EQ(fade->Outlet.Get(), 0);
+  fade->SetEnabled(true);
+  drv.RunFor(200);
+  EXPECT_EQ(shade->Opacity(), 200);
 }
 
 }  // namespace

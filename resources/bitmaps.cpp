@@ -1,32 +1,30 @@
 // The program's own bitmaps, drawn at first use: frames, circles and icon strips.
+#include "resources/bitmaps.hpp"
+
 #include <cmath>
 
+#include "kit/graphics/draw.hpp"
 #include "kit/resources/bitmap.hpp"
-#include "kit/resources/symbols.hpp"
+#include "resources/symbols.hpp"
 
-namespace Resources {
+namespace ProgramBitmaps {
+
+using Resources::Bitmap;
+using Resources::MakeStrip;
+using Resources::RegisterBitmap;
 
 namespace {
-
-void RoundRect(cairo_t* cr, double x, double y, double w, double h, double rtl, double rtr, double rbr, double rbl) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - rtr, y + rtr, rtr, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - rbr, y + h - rbr, rbr, 0, M_PI / 2);
-  cairo_arc(cr, x + rbl, y + h - rbl, rbl, M_PI / 2, M_PI);
-  cairo_arc(cr, x + rtl, y + rtl, rtl, M_PI, 1.5 * M_PI);
-  cairo_close_path(cr);
-}
 
 void Frame(const std::string& name, double tl, double tr, double br, double bl, double ring) {
   RegisterBitmap(name, [=](Bitmap& b) {
     MakeStrip(b, 30, 30, 1, true, [=](cairo_t* cr, int, double w, double h) {
       if (ring > 0) {
         double o = ring / 2;
-        RoundRect(cr, o, o, w - ring, h - ring, tl - o, tr - o, br - o, bl - o);
+        Graphics::RoundRectPath(cr, o, o, w - ring, h - ring, tl - o, tr - o, br - o, bl - o);
         cairo_set_line_width(cr, ring);
         cairo_stroke(cr);
       } else {
-        RoundRect(cr, 0, 0, w, h, tl, tr, br, bl);
+        Graphics::RoundRectPath(cr, 0, 0, w, h, tl, tr, br, bl);
         cairo_fill(cr);
       }
     });
@@ -62,7 +60,10 @@ std::vector<Sym> Common(int frames) {
 
 }  // namespace
 
-void RegisterBuiltinBitmaps() {
+void Register() {
+  static bool done = false;
+  if (done) return;
+  done = true;
   Frame("BitmapRoundRect", 10, 10, 10, 10, 0);
   Frame("BitmapRoundRectTop", 10, 10, 0.01, 0.01, 0);
   Frame("BitmapRoundRectBottom", 0.01, 0.01, 10, 10, 0);
@@ -104,4 +105,4 @@ void RegisterBuiltinBitmaps() {
   });
 }
 
-}  // namespace Resources
+}  // namespace ProgramBitmaps

@@ -1,4 +1,6 @@
 // Dialogs of a group: presenting and dismissing, with or without transitions.
+#include "kit/core/view.hpp"
+
 #include <algorithm>
 
 #include "kit/effects/effects.hpp"

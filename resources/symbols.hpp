@@ -3,7 +3,7 @@
 
 #include <cairo.h>
 
-namespace Resources {
+namespace ProgramBitmaps {
 
 enum class Sym {
   Left, Right, Up, Down, Plus, Minus, Check, Cross, Gear, Folder, File, Home, Trash, Pencil, Disk, Search,
@@ -15,4 +15,4 @@ enum class Sym {
 // Draws s into the square (0, 0)-(size, size).
 void DrawSymbol(cairo_t* cr, Sym s, double size);
 
-}  // namespace Resources
+}  // namespace ProgramBitmaps

@@ -1,9 +1,9 @@
-#include "kit/resources/symbols.hpp"
+#include "resources/symbols.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace Resources {
+namespace ProgramBitmaps {
 
 namespace {
 
@@ -152,4 +152,4 @@ void DrawSymbol(cairo_t* cr, Sym sym, double size) {
   cairo_restore(cr);
 }
 
-}  // namespace Resources
+}  // namespace ProgramBitmaps

@@ -150,9 +150,10 @@ String DeviceClass::GetTdxToolName(int32_t tdx) {
 Core::Ref<Unit::RegToolInfo> DeviceClass::GetRegToolInfo(int32_t tdx) {
   char name[sizeof RegTool_t::name] = {}, reported[sizeof RegTool_t::reportedName] = {};
   auto info = Core::New<Unit::RegToolInfo>();
-  ToolManager_LockRegTools();
-  RegTool_t* t = CheckTdx(tdx) ? nullptr : ToolManager_GetRegTool(tdx);
-  if (t) {
+  {
+    ScopedLock table = RegToolsLock();
+    RegTool_t* t = CheckTdx(tdx) ? nullptr : ToolManager_GetRegTool(tdx);
+    if (!t) return nullptr;
     memcpy(name, t->name, sizeof name - 1);
     memcpy(reported, t->reportedName, sizeof reported - 1);
     info->ModelNumber = (int32_t)t->modelNumber;
@@ -163,10 +164,9 @@ Core::Ref<Unit::RegToolInfo> DeviceClass::GetRegToolInfo(int32_t tdx) {
     info->Port = t->port;
     memcpy(info->Mac.data(), t->mac, sizeof t->mac);
   }
-  ToolManager_UnlockRegTools();
-  if (!t) return nullptr;
-  info->Name = FromNative(name);
-  info->ReportedName = FromNative(reported);
+  // The texts are converted outside the mutex.
+  info->Name = Core::FromNative(name);
+  info->ReportedName = Core::FromNative(reported);
   return info;
 }
 

@@ -1,6 +1,7 @@
 #include "gui/unit/disco_tools_item.hpp"
 
 #include "gui/unit/tool_text.hpp"
+#include "resources/palette.hpp"
 
 namespace Unit {
 
@@ -14,7 +15,7 @@ void DiscoToolsItem::UpdateLayout(Core::Point size) {
 }
 
 void DiscoToolsItem::UpdateViewState(uint32_t state) {
-  Background->SetColor((state & Core::StateSelected) ? Graphics::Hex(0xD5E3CF) : Graphics::White);
+  Background->SetColor((state & Core::StateSelected) ? Graphics::Hex(0xD5E3CF) : Palette::White);
 }
 
 void DiscoToolsItem::Show(int32_t index, const Core::String& reportedName, int32_t modelType, int32_t modelNumber) {

@@ -1,6 +1,7 @@
 #include "gui/unit/reg_tools_item.hpp"
 
-#include "gui/unit/put.hpp"
+#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 #include "gui/unit/tool_text.hpp"
 
 namespace Unit {
@@ -9,7 +10,7 @@ using Graphics::Hex;
 
 void RegToolsItem::Init() {
   MakeColumns(4);
-  Icon = PutImage(*this, {10, 10, 50, 50}, "BitmapCommonIcons40", 42, Hex(0xB0B0B0), "Icon");
+  Icon = Views::PutImage(*this, {10, 10, 50, 50}, "Icon", "BitmapCommonIcons40", 42, Palette::Grey);
   SetBounds({0, 0, 600, 60});
 }
 
@@ -22,7 +23,7 @@ void RegToolsItem::UpdateLayout(Core::Point size) {
 }
 
 void RegToolsItem::UpdateViewState(uint32_t state) {
-  Background->SetColor((state & Core::StateSelected) ? Hex(0xCFD5EA) : Graphics::White);
+  Background->SetColor((state & Core::StateSelected) ? Hex(0xCFD5EA) : Palette::White);
 }
 
 void RegToolsItem::Show(int32_t index, const RegToolInfo& tool) {

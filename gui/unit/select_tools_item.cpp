@@ -1,6 +1,7 @@
 #include "gui/unit/select_tools_item.hpp"
 
-#include "gui/unit/put.hpp"
+#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Unit {
 
@@ -9,10 +10,7 @@ void SelectToolsItem::Init() {
   MakeIcon();
   Texts[Number]->SetString("1");
   auto icon = [&](Col c, int frame, const char* name) {
-    auto i = PutImage(*this, {kColX[c], 0, kColX[c + 1], 60}, "BitmapCommonIcons30", frame, Graphics::Hex(0x313131),
-                      name);
-    i->SetAlignment(Views::ImageHorzCenter | Views::ImageVertCenter);
-    return i;
+    return Views::PutImage(*this, {kColX[c], 0, kColX[c + 1], 60}, name, "BitmapCommonIcons30", frame, Palette::Ink);
   };
   BackupIcon = icon(Backup, 76, "BackupIcon");
   RestoreIcon = icon(Restore, 77, "RestoreIcon");

@@ -1,22 +1,24 @@
 #include "gui/unit/tool_row.hpp"
 
-#include "gui/unit/put.hpp"
+#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 #include "gui/unit/tool_text.hpp"
 
 namespace Unit {
 
-using Graphics::Hex;
+namespace {
+constexpr Graphics::Color kLine = Palette::FaceGrey;
+}  // namespace
 
 void ToolRow::MakeColumns(int n) {
-  Background = Put<Views::Rectangle>(*this, {}, "Background");
-  Background->SetColor(Graphics::White);
+  Background = Views::PutRect(*this, {}, "Background", Palette::White);
   for (int i = 0; i < n; i++) {
-    auto t = PutText(*this, {}, "", Resources::FontN22(), Hex(0x313131));
+    auto t = Views::PutText(*this, {}, "Text", "", Resources::FontN22(), Palette::Ink);
     t->SetEllipsis(true);
     t->SetPadding(4);
     Texts.push_back(t);
     auto l = Core::New<Views::Line>();
-    l->SetColor(Hex(0xD0D0D0));
+    l->SetColor(kLine);
     Add(l);
     Lines.push_back(l);
   }
@@ -33,17 +35,16 @@ void ToolRow::PlaceColumns(Core::Point size, const std::vector<int32_t>& x) {
 }
 
 void ToolIconRow::MakeIcon() {
-  Selection = Put<Views::Rectangle>(*this, {}, "Selection");
-  Selection->SetColor(Graphics::Transparent);
-  Icon = PutImage(*this, {5, 5, 55, 55}, "BitmapCommonIcons50", 3, Hex(0xB0B0B0), "Icon");
+  Selection = Views::PutRect(*this, {}, "Selection", Palette::Transparent);
+  Icon = Views::PutImage(*this, {5, 5, 55, 55}, "Icon", "BitmapCommonIcons50", 3, Palette::Grey);
   auto l = Core::New<Views::Line>();
-  l->SetColor(Hex(0xD0D0D0));
+  l->SetColor(kLine);
   l->SetPoints({60, 0}, {60, 60});
   Add(l);
 }
 
 void ToolIconRow::UpdateViewState(uint32_t state) {
-  Selection->SetColor((state & Core::StateSelected) ? Hex(0x0085D2, 100) : Graphics::Transparent);
+  Selection->SetColor((state & Core::StateSelected) ? Graphics::WithAlpha(Palette::SelectedBlue, 100) : Palette::Transparent);
 }
 
 void ToolIconRow::OnSetStatus(int32_t status) {

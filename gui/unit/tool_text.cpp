@@ -1,5 +1,7 @@
 #include "gui/unit/tool_text.hpp"
 
+#include "resources/palette.hpp"
+
 namespace Unit {
 
 using Core::FromInt;
@@ -12,10 +14,10 @@ int32_t ToolStatusOfState(int32_t state) {
 
 bool ToolStatusTint(int32_t status, Graphics::Color& tint) {
   switch (status) {
-    case 0: tint = Graphics::Hex(0x19B230); return true;
-    case 1: tint = Graphics::Hex(0xE00000); return true;
-    case 2: tint = Graphics::Hex(0xB0B0B0); return true;
-    case 3: tint = Graphics::Hex(0xFA6800); return true;
+    case 0: tint = Palette::OkGreen; return true;
+    case 1: tint = Palette::NgRed; return true;
+    case 2: tint = Palette::Grey; return true;
+    case 3: tint = Palette::BusyOrange; return true;
     default: return false;
   }
 }

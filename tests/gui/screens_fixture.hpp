@@ -68,6 +68,7 @@ class ScreensFixture : public ::testing::Test {
     app->discoScan = [](int) { return 0; };
     home = app->Home;
     driver = std::make_unique<Core::TestDriver>(app, Core::Clock::Now());
+    driver->TapGap = 400;  // taps of a test are never one rapid series
     driver->RunUntilIdle();
   }
   void TearDown() override {

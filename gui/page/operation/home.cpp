@@ -2,7 +2,8 @@
 
 #include "gui/application/device.hpp"
 #include "gui/unit/custom_effects.hpp"
-#include "gui/unit/put.hpp"
+#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Page {
 
@@ -29,14 +30,13 @@ void Home::Init() {
   auto self = SelfAs<Home>();
   auto dev = Application::Device();
   // The status bar of the root shows through the top 40 pixels.
-  Background = Unit::Put<Views::Rectangle>(*this, {0, 40, 1280, 800}, "Background");
-  Background->SetColor(Hex(0xF4F4F4));
-  Logo1 = Unit::PutText(*this, {0, 60, 640, 190}, "QTD", Resources::FontLogo1(), Hex(0x0045CF),
-                        Views::AlignHorzRight | Views::AlignVertBottom, "Logo1");
-  Logo2 = Unit::PutText(*this, {640, 60, 1280, 190}, "app", Resources::FontLogo2(), Hex(0x313131),
-                        Views::AlignHorzLeft | Views::AlignVertBottom, "Logo2");
-  Subtitle = Unit::PutText(*this, {0, 190, 1280, 245}, "Tightening Tool Controller", Resources::FontLogo3(),
-                           Hex(0x6D6D6D), Views::AlignHorzCenter | Views::AlignVertCenter, "Subtitle");
+  Background = Views::PutRect(*this, {0, 40, 1280, 800}, "Background", Palette::FaceLight);
+  Logo1 = Views::PutText(*this, {0, 60, 640, 190}, "Logo1", "QTD", Resources::FontLogo1(), Hex(0x0045CF),
+                         Views::AlignHorzRight | Views::AlignVertBottom);
+  Logo2 = Views::PutText(*this, {640, 60, 1280, 190}, "Logo2", "app", Resources::FontLogo2(), Palette::Ink,
+                         Views::AlignHorzLeft | Views::AlignVertBottom);
+  Subtitle = Views::PutText(*this, {0, 190, 1280, 245}, "Subtitle", "Tightening Tool Controller",
+                            Resources::FontLogo3(), Palette::InkSoft);
 
   InitDoneHandler = Core::New<Core::SystemEventHandler>();
   InitDoneHandler->OnEvent = Core::Slot(self, &Home::OnEwInitDone);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gui/unit/put.hpp"
+#include "kit/views/put.hpp"
 
 namespace Page {
 
@@ -11,11 +11,10 @@ constexpr Graphics::Color kGrey = Graphics::RGBA(187, 187, 187);
 }
 
 void PleaseSelectTool::Init() {
-  Background = Unit::Put<Views::Rectangle>(*this, {}, "Background");
-  Background->SetColor(Graphics::RGBA(237, 237, 237));
-  Picture = Unit::PutImage(*this, {}, "BitmapSelectTool", 0, kGrey, "Picture");
-  Message = Unit::PutText(*this, {}, "Please select a tool.", Resources::FontN30(), kGrey,
-                          Views::AlignHorzCenter | Views::AlignVertCenter, "Message");
+  Background = Views::PutRect(*this, {}, "Background", Graphics::RGBA(237, 237, 237));
+  Picture = Views::PutImage(*this, {}, "Picture", "BitmapSelectTool", 0, kGrey,
+                            Views::ImageHorzCenter | Views::ImageVertCenter | Views::ImageScaleToFit);
+  Message = Views::PutText(*this, {}, "Message", "Please select a tool.", Resources::FontN30(), kGrey);
   SetBounds({0, 0, 1280, 760});
 }
 

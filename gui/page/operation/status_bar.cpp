@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "gui/application/device.hpp"
-#include "gui/unit/put.hpp"
+#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 #include "gui/unit/tool_text.hpp"
 
 namespace Page {
@@ -13,7 +14,7 @@ using Graphics::Hex;
 namespace {
 constexpr int32_t kIconsX = 10, kSlot = 40, kCountWidth = 50;
 constexpr int32_t kDevX = 690;
-constexpr Graphics::Color kDark = Graphics::RGBA(49, 49, 49);
+constexpr Graphics::Color kDark = Palette::Ink;  // (49, 49, 49)
 constexpr Graphics::Color kTrayFailed = Graphics::RGBA(255, 0, 0);
 
 Core::String Two(int32_t v) { return (v < 10 ? u"0" : u"") + Core::FromInt(v); }
@@ -23,31 +24,27 @@ void StatusBar::Init() {
   SetBounds({0, 0, 1280, 40});
   auto self = SelfAs<StatusBar>();
   auto dev = Application::Device();
-  Background = Unit::Put<Views::Rectangle>(*this, {0, 0, 1280, 40}, "Background");
-  Background->SetColor(Hex(0xE4E4E4));
+  Background = Views::PutRect(*this, {0, 0, 1280, 40}, "Background", Palette::TileGrey);
   auto line = Core::New<Views::Line>();
   line->SetPoints({0, 39}, {1280, 39});
-  line->SetColor(Hex(0xB0B0B0));
+  line->SetColor(Palette::Grey);
   Add(line);
   for (int i = 0; i < kIcons; i++) {
-    ToolIcons[i] = Unit::PutImage(*this, {kIconsX + i * kSlot, 0, kIconsX + (i + 1) * kSlot, 40},
-                                  "BitmapCommonIcons30", 3, Hex(0xB0B0B0), "ToolIcon");
-    ToolIcons[i]->SetAlignment(Views::ImageHorzCenter | Views::ImageVertCenter);
+    ToolIcons[i] = Views::PutImage(*this, {kIconsX + i * kSlot, 0, kIconsX + (i + 1) * kSlot, 40}, "ToolIcon",
+                                   "BitmapCommonIcons30", 3, Palette::Grey);
   }
-  CountText = Unit::PutText(*this, {}, "(4/8)", Resources::FontN22(), kDark,
-                            Views::AlignHorzLeft | Views::AlignVertCenter, "Count");
+  CountText = Views::PutText(*this, {}, "Count", "(4/8)", Resources::FontN22(), kDark,
+                             Views::AlignHorzLeft | Views::AlignVertCenter);
   PlaceCount(kIcons);
-  ToolText = Unit::PutText(*this, {400, 0, kDevX - 10, 40}, "unselected", Resources::FontE25(), kDark,
-                           Views::AlignHorzCenter | Views::AlignVertCenter, "CurrentTool");
+  ToolText = Views::PutText(*this, {400, 0, kDevX - 10, 40}, "CurrentTool", "unselected", Resources::FontE25(), kDark);
   ToolText->SetEllipsis(true);
   for (int i = 0; i < kIcons; i++) {
-    DevIcons[i] = Unit::PutImage(*this, {kDevX + i * kSlot, 0, kDevX + (i + 1) * kSlot, 40},
-                                 "BitmapCommonIcons30", 81, kDark, "DeviceIcon");
-    DevIcons[i]->SetAlignment(Views::ImageHorzCenter | Views::ImageVertCenter);
+    DevIcons[i] = Views::PutImage(*this, {kDevX + i * kSlot, 0, kDevX + (i + 1) * kSlot, 40}, "DeviceIcon",
+                                  "BitmapCommonIcons30", 81, kDark);
     DevIcons[i]->SetVisible(false);
   }
-  ClockText = Unit::PutText(*this, {kDevX + kIcons * kSlot, 0, 1270, 40}, "", Resources::FontN22(), kDark,
-                            Views::AlignHorzRight | Views::AlignVertCenter, "Clock");
+  ClockText = Views::PutText(*this, {kDevX + kIcons * kSlot, 0, 1270, 40}, "Clock", "", Resources::FontN22(), kDark,
+                             Views::AlignHorzRight | Views::AlignVertCenter);
 
   ClockTimer = Core::New<Core::Timer>();
   ClockTimer->SetPeriod(1000);
@@ -94,7 +91,7 @@ void StatusBar::Refresh(Core::Object*) {
     }
     ToolIcons[i]->SetVisible(true);
     ToolIcons[i]->SetFrameNumber(Unit::ToolIconFrame(tool->ModelType));
-    Graphics::Color tint = Hex(0xB0B0B0);
+    Graphics::Color tint = Palette::Grey;
     Unit::ToolStatusTint(Unit::ToolStatusOfState(tool->State), tint);
     ToolIcons[i]->SetColor(tint);
     if (tool->State == 3) connected++;

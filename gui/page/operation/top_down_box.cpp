@@ -4,7 +4,9 @@
 
 #include "gui/application/device.hpp"
 #include "gui/unit/orange_widgets.hpp"
-#include "gui/unit/put.hpp"
+#include "gui/application/device_props.hpp"
+#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 #include "gui/unit/tool_text.hpp"
 
 namespace Page {
@@ -14,28 +16,20 @@ using Unit::SelectToolsItem;
 
 namespace {
 
-constexpr Graphics::Color kDark = Hex(0x313131);
+constexpr Graphics::Color kDark = Palette::Ink;
 constexpr int32_t kListTop = 290, kRowHeight = 60, kListRows = 8;
 constexpr int32_t kRegTemperature = 3313;
 
-// A settings property as a radio buttons' outlet; a write applies and saves it
-// through the setter and tells the buttons.
-Core::Outlet<int32_t> SettingOutlet(const char* property, int32_t (Application::DeviceClass::*get)(),
-                                    int32_t (Application::DeviceClass::*set)(int32_t)) {
-  auto dev = Application::Device();
-  Core::WeakRef<Application::DeviceClass> weak = dev;
-  Core::Outlet<int32_t> out;
-  out.object = dev;
-  out.property = property;
-  out.get = [weak, get] {
-    auto d = weak.lock();
-    return d ? ((*d).*get)() : 0;
-  };
-  out.set = [weak, set, property](const int32_t& v) {
-    if (auto d = weak.lock()) {
-      ((*d).*set)(v);
-      Core::NotifyObservers(d.get(), property);
-    }
+// A property's outlet whose writes also tell the property's observers (the
+// other radio buttons): brightness and volume are applied and saved by their
+// setters, which notify nobody.
+Core::Outlet<int32_t> Notifying(Core::Outlet<int32_t> out) {
+  auto set = out.set;
+  auto object = out.object;
+  const char* property = out.property;
+  out.set = [set, object, property](const int32_t& v) {
+    set(v);
+    if (auto o = object.lock()) Core::NotifyObservers(o.get(), property);
   };
   return out;
 }
@@ -43,7 +37,7 @@ Core::Outlet<int32_t> SettingOutlet(const char* property, int32_t (Application::
 }  // namespace
 
 Core::Ref<Core::SimpleTouchHandler> TopDownBox::Area(Core::Rect r, const char* name) {
-  auto a = Unit::Put<Core::SimpleTouchHandler>(*this, r, name);
+  auto a = Core::Put<Core::SimpleTouchHandler>(*this, r, name);
   a->OnRelease = Core::Slot(SelfAs<TopDownBox>(), &TopDownBox::TouchHandler);
   // An upward wipe that starts on an area still closes the panel.
   a->RetargetCondition = Core::WipeUp;
@@ -56,17 +50,16 @@ void TopDownBox::Init() {
   auto dev = Application::Device();
   const uint32_t left = Views::AlignHorzLeft | Views::AlignVertCenter;
 
-  Background = Unit::Put<Views::Rectangle>(*this, {0, 0, 1280, 800}, "Background");
-  Background->SetColor(Hex(0xF4F4F4));
-  WipeHandler = Unit::Put<Core::WipeTouchHandler>(*this, {0, 0, 1280, 800}, "WipeHandler");
+  Background = Views::PutRect(*this, {0, 0, 1280, 800}, "Background", Palette::FaceLight);
+  WipeHandler = Core::Put<Core::WipeTouchHandler>(*this, {0, 0, 1280, 800}, "WipeHandler");
   WipeHandler->Directions = Core::WipeUp;
   WipeHandler->OnWipe = Core::Slot(self, &TopDownBox::OnTop);
 
   // Brightness and volume.
-  Unit::PutText(*this, {30, 25, 230, 85}, "Brightness", Resources::FontE25(), kDark, left);
-  Unit::PutText(*this, {30, 95, 230, 155}, "Volume", Resources::FontE25(), kDark, left);
+  Views::PutText(*this, {30, 25, 230, 85}, "Brightness", "Brightness", Resources::FontE25(), kDark, left);
+  Views::PutText(*this, {30, 95, 230, 155}, "Volume", "Volume", Resources::FontE25(), kDark, left);
   auto radio = [&](Core::Rect r, const char* label, int32_t value, const Core::Outlet<int32_t>& outlet) {
-    auto b = Unit::Put<WidgetSet::RadioButton>(*this, r);
+    auto b = Core::Put<WidgetSet::RadioButton>(*this, r, label);
     b->SetAppearance(Core::Auto<OrangeWidgets::RadioButton40>());
     b->SetLabel(label);
     b->SetSelector(value);
@@ -74,27 +67,25 @@ void TopDownBox::Init() {
     b->OnRelease = Core::Slot(self, &TopDownBox::OnRelease);
     return b;
   };
-  auto brightness = SettingOutlet("Brightness", &Application::DeviceClass::OnGetBrightness,
-                                  &Application::DeviceClass::OnSetBrightness);
+  auto brightness = Notifying(Application::Prop::Brightness.Outlet());
   const char* const brightnessLabels[] = {"   25 %%", "   50 %%", "   75 %%", "   100 %%"};
   for (int i = 0; i < 4; i++)
     BrightnessButtons[i] = radio({240 + i * 160, 30, 390 + i * 160, 80}, brightnessLabels[i], i, brightness);
-  auto volume =
-      SettingOutlet("Volume", &Application::DeviceClass::OnGetVolume, &Application::DeviceClass::OnSetVolume);
+  auto volume = Notifying(Application::Prop::Volume.Outlet());
   const char* const volumeLabels[] = {"   Mute", "   25 %%", "   50 %%", "   75 %%", "   100 %%"};
   for (int i = 0; i < 5; i++)
     VolumeButtons[i] = radio({240 + i * 160, 100, 390 + i * 160, 150}, volumeLabels[i], i, volume);
   auto divider = Core::New<Views::Line>();
   divider->SetPoints({20, 170}, {1260, 170});
-  divider->SetColor(Hex(0xC8C8C8));
+  divider->SetColor(Palette::FaceGrey);
   Add(divider);
 
   // The registered tools.
-  Unit::PutText(*this, {30, 180, 420, 235}, "Total Connected / Registerd : ", Resources::FontN25(), kDark, left);
-  CountText = Unit::PutText(*this, {420, 180, 700, 235}, "0 / 0 ea", Resources::FontE25(), kDark, left, "Count");
-  EditIcon = Unit::PutImage(*this, {1200, 180, 1250, 230}, "BitmapCommonIcons50", 28, kDark, "EditIcon");
-  auto header = Unit::Put<Views::Rectangle>(*this, {0, kListTop - 45, 1280, kListTop}, "Header");
-  header->SetColor(Hex(0xDADADA));
+  Views::PutText(*this, {30, 180, 420, 235}, "CountCaption", "Total Connected / Registerd : ", Resources::FontN25(),
+                 kDark, left);
+  CountText = Views::PutText(*this, {420, 180, 700, 235}, "Count", "0 / 0 ea", Resources::FontE25(), kDark, left);
+  EditIcon = Views::PutImage(*this, {1200, 180, 1250, 230}, "EditIcon", "BitmapCommonIcons50", 28, kDark);
+  Views::PutRect(*this, {0, kListTop - 45, 1280, kListTop}, "Header", Palette::TileGrey);
   struct Head {
     const char* text;
     int from, to;
@@ -108,14 +99,13 @@ void TopDownBox::Init() {
                         {"MAC address", SelectToolsItem::Mac, SelectToolsItem::Mac},
                         {"Backup", SelectToolsItem::Backup, SelectToolsItem::Restore}};
   for (auto& h : heads)
-    Unit::PutText(*this, {SelectToolsItem::kColX[h.from], kListTop - 45, SelectToolsItem::kColX[h.to + 1], kListTop},
-                  h.text, Resources::FontN22(), kDark);
-  ToolList = Unit::Put<Core::VerticalList>(*this, {0, kListTop, 1280, kListTop + kListRows * kRowHeight}, "ToolList");
+    Views::PutText(*this, {SelectToolsItem::kColX[h.from], kListTop - 45, SelectToolsItem::kColX[h.to + 1], kListTop},
+                   h.text, h.text, Resources::FontN22(), kDark);
+  ToolList = Core::Put<Core::VerticalList>(*this, {0, kListTop, 1280, kListTop + kListRows * kRowHeight}, "ToolList");
   ToolList->SetItemHeight(kRowHeight);
   ToolList->SetItemClass<SelectToolsItem>();
   ToolList->OnLoadItem = Core::Slot(self, &TopDownBox::OnLoadTools);
-  auto grip = Unit::Put<Views::Rectangle>(*this, {590, 780, 690, 786}, "Grip");
-  grip->SetColor(Hex(0xB0B0B0));
+  Views::PutRect(*this, {590, 780, 690, 786}, "Grip", Palette::Grey);
 
   // Touch areas: the list, and above it the backup and restore columns and the editor's icon.
   ListArea = Area(ToolList->Bounds(), "ListArea");

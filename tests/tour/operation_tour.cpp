@@ -191,7 +191,10 @@ Register rows("unit", "tool-rows", "lists", [](Stage& s) {
     l->SetBounds(r);
     l->SetItemHeight(60);
     l->SetItemClass(make);
-    l->OnLoadItem = Core::Slot::Function([l, fill](Core::Object*) { fill(l->CurrentView, l->CurrentItem); });
+    Core::WeakRef<Core::VerticalList> weak = l;  // the list holds the slot
+    l->OnLoadItem = Core::Slot::Function([weak, fill](Core::Object*) {
+      if (auto list = weak.lock()) fill(list->CurrentView, list->CurrentItem);
+    });
     s.root->Add(l);
     l->SetNoOfItems(3);
     l->SetSelectedItem(1);

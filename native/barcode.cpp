@@ -183,15 +183,17 @@ int FillEntry(BarcodeEntry_t* e, int isPreset, const char* code, int32_t area, i
 }  // namespace
 
 int Barcode_Init(void) {
-  g_mutex_lock(&readerLock);
-  fd = -1;
-  channel = nullptr;
-  watch = nullptr;
-  count = 0;
-  g_mutex_unlock(&readerLock);
-  g_mutex_lock(&codeLock);
-  g_strlcpy(currCode, "-", sizeof currCode);
-  g_mutex_unlock(&codeLock);
+  {
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&readerLock);
+    fd = -1;
+    channel = nullptr;
+    watch = nullptr;
+    count = 0;
+  }
+  {
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&codeLock);
+    g_strlcpy(currCode, "-", sizeof currCode);
+  }
   Barcode_Load();
   Barcode_RefreshDev();
   return 0;
@@ -204,11 +206,10 @@ int Barcode_RefreshDev(void) {
 
 int Barcode_OpenDev(void) {
   std::string path = Common_Path(kDevice);
-  g_mutex_lock(&readerLock);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&readerLock);
   CloseLocked();
   GMainContext* ctx = Threads_GetContext(LOOP_BARCODE);
   if (!ctx) {
-    g_mutex_unlock(&readerLock);
     LOG_ERR("barcode thread is not running");
     return -1;
   }
@@ -219,7 +220,6 @@ int Barcode_OpenDev(void) {
   } while (f < 0 && errno == EINTR);
   if (f < 0) {
     int err = errno;
-    g_mutex_unlock(&readerLock);
     LOG_ERR("cannot open %s : %s", path.c_str(), g_strerror(err));
     return err;
   }
@@ -229,24 +229,18 @@ int Barcode_OpenDev(void) {
   watch = g_io_create_watch(channel, (GIOCondition)(G_IO_IN | G_IO_HUP | G_IO_ERR));
   g_source_set_callback(watch, (GSourceFunc)(void*)Barcode_RecvCB, nullptr, nullptr);
   g_source_attach(watch, ctx);
-  g_mutex_unlock(&readerLock);
   return 0;
 }
 
 int Barcode_CloseDev(void) {
-  g_mutex_lock(&readerLock);
-  int r = CloseLocked();
-  g_mutex_unlock(&readerLock);
-  return r;
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&readerLock);
+  return CloseLocked();
 }
 
 gboolean Barcode_RecvCB(GIOChannel*, GIOCondition condition, gpointer) {
-  g_mutex_lock(&readerLock);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&readerLock);
   GSource* self = g_main_current_source();
-  if (fd < 0 || (self && g_source_is_destroyed(self))) {
-    g_mutex_unlock(&readerLock);
-    return G_SOURCE_REMOVE;
-  }
+  if (fd < 0 || (self && g_source_is_destroyed(self))) return G_SOURCE_REMOVE;
   bool gone = false;
   if (condition & G_IO_IN) {
     struct input_event ev;
@@ -260,33 +254,29 @@ gboolean Barcode_RecvCB(GIOChannel*, GIOCondition condition, gpointer) {
     // An unplugged reader would wake the loop for ever; it comes back at the next refresh.
     LOG_ERR("barcode reader is gone");
     CloseLocked();
-    g_mutex_unlock(&readerLock);
     return G_SOURCE_REMOVE;
   }
-  g_mutex_unlock(&readerLock);
   return G_SOURCE_CONTINUE;
 }
 
 char* Barcode_GetCurrCode(void) {
   static thread_local char copy[sizeof currCode];
-  g_mutex_lock(&codeLock);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&codeLock);
   memcpy(copy, currCode, sizeof copy);
-  g_mutex_unlock(&codeLock);
   return copy;
 }
 
 void Barcode_SetCurrCode(const char* code) {
   if (!code || strlen(code) > BARCODE_CODE_MAX) return;
-  g_mutex_lock(&codeLock);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&codeLock);
   g_strlcpy(currCode, code, sizeof currCode);
-  g_mutex_unlock(&codeLock);
 }
 
 GArray* Barcode_NewList(void) { return g_array_new(FALSE, TRUE, sizeof(BarcodeEntry_t)); }
 
 int Barcode_ReadFile(GArray* list, const char* path, int preset) {
   if (!list || !path) return -1;
-  FILE* f = fopen(path, "r");
+  FILE* f = Common_FopenRegular(path, "r");
   if (!f) return -1;
   char* line = nullptr;
   size_t cap = 0;
@@ -305,26 +295,16 @@ int Barcode_ReadFile(GArray* list, const char* path, int preset) {
 
 int Barcode_WriteFile(GArray* list, const char* path, int preset) {
   if (!list || !path) return -1;
-  std::string tmp = std::string(path) + ".new";
-  FILE* f = fopen(tmp.c_str(), "w");
-  if (!f) {
-    LOG_ERR("cannot create %s : %s", tmp.c_str(), g_strerror(errno));
-    return -1;
-  }
-  bool ok = true;
-  for (guint i = 0; i < list->len && ok; i++) {
+  GString* out = g_string_new(nullptr);
+  for (guint i = 0; i < list->len; i++) {
     const BarcodeEntry_t& e = At(list, (int)i);
-    if (preset) ok = fprintf(f, "%s~%d~%d~%d~%d~\n", e.code, e.area, e.from, e.to, e.preset) > 0;
-    else ok = fprintf(f, "%s~%d~%d~%d~%s~\n", e.code, e.area, e.from, e.to, e.job) > 0;
+    if (preset) g_string_append_printf(out, "%s~%d~%d~%d~%d~\n", e.code, e.area, e.from, e.to, e.preset);
+    else g_string_append_printf(out, "%s~%d~%d~%d~%s~\n", e.code, e.area, e.from, e.to, e.job);
   }
-  ok = ok && fflush(f) == 0 && fsync(fileno(f)) == 0;
-  ok = (fclose(f) == 0) && ok;
-  if (!ok || rename(tmp.c_str(), path) != 0) {
-    LOG_ERR("cannot write %s : %s", path, g_strerror(errno));
-    unlink(tmp.c_str());
-    return -1;
-  }
-  return 0;
+  int r = Common_WriteFileAtomic(path, out->str, out->len, 0644);
+  if (r != 0) LOG_ERR("cannot write %s : %s", path, g_strerror(errno));
+  g_string_free(out, TRUE);
+  return r == 0 ? 0 : -1;
 }
 
 int Barcode_Load(void) {
@@ -332,6 +312,7 @@ int Barcode_Load(void) {
     LOG_ERR("cannot move barcode to %s : %s", kJobFile, g_strerror(errno));
   if (bcds) g_array_free(bcds, TRUE);
   bcds = Barcode_NewList();
+  Common_RemoveLeftover(kJobFile);
   Barcode_ReadFile(bcds, kJobFile, 0);
   ToolManager_LockRegTools();
   for (int tdx = 0; tdx < ToolManager_GetRegToolsLen(0); tdx++) {
@@ -339,7 +320,9 @@ int Barcode_Load(void) {
     if (!t) continue;
     if (t->barcodes) g_array_free(t->barcodes, TRUE);
     t->barcodes = Barcode_NewList();
-    if (ToolManager_IsSafeName(t->name)) Barcode_ReadFile(t->barcodes, ToolFile(t->name).c_str(), 1);
+    if (!ToolManager_IsSafeName(t->name)) continue;
+    Common_RemoveLeftover(ToolFile(t->name));
+    Barcode_ReadFile(t->barcodes, ToolFile(t->name).c_str(), 1);
   }
   ToolManager_UnlockRegTools();
   return 0;

@@ -43,26 +43,24 @@ GSocketAddress* ServerAddress(void) {
 
 // Closes the connection when it is still the one given (null: whatever is open).
 void CloseStream(GSocket* only, const char* reason) {
-  g_mutex_lock(&befLock);
-  if (only && bef_ctx.socket != only) {
-    g_mutex_unlock(&befLock);
-    return;
+  {
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&befLock);
+    if (only && bef_ctx.socket != only) return;
+    LOG_TRACE(DBG_BEF, "Close server stream (%s).", reason);
+    bef_ctx.connected = 0;
+    g_clear_object(&bef_ctx.address);
+    if (bef_ctx.watch) {
+      g_source_destroy(bef_ctx.watch);
+      g_source_unref(bef_ctx.watch);
+      bef_ctx.watch = nullptr;
+    }
+    if (bef_ctx.socket) {
+      // A send or connect on another thread may still hold the socket: shut it
+      // down here, the last reference closes it.
+      g_socket_shutdown(bef_ctx.socket, TRUE, TRUE, nullptr);
+      g_clear_object(&bef_ctx.socket);
+    }
   }
-  LOG_TRACE(DBG_BEF, "Close server stream (%s).", reason);
-  bef_ctx.connected = 0;
-  g_clear_object(&bef_ctx.address);
-  if (bef_ctx.watch) {
-    g_source_destroy(bef_ctx.watch);
-    g_source_unref(bef_ctx.watch);
-    bef_ctx.watch = nullptr;
-  }
-  if (bef_ctx.socket) {
-    // A send or connect on another thread may still hold the socket: shut it
-    // down here, the last reference closes it.
-    g_socket_shutdown(bef_ctx.socket, TRUE, TRUE, nullptr);
-    g_clear_object(&bef_ctx.socket);
-  }
-  g_mutex_unlock(&befLock);
   if (setting.share.bef_enable) Bef_ConnectTimerAdd();
 }
 
@@ -92,9 +90,10 @@ void StartBef(GMainContext*) {
 }  // namespace
 
 void Bef_init(void) {
-  g_mutex_lock(&befLock);
-  memset(&bef_ctx, 0, sizeof bef_ctx);
-  g_mutex_unlock(&befLock);
+  {
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&befLock);
+    memset(&bef_ctx, 0, sizeof bef_ctx);
+  }
   Threads_SetStartHook(LOOP_BEF, StartBef);
 }
 
@@ -107,10 +106,8 @@ GAsyncQueue* Bef_GetMsgQ(void) {
 }
 
 int Bef_IsConnected(void) {
-  g_mutex_lock(&befLock);
-  int c = (int)bef_ctx.connected;
-  g_mutex_unlock(&befLock);
-  return c;
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&befLock);
+  return (int)bef_ctx.connected;
 }
 
 void Bef_PushMsgQ(int32_t tdx, const uint8_t* frame, uint32_t length) {
@@ -128,9 +125,11 @@ void Bef_PushMsgQ(int32_t tdx, const uint8_t* frame, uint32_t length) {
 }
 
 gboolean Bef_ProcMsgQ(gpointer) {
-  g_mutex_lock(&befLock);
-  GSocket* s = bef_ctx.connected && bef_ctx.socket ? G_SOCKET(g_object_ref(bef_ctx.socket)) : nullptr;
-  g_mutex_unlock(&befLock);
+  GSocket* s = nullptr;
+  {
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&befLock);
+    if (bef_ctx.connected && bef_ctx.socket) s = G_SOCKET(g_object_ref(bef_ctx.socket));
+  }
   if (!s) return G_SOURCE_CONTINUE;  // frames wait while not connected
   BefMsg_t* m = static_cast<BefMsg_t*>(g_async_queue_try_pop(Bef_GetMsgQ()));
   if (m) {
@@ -144,65 +143,64 @@ gboolean Bef_ProcMsgQ(gpointer) {
 
 void Bef_ConnectTimerAdd(void) {
   LOG_TRACE(DBG_BEF, "Add timer for server connection. ");
-  g_mutex_lock(&befLock);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&befLock);
   if (!bef_ctx.timer) {
     GSource* src = g_timeout_source_new(BEF_CONNECT_PERIOD_MS);
     g_source_set_callback(src, Bef_ConnectTimerCallback, nullptr, nullptr);
     bef_ctx.timer = g_source_attach(src, nullptr);  // default context, thread "0"
     g_source_unref(src);
   }
-  g_mutex_unlock(&befLock);
 }
 
 void Bef_ConnectTimerDel(void) {
   LOG_TRACE(DBG_BEF, "Delete timer due to connect success. ");
-  g_mutex_lock(&befLock);
-  guint id = bef_ctx.timer;
-  bef_ctx.timer = 0;
-  g_mutex_unlock(&befLock);
+  guint id;
+  {
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&befLock);
+    id = bef_ctx.timer;
+    bef_ctx.timer = 0;
+  }
   if (id) g_source_remove(id);
 }
 
 gboolean Bef_ConnectTimerCallback(gpointer) {
   LOG_TRACE(DBG_BEF, "Try to connect server ... ");
-  g_mutex_lock(&befLock);
-  if (bef_ctx.connected) {
-    g_mutex_unlock(&befLock);
-    return G_SOURCE_CONTINUE;
+  GSocket* s;
+  GSocketAddress* a;
+  {
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&befLock);
+    if (bef_ctx.connected) return G_SOURCE_CONTINUE;
+    if (!bef_ctx.socket) bef_ctx.socket = NewSocket();
+    if (!bef_ctx.address) bef_ctx.address = ServerAddress();
+    if (!bef_ctx.socket || !bef_ctx.address) return G_SOURCE_CONTINUE;
+    s = G_SOCKET(g_object_ref(bef_ctx.socket));
+    a = G_SOCKET_ADDRESS(g_object_ref(bef_ctx.address));
   }
-  if (!bef_ctx.socket) bef_ctx.socket = NewSocket();
-  if (!bef_ctx.address) bef_ctx.address = ServerAddress();
-  if (!bef_ctx.socket) {
-    g_mutex_unlock(&befLock);
-    return G_SOURCE_CONTINUE;
-  }
-  GSocket* s = G_SOCKET(g_object_ref(bef_ctx.socket));
-  GSocketAddress* a = G_SOCKET_ADDRESS(g_object_ref(bef_ctx.address));
-  g_mutex_unlock(&befLock);
 
   GError* err = nullptr;
   gboolean ok = g_socket_connect(s, a, nullptr, &err);  // bounded by the socket's time-out
   g_clear_error(&err);
 
   guint timer = 0;
-  g_mutex_lock(&befLock);
-  if (bef_ctx.socket == s) {
-    if (!ok) {
-      // A socket whose connect failed is not reused; the next try starts afresh.
-      g_clear_object(&bef_ctx.socket);
-    } else {
-      LOG_TRACE(DBG_BEF, "Connect success !! ");
-      bef_ctx.watch = g_socket_create_source(s, G_IO_IN, nullptr);
-      g_source_set_callback(bef_ctx.watch, (GSourceFunc)(void*)Bef_SocketRecvCallback, nullptr, nullptr);
-      g_source_attach(bef_ctx.watch, Threads_GetContext(LOOP_BEF));
-      bef_ctx.connected = 1;
-      // Disarmed together with the state change, so that a close right after
-      // this arms a new timer.
-      timer = bef_ctx.timer;
-      bef_ctx.timer = 0;
+  {
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&befLock);
+    if (bef_ctx.socket == s) {
+      if (!ok) {
+        // A socket whose connect failed is not reused; the next try starts afresh.
+        g_clear_object(&bef_ctx.socket);
+      } else {
+        LOG_TRACE(DBG_BEF, "Connect success !! ");
+        bef_ctx.watch = g_socket_create_source(s, G_IO_IN, nullptr);
+        g_source_set_callback(bef_ctx.watch, (GSourceFunc)(void*)Bef_SocketRecvCallback, nullptr, nullptr);
+        g_source_attach(bef_ctx.watch, Threads_GetContext(LOOP_BEF));
+        bef_ctx.connected = 1;
+        // Disarmed together with the state change, so that a close right after
+        // this arms a new timer.
+        timer = bef_ctx.timer;
+        bef_ctx.timer = 0;
+      }
     }
   }
-  g_mutex_unlock(&befLock);
   g_object_unref(s);
   g_object_unref(a);
   if (timer) {

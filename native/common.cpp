@@ -13,6 +13,8 @@
 #include <mutex>
 #include <set>
 
+#include "native/debug.h"
+
 namespace {
 
 std::mutex g_childMutex;
@@ -138,9 +140,12 @@ int Common_StopChild(pid_t pid, int timeoutMs) {
 
 int Common_WriteFileAtomic(const std::string& path, const void* data, size_t len, mode_t mode) {
   std::string tmp = path + ".new";
-  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  // A stale file there (a kill, or a FIFO someone put there) is replaced by a
+  // file of our own; the open never waits.
+  unlink(tmp.c_str());
+  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
   if (fd < 0) return -1;
-  fchmod(fd, mode);  // also when a stale .new file was left with other bits
+  fchmod(fd, mode);  // the umask may have taken bits away
   const char* p = static_cast<const char*>(data);
   size_t left = len;
   bool ok = true;
@@ -178,4 +183,105 @@ int Common_WriteFileAtomic(const std::string& path, const void* data, size_t len
     close(dfd);
   }
   return 0;
+}
+
+int Common_OpenRegular(const std::string& path) {
+  int fd;
+  do {
+    fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    int err = errno;
+    close(fd);
+    errno = err;
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    close(fd);
+    LOG_ERR("%s is not a regular file, skipped", path.c_str());
+    errno = EINVAL;
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+FILE* Common_FopenRegular(const std::string& path, const char* mode) {
+  int fd = Common_OpenRegular(path);
+  if (fd < 0) return nullptr;
+  FILE* f = fdopen(fd, mode && mode[0] == 'r' && !strchr(mode, '+') ? mode : "r");
+  if (!f) {
+    int err = errno;
+    close(fd);
+    errno = err;
+  }
+  return f;
+}
+
+int Common_ReadRegular(const std::string& path, std::string& out, size_t maxLen) {
+  out.clear();
+  int fd = Common_OpenRegular(path);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || (uint64_t)st.st_size > maxLen) {
+    int err = errno;
+    if ((uint64_t)st.st_size > maxLen) {
+      LOG_ERR("%s is %lld bytes, more than the %zu allowed; not read", path.c_str(), (long long)st.st_size, maxLen);
+      err = EFBIG;
+    }
+    close(fd);
+    errno = err;
+    return -1;
+  }
+  out.resize((size_t)st.st_size);
+  size_t got = 0;
+  int err = 0;
+  while (got < out.size()) {
+    ssize_t n = read(fd, &out[got], out.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = errno;
+    if (n <= 0) break;
+    got += (size_t)n;
+  }
+  close(fd);
+  out.resize(got);  // a file that shrank meanwhile gives what it had
+  if (err) {
+    out.clear();
+    errno = err;
+    return -1;
+  }
+  return 0;
+}
+
+int Common_KeepDamaged(const std::string& path, const char* why) {
+  std::string kept = path + ".damaged";
+  unlink(kept.c_str());
+  // Stored files are only ever replaced by a rename, so a second link keeps
+  // the damaged content; a copy where the file system has no links.
+  bool ok = link(path.c_str(), kept.c_str()) == 0;
+  if (!ok) {
+    std::string data;
+    ok = Common_ReadRegular(path, data, (size_t)64 << 20) == 0 &&
+         Common_WriteFileAtomic(kept, data.data(), data.size(), 0600) == 0;
+  }
+  if (!ok) {
+    LOG_ERR("%s is damaged (%s); no copy could be kept : %s", path.c_str(), why, g_strerror(errno));
+    return -1;
+  }
+  LOG_ERR("%s is damaged (%s); kept as %s", path.c_str(), why, kept.c_str());
+  return 0;
+}
+
+bool Common_RemoveLeftover(const std::string& path) {
+  std::string tmp = path + ".new";
+  struct stat st;
+  if (lstat(tmp.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (unlink(tmp.c_str()) != 0) {
+    LOG_ERR("cannot remove %s : %s", tmp.c_str(), g_strerror(errno));
+    return false;
+  }
+  LOG_ERR("%s left by an unfinished save removed", tmp.c_str());
+  return true;
 }

@@ -14,6 +14,12 @@ class EwDevice {
   // frame: heap copy of a graph frame or null; the taker frees it with g_free.
   virtual void TriggerGraphEvent(int32_t tdx, void* frame) = 0;
   virtual void TriggerFastenEvent(int32_t tdx) = 0;
+  // A result frame of tool tdx, a g_malloc'd copy of len bytes for the taker.
+  // By default the copy is freed and TriggerFastenEvent runs.
+  virtual void TriggerFastenFrame(int32_t tdx, uint8_t* frame, uint32_t len);
+  // A result that tool tdx sent again, known already: only its acknowledgement
+  // is due, in its place among the fastening events. By default it is sent at once.
+  virtual void AcknowledgeAgain(int32_t tdx, uint32_t result, uint32_t evGen);
   virtual void TriggerInput(int32_t input, int32_t level) = 0;
   virtual void TriggerDrvsUpdate() = 0;
   virtual void TriggerBcode(const char* code) = 0;

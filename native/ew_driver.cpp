@@ -10,6 +10,7 @@
 #include "native/disco.h"
 #include "native/io.h"
 #include "native/job.h"
+#include "native/mbus.h"
 #include "native/net.h"
 #include "native/operation.h"
 #include "native/setting.h"
@@ -56,7 +57,14 @@ void Deliver(EwDevice* dev, EwDriverMsg_t* m) {
     case EW_EVENT_UPDATE_REGTOOLS: dev->UpdateRegtools((int32_t)m->a, (int32_t)m->b); break;
     case EW_EVENT_UPDATE_CURR_TDX: dev->UpdateCurrTdx(ToolManager_GetCurrTdx()); break;
     case EW_EVENT_TRIGGER: dev->TriggerGraphEvent((int32_t)m->a, reinterpret_cast<void*>(m->b)); break;
-    case EW_EVENT_FASTENING: dev->TriggerFastenEvent((int32_t)m->a); break;
+    case EW_EVENT_FASTENING:
+      if (m->b)
+        dev->TriggerFastenFrame((int32_t)m->a, reinterpret_cast<uint8_t*>(m->b), m->c);
+      else if (m->c)
+        dev->AcknowledgeAgain((int32_t)m->a, m->c, m->d);
+      else
+        dev->TriggerFastenEvent((int32_t)m->a);
+      break;
     case EW_EVENT_INPUT: dev->TriggerInput((int32_t)m->a, (int32_t)m->b); break;
     case EW_EVENT_UPDATE_DRVS: dev->TriggerDrvsUpdate(); break;
     case EW_EVENT_BARCODE:
@@ -81,6 +89,15 @@ void Deliver(EwDevice* dev, EwDriverMsg_t* m) {
 }
 
 }  // namespace
+
+void EwDevice::TriggerFastenFrame(int32_t tdx, uint8_t* frame, uint32_t) {
+  g_free(frame);
+  TriggerFastenEvent(tdx);
+}
+
+void EwDevice::AcknowledgeAgain(int32_t tdx, uint32_t result, uint32_t evGen) {
+  fastening_result_ack_again(tdx, result, evGen);
+}
 
 void EwDriver_SetDeviceHooks(EwDevice* (*acquire)(void), void (*release)(EwDevice*)) {
   acquireDevice = acquire;
@@ -164,6 +181,13 @@ void EwDriver_PushMsgQ_RecvGraphData(int32_t tdx, void* frame) {
   Push(EW_EVENT_TRIGGER, (uint32_t)tdx, reinterpret_cast<uintptr_t>(frame));
 }
 void EwDriver_PushMsgQ_RecvBackupData(int32_t tdx) { Push(EW_EVENT_FASTENING, (uint32_t)tdx); }
+void EwDriver_PushMsgQ_RecvFastenFrame(int32_t tdx, const uint8_t* frame, uint32_t len) {
+  if (!frame || !len) return;
+  Push(EW_EVENT_FASTENING, (uint32_t)tdx, reinterpret_cast<uintptr_t>(g_memdup2(frame, len)), len);
+}
+void EwDriver_PushMsgQ_AckAgain(int32_t tdx, uint32_t result, uint32_t evGen) {
+  Push(EW_EVENT_FASTENING, (uint32_t)tdx, 0, result, evGen);
+}
 void EwDriver_PushMsgQ_RecvInput(int32_t input, int32_t level) {
   Push(EW_EVENT_INPUT, (uint32_t)input, (uint32_t)level);
 }

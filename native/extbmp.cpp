@@ -5,6 +5,7 @@
 #include <jerror.h>
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstring>
 
@@ -246,9 +247,9 @@ int ExtBmp_Load(const char* path, ExtBmp_t* out) {
     return -1;
   }
   const std::string file = Common_Path(path);
-  FILE* fp = fopen(file.c_str(), "rb");
+  FILE* fp = Common_FopenRegular(file, "rb");
   if (!fp) {
-    LOG_ERR("%s open fail", path);
+    if (errno != EINVAL) LOG_ERR("%s open fail", path);
     return -1;
   }
   uint8_t sig[8];

@@ -23,76 +23,74 @@ uint16_t Be16(const uint8_t* p) { return (uint16_t)(p[0] << 8 | p[1]); }
 int32_t Graph_GetEnableTriggerRefCnt(void) { return Graph_EnableTrigger_RefCnt.load(); }
 void Graph_SetEnableTriggerRefCnt(int32_t count) { Graph_EnableTrigger_RefCnt.store(count); }
 
-int Graph_EnableCB_ByTdx(int tdx) {
-  g_mutex_lock(&regTools.mutex);
-  int rc = 0;
+namespace {
+
+// The tool whose watch slot is to change (regTools held): null with *rc 2 for
+// a bad index, 3 (and a log line naming func) without a command connection.
+RegTool_t* WatchedTool(int tdx, int* rc, const char* func, int line) {
+  *rc = 0;
   if (CheckTdx(tdx)) {
-    rc = 2;
-  } else {
-    RegTool_t* t = ToolManager_GetRegTool(tdx);
-    if (!t->mbCtx || !t->mbConnected) {
-      Debug_WriteLog(1, "%s.%d : invalid status (%p/%d)", __func__, __LINE__, (void*)t->mbCtx, t->mbConnected);
-      rc = 3;
-    } else if (get_setting()->share.proxy_enable && t->modelType != 4 && t->modelType != 6) {
-      // The proxy shares this connection; its replies must not be read as graphs.
-      LOG_ERR("graph of tdx.%d refused while the proxy server is enabled", tdx);
-      rc = 3;
-    } else {
-      ToolManager_RemoveWatch(t);
-      ToolManager_AddWatch(t, modbus_get_socket(t->mbCtx), LOOP_GRAPH, (GSourceFunc)(void*)Graph_RecvCB, tdx);
-    }
+    *rc = 2;
+    return nullptr;
   }
-  g_mutex_unlock(&regTools.mutex);
-  return rc;
+  RegTool_t* t = ToolManager_GetRegTool(tdx);
+  if (!t->mbCtx || !t->mbConnected) {
+    Debug_WriteLog(1, "%s.%d : invalid status (%p/%d)", func, line, (void*)t->mbCtx, t->mbConnected);
+    *rc = 3;
+    return nullptr;
+  }
+  return t;
+}
+
+}  // namespace
+
+int Graph_EnableCB_ByTdx(int tdx) {
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
+  int rc;
+  RegTool_t* t = WatchedTool(tdx, &rc, __func__, __LINE__);
+  if (!t) return rc;
+  if (get_setting()->share.proxy_enable && t->modelType != 4 && t->modelType != 6) {
+    // The proxy shares this connection; its replies must not be read as graphs.
+    LOG_ERR("graph of tdx.%d refused while the proxy server is enabled", tdx);
+    return 3;
+  }
+  ToolManager_RemoveWatch(t);
+  ToolManager_AddWatch(t, modbus_get_socket(t->mbCtx), LOOP_GRAPH, (GSourceFunc)(void*)Graph_RecvCB, tdx);
+  return 0;
 }
 
 int Graph_DisableCB_ByTdx(int tdx) {
-  g_mutex_lock(&regTools.mutex);
-  int rc = 0;
-  if (CheckTdx(tdx)) {
-    rc = 2;
-  } else {
-    RegTool_t* t = ToolManager_GetRegTool(tdx);
-    if (!t->mbCtx || !t->mbConnected) {
-      Debug_WriteLog(1, "%s.%d : invalid status (%p/%d)", __func__, __LINE__, (void*)t->mbCtx, t->mbConnected);
-      rc = 3;
-    } else {
-      ToolManager_RemoveWatch(t);
-    }
-  }
-  g_mutex_unlock(&regTools.mutex);
-  return rc;
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
+  int rc;
+  RegTool_t* t = WatchedTool(tdx, &rc, __func__, __LINE__);
+  if (!t) return rc;
+  ToolManager_RemoveWatch(t);
+  return 0;
 }
 
 int Graph_DisableCB_All(void) {
-  g_mutex_lock(&regTools.mutex);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
   int n = ToolManager_GetRegToolsLen(0);
   for (int i = 0; i < n && i < REGTOOLS_MAX; i++) ToolManager_RemoveWatch(ToolManager_GetRegTool(i));
-  g_mutex_unlock(&regTools.mutex);
   return 0;
 }
 
 int Modbus_WriteRaw_EnableGraphTrigger(int tdx) {
   LOG_TRACE(DBG_MODBUS, "tdx.%d", tdx);
-  g_mutex_lock(&regTools.mutex);
-  int rc = 0;
-  if (CheckTdx(tdx)) {
-    rc = 2;
-  } else {
-    RegTool_t* t = ToolManager_GetRegTool(tdx);
-    if (!t->mbCtx || !t->mbConnected) {
-      rc = 3;
-    } else if (Graph_EnableTrigger_RefCnt.load() > 2) {
-      Debug_WriteLog(1, "%s.%d : Fail to enable graph triggger", __func__, __LINE__);
-      ToolManager_DismissTool_ByTdx(tdx, 0);
-    } else {
-      static const uint8_t req[] = {0xFF, 0x06, 0x10, 0x04, 0x00, 0x01};
-      Graph_EnableTrigger_RefCnt++;
-      modbus_send_raw_request(t->mbCtx, req, sizeof req);
-    }
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
+  if (CheckTdx(tdx)) return 2;
+  RegTool_t* t = ToolManager_GetRegTool(tdx);
+  if (!t->mbCtx || !t->mbConnected) return 3;
+  if (Graph_EnableTrigger_RefCnt.load() > 2) {
+    Debug_WriteLog(1, "%s.%d : Fail to enable graph triggger", __func__, __LINE__);
+    ToolManager_DismissTool_ByTdx(tdx, 0);
+    return 0;
   }
-  g_mutex_unlock(&regTools.mutex);
-  return rc;
+  static const uint8_t req[] = {0xFF, 0x06, 0x10, 0x04, 0x00, 0x01};
+  Graph_EnableTrigger_RefCnt++;
+  ToolCommandHold hold(t);
+  modbus_send_raw_request(t->mbCtx, req, sizeof req);
+  return 0;
 }
 
 int Graph_CheckFrame(const uint8_t* f, int len, uint8_t modelType, uint16_t fwVersion, bool* copy) {
@@ -131,25 +129,24 @@ int Graph_CheckFrame(const uint8_t* f, int len, uint8_t modelType, uint16_t fwVe
 
 gboolean Graph_RecvCB(GIOChannel*, GIOCondition, gpointer data) {
   LOG_TRACE(DBG_MODBUS, "trigger event by tdx.%d", GPOINTER_TO_INT(data));
-  g_mutex_lock(&regTools.mutex);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
   int tdx = ToolManager_FindTdx_ByWatch(g_main_current_source());
-  if (tdx < 0) {
-    g_mutex_unlock(&regTools.mutex);
-    return G_SOURCE_REMOVE;
-  }
+  if (tdx < 0) return G_SOURCE_REMOVE;
   RegTool_t* t = ToolManager_GetRegTool(tdx);
-  int len = Modbus_RecvFrame(t->mbCtx, t->recvBuf, (int)sizeof t->recvBuf, MBUS_RESPONSE_TIMEOUT_MS);
-  int err = errno;
+  int len, err;
+  {
+    ToolCommandHold hold(t);  // let go before a dismissal, which takes it
+    len = Modbus_RecvFrame(t->mbCtx, t->recvBuf, (int)sizeof t->recvBuf, MBUS_RESPONSE_TIMEOUT_MS);
+    err = errno;
+  }
   if (len == 0 || (len < 0 && err != ETIMEDOUT && err != EMBBADDATA)) {
     // The command connection is gone: the tool is dismissed (watch included).
     LOG_ERR("command connection of tdx.%d lost", tdx);
     ToolManager_DismissTool_ByTdx(tdx, 0);
-    g_mutex_unlock(&regTools.mutex);
     return G_SOURCE_REMOVE;
   }
   if (len < 0) {
     if (err == EMBBADDATA) LOG_ERR("malformed frame from tdx.%d dropped", tdx);
-    g_mutex_unlock(&regTools.mutex);
     return G_SOURCE_CONTINUE;
   }
   t->recvLen = len;
@@ -157,13 +154,11 @@ gboolean Graph_RecvCB(GIOChannel*, GIOCondition, gpointer data) {
   if (t->recvBuf[7] == 6 && len == 12) {
     LOG_TRACE(DBG_MODBUS, "event is graph enable response");
     Graph_EnableTrigger_RefCnt.store(0);
-    g_mutex_unlock(&regTools.mutex);
     return G_SOURCE_CONTINUE;
   }
   LOG_TRACE(DBG_MODBUS, "event is graph data (%d bytes)", len);
   bool copy = false;
   if (Graph_CheckFrame(t->recvBuf, len, t->modelType, t->fwVersion, &copy) == 0)
     EwDriver_PushMsgQ_RecvGraphData(tdx, copy ? g_memdup2(t->recvBuf, (gsize)len) : nullptr);
-  g_mutex_unlock(&regTools.mutex);
   return G_SOURCE_CONTINUE;
 }

@@ -1,11 +1,14 @@
 #include "native/job.h"
 
+#include <fcntl.h>
 #include <glib/gstdio.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "native/common.h"
 #include "native/debug.h"
@@ -32,19 +35,85 @@ void SetName(char* field, const char* name) {
   g_strlcpy(field, name, JOB_NAME_SIZE);
 }
 
+// Largest job file read whole: the header and 1000 steps (a job has at most 255).
+constexpr size_t kJobFileMax = sizeof(JobHeader_t) + 1000 * (size_t)STEP_SIZE;
+
 // Reads a whole job file. false with errno set when it cannot be read.
-bool ReadFile(const std::string& path, std::string& out) {
-  gchar* data = nullptr;
-  gsize len = 0;
-  GError* err = nullptr;
-  if (!g_file_get_contents(path.c_str(), &data, &len, &err)) {
-    errno = err && err->code == G_FILE_ERROR_NOENT ? ENOENT : EIO;
-    g_clear_error(&err);
-    return false;
+bool ReadFile(const std::string& path, std::string& out) { return Common_ReadRegular(path, out, kJobFileMax) == 0; }
+
+// The cause of a short read: the error of the stream, or its end.
+const char* ShortReadCause(FILE* f, int err) { return ferror(f) ? g_strerror(err) : "end of file"; }
+
+bool WholeJobFile(const std::string& data) {
+  if (data.size() < sizeof(JobHeader_t) || memcmp(data.data(), JOB_MAGIC, 8) != 0) return false;
+  JobHeader_t h;
+  memcpy(&h, data.data(), sizeof h);
+  return data.size() == sizeof h + (size_t)h.entry.step_count * STEP_SIZE && job_name_is_safe(h.entry.name);
+}
+
+// The first bytes of a job file, as many as its header takes (fewer when short).
+std::string ReadHeader(const std::string& path) {
+  std::string h(sizeof(JobHeader_t), '\0');
+  FILE* f = Common_FopenRegular(path, "rb");
+  size_t n = f ? fread(&h[0], 1, h.size(), f) : 0;
+  if (f) fclose(f);
+  h.resize(n);
+  return h;
+}
+
+// The header of a job file without its name: what a rename leaves unchanged.
+std::string HeaderWithoutName(const std::string& data) {
+  std::string h = data.substr(0, sizeof(JobHeader_t));
+  if (h.size() == sizeof(JobHeader_t)) memset(&h[offsetof(JobHeader_t, entry.name)], 0, JOB_NAME_SIZE);
+  return h;
+}
+
+// A "<name>.new" in the job folder is what a kill left of a write. Beside its
+// job file it is dropped: that file is whole. Alone, and whole itself, it is
+// completed (a rename whose old file had already gone, or a new job), unless
+// another file holds the same job under its old name (a rename cut earlier).
+void FinishLeftovers() {
+  GDir* dir = g_dir_open(JOB_DIR, 0, nullptr);
+  if (!dir) return;
+  std::vector<std::string> leftovers, others;
+  while (const char* name = g_dir_read_name(dir)) {
+    if (name[0] == '.') continue;
+    (g_str_has_suffix(name, ".new") ? leftovers : others).push_back(name);
   }
-  out.assign(data, len);
-  g_free(data);
-  return true;
+  g_dir_close(dir);
+  for (const std::string& name : leftovers) {
+    std::string tmp = std::string(JOB_DIR) + "/" + name, target = tmp.substr(0, tmp.size() - 4);
+    std::string data;
+    bool complete = false;
+    if (!g_file_test(target.c_str(), G_FILE_TEST_EXISTS) && ReadFile(tmp, data) && WholeJobFile(data) &&
+        JobPath(data.c_str() + offsetof(JobHeader_t, entry.name)) == target) {
+      // The old file of a rename has the same header but for the name.
+      complete = true;
+      std::string mine = HeaderWithoutName(data);
+      for (const std::string& o : others)
+        if (HeaderWithoutName(ReadHeader(std::string(JOB_DIR) + "/" + o)) == mine) complete = false;
+    }
+    if (complete && g_rename(tmp.c_str(), target.c_str()) == 0) {
+      LOG_ERR("%s : rename cut short, completed", target.c_str());
+    } else if (g_remove(tmp.c_str()) == 0) {
+      LOG_ERR("%s left by an unfinished save removed", tmp.c_str());
+    } else {
+      LOG_ERR("cannot remove %s : %s", tmp.c_str(), g_strerror(errno));
+    }
+  }
+}
+
+// Writes a whole file under path, made durable before it gets that name.
+int WriteDurable(const std::string& path, const std::string& data) {
+  return Common_WriteFileAtomic(path, data.data(), data.size(), 0666);
+}
+
+// Makes the last renames in the job folder durable.
+void SyncFolder() {
+  int fd = open(JOB_DIR, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
 }
 
 // Rewrites part of a job file's header: the file is written anew beside the
@@ -100,6 +169,7 @@ int load_job(void) {
   g_mutex_init(&jobs.mutex);
   if (jobs.list) g_array_free(jobs.list, TRUE);
   jobs.list = g_array_new(FALSE, TRUE, sizeof(JobEntry_t));
+  FinishLeftovers();
   GDir* dir = g_dir_open(JOB_DIR, 0, nullptr);
   if (!dir) {
     LOG_ERR("directory open fail (%s)", JOB_DIR);
@@ -107,20 +177,20 @@ int load_job(void) {
   }
   while (const char* name = g_dir_read_name(dir)) {
     if (name[0] == '.') continue;
-    if (g_str_has_suffix(name, ".new")) continue;  // a file being written when power was lost
+    if (g_str_has_suffix(name, ".new")) continue;  // one that could not be removed
     std::string path = std::string(JOB_DIR) + "/" + name;
     if (g_file_test(path.c_str(), G_FILE_TEST_IS_DIR)) continue;
-    FILE* f = fopen(path.c_str(), "rb");
+    FILE* f = Common_FopenRegular(path, "rb");
     if (!f) {
-      LOG_ERR("%s open fail : %s", path.c_str(), g_strerror(errno));
+      if (errno != EINVAL) LOG_ERR("%s open fail : %s", path.c_str(), g_strerror(errno));
       continue;
     }
     JobHeader_t h;
     size_t n = fread(&h, 1, sizeof h, f);
-    int err = errno;
+    const char* cause = ShortReadCause(f, errno);
     fclose(f);
     if (n < sizeof h) {
-      LOG_ERR("%s read error, expect %d but %d : %s", path.c_str(), (int)sizeof h, (int)n, g_strerror(err));
+      LOG_ERR("%s read error, expect %d but %d : %s", path.c_str(), (int)sizeof h, (int)n, cause);
       continue;
     }
     if (memcmp(h.magic, JOB_MAGIC, 8) != 0) {
@@ -267,14 +337,14 @@ int job_load(int jdx) {
     return -1;
   }
   std::string path = JobPath(Entry(jdx).name);
-  FILE* f = fopen(path.c_str(), "rb");
+  FILE* f = Common_FopenRegular(path, "rb");
   if (!f) {
-    LOG_ERR("%s open fail : %s", path.c_str(), g_strerror(errno));
+    if (errno != EINVAL) LOG_ERR("%s open fail : %s", path.c_str(), g_strerror(errno));
     return -1;
   }
   size_t n = fread(&job.header, 1, sizeof job.header, f);
   if (n < sizeof job.header) {
-    LOG_ERR("header read fail, expect %d but %d : %s", (int)sizeof job.header, (int)n, g_strerror(errno));
+    LOG_ERR("header read fail, expect %d but %d : %s", (int)sizeof job.header, (int)n, ShortReadCause(f, errno));
     fclose(f);
     return -1;
   }
@@ -286,7 +356,7 @@ int job_load(int jdx) {
     n = fread(step, 1, sizeof *step, f);
     if (n < sizeof *step) {
       LOG_ERR("step(%d/%d) read fail, expect %d but %d : %s", (int)i + 1, (int)count, STEP_SIZE, (int)n,
-              feof(f) ? "end of file" : g_strerror(errno));
+              ShortReadCause(f, errno));
       result = -1;
       if (feof(f)) break;  // nothing more to read
       continue;
@@ -351,13 +421,37 @@ int set_jobname_jdx(int jdx, const char* name) {
     return -1;
   }
   std::string from = JobPath(Entry(jdx).name), to = JobPath(field);
-  int r1 = PatchHeader(__func__, from, offsetof(JobHeader_t, entry.name), field, JOB_NAME_SIZE);
-  int r2 = 0;
-  if (g_rename(from.c_str(), to.c_str()) != 0) {
-    LOG_ERR("g_rename fail (%s -> %s) : %s", from.c_str(), to.c_str(), g_strerror(errno));
-    r2 = -1;
+  if (from == to) return PatchHeader(__func__, from, offsetof(JobHeader_t, entry.name), field, JOB_NAME_SIZE);
+  if (g_file_test(to.c_str(), G_FILE_TEST_EXISTS)) {
+    LOG_ERR("%s exists : job rename refused", to.c_str());
+    return -1;
   }
-  memcpy(Entry(jdx).name, field, JOB_NAME_SIZE);
+  // The job under its new name is written whole beside the old file, and only
+  // then the old file goes: a kill leaves the old job, or the new one
+  // ("<new>.new" once the old file is gone, completed at the next start).
+  int r1 = 0, r2 = 0;
+  std::string data;
+  if (!ReadFile(from, data)) {
+    LOG_ERR("%s open fail : %s", from.c_str(), g_strerror(errno));
+    r1 = -1;
+  } else if (data.size() < sizeof(JobHeader_t)) {
+    LOG_ERR("fseek fail : %s", "file too short");
+    r1 = -1;
+  } else {
+    memcpy(&data[offsetof(JobHeader_t, entry.name)], field, JOB_NAME_SIZE);
+    std::string tmp = to + ".new";
+    if (WriteDurable(tmp, data) != 0) {
+      LOG_ERR("fwrite expected %d but %d : %s", (int)data.size(), 0, g_strerror(errno));
+      r1 = -1;
+    } else if (g_remove(from.c_str()) != 0 || g_rename(tmp.c_str(), to.c_str()) != 0) {
+      LOG_ERR("g_rename fail (%s -> %s) : %s", from.c_str(), to.c_str(), g_strerror(errno));
+      r2 = -1;
+      if (g_file_test(from.c_str(), G_FILE_TEST_EXISTS)) g_remove(tmp.c_str());
+    } else {
+      SyncFolder();
+    }
+  }
+  if (r1 == 0 && r2 == 0) memcpy(Entry(jdx).name, field, JOB_NAME_SIZE);
   if (r1 || r2) {
     LOG_ERR("job rename fail (%d, %d, %d)", r1, r2, 0);
     return -1;

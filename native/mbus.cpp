@@ -27,6 +27,8 @@ namespace {
 
 std::atomic<GAsyncQueue*> modbus_MsgQ{nullptr};
 
+int ConnectCtx(modbus_t* ctx, uint32_t ip, int port, int timeoutMs, GMutex* fdLock);
+
 uint16_t Be16(const uint8_t* p) { return (uint16_t)(p[0] << 8 | p[1]); }
 
 // errno values that mean the connection itself is gone.
@@ -66,64 +68,205 @@ int ReadRegs(modbus_t* ctx, bool input, int addr, int n, uint16_t* dst) {
   return input ? modbus_read_input_registers(ctx, addr, n, dst) : modbus_read_registers(ctx, addr, n, dst);
 }
 
-int ReadLocked(int tdx, int addr, int count) {
+constexpr int kRegAck = 4016;
+
+RegTool_t* Reg(int tdx) { return ToolManager_GetRegTool(tdx); }
+
+// True when tool tdx still has the link it had (regTools held): after an
+// exchange without regTools, the tool may have been released meanwhile.
+bool StillTool(int tdx, const ToolLink_t* link) {
+  RegTool_t* t = ToolManager_GetRegTool(tdx);
+  return t && t->link == link;
+}
+
+// One exchange on the command connection of tool tdx (regTools held, tool
+// connected). With release, regTools is let go while fn talks to the tool and
+// taken again after; other tools' traffic goes on meanwhile. *same tells
+// whether the connection fn used is still the tool's afterwards.
+template <class F>
+void CommandExchange(int tdx, bool release, bool* same, F fn) {
+  RegTool_t* t = Reg(tdx);
+  ToolLink_t* link = t->link;
+  modbus_t* ctx = t->mbCtx;
+  if (!link) {  // not made by the tool table (never so in the program): under regTools
+    fn(ctx);
+    *same = true;
+    return;
+  }
+  uint32_t gen = link->cmdGen;
+  g_mutex_lock(&link->cmdIo);
+  if (release) g_mutex_unlock(&regTools.mutex);
+  fn(ctx);
+  g_mutex_unlock(&link->cmdIo);
+  if (release) g_mutex_lock(&regTools.mutex);
+  *same = StillTool(tdx, link) && link->cmdGen == gen && Reg(tdx)->mbCtx == ctx && Reg(tdx)->mbConnected;
+}
+
+int ReadImpl(int tdx, int addr, int count, bool release) {
   if (CheckTdx(tdx)) return MBUS_ERR_TDX;
   if (CheckMbusAddr(addr, count)) return MBUS_ERR_RANGE;
   if (count < 1) {
     LOG_ERR("invalid register count %d", count);
     return MBUS_ERR_RANGE;
   }
-  RegTool_t* t = ToolManager_GetRegTool(tdx);
+  RegTool_t* t = Reg(tdx);
   uint16_t* cache = &mBusReadBuf[tdx][addr];
   if (!t->mbCtx || !t->mbConnected) {
     memset(cache, 0, sizeof(uint16_t) * (size_t)count);
     return MBUS_ERR_NOTCONN;
   }
   bool input = addr >= 3000 && addr <= 4999;
-  // One request reads at most 125 registers; longer reads go in pieces.
-  for (int off = 0; off < count; off += MODBUS_MAX_READ_REGISTERS) {
-    int n = std::min(count - off, MODBUS_MAX_READ_REGISTERS);
-    int got = ReadRegs(t->mbCtx, input, addr + off, n, cache + off);
-    if (got != n) {
-      int err = errno;
-      LOG_TRACE(DBG_MODBUS, "failed to read (%s), %d.%d-%d, do retry", modbus_strerror(err), tdx, addr, count);
-      Modbus_FlushInput(t->mbCtx);  // a late answer must not be taken for the retry's
-      got = ReadRegs(t->mbCtx, input, addr + off, n, cache + off);
+  int err = 0;
+  bool ok = true, same = false;
+  CommandExchange(tdx, release, &same, [&](modbus_t* ctx) {
+    // One request reads at most 125 registers; longer reads go in pieces.
+    for (int off = 0; off < count; off += MODBUS_MAX_READ_REGISTERS) {
+      int n = std::min(count - off, MODBUS_MAX_READ_REGISTERS);
+      int got = ReadRegs(ctx, input, addr + off, n, cache + off);
+      if (got != n) {
+        LOG_TRACE(DBG_MODBUS, "failed to read (%s), %d.%d-%d, do retry", modbus_strerror(errno), tdx, addr, count);
+        Modbus_FlushInput(ctx);  // a late answer must not be taken for the retry's
+        got = ReadRegs(ctx, input, addr + off, n, cache + off);
+      }
+      if (got != n) {
+        err = errno;
+        ok = false;
+        return;
+      }
     }
-    if (got != n) {
-      int err = errno;
-      Debug_WriteLog(1, "%s.%d : failed to read (%s), %d.%d-%d", "Modbus_Read", __LINE__, modbus_strerror(err), tdx,
-                     addr, count);
-      memset(cache, 0, sizeof(uint16_t) * (size_t)count);
-      ToolManager_DismissTool_ByTdx(tdx, 0);
-      return MBUS_ERR_DISMISSED;
-    }
-  }
-  return MBUS_OK;
+  });
+  if (ok) return MBUS_OK;
+  Debug_WriteLog(1, "%s.%d : failed to read (%s), %d.%d-%d", "Modbus_Read", __LINE__, modbus_strerror(err), tdx, addr,
+                 count);
+  memset(cache, 0, sizeof(uint16_t) * (size_t)count);
+  if (same) ToolManager_DismissTool_ByTdx(tdx, 0);  // else it is gone already
+  return MBUS_ERR_DISMISSED;
 }
 
-int WriteLocked(int tdx, int addr, uint16_t value) {
+int WriteImpl(int tdx, int addr, uint16_t value, bool release) {
   if (CheckTdx(tdx)) return MBUS_ERR_TDX;
-  RegTool_t* t = ToolManager_GetRegTool(tdx);
+  RegTool_t* t = Reg(tdx);
   if (!t->mbCtx || !t->mbConnected) return MBUS_ERR_NOTCONN;
-  int rc = modbus_write_register(t->mbCtx, addr, (uint16_t)value);
-  if (rc != 1) {
-    int err = errno;
-    LOG_TRACE(DBG_MODBUS, "failed to write (%s), %d.%d-%d, do retry", modbus_strerror(err), tdx, addr, value);
-    Modbus_FlushInput(t->mbCtx);
-    rc = modbus_write_register(t->mbCtx, addr, (uint16_t)value);
-  }
+  int rc = -1, err = 0;
+  bool same = false;
+  CommandExchange(tdx, release, &same, [&](modbus_t* ctx) {
+    rc = modbus_write_register(ctx, addr, value);
+    if (rc != 1) {
+      LOG_TRACE(DBG_MODBUS, "failed to write (%s), %d.%d-%d, do retry", modbus_strerror(errno), tdx, addr, value);
+      Modbus_FlushInput(ctx);
+      rc = modbus_write_register(ctx, addr, value);
+    }
+    err = errno;
+  });
   if (rc == 1) return MBUS_OK;
-  int err = errno;
   // No answer, or no connection any more: the tool is dismissed and will be
   // connected again through discovery.
-  if (err == ETIMEDOUT || IsLinkError(err)) {
+  if (err == ETIMEDOUT || IsLinkError(err) || !same) {
     Debug_WriteLog(Debug_GetFlag()[DBG_MODBUS], "%s.%d : failed to write (%s), %d.%d-%d, do dismiss", "Modbus_Write",
                    __LINE__, modbus_strerror(err), tdx, addr, value);
-    ToolManager_DismissTool_ByTdx(tdx, 0);
+    if (same) ToolManager_DismissTool_ByTdx(tdx, 0);
     return MBUS_ERR_DISMISSED;
   }
   return MBUS_ERR_WRITE;
+}
+
+// ---- results on their way: each reaches the screens once -------------------
+//
+// A tool keeps a result until it is acknowledged (4016 := 1) on the event
+// connection the result came on; when that connection goes first, the tool
+// sends the result again after the next connect, as a stored one. The link
+// keeps each result taken from a tool until the tool has its acknowledgement,
+// so that such a result is recognised: it is acknowledged here and not handed
+// to the screens a second time. Acknowledgements are counted by the tool, so
+// one is sent on a connection only for a result taken on that connection.
+
+ToolResult_t* FindResult(ToolLink_t* link, uint32_t id) {
+  for (auto& r : link->results)
+    if (r.id == id) return &r;
+  return nullptr;
+}
+
+// Drops what is done with; keeps at most TOOL_RESULTS_KEPT, the oldest of
+// those the screens have taken going first.
+void PruneResults(int tdx, ToolLink_t* link) {
+  auto& q = link->results;
+  for (auto it = q.begin(); it != q.end();)
+    it = (!it->guiPending && !it->onTool) ? q.erase(it) : it + 1;
+  while (q.size() > TOOL_RESULTS_KEPT) {
+    auto it = std::find_if(q.begin(), q.end(), [](const ToolResult_t& r) { return !r.guiPending; });
+    if (it == q.end()) it = q.begin();
+    LOG_ERR("tdx.%d : %u results kept, the oldest is forgotten", tdx, (unsigned)q.size());
+    q.erase(it);
+  }
+}
+
+// A whole frame came from tool tdx (regTools held). False when it is one the
+// tool sends again; its acknowledgement then goes to the GUI thread in the
+// place of its fastening event, since the tool counts acknowledgements in the
+// order it sent the results.
+bool TakeResult(int tdx, RegTool_t* t, const uint8_t* f, int len) {
+  ToolLink_t* link = t->link;
+  if (!link) return true;
+  for (auto& r : link->results) {
+    if (!r.onTool || r.evGen == link->evGen || r.frame.size() != (size_t)len || memcmp(r.frame.data(), f, len) != 0)
+      continue;
+    Debug_WriteLog(1, "%s.%d : tdx.%d sent a result again that was taken before: acknowledged, not passed on",
+                   "fastening_event_cb", __LINE__, tdx);
+    r.evGen = link->evGen;
+    r.ackQueued = true;
+    EwDriver_PushMsgQ_AckAgain(tdx, r.id, link->evGen);
+    return false;
+  }
+  uint32_t id = link->nextId++;
+  if (link->nextId == 0) link->nextId = 1;
+  link->results.push_back(ToolResult_t{id, std::vector<uint8_t>(f, f + len), link->evGen, true, true, false});
+  PruneResults(tdx, link);
+  return true;
+}
+
+// The screens acknowledge the oldest result of tdx that they were handed
+// (regTools held; let go for the round trip with release).
+int AckFromScreens(int tdx, bool release) {
+  if (CheckTdx(tdx)) return MBUS_ERR_TDX;
+  RegTool_t* t = Reg(tdx);
+  ToolLink_t* link = t->link;
+  ToolResult_t* r = nullptr;
+  if (link)
+    for (auto& x : link->results)
+      if (x.guiPending) {
+        r = &x;
+        break;
+      }
+  if (!r) return WriteImpl(tdx, kRegAck, 1, release);
+  r->guiPending = false;
+  uint32_t id = r->id;
+  if (!r->onTool || r->ackQueued) {  // sent again, and acknowledged as such
+    PruneResults(tdx, link);
+    return MBUS_OK;
+  }
+  if (!t->evConnected || r->evGen != link->evGen) {
+    // Its connection is gone: the tool sends it again, and it is acknowledged then.
+    LOG_TRACE(DBG_MODBUS, "tdx.%d : result of an earlier event connection, acknowledged when sent again", tdx);
+    return MBUS_ERR_NOTCONN;
+  }
+  int rc = WriteImpl(tdx, kRegAck, 1, release);
+  if (StillTool(tdx, link) && (r = FindResult(link, id)) != nullptr) {
+    if (rc == MBUS_OK) r->onTool = false;
+    PruneResults(tdx, link);
+  }
+  return rc;
+}
+
+// Connects one of the tool's connections within the connect time-out, with
+// regTools let go meanwhile (held on entry and on return).
+bool ConnectUnlocked(ToolLink_t* link, bool event, modbus_t* ctx, uint32_t ip, int port) {
+  GMutex* io = event ? &link->evIo : &link->cmdIo;
+  g_mutex_lock(io);
+  g_mutex_unlock(&regTools.mutex);
+  int rc = ConnectCtx(ctx, ip, port, MBUS_CONNECT_TIMEOUT_MS, &link->fdLock);
+  g_mutex_unlock(io);
+  g_mutex_lock(&regTools.mutex);
+  return rc == 0;
 }
 
 }  // namespace
@@ -138,26 +281,36 @@ void Modbus_InitConnectService(void) {
   Threads_SetConsumer(LOOP_MODBUS, Modbus_MsgQ_Pop);
 }
 
-void Modbus_MsgQ_Push_Connect(int tdx) {
-  LOG_TRACE(DBG_MODBUS, "Push connect msg");
+namespace {
+
+void Push(ModbusMsg_t* m) {
   GAsyncQueue* q = Modbus_GetMsgQ();
   if (!q) {
     Modbus_InitConnectService();
     q = Modbus_GetMsgQ();
   }
-  ModbusMsg_t* m = g_new0(ModbusMsg_t, 1);
-  m->kind = MODBUS_MSG_CONNECT;
-  m->tdx = (uint32_t)tdx;
   g_async_queue_push(q, m);
 }
 
+}  // namespace
+
+void Modbus_MsgQ_Push_Connect(int tdx) {
+  LOG_TRACE(DBG_MODBUS, "Push connect msg");
+  ModbusMsg_t* m = g_new0(ModbusMsg_t, 1);
+  m->kind = MODBUS_MSG_CONNECT;
+  m->tdx = (uint32_t)tdx;
+  Push(m);
+}
+
+// Connects what is not connected of tool tdx. regTools is let go while a
+// connect or a connect-time round trip waits for the tool, so that one slow
+// tool does not hold up the others.
 void Modbus_MsgQProc_Connect(int tdx) {
-  g_mutex_lock(&regTools.mutex);
-  if (CheckTdx(tdx)) {
-    g_mutex_unlock(&regTools.mutex);
-    return;
-  }
-  RegTool_t* t = ToolManager_GetRegTool(tdx);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
+  if (CheckTdx(tdx)) return;
+  RegTool_t* t = Reg(tdx);
+  ToolLink_t* link = t->link;
+  if (!link) return;
   LOG_TRACE(DBG_MODBUS, "Tdx.%d, %d.%d.%d.%d:%d", tdx, (int)(t->ip >> 24) & 255, (int)(t->ip >> 16) & 255,
             (int)(t->ip >> 8) & 255, (int)t->ip & 255, t->port);
   if (!t->mbCtx) {
@@ -166,26 +319,41 @@ void Modbus_MsgQProc_Connect(int tdx) {
   }
   if (t->mbCtx && !t->mbConnected) {
     LOG_TRACE(DBG_MODBUS, "Establish a Modbus connection");
-    if (Modbus_ConnectTimeout(t->mbCtx, t->ip, t->port, MBUS_CONNECT_TIMEOUT_MS) != 0) {
+    modbus_t* ctx = t->mbCtx;
+    bool ok = ConnectUnlocked(link, false, ctx, t->ip, t->port);
+    if (!StillTool(tdx, link)) return;
+    t = Reg(tdx);
+    if (t->mbCtx != ctx) return;  // dismissed meanwhile; the dismissal told the GUI
+    if (!ok) {
       Debug_WriteLog(1, "%s.%d : Failed to connect (modbus)", __func__, __LINE__);
       t->mbConnected = 0;
     } else {
       t->mbConnected = 1;
+      link->cmdGen++;
       int32_t page = ToolManager_GetEwCurrPage();
-      int lockValue = (page == 3 || page == 4) ? 0 : 1;
+      uint16_t lockValue = (page == 3 || page == 4) ? 0 : 1;
       LOG_TRACE(DBG_MODBUS, "Lock control %d", lockValue);
-      Modbus_Write(tdx, 4001, lockValue, 0);
-      Modbus_Write(tdx, 277, 0, 0);
-      Modbus_Write(tdx, 4100, 0, 0);
-      Modbus_Write(tdx, 4015, 0, 0);
-      if (t->modelType == 5) Modbus_Write(tdx, 4120, tdx + 1, 0);
-      if (Modbus_Read(tdx, 252, 1, 0) == MBUS_OK) t->torqueUnit = mBusReadBuf[tdx][252];
-      if (Modbus_Read(tdx, 1002, 1, 0) == MBUS_OK) t->targetTorqueMin = mBusReadBuf[tdx][1002];
-      if (Modbus_Read(tdx, 2002, 1, 0) == MBUS_OK) t->targetTorqueMax = mBusReadBuf[tdx][2002];
-      if (!t->mbCtx) {  // a failed access above dismissed the tool
-        g_mutex_unlock(&regTools.mutex);
-        return;
+      // Each round trip lets regTools go: the tool is looked up again before each.
+      const struct {
+        int addr;
+        uint16_t value;
+      } writes[] = {{4001, lockValue}, {277, 0}, {4100, 0}, {4015, 0}, {4120, (uint16_t)(tdx + 1)}};
+      for (auto& w : writes) {
+        if (!StillTool(tdx, link)) return;
+        if (w.addr != 4120 || Reg(tdx)->modelType == 5) WriteImpl(tdx, w.addr, w.value, true);
       }
+      const int regs[] = {252, 1002, 2002};
+      bool read[3] = {};
+      for (int i = 0; i < 3; i++) {
+        if (!StillTool(tdx, link)) return;
+        read[i] = ReadImpl(tdx, regs[i], 1, true) == MBUS_OK;
+      }
+      if (!StillTool(tdx, link)) return;
+      t = Reg(tdx);
+      if (read[0]) t->torqueUnit = mBusReadBuf[tdx][252];
+      if (read[1]) t->targetTorqueMin = mBusReadBuf[tdx][1002];
+      if (read[2]) t->targetTorqueMax = mBusReadBuf[tdx][2002];
+      if (!t->mbCtx) return;  // a failed access above dismissed the tool
     }
   }
   if (!t->evCtx) {
@@ -194,18 +362,23 @@ void Modbus_MsgQProc_Connect(int tdx) {
   }
   if (t->evCtx && !t->evConnected) {
     LOG_TRACE(DBG_MODBUS, "Establish a Event connection");
-    if (Modbus_ConnectTimeout(t->evCtx, t->ip, t->port + 1, MBUS_CONNECT_TIMEOUT_MS) != 0) {
+    modbus_t* ctx = t->evCtx;
+    bool ok = ConnectUnlocked(link, true, ctx, t->ip, t->port + 1);
+    if (!StillTool(tdx, link)) return;
+    t = Reg(tdx);
+    if (t->evCtx != ctx) return;  // dismissed meanwhile; the dismissal told the GUI
+    if (!ok) {
       Debug_WriteLog(1, "%s.%d : Failed to connect (event)", __func__, __LINE__);
       t->evConnected = 0;
     } else {
       t->evConnected = 1;
+      link->evGen++;
     }
   }
   int up = (t->mbConnected ? 1 : 0) + (t->evConnected ? 1 : 0);
   t->state = up == 2 ? TOOL_STATE_CONNECTED : up == 1 ? TOOL_STATE_HALF : TOOL_STATE_NOCONN;
   LOG_TRACE(DBG_MODBUS, "Notify to EwGUI");
   EwDriver_PushMsgQ_UpdateRegTools(tdx, (int32_t)t->state);
-  g_mutex_unlock(&regTools.mutex);
 }
 
 void Modbus_MsgQ_Pop(gpointer record) {
@@ -217,20 +390,19 @@ void Modbus_MsgQ_Pop(gpointer record) {
 
 // ---- register access --------------------------------------------------------
 
+// With lock 1 regTools is taken for the call and let go while the request
+// waits for the tool; with lock 0 the caller holds it throughout.
 int Modbus_Read(int tdx, int addr, int count, int lock) {
   LOG_TRACE(DBG_MODBUS, "%d.%d-%d", tdx, addr, count);
-  if (lock) g_mutex_lock(&regTools.mutex);
-  int rc = ReadLocked(tdx, addr, count);
-  if (lock) g_mutex_unlock(&regTools.mutex);
-  return rc;
+  g_autoptr(GMutexLocker) locker = lock ? g_mutex_locker_new(&regTools.mutex) : nullptr;
+  return ReadImpl(tdx, addr, count, lock != 0);
 }
 
 int Modbus_Write(int32_t tdx, int32_t addr, uint16_t value, int lock) {
   LOG_TRACE(DBG_MODBUS, "%d.%d-%d", tdx, addr, value);
-  if (lock) g_mutex_lock(&regTools.mutex);
-  int rc = WriteLocked(tdx, addr, value);
-  if (lock) g_mutex_unlock(&regTools.mutex);
-  return rc;
+  g_autoptr(GMutexLocker) locker = lock ? g_mutex_locker_new(&regTools.mutex) : nullptr;
+  if (addr == kRegAck && value == 1) return AckFromScreens(tdx, lock != 0);
+  return WriteImpl(tdx, addr, value, lock != 0);
 }
 
 uint16_t Modbus_GetData(int tdx, int addr) {
@@ -238,6 +410,40 @@ uint16_t Modbus_GetData(int tdx, int addr) {
   int t = ((tdx % 8) + 8) % 8;
   int a = ((addr % MBUS_REG_COUNT) + MBUS_REG_COUNT) % MBUS_REG_COUNT;
   return mBusReadBuf[t][a];
+}
+
+// ---- tool links -------------------------------------------------------------
+
+ToolLink_t* ToolLink_New(void) {
+  ToolLink_t* link = new ToolLink_t;
+  g_mutex_init(&link->cmdIo);
+  g_mutex_init(&link->evIo);
+  g_mutex_init(&link->fdLock);
+  return link;
+}
+
+void ToolLink_Free(ToolLink_t* link) {
+  if (!link) return;
+  // Nobody holds its locks: exchanges hold regTools when they take one.
+  g_mutex_clear(&link->cmdIo);
+  g_mutex_clear(&link->evIo);
+  g_mutex_clear(&link->fdLock);
+  delete link;
+}
+
+void ToolLink_Interrupt(ToolLink_t* link, modbus_t* ctx) {
+  if (!link || !ctx) return;
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&link->fdLock);
+  int fd = modbus_get_socket(ctx);
+  if (fd >= 0) shutdown(fd, SHUT_RDWR);
+}
+
+ToolCommandHold::ToolCommandHold(RegTool_t* t) : io_(t && t->link ? &t->link->cmdIo : nullptr) {
+  if (io_) g_mutex_lock(io_);
+}
+
+ToolCommandHold::~ToolCommandHold() {
+  if (io_) g_mutex_unlock(io_);
 }
 
 // ---- link helpers -----------------------------------------------------------
@@ -261,6 +467,12 @@ modbus_t* Modbus_NewTcpCtx(uint32_t ip, int port) {
 }
 
 int Modbus_ConnectTimeout(modbus_t* ctx, uint32_t ip, int port, int timeoutMs) {
+  return ConnectCtx(ctx, ip, port, timeoutMs, nullptr);
+}
+
+namespace {
+
+int ConnectCtx(modbus_t* ctx, uint32_t ip, int port, int timeoutMs, GMutex* fdLock) {
   if (!ctx) {
     errno = EINVAL;
     return -1;
@@ -309,10 +521,13 @@ int Modbus_ConnectTimeout(modbus_t* ctx, uint32_t ip, int port, int timeoutMs) {
   fcntl(s, F_SETFL, fcntl(s, F_GETFL) & ~O_NONBLOCK);
   int one = 1;
   setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  g_autoptr(GMutexLocker) locker = fdLock ? g_mutex_locker_new(fdLock) : nullptr;
   modbus_close(ctx);  // drops a socket left from before
   modbus_set_socket(ctx, s);
   return 0;
 }
+
+}  // namespace
 
 int Modbus_SendFrame(modbus_t* ctx, const uint8_t* frame, int length) {
   int fd = ctx ? modbus_get_socket(ctx) : -1;
@@ -417,7 +632,7 @@ int Modbus_ResultFrameLen(uint8_t modelType, uint16_t fwVersion) {
 }
 
 int fastening_event_enable(int tdx, int mode) {
-  g_mutex_lock(&regTools.mutex);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
   if (CheckTdx(tdx) == 0) {
     RegTool_t* t = ToolManager_GetRegTool(tdx);
     if (t->mbConnected && t->evConnected) {
@@ -427,24 +642,20 @@ int fastening_event_enable(int tdx, int mode) {
       Modbus_Write(tdx, 4015, mode ? 2 : 1, 0);
     }
   }
-  g_mutex_unlock(&regTools.mutex);
   return 0;
 }
 
 int fastening_event_disable(int tdx) {
-  g_mutex_lock(&regTools.mutex);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
   if (CheckTdx(tdx) == 0) {
     ToolManager_RemoveWatch(ToolManager_GetRegTool(tdx));
     Modbus_Write(tdx, 4015, 0, 0);
   }
-  g_mutex_unlock(&regTools.mutex);
   return 0;
 }
 
 namespace {
 
-// The event connection is gone: the watch goes with it and the tool is left
-// with one connection, which the next discovery reply connects again.
 // The tool closed its event connection: it stopped or restarted, and its
 // command connection is as good as gone. Both are closed, so the next discovery
 // reply runs the whole connect again, connect-time writes included.
@@ -457,92 +668,111 @@ void EventLinkLost(int tdx, RegTool_t* t) {
   EwDriver_PushMsgQ_UpdateRegTools(tdx, (int32_t)t->state);
 }
 
-}  // namespace
-
-gboolean fastening_event_cb(GIOChannel*, GIOCondition, gpointer) {
-  g_mutex_lock(&regTools.mutex);
-  // Indexes move when a tool is released: the watch finds its tool by itself.
-  int tdx = ToolManager_FindTdx_ByWatch(g_main_current_source());
-  if (tdx < 0) {
-    g_mutex_unlock(&regTools.mutex);
-    return G_SOURCE_REMOVE;
-  }
-  RegTool_t* t = ToolManager_GetRegTool(tdx);
-  if (!t->mbCtx || !t->mbConnected || !t->evCtx) {
-    Debug_WriteLog(1, "%s.%d : invalid status (%p/%d)", __func__, __LINE__, (void*)t->mbCtx, t->mbConnected);
-    ToolManager_RemoveWatch(t);  // nothing will read this connection: do not spin on it
-    g_mutex_unlock(&regTools.mutex);
-    return G_SOURCE_REMOVE;
-  }
-  memset(t->recvBuf, 0, 70);
-  int len = Modbus_RecvFrame(t->evCtx, t->recvBuf, (int)sizeof t->recvBuf, MBUS_RESPONSE_TIMEOUT_MS);
+// One result frame of tdx from the event connection into buf (regTools held):
+// its length, or 0 when nothing whole came (logged), -1 when the connection is gone.
+int ReceiveResult(int tdx, RegTool_t* t, uint8_t* buf, int size) {
+  int len = Modbus_RecvFrame(t->evCtx, buf, size, MBUS_RESPONSE_TIMEOUT_MS);
   int err = errno;
-  if (len == 0 || (len < 0 && IsLinkError(err))) {
-    EventLinkLost(tdx, t);
-    g_mutex_unlock(&regTools.mutex);
-    return G_SOURCE_REMOVE;
-  }
+  if (len == 0 || (len < 0 && IsLinkError(err))) return -1;
   if (len < 0) {
     if (err == EMBBADDATA) LOG_ERR("malformed frame from tdx.%d dropped", tdx);
-    g_mutex_unlock(&regTools.mutex);
-    return G_SOURCE_CONTINUE;
+    return 0;
   }
   int min = Modbus_ResultFrameLen(t->modelType, t->fwVersion);
   if (len < min) {
     Modbus_FlushInput(t->evCtx);
-    Debug_WriteLog(1, "%s.%d : invalid data len from tdx.%d, expect %d but %d, %s\n", __func__, __LINE__, tdx, min,
-                   len, modbus_strerror(err));
-    g_mutex_unlock(&regTools.mutex);
-    return G_SOURCE_CONTINUE;
+    Debug_WriteLog(1, "%s.%d : invalid data len from tdx.%d, expect %d but %d, %s\n", "fastening_event_cb", __LINE__,
+                   tdx, min, len, modbus_strerror(err));
+    return 0;
   }
-  uint8_t* f = t->recvBuf;
   if (len > min) {  // a trailing barcode: one character per register, packed to bytes
     int n = (len - min) / 2;
-    for (int i = 0; i < n; i++) f[min + i] = f[min + 2 * i + 1];
-    f[min + n] = 0;
-    f[8] = (uint8_t)(f[8] - n);
-    uint16_t l = (uint16_t)(Be16(f + 4) - n);
-    f[4] = (uint8_t)(l >> 8);
-    f[5] = (uint8_t)l;
+    for (int i = 0; i < n; i++) buf[min + i] = buf[min + 2 * i + 1];
+    buf[min + n] = 0;
+    buf[8] = (uint8_t)(buf[8] - n);
+    uint16_t l = (uint16_t)(Be16(buf + 4) - n);
+    buf[4] = (uint8_t)(l >> 8);
+    buf[5] = (uint8_t)l;
     len -= n;
   }
-  t->recvLen = len;
-  if (get_setting()->operation.opmode == 0 && Be16(f + 33) == 7)
-    Barcode_SetCurrCode(reinterpret_cast<const char*>(f + min));
-  EwDriver_PushMsgQ_RecvBackupData(tdx);
-  if (get_setting()->share.bef_enable) Bef_PushMsgQ(tdx, f, (uint32_t)len);
-  g_mutex_unlock(&regTools.mutex);
-  return G_SOURCE_CONTINUE;
-}
-
-namespace {
-
-int WriteAll(int addr, int valueFor(int tdx)) {
-  g_mutex_lock(&regTools.mutex);
-  int n = ToolManager_GetRegToolsLen(0);
-  for (int i = 0; i < n && i < REGTOOLS_MAX; i++) Modbus_Write(i, addr, (uint16_t)valueFor(i), 0);
-  g_mutex_unlock(&regTools.mutex);
-  return 0;
+  return len;
 }
 
 }  // namespace
 
+gboolean fastening_event_cb(GIOChannel*, GIOCondition, gpointer) {
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
+  // Indexes move when a tool is released: the watch finds its tool by itself.
+  int tdx = ToolManager_FindTdx_ByWatch(g_main_current_source());
+  if (tdx < 0) return G_SOURCE_REMOVE;
+  RegTool_t* t = ToolManager_GetRegTool(tdx);
+  if (!t->mbCtx || !t->mbConnected || !t->evCtx) {
+    Debug_WriteLog(1, "%s.%d : invalid status (%p/%d)", __func__, __LINE__, (void*)t->mbCtx, t->mbConnected);
+    ToolManager_RemoveWatch(t);  // nothing will read this connection: do not spin on it
+    return G_SOURCE_REMOVE;
+  }
+  // Read into a buffer of its own: only a whole, checked frame goes on, and
+  // each one goes on with a copy of its own, so none replaces another.
+  uint8_t f[TOOL_FRAME_MAX + 2];
+  int len = ReceiveResult(tdx, t, f, (int)sizeof f - 1);
+  if (len < 0) {
+    EventLinkLost(tdx, t);
+    return G_SOURCE_REMOVE;
+  }
+  if (len == 0 || !TakeResult(tdx, t, f, len)) return G_SOURCE_CONTINUE;
+  memcpy(t->recvBuf, f, (size_t)len);
+  t->recvBuf[len] = 0;
+  t->recvLen = len;
+  int min = Modbus_ResultFrameLen(t->modelType, t->fwVersion);
+  if (get_setting()->operation.opmode == 0 && Be16(f + 33) == 7)
+    Barcode_SetCurrCode(len > min ? reinterpret_cast<const char*>(f + min) : "");
+  EwDriver_PushMsgQ_RecvFastenFrame(tdx, f, (uint32_t)len);
+  if (get_setting()->share.bef_enable) Bef_PushMsgQ(tdx, f, (uint32_t)len);
+  return G_SOURCE_CONTINUE;
+}
+
+int fastening_result_ack_again(int tdx, uint32_t result, uint32_t evGen) {
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
+  if (CheckTdx(tdx)) return MBUS_ERR_TDX;
+  RegTool_t* t = Reg(tdx);
+  ToolLink_t* link = t->link;
+  ToolResult_t* r = link ? FindResult(link, result) : nullptr;
+  if (!r || !r->ackQueued) return MBUS_OK;
+  if (!t->evConnected || link->evGen != evGen) {
+    r->ackQueued = false;  // that connection is gone: the tool sends it once more
+    return MBUS_ERR_NOTCONN;
+  }
+  int rc = WriteImpl(tdx, kRegAck, 1, true);
+  if (StillTool(tdx, link) && (r = FindResult(link, result)) != nullptr) {
+    r->ackQueued = false;
+    if (rc == MBUS_OK) r->onTool = false;
+    PruneResults(tdx, link);
+  }
+  return rc;
+}
+
+// Each write takes regTools for that tool alone, so that a tool that does not
+// answer holds up only its own write.
 int tool_lock_all(void) {
-  return WriteAll(4001, [](int) { return 1; });
+  int n = ToolManager_GetRegToolsLen(1);
+  for (int i = 0; i < n && i < REGTOOLS_MAX; i++) Modbus_Write(i, 4001, 1, 1);
+  return 0;
 }
 
 int tool_unlock_all(void) {
-  return WriteAll(4001, [](int) { return 0; });
+  int n = ToolManager_GetRegToolsLen(1);
+  for (int i = 0; i < n && i < REGTOOLS_MAX; i++) Modbus_Write(i, 4001, 0, 1);
+  return 0;
 }
 
 int tool_lock_all_except_tdx(int tdx) {
-  g_mutex_lock(&regTools.mutex);
-  int n = ToolManager_GetRegToolsLen(0);
-  for (int i = 0; i < n && i < REGTOOLS_MAX; i++) Modbus_Write(i, 4001, i == tdx ? 0 : 1, 0);
-  g_mutex_unlock(&regTools.mutex);
+  int n = ToolManager_GetRegToolsLen(1);
+  for (int i = 0; i < n && i < REGTOOLS_MAX; i++) Modbus_Write(i, 4001, i == tdx ? 0 : 1, 1);
   return 0;
 }
 
 int autolock_off_all(void) {
-  return WriteAll(283, [](int) { return 0; });
+  int n = ToolManager_GetRegToolsLen(1);
+  for (int i = 0; i < n && i < REGTOOLS_MAX; i++) Modbus_Write(i, 283, 0, 1);
+  return 0;
 }

@@ -8,6 +8,10 @@
 #include <modbus.h>
 
 #include <cstdint>
+#include <deque>
+#include <vector>
+
+struct RegTool_t;
 
 #define MBUS_REG_COUNT 6000
 #define MBUS_RESPONSE_TIMEOUT_MS 1000
@@ -19,6 +23,49 @@ enum ModbusMsgKind : uint32_t { MODBUS_MSG_CONNECT = 0 };
 struct ModbusMsg_t {
   uint32_t kind;
   uint32_t tdx;
+};
+
+// A result frame taken from a tool, until the tool is known to have its
+// acknowledgement and the screens have taken it.
+struct ToolResult_t {
+  uint32_t id;  // never 0
+  std::vector<uint8_t> frame;  // as packed for the screens
+  uint32_t evGen;              // the event connection it came on last
+  bool guiPending;             // handed to the screens, their acknowledgement still to come
+  bool onTool;                 // the tool may still hold it unacknowledged and send it again
+  bool ackQueued;              // sent again: its acknowledgement is on its way to the GUI thread
+};
+
+// Per registered tool (RegTool_t::link): a lock per connection, held for every
+// exchange on it, so that a round trip to one tool does not hold regTools;
+// the numbers of the connections; the results on their way.
+struct ToolLink_t {
+  GMutex cmdIo;   // command connection: one exchange at a time
+  GMutex evIo;    // event connection: its connect against its close
+  GMutex fdLock;  // a socket is replaced or closed only under it (shutdown from other threads)
+  uint32_t cmdGen = 0;  // +1 per command connection made
+  uint32_t evGen = 0;   // +1 per event connection made
+  uint32_t nextId = 1;
+  std::deque<ToolResult_t> results;
+};
+
+ToolLink_t* ToolLink_New(void);
+// The caller holds regTools and has freed both connections.
+void ToolLink_Free(ToolLink_t* link);
+// Ends any exchange on the connection at once (shutdown of its socket), so
+// that it can be closed without waiting for a peer that does not answer.
+void ToolLink_Interrupt(ToolLink_t* link, modbus_t* ctx);
+// Holds tool t's command connection for an exchange of the holder's own, for
+// its life (regTools held): the graph watch and the proxy.
+class ToolCommandHold {
+ public:
+  explicit ToolCommandHold(RegTool_t* t);
+  ~ToolCommandHold();
+  ToolCommandHold(const ToolCommandHold&) = delete;
+  ToolCommandHold& operator=(const ToolCommandHold&) = delete;
+
+ private:
+  GMutex* io_;
 };
 
 // Access results of register reads and writes.
@@ -43,6 +90,11 @@ void Modbus_MsgQ_Push_Connect(int tdx);
 // The consumer: handles one request record (and frees it).
 void Modbus_MsgQ_Pop(gpointer record);
 
+// lock 1: regTools is taken for the call, and let go while the request waits
+// for the tool; lock 0: the caller holds it throughout. A write of 1 to 4016
+// acknowledges the oldest result handed to the screens that they have not
+// acknowledged yet; one that came on an event connection that is gone is not
+// acknowledged (the tool sends it again): 3, or 0 when that happened already.
 int Modbus_Read(int tdx, int addr, int count, int lock);
 int Modbus_Write(int32_t tdx, int32_t addr, uint16_t value, int lock);
 uint16_t Modbus_GetData(int tdx, int addr);
@@ -74,6 +126,9 @@ void Modbus_FlushInput(modbus_t* ctx);
 // Smallest result frame of a tool: 45 bytes for model types 4 and 6 and for
 // model type 3 from firmware 1400 on, else 37.
 int Modbus_ResultFrameLen(uint8_t modelType, uint16_t fwVersion);
+// Most results of one tool kept for recognising ones it sends again.
+#define TOOL_RESULTS_KEPT 64
+
 // Watches the event connection (thread "D") when both connections are up and
 // the watch slot is free, and writes 4015 := 2 (mode non-zero: live results
 // only) or 1 (live and stored results). Result 0.
@@ -81,6 +136,10 @@ int fastening_event_enable(int tdx, int mode);
 // Removes the slot's watch and writes 4015 := 0. Result 0.
 int fastening_event_disable(int tdx);
 gboolean fastening_event_cb(GIOChannel* channel, GIOCondition condition, gpointer data);
+// Acknowledges a result that tool tdx sent again, recognised on its event
+// connection number evGen (GUI thread: in the order of the results, with the
+// screens' acknowledgements, as the tool counts them). Result as Modbus_Write.
+int fastening_result_ack_again(int tdx, uint32_t result, uint32_t evGen);
 // 4001 := 1 / 0 on every registered tool; all but tdx locked; 283 := 0.
 int tool_lock_all(void);
 int tool_unlock_all(void);

@@ -73,19 +73,21 @@ gboolean inbound_proc(GIOChannel*, GIOCondition, gpointer) {
   int tdx = inBuf[6];
   uint16_t tid = (uint16_t)(inBuf[0] << 8 | inBuf[1]);
   int reply = -1;
-  g_mutex_lock(&regTools.mutex);
-  RegTool_t* t = tdx < ToolManager_GetRegToolsLen(0) ? ToolManager_GetRegTool(tdx) : nullptr;
-  if (t && t->mbCtx && t->mbConnected) {
-    // Send as it came and read only the answer to it, all under the tool-table
-    // mutex: no screen's answer is taken here and no screen takes this one.
-    if (Modbus_SendFrame(t->mbCtx, inBuf, len) == len) {
-      Debug_WriteLog(ProxyFlag(), "xmit length %d, tdx %d", len, tdx);
-      reply = Modbus_RecvResponse(t->mbCtx, tid, outBuf, (int)sizeof outBuf, MBUS_RESPONSE_TIMEOUT_MS);
-      Debug_WriteLog(ProxyFlag(), "relay outbound proc, recv from tdx.%d", tdx);
-      Debug_WriteLog(ProxyFlag(), "recv length %d", reply);
+  {
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
+    RegTool_t* t = tdx < ToolManager_GetRegToolsLen(0) ? ToolManager_GetRegTool(tdx) : nullptr;
+    if (t && t->mbCtx && t->mbConnected) {
+      // Send as it came and read only the answer to it, all under the tool-table
+      // mutex: no screen's answer is taken here and no screen takes this one.
+      ToolCommandHold hold(t);
+      if (Modbus_SendFrame(t->mbCtx, inBuf, len) == len) {
+        Debug_WriteLog(ProxyFlag(), "xmit length %d, tdx %d", len, tdx);
+        reply = Modbus_RecvResponse(t->mbCtx, tid, outBuf, (int)sizeof outBuf, MBUS_RESPONSE_TIMEOUT_MS);
+        Debug_WriteLog(ProxyFlag(), "relay outbound proc, recv from tdx.%d", tdx);
+        Debug_WriteLog(ProxyFlag(), "recv length %d", reply);
+      }
     }
   }
-  g_mutex_unlock(&regTools.mutex);
   if (reply > 0) {
     outBuf[6] = (uint8_t)tdx;
     Modbus_SendFrame(m_ctx.ctx, outBuf, reply);
@@ -170,16 +172,16 @@ void RunOnProxyThread(GSourceFunc fn) {
       [](gpointer d) -> gboolean {
         Call* c = static_cast<Call*>(d);
         c->fn(nullptr);
-        g_mutex_lock(&c->m);
+        g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&c->m);
         c->done = true;
         g_cond_signal(&c->c);
-        g_mutex_unlock(&c->m);
         return G_SOURCE_REMOVE;
       },
       &call);
-  g_mutex_lock(&call.m);
-  while (!call.done) g_cond_wait(&call.c, &call.m);
-  g_mutex_unlock(&call.m);
+  {
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&call.m);
+    while (!call.done) g_cond_wait(&call.c, &call.m);
+  }
   g_mutex_clear(&call.m);
   g_cond_clear(&call.c);
 }

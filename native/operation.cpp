@@ -185,7 +185,7 @@ void fet_format_row(GString* out, const char* time, const char* job, const char*
 
 GArray* parse_log_file(const char* path, GArray* array) {
   if (!path || !array) return array;
-  FILE* f = fopen(path, "r");
+  FILE* f = Common_FopenRegular(path, "r");
   if (!f) return array;
   const bool isFet = array == fet.items;
   g_autoptr(GMutexLocker) locker = isFet ? g_mutex_locker_new(&fet.mutex) : nullptr;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -284,6 +285,20 @@ bool PasswordsHashed(const Setting_t& s) {
 
 // ---- text file ------------------------------------------------------------
 
+// A settings file is some 6 KB; lines are at most 999 characters.
+constexpr size_t kSettingFileMax = 1 << 20;
+constexpr size_t kLineMax = 1000;
+
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+
+// Removes control characters (line breaks among them) from a text field.
+void DropControl(char* field, size_t size) {
+  size_t out = 0;
+  for (size_t i = 0; i < size && field[i]; i++)
+    if (!IsControl((unsigned char)field[i])) field[out++] = field[i];
+  memset(field + out, 0, size - out);
+}
+
 uint8_t* FieldPtr(const ConfigEntry_t& e) { return reinterpret_cast<uint8_t*>(&setting) + e.offset; }
 
 uint32_t ReadWord(const ConfigEntry_t& e) {
@@ -306,8 +321,10 @@ void AppendValue(GString* out, const ConfigEntry_t& e) {
     }
     case CONFIG_NUMBER: g_string_append_printf(out, "%d", (int32_t)ReadWord(e)); break;
     case CONFIG_TEXT: {
+      // A line break would end the line early; no control character is stored.
       const char* text = reinterpret_cast<const char*>(FieldPtr(e));
-      g_string_append_len(out, text, (gssize)strnlen(text, e.size - 1));
+      for (size_t i = 0; i < e.size - 1 && text[i]; i++)
+        if (!IsControl((unsigned char)text[i])) g_string_append_c(out, text[i]);
       break;
     }
     case CONFIG_IPV4: {
@@ -320,6 +337,20 @@ void AppendValue(GString* out, const ConfigEntry_t& e) {
 
 void RightTrim(std::string& s) {
   while (!s.empty() && g_ascii_isspace(s.back())) s.pop_back();
+}
+
+// True when a line is none the writer makes: not blank, not a comment, and
+// without the separator, or holding a control character.
+bool DamagedLine(const char* line) {
+  size_t len = strlen(line);
+  while (len > 0 && (line[len - 1] == '\n' || line[len - 1] == '\r')) len--;
+  bool blank = true;
+  for (size_t i = 0; i < len; i++) {
+    unsigned char c = (unsigned char)line[i];
+    if (c != '\t' && IsControl(c)) return true;
+    if (!g_ascii_isspace(c)) blank = false;
+  }
+  return !blank && line[0] != '#' && !strstr(line, " = ");
 }
 
 void ApplyLine(const char* line) {
@@ -354,8 +385,11 @@ void ApplyLine(const char* line) {
     case CONFIG_NUMBER: WriteWord(*e, (uint32_t)strtoul(value.c_str(), nullptr, 10)); break;
     case CONFIG_TEXT: {
       char* field = reinterpret_cast<char*>(FieldPtr(*e));
+      std::string clean;
+      for (char c : value)
+        if (!IsControl((unsigned char)c)) clean += c;
       memset(field, 0, e->size);
-      g_strlcpy(field, value.c_str(), e->size);
+      g_strlcpy(field, clean.c_str(), e->size);
       break;
     }
     case CONFIG_IPV4: {
@@ -373,7 +407,7 @@ bool MigrateLegacy() {
   bool converted = false;
   struct stat st;
   if (stat(SETTING_LEGACY_FILE, &st) == 0 && st.st_size == SETTING_LEGACY_SIZE) {
-    FILE* f = fopen(SETTING_LEGACY_FILE, "rb");
+    FILE* f = Common_FopenRegular(SETTING_LEGACY_FILE, "rb");
     if (f) {
       uint8_t buf[SETTING_LEGACY_SIZE];
       size_t n = fread(buf, 1, sizeof buf, f);
@@ -382,9 +416,13 @@ bool MigrateLegacy() {
         uint8_t* rec = reinterpret_cast<uint8_t*>(&setting);
         memcpy(rec, buf, 16);
         memcpy(rec + 20, buf + 16, SETTING_LEGACY_SIZE - 16);
-        // The old record keeps texts as they were; make sure each ends in the field.
+        // The old record keeps texts as they were; make sure each ends in the
+        // field and holds no control character.
         for (const auto& c : configs)
-          if (c.type == CONFIG_TEXT) rec[c.offset + c.size - 1] = 0;
+          if (c.type == CONFIG_TEXT) {
+            rec[c.offset + c.size - 1] = 0;
+            DropControl(reinterpret_cast<char*>(rec + c.offset), c.size);
+          }
         converted = true;
       }
       explicit_bzero(buf, sizeof buf);
@@ -425,25 +463,50 @@ int save_setting(void) {
 }
 
 int load_setting_plain_text(void) {
-  FILE* f = fopen(SETTING_FILE, "r");
-  if (!f) return -1;
-  char line[1000];
-  bool damaged = false;  // the rest of a line longer than the buffer
-  while (fgets(line, sizeof line, f)) {
-    size_t len = strlen(line);
-    bool whole = len > 0 && line[len - 1] == '\n';
-    if (!whole && !feof(f)) {
-      damaged = true;  // too long: drop it whole
-      continue;
-    }
-    if (damaged) {
-      damaged = false;
-      continue;
-    }
-    ApplyLine(line);
+  std::string data;
+  if (Common_ReadRegular(SETTING_FILE, data, kSettingFileMax) != 0) {
+    if (errno == EFBIG) Common_KeepDamaged(SETTING_FILE, "far too large");
+    return -1;
   }
-  explicit_bzero(line, sizeof line);
-  fclose(f);
+  bool damaged = false;
+  size_t pos = 0;
+  while (pos < data.size()) {
+    size_t end = data.find('\n', pos);
+    size_t next = end == std::string::npos ? data.size() : end + 1;
+    std::string line = data.substr(pos, next - pos);
+    pos = next;
+    if (line.size() > kLineMax) {
+      damaged = true;  // too long: dropped whole
+      continue;
+    }
+    if (line.find('\0') != std::string::npos) {
+      damaged = true;
+      line.erase(std::remove(line.begin(), line.end(), '\0'), line.end());
+    }
+    if (DamagedLine(line.c_str())) damaged = true;
+    ApplyLine(line.c_str());
+    explicit_bzero(&line[0], line.size());
+  }
+  explicit_bzero(&data[0], data.size());
+  // Kept before the next save replaces it.
+  if (damaged) Common_KeepDamaged(SETTING_FILE, "lines the program does not write");
+  return 0;
+}
+
+bool setting_text_ok(const char* text) {
+  for (const char* p = text; p && *p; p++)
+    if (IsControl((unsigned char)*p)) {
+      LOG_ERR("a setting text may not hold control characters, refused");
+      return false;
+    }
+  return text != nullptr;
+}
+
+int setting_set_text(char* field, size_t size, const char* text) {
+  if (!field || !size || !text) return -1;
+  if (!setting_text_ok(std::string(text, strnlen(text, size - 1)).c_str())) return -1;
+  memset(field, 0, size);
+  g_strlcpy(field, text, size);
   return 0;
 }
 
@@ -479,6 +542,8 @@ int load_setting(void) {
   for (const char* d : folders)
     if (!g_file_test(d, G_FILE_TEST_IS_DIR) && g_mkdir(d, 0777) != 0)
       LOG_ERR("cannot create %s : %s", d, g_strerror(errno));
+  Common_RemoveLeftover(SETTING_FILE);
+  Common_RemoveLeftover(VENDOR_FILE);
 
   if (!MigrateLegacy()) {
     if (!g_file_test(SETTING_FILE, G_FILE_TEST_EXISTS)) {
@@ -514,7 +579,7 @@ char* get_vendor_info(void) { return vinfo; }
 
 void read_vendor_info(void) {
   memset(vinfo, 0, sizeof vinfo);
-  FILE* f = fopen(VENDOR_FILE, "rb");
+  FILE* f = Common_FopenRegular(VENDOR_FILE, "rb");
   if (!f) return;
   size_t n = fread(vinfo, 1, sizeof vinfo, f);
   (void)n;

@@ -207,6 +207,12 @@ int save_setting(void);
 // Reads the settings file into the record; -1 when it cannot be opened.
 int load_setting_plain_text(void);
 
+// Sets a text setting: the text cut to the field, or refused (-1, field
+// unchanged) when it holds a control character such as a line break.
+int setting_set_text(char* field, size_t size, const char* text);
+// True when a text holds no control character; else logs the refusal.
+bool setting_text_ok(const char* text);
+
 void set_brightness(int value);
 void set_volume(int percent);
 void apply_brightness(void);

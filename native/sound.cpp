@@ -23,6 +23,10 @@ const char* const kFactoryDir = "./sound";
 const uint32_t kHeaderLen = 44;
 const uint32_t kZeroTail = 2048;
 const guint kQueueMax = 10;
+// Sounds are short clips: a larger file, or more channels than a speaker set-up
+// has, is refused rather than taken into memory.
+const uint32_t kSoundFileMax = 16u << 20;
+const unsigned kChannelsMax = 8;
 
 // A play holds its own reference, so a reload never frees a buffer being played.
 using SoundRef = std::shared_ptr<SoundBuf_t>;
@@ -50,6 +54,10 @@ bool WavFits(const uint8_t* d, uint32_t len, const std::string& path) {
     LOG_ERR("%s : header gives %u bytes, the file has %u", path.c_str(), Le32(d + 4) + 8, len);
     return false;
   }
+  if (Le16(d + 22) > kChannelsMax) {
+    LOG_ERR("%s : %u channels, more than %u; refused", path.c_str(), Le16(d + 22), kChannelsMax);
+    return false;
+  }
   if (memcmp(d + 36, "data", 4) == 0 && Le32(d + 40) > len - kHeaderLen) {
     LOG_ERR("%s : header gives %u sample bytes, the file has %u", path.c_str(), Le32(d + 40), len - kHeaderLen);
     return false;
@@ -60,10 +68,13 @@ bool WavFits(const uint8_t* d, uint32_t len, const std::string& path) {
 SoundRef LoadSound(const char* name) {
   if (!name || !*name) return nullptr;
   std::string path = std::string(kSoundDir) + "/" + name;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = Common_OpenRegular(path);
   if (fd < 0) return nullptr;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (off_t)(UINT32_MAX - kZeroTail)) {
+  if (fstat(fd, &st) != 0 || st.st_size > (off_t)kSoundFileMax) {
+    if (st.st_size > (off_t)kSoundFileMax)
+      LOG_ERR("%s is %lld bytes, more than the %u allowed; refused", path.c_str(), (long long)st.st_size,
+              kSoundFileMax);
     close(fd);
     return nullptr;
   }
@@ -98,23 +109,18 @@ const char* SoundFile(int number) {
 void LoadAll() {
   for (int i = 0; i < SOUND_COUNT; i++) {
     SoundRef s = LoadSound(SoundFile(i));
-    g_mutex_lock(&sndsLock);
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&sndsLock);
     snds[i].swap(s);
-    g_mutex_unlock(&sndsLock);
   }  // the old buffer goes when its last play ends
 }
 
 bool CopyFile(const std::string& from, const std::string& to) {
-  gchar* text = nullptr;
-  gsize len = 0;
-  GError* err = nullptr;
-  if (!g_file_get_contents(from.c_str(), &text, &len, &err) || !g_file_set_contents(to.c_str(), text, (gssize)len, &err)) {
-    LOG_ERR("cannot copy %s to %s : %s", from.c_str(), to.c_str(), err ? err->message : "");
-    g_clear_error(&err);
-    g_free(text);
+  std::string data;
+  if (Common_ReadRegular(from, data, kSoundFileMax) != 0 ||
+      Common_WriteFileAtomic(to, data.data(), data.size(), 0644) != 0) {
+    LOG_ERR("cannot copy %s to %s : %s", from.c_str(), to.c_str(), g_strerror(errno));
     return false;
   }
-  g_free(text);
   return true;
 }
 
@@ -191,9 +197,11 @@ int Sound_Reload(void) {
 
 int Sound_Play(int number) {
   if (number < 0 || number >= SOUND_COUNT || !pcmHandle) return -1;
-  g_mutex_lock(&sndsLock);
-  SoundRef s = snds[number];
-  g_mutex_unlock(&sndsLock);
+  SoundRef s;
+  {
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&sndsLock);
+    s = snds[number];
+  }
   if (!s || !s->data) return -1;
 
   unsigned int channels = Le16(s->data + 22);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "native/common.h"
 #include "native/debug.h"
 #include "native/disco.h"
 #include "native/ew_driver.h"
@@ -88,7 +89,7 @@ GArray* NewBarcodeList() { return g_array_new(FALSE, TRUE, sizeof(BarcodeEntry_t
 
 // Appends the entries of a preset barcode file ("code~area~from~to~preset~").
 void ReadBarcodeFile(const std::string& path, GArray* list) {
-  FILE* f = fopen(path.c_str(), "r");
+  FILE* f = Common_FopenRegular(path, "r");
   if (!f) return;
   char line[1002];
   while (fgets(line, sizeof line, f)) {
@@ -173,15 +174,18 @@ int ToolManager_LoadRegTools(void) {
   InitTables();
   Modbus_InitConnectService();
   Threads_SetStartHook(LOOP_PROXY, Proxy_ThreadStart);  // the proxy routes to these tools
+  Common_RemoveLeftover(REGTOOL_FILE);
   GStatBuf st;
-  if (g_stat(REGTOOL_FILE, &st) == 0 && st.st_size % REGTOOL_RECORD_SIZE != 0) {
+  if (g_stat(REGTOOL_FILE, &st) == 0 && S_ISREG(st.st_mode) && st.st_size % REGTOOL_RECORD_SIZE != 0) {
+    Common_KeepDamaged(REGTOOL_FILE, "not a whole number of records");
     LOG_ERR("%s is damaged (%lld bytes), removed", REGTOOL_FILE, (long long)st.st_size);
     g_unlink(REGTOOL_FILE);
   }
-  FILE* f = fopen(REGTOOL_FILE, "rb");
+  FILE* f = Common_FopenRegular(REGTOOL_FILE, "rb");
   if (!f) {
     if (errno != ENOENT) {
-      Debug_WriteLog(1, "%s.%d : %s open fail : %s", __func__, __LINE__, REGTOOL_FILE, g_strerror(errno));
+      if (errno != EINVAL)
+        Debug_WriteLog(1, "%s.%d : %s open fail : %s", __func__, __LINE__, REGTOOL_FILE, g_strerror(errno));
       return -1;
     }
     f = fopen(REGTOOL_FILE, "wb");
@@ -193,17 +197,31 @@ int ToolManager_LoadRegTools(void) {
     return 0;
   }
   uint8_t rec[REGTOOL_RECORD_SIZE];
-  g_mutex_lock(&regTools.mutex);
-  while (fread(rec, 1, sizeof rec, f) == sizeof rec) {
-    RegTool_t* t = g_new0(RegTool_t, 1);
-    DecodeRecord(rec, t);
-    t->barcodes = NewBarcodeList();
-    g_array_append_vals(regTools.array, t, 1);
-    MakeFolder(t->name);
-    g_free(t);
+  int loaded = 0;
+  bool more = false;
+  {
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
+    while (fread(rec, 1, sizeof rec, f) == sizeof rec) {
+      if (loaded == REGTOOLS_MAX) {  // no more tools can be registered
+        more = true;
+        break;
+      }
+      RegTool_t* t = g_new0(RegTool_t, 1);
+      DecodeRecord(rec, t);
+      t->barcodes = NewBarcodeList();
+      t->link = ToolLink_New();
+      g_array_append_vals(regTools.array, t, 1);
+      MakeFolder(t->name);
+      g_free(t);
+      loaded++;
+    }
   }
-  g_mutex_unlock(&regTools.mutex);
   fclose(f);
+  if (more) {
+    // Written back with the tools that were taken.
+    Common_KeepDamaged(REGTOOL_FILE, "more than 8 tools");
+    ToolManager_SaveRegTools();
+  }
   return 0;
 }
 
@@ -216,18 +234,19 @@ int ToolManager_SaveRegTools(void) {
     return -1;
   }
   int rc = 0;
-  g_mutex_lock(&regTools.mutex);
-  for (int i = 0; i < RegLen(); i++) {
-    uint8_t rec[REGTOOL_RECORD_SIZE];
-    EncodeRecord(Reg(i), rec);
-    size_t n = fwrite(rec, 1, sizeof rec, f);
-    if (n != sizeof rec) {
-      Debug_WriteLog(1, "%s.%d : fwrite fail, expect %d but %d", __func__, __LINE__, REGTOOL_RECORD_SIZE, (int)n);
-      rc = -1;
-      break;
+  {
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
+    for (int i = 0; i < RegLen(); i++) {
+      uint8_t rec[REGTOOL_RECORD_SIZE];
+      EncodeRecord(Reg(i), rec);
+      size_t n = fwrite(rec, 1, sizeof rec, f);
+      if (n != sizeof rec) {
+        Debug_WriteLog(1, "%s.%d : fwrite fail, expect %d but %d", __func__, __LINE__, REGTOOL_RECORD_SIZE, (int)n);
+        rc = -1;
+        break;
+      }
     }
   }
-  g_mutex_unlock(&regTools.mutex);
   if (fflush(f) != 0 || fsync(fileno(f)) != 0) rc = -1;
   if (fclose(f) != 0) rc = -1;
   // The old file stays until the new one is complete.
@@ -248,7 +267,7 @@ void ToolManager_UnlockRegTools(void) { g_mutex_unlock(&regTools.mutex); }
 
 int ToolManager_GetRecvFrame(int32_t tdx, uint8_t* buf, size_t size, uint8_t* modelType, uint16_t* fwVersion) {
   if (!tablesReady) return -1;
-  g_mutex_lock(&regTools.mutex);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
   int len = -1;
   if (CheckTdx(tdx) == 0) {
     RegTool_t* t = Reg(tdx);
@@ -257,31 +276,27 @@ int ToolManager_GetRecvFrame(int32_t tdx, uint8_t* buf, size_t size, uint8_t* mo
     if (modelType) *modelType = t->modelType;
     if (fwVersion) *fwVersion = t->fwVersion;
   }
-  g_mutex_unlock(&regTools.mutex);
   return len;
 }
 
 uint8_t ToolManager_GetToolType_ByTdx(int32_t tdx) {
   if (!tablesReady) return 255;
-  g_mutex_lock(&regTools.mutex);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
   uint8_t type = CheckTdx(tdx) == 0 ? Reg(tdx)->modelType : 255;
-  g_mutex_unlock(&regTools.mutex);
   return type;
 }
 
 int ToolManager_GetRegToolsLen(int lock) {
   if (!tablesReady) return 0;
-  if (lock) g_mutex_lock(&regTools.mutex);
+  g_autoptr(GMutexLocker) locker = lock ? g_mutex_locker_new(&regTools.mutex) : nullptr;
   int n = RegLen();
-  if (lock) g_mutex_unlock(&regTools.mutex);
   return n;
 }
 
 int ToolManager_GetDiscoToolsLen(void) {
   if (!tablesReady) return 0;
-  g_mutex_lock(&discoTools.mutex);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&discoTools.mutex);
   int n = DiscoLen();
-  g_mutex_unlock(&discoTools.mutex);
   return n;
 }
 
@@ -299,12 +314,10 @@ DiscoTool_t* ToolManager_GetDiscoTool(int index) {
 
 int ToolManager_MoveTool_DiscoToReg(int discoIndex) {
   if (!tablesReady) return -1;
-  g_mutex_lock(&discoTools.mutex);
-  g_mutex_lock(&regTools.mutex);
+  g_autoptr(GMutexLocker) discoLocker = g_mutex_locker_new(&discoTools.mutex);
+  g_autoptr(GMutexLocker) regLocker = g_mutex_locker_new(&regTools.mutex);
   if (discoIndex < 0 || discoIndex >= DiscoLen()) {
     Debug_WriteLog(1, "invalid disco_index : %d / %d \n", DiscoLen(), discoIndex);
-    g_mutex_unlock(&regTools.mutex);
-    g_mutex_unlock(&discoTools.mutex);
     return -1;
   }
   const DiscoTool_t* d = Disco(discoIndex);
@@ -327,6 +340,7 @@ int ToolManager_MoveTool_DiscoToReg(int discoIndex) {
   t->fwVersion = d->info.fwVersion;
   t->state = TOOL_STATE_CONNECTING;
   t->barcodes = NewBarcodeList();
+  t->link = ToolLink_New();
   g_array_append_vals(regTools.array, t, 1);
   g_array_remove_index(discoTools.array, discoIndex);
   int tdx = RegLen() - 1;
@@ -335,17 +349,14 @@ int ToolManager_MoveTool_DiscoToReg(int discoIndex) {
   EwDriver_PushMsgQ_UpdateDiscoTools();
   MakeFolder(t->name);
   g_free(t);
-  g_mutex_unlock(&regTools.mutex);
-  g_mutex_unlock(&discoTools.mutex);
   return 0;
 }
 
 int ToolManager_MoveTool_RegToDisco(int tdx) {
   if (!tablesReady) return -1;
-  g_mutex_lock(&regTools.mutex);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
   if (tdx < 0 || tdx >= RegLen()) {
     Debug_WriteLog(1, "invalid reg_index : %d / %d \n", RegLen(), tdx);
-    g_mutex_unlock(&regTools.mutex);
     return -1;
   }
   Modbus_Write(tdx, 4120, 0, 0);
@@ -356,34 +367,31 @@ int ToolManager_MoveTool_RegToDisco(int tdx) {
   ToolManager_FreeEventConn(t);
   if (ToolManager_IsSafeName(t->name)) g_rmdir(FolderOf(t->name).c_str());  // only when empty
   FreeBarcodes(t);
+  ToolLink_Free(t->link);
   g_array_remove_index(regTools.array, tdx);
   EwDriver_PushMsgQ_UpdateRegTools(-1, -1);
   Disco_Send_ScanReq(0);
   for (int i = 0; i < RegLen(); i++)
     if (Reg(i)->modelType == 5) Modbus_Write(i, 4120, i + 1, 0);
-  g_mutex_unlock(&regTools.mutex);
   return 0;
 }
 
 int ToolManager_SetToolName_ByTdx(int tdx, const char* name) {
   if (!tablesReady) return -1;
-  g_mutex_lock(&regTools.mutex);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
   if (tdx < 0 || tdx >= RegLen() || tdx >= REGTOOLS_MAX || !name) {
     Debug_WriteLog(1, "%s.%d : invalid parameters (%d,%d,%s)", __func__, __LINE__, tdx, RegLen(),
                    name ? name : "(null)");
-    g_mutex_unlock(&regTools.mutex);
     return -1;
   }
   char newName[33];
   g_strlcpy(newName, name, sizeof newName);
   if (!ToolManager_IsSafeName(newName)) {
     LOG_ERR("tool name \"%s\" cannot be a folder name", newName);
-    g_mutex_unlock(&regTools.mutex);
     return -1;
   }
   RegTool_t* t = Reg(tdx);
   if (strcmp(newName, t->name) == 0) {  // same name: folder and barcodes stay as they are
-    g_mutex_unlock(&regTools.mutex);
     return 0;
   }
   std::string oldPath = FolderOf(t->name);
@@ -397,19 +405,17 @@ int ToolManager_SetToolName_ByTdx(int tdx, const char* name) {
     ReadBarcodeFile(newPath + "/barcode.kj", t->barcodes);
   }
   g_strlcpy(t->name, newName, sizeof t->name);
-  g_mutex_unlock(&regTools.mutex);
   return 0;
 }
 
 char* ToolManager_GetToolName_ByTdx(int32_t tdx) {
   if (!tablesReady || tdx < 0) return nullptr;
-  g_mutex_lock(&regTools.mutex);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
   char* r = nullptr;
   if (tdx < RegLen()) {
     g_strlcpy(nameBuf, Reg(tdx)->name, sizeof nameBuf);
     r = nameBuf;
   }
-  g_mutex_unlock(&regTools.mutex);
   return r;
 }
 
@@ -419,30 +425,27 @@ int ToolManager_FindTdx_ByName(const char* name) {
     return -1;
   }
   if (!tablesReady) return -1;
-  g_mutex_lock(&regTools.mutex);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
   int r = -1;
   for (int i = 0; i < RegLen(); i++)
     if (strcmp(Reg(i)->name, name) == 0) {
       r = i;
       break;
     }
-  g_mutex_unlock(&regTools.mutex);
   return r;
 }
 
 int ToolManager_FindRegTdx_ByMac(const uint8_t* mac) {
   if (!mac || !tablesReady) return -1;
-  g_mutex_lock(&regTools.mutex);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
   int r = FindRegLocked(mac);
-  g_mutex_unlock(&regTools.mutex);
   return r;
 }
 
 int ToolManager_FindDiscoTdx_ByMac(const uint8_t* mac) {
   if (!mac || !tablesReady) return -1;
-  g_mutex_lock(&discoTools.mutex);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&discoTools.mutex);
   int r = FindDiscoLocked(mac);
-  g_mutex_unlock(&discoTools.mutex);
   return r;
 }
 
@@ -451,8 +454,8 @@ int ToolManager_FindDiscoTdx_ByMac(const uint8_t* mac) {
 int ToolManager_UpdateToolState_ByDisco(const DiscoInfo_t* info, uint8_t cause, uint32_t netIf) {
   if (!info || !tablesReady) return -1;
   // Both tables are decided together, so a tool is never in both of them.
-  g_mutex_lock(&discoTools.mutex);
-  g_mutex_lock(&regTools.mutex);
+  g_autoptr(GMutexLocker) discoLocker = g_mutex_locker_new(&discoTools.mutex);
+  g_autoptr(GMutexLocker) regLocker = g_mutex_locker_new(&regTools.mutex);
   int tdx = FindRegLocked(info->mac);
   if (cause == 3) {
     if (tdx >= 0) DismissLocked(tdx);
@@ -543,30 +546,28 @@ int ToolManager_UpdateToolState_ByDisco(const DiscoInfo_t* info, uint8_t cause, 
       d->missCnt = 0;
     }
   }
-  g_mutex_unlock(&regTools.mutex);
-  g_mutex_unlock(&discoTools.mutex);
   return 0;
 }
 
 int ToolManager_UpdateToolState_ByHostapd(const uint8_t* mac) {
   if (!mac || !tablesReady) return -1;
-  g_mutex_lock(&regTools.mutex);
-  int tdx = FindRegLocked(mac);
-  if (tdx >= 0) DismissLocked(tdx);
-  g_mutex_unlock(&regTools.mutex);
-  g_mutex_lock(&discoTools.mutex);
+  {
+    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
+    int tdx = FindRegLocked(mac);
+    if (tdx >= 0) DismissLocked(tdx);
+  }
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&discoTools.mutex);
   int di = FindDiscoLocked(mac);
   if (di >= 0) {
     g_array_remove_index(discoTools.array, di);
     EwDriver_PushMsgQ_UpdateDiscoTools();
   }
-  g_mutex_unlock(&discoTools.mutex);
   return 0;
 }
 
 int ToolManager_KeepAlive_RegTools(void) {
   if (!tablesReady) return -1;
-  g_mutex_lock(&regTools.mutex);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
   for (int i = 0; i < RegLen() && i < REGTOOLS_MAX; i++) {
     RegTool_t* t = Reg(i);
     if (t->state != TOOL_STATE_CONNECTED) continue;
@@ -578,13 +579,12 @@ int ToolManager_KeepAlive_RegTools(void) {
       t->missCnt++;
     }
   }
-  g_mutex_unlock(&regTools.mutex);
   return 0;
 }
 
 int ToolManager_KeepAlive_DiscoTools(void) {
   if (!tablesReady) return -1;
-  g_mutex_lock(&discoTools.mutex);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&discoTools.mutex);
   for (int i = DiscoLen() - 1; i >= 0; i--) {
     DiscoTool_t* d = Disco(i);
     if (d->missCnt > 2) {
@@ -594,44 +594,39 @@ int ToolManager_KeepAlive_DiscoTools(void) {
       d->missCnt++;
     }
   }
-  g_mutex_unlock(&discoTools.mutex);
   return 0;
 }
 
 int ToolManager_DismissTool_ByTdx(int tdx, int lock) {
   if (!tablesReady) return -1;
-  if (lock) g_mutex_lock(&regTools.mutex);
+  g_autoptr(GMutexLocker) locker = lock ? g_mutex_locker_new(&regTools.mutex) : nullptr;
   int rc = -1;
   if (CheckTdx(tdx) == 0) {
     DismissLocked(tdx);
     rc = 0;
   }
-  if (lock) g_mutex_unlock(&regTools.mutex);
   return rc;
 }
 
 int ToolManager_DismissTool_ByNetIf(uint32_t netIf) {
   if (!tablesReady) return -1;
-  g_mutex_lock(&regTools.mutex);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
   for (int i = 0; i < RegLen() && i < REGTOOLS_MAX; i++)
     if (Reg(i)->netIf == netIf) DismissLocked(i);
-  g_mutex_unlock(&regTools.mutex);
   return 0;
 }
 
 int ToolManager_DismissTool_All(void) {
   if (!tablesReady) return -1;
-  g_mutex_lock(&regTools.mutex);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
   for (int i = 0; i < RegLen() && i < REGTOOLS_MAX; i++) DismissLocked(i);
-  g_mutex_unlock(&regTools.mutex);
   return 0;
 }
 
 int ToolManager_RemoveAll_DiscoTools(void) {
   if (!tablesReady) return -1;
-  g_mutex_lock(&discoTools.mutex);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&discoTools.mutex);
   g_array_set_size(discoTools.array, 0);
-  g_mutex_unlock(&discoTools.mutex);
   return 0;
 }
 
@@ -667,20 +662,33 @@ void ToolManager_RemoveWatch(RegTool_t* t) {
   }
 }
 
+namespace {
+
+// Closes and frees a connection of t (regTools held). An exchange under way on
+// it without regTools is cut short first (its socket shut down), so the close
+// waits for nobody's time-out.
+void FreeConn(RegTool_t* t, modbus_t*& ctx, uint32_t& connected, bool event) {
+  ToolLink_t* link = t->link;
+  GMutex* io = link ? (event ? &link->evIo : &link->cmdIo) : nullptr;
+  if (link) ToolLink_Interrupt(link, ctx);
+  g_autoptr(GMutexLocker) ioLocker = io ? g_mutex_locker_new(io) : nullptr;
+  g_autoptr(GMutexLocker) fdLocker = link ? g_mutex_locker_new(&link->fdLock) : nullptr;
+  modbus_close(ctx);  // also a socket that a connect under way made meanwhile
+  modbus_free(ctx);
+  ctx = nullptr;
+  connected = 0;
+}
+
+}  // namespace
+
 void ToolManager_FreeCommandConn(RegTool_t* t) {
   if (!t || !t->mbCtx) return;
-  if (t->mbConnected) modbus_close(t->mbCtx);
-  modbus_free(t->mbCtx);
-  t->mbCtx = nullptr;
-  t->mbConnected = 0;
+  FreeConn(t, t->mbCtx, t->mbConnected, false);
 }
 
 void ToolManager_FreeEventConn(RegTool_t* t) {
   if (!t || !t->evCtx) return;
-  if (t->evConnected) modbus_close(t->evCtx);
-  modbus_free(t->evCtx);
-  t->evCtx = nullptr;
-  t->evConnected = 0;
+  FreeConn(t, t->evCtx, t->evConnected, true);
 }
 
 // ---- small helpers ----------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 typedef struct _modbus modbus_t;
+struct ToolLink_t;  // native/mbus.h
 
 #define REGTOOLS_MAX 8
 #define REGTOOL_FILE "./regtools"
@@ -87,6 +88,10 @@ struct RegTool_t {
   uint8_t recvBuf[TOOL_FRAME_MAX + 2];  // the last frame read from the tool
   int32_t recvLen;
   GArray* barcodes;  // of BarcodeEntry_t
+  // The locks of the two connections and the results on their way to the
+  // screens; on the heap, so that it stays put when records move. Made with
+  // the record, freed with its release.
+  ToolLink_t* link;
 };
 
 // A mutex and a growable array of records.
@@ -121,6 +126,8 @@ int32_t ToolManager_GetCurrTdx(void);
 void ToolManager_SetCurrTdx(int32_t tdx);
 
 // The regTools mutex, for callers that read tool records or talk to tools.
+// Lock order: regTools, then one connection lock of a tool (ToolLink_t), then
+// its socket lock. A thread holding a connection lock never takes regTools.
 void ToolManager_LockRegTools(void);
 void ToolManager_UnlockRegTools(void);
 // Copies the last frame received from tool tdx (its receive buffer) with the

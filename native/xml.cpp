@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "native/common.h"
 #include "native/debug.h"
 
 namespace {
@@ -367,15 +368,34 @@ void xmap_ClearAll(int type) {
   for (int& idx : map->errorIndex) idx = XMAP_NO_ERROR;
 }
 
+namespace {
+// The maps are some 30 KB each; a far larger file is refused unread.
+constexpr size_t kMapFileMax = 4u << 20;
+
+// Parses a map file, read only when it is a regular file of a sane size.
+// why names the cause when there is no document.
+xmlDocPtr ReadMap(const char* file, std::string& why) {
+  std::string data;
+  if (Common_ReadRegular(file, data, kMapFileMax) != 0) {
+    why = g_strerror(errno);
+    return nullptr;
+  }
+  xmlDocPtr doc = xmlReadMemory(data.data(), (int)data.size(), file, nullptr, kReadOptions);
+  if (!doc) why = LastXmlError();
+  return doc;
+}
+}  // namespace
+
 int xml_ParseFile(const char* file, int type) {
   if (!file || type < 0 || type >= XMAP_TYPES) {
     LOG_ERR("invalid map file or slot (%s, %d)", file ? file : "(null)", type);
     return -1;
   }
   xmap_ClearAll(type);
-  xmlDocPtr doc = xmlReadFile(file, nullptr, kReadOptions);
+  std::string why;
+  xmlDocPtr doc = ReadMap(file, why);
   if (!doc) {
-    LOG_ERR("%s : open fail !!! (%s)", file, LastXmlError().c_str());
+    LOG_ERR("%s : open fail !!! (%s)", file, why.c_str());
     return -1;
   }
   xmlNodePtr root = xmlDocGetRootElement(doc);
@@ -407,9 +427,10 @@ int xml_IsParsingDone(void) { return xml_ParsingDone; }
 
 int xml_GetMetaModel(const char* file, char** model) {
   if (!file || !model) return -1;
-  xmlDocPtr doc = xmlReadFile(file, nullptr, kReadOptions);
+  std::string why;
+  xmlDocPtr doc = ReadMap(file, why);
   if (!doc) {
-    LOG_ERR("%s open fail (%s)", file, LastXmlError().c_str());
+    LOG_ERR("%s open fail (%s)", file, why.c_str());
     return -1;
   }
   xmlNodePtr root = xmlDocGetRootElement(doc);

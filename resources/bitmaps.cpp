@@ -1,10 +1,12 @@
-// The program's own bitmaps, drawn at first use: frames, circles and icon strips.
+// The program's own bitmaps, drawn at first use: frames, circles and icon strips
+// (the common strips in icons.cpp).
 #include "resources/bitmaps.hpp"
 
 #include <cmath>
 
 #include "kit/graphics/draw.hpp"
 #include "kit/resources/bitmap.hpp"
+#include "resources/icons.hpp"
 #include "resources/symbols.hpp"
 
 namespace ProgramBitmaps {
@@ -32,30 +34,11 @@ void Frame(const std::string& name, double tl, double tr, double br, double bl, 
   });
 }
 
-void Icons(const std::string& name, int size, std::vector<Sym> syms) {
+void Strip(const std::string& name, int size, std::vector<Sym> syms) {
   RegisterBitmap(name, [=](Bitmap& b) {
     MakeStrip(b, size, size, int(syms.size()), true,
               [&](cairo_t* cr, int f, double w, double) { DrawSymbol(cr, syms[f], w); });
   });
-}
-
-// A generic strip: every symbol once, in a fixed order, then repeated.
-std::vector<Sym> Common(int frames) {
-  std::vector<Sym> v;
-  for (int i = 0; i < frames; i++) v.push_back(Sym(i % int(Sym::Count)));
-  // Frames the screens name by meaning.
-  auto set = [&](int f, Sym s) {
-    if (f < frames) v[f] = s;
-  };
-  set(3, Sym::Tool);
-  set(4, Sym::Gear);
-  set(8, Sym::Play);
-  set(12, Sym::Trash);
-  set(21, Sym::Down);
-  set(22, Sym::Up);
-  set(26, Sym::List);
-  set(33, Sym::Check);
-  return v;
 }
 
 }  // namespace
@@ -64,6 +47,7 @@ void Register() {
   static bool done = false;
   if (done) return;
   done = true;
+  Icons::Register();  // the common strips, lamps, LEDs and the other drawn pictures
   Frame("BitmapRoundRect", 10, 10, 10, 10, 0);
   Frame("BitmapRoundRectTop", 10, 10, 0.01, 0.01, 0);
   Frame("BitmapRoundRectBottom", 0.01, 0.01, 10, 10, 0);
@@ -78,21 +62,20 @@ void Register() {
       });
     });
   }
-  for (int s : {20, 30, 40, 50, 60, 70}) Icons("BitmapCommonIcons" + std::to_string(s), s, Common(64));
-  std::vector<Sym> admin = {Sym::Operation, Sym::Job,    Sym::Tool,   Sym::Graph,  Sym::Remote,
-                            Sym::Gear,      Sym::Info,   Sym::Logout, Sym::Person, Sym::Folder};
-  for (int s : {50, 70, 100}) Icons("BitmapAdminIcons" + std::to_string(s), s, admin);
-  Icons("BitmapGuestIcons", 100, {Sym::Operation, Sym::Graph, Sym::Info, Sym::Login});
-  Icons("BitmapSettingIcons70", 70,
-        {Sym::Left, Sym::Operation, Sym::Network, Sym::List, Sym::Barcode, Sym::Wifi, Sym::Copy, Sym::Info,
-         Sym::Bell, Sym::Clock});
-  Icons("BitmapKeypad", 40, {Sym::Backspace, Sym::Shift, Sym::Close, Sym::Cross});
-  Icons("BitmapFileBrowser40", 40, {Sym::Folder, Sym::BoxEmpty, Sym::BoxTicked});
-  Icons("BitmapBrowserMenu40", 40,
+  std::vector<Sym> admin = {Sym::Operation, Sym::Job,  Sym::Tool,   Sym::Graph,  Sym::Remote,
+                            Sym::Gear,      Sym::Info, Sym::Logout, Sym::Person, Sym::Folder};
+  for (int s : {50, 70, 100}) Strip("BitmapAdminIcons" + std::to_string(s), s, admin);
+  Strip("BitmapGuestIcons", 100, {Sym::Operation, Sym::Graph, Sym::Info, Sym::Login});
+  Strip("BitmapSettingIcons70", 70,
+        {Sym::Left, Sym::Operation, Sym::Network, Sym::List, Sym::Barcode, Sym::Wifi, Sym::Copy, Sym::Info, Sym::Bell,
+         Sym::Clock});
+  Strip("BitmapKeypad", 40, {Sym::Backspace, Sym::Shift, Sym::Close, Sym::Cross});
+  Strip("BitmapFileBrowser40", 40, {Sym::Folder, Sym::BoxEmpty, Sym::BoxTicked});
+  Strip("BitmapBrowserMenu40", 40,
         {Sym::FolderPlus, Sym::Check, Sym::BoxTicked, Sym::BoxEmpty, Sym::Cross, Sym::Trash, Sym::Copy, Sym::Move,
-         Sym::Pencil, Sym::Paste, Sym::Up});
-  Icons("BitmapSelectTool", 60, {Sym::Tool, Sym::Tool});
-  Icons("BitmapScan", 60, {Sym::Wifi1, Sym::Wifi2, Sym::Wifi3, Sym::Wifi});
+         Sym::Pencil, Sym::Paste, Sym::Up, Sym::Drive});
+  Strip("BitmapSelectTool", 60, {Sym::Tool, Sym::Tool});
+  Strip("BitmapScan", 60, {Sym::Wifi1, Sym::Wifi2, Sym::Wifi3, Sym::Wifi});
   RegisterBitmap("BitmapProgress", [](Bitmap& b) {
     MakeStrip(b, 60, 60, 1, true, [](cairo_t* cr, int, double w, double) {
       for (int i = 0; i < 12; i++) {

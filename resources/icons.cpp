@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "kit/resources/bitmap.hpp"
+#include "resources/palette.hpp"
+#include "resources/pen.hpp"
 
 namespace Icons {
 
@@ -21,55 +23,7 @@ enum class G {
   Monitor, Speaker, Tray, UsbStick, MicroSd, TrayFail, Cloud, Wrench, Plug, Log,
 };
 
-struct Pen {
-  cairo_t* cr;
-  double s;
-  void M(double x, double y) { cairo_move_to(cr, x * s, y * s); }
-  void T(double x, double y) { cairo_line_to(cr, x * s, y * s); }
-  void Stroke() { cairo_stroke(cr); }
-  void Fill() { cairo_fill(cr); }
-  void L(double x1, double y1, double x2, double y2) {
-    M(x1, y1);
-    T(x2, y2);
-    Stroke();
-  }
-  void Poly(std::initializer_list<double> p, bool close, bool fill = false) {
-    auto it = p.begin();
-    M(it[0], it[1]);
-    for (size_t i = 2; i + 1 < p.size(); i += 2) T(it[i], it[i + 1]);
-    if (close) cairo_close_path(cr);
-    fill ? Fill() : Stroke();
-  }
-  void R(double x, double y, double w, double h, bool fill = false) {
-    cairo_new_sub_path(cr);
-    double r = std::min(w, h) * 0.15;
-    cairo_arc(cr, (x + w - r) * s, (y + r) * s, r * s, -M_PI / 2, 0);
-    cairo_arc(cr, (x + w - r) * s, (y + h - r) * s, r * s, 0, M_PI / 2);
-    cairo_arc(cr, (x + r) * s, (y + h - r) * s, r * s, M_PI / 2, M_PI);
-    cairo_arc(cr, (x + r) * s, (y + r) * s, r * s, M_PI, 1.5 * M_PI);
-    cairo_close_path(cr);
-    fill ? Fill() : Stroke();
-  }
-  void C(double x, double y, double r, bool fill = false) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x * s, y * s, r * s, 0, 2 * M_PI);
-    fill ? Fill() : Stroke();
-  }
-  // Arc from a1 to a2 (radians, clockwise on screen).
-  void A(double x, double y, double r, double a1, double a2) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x * s, y * s, r * s, a1, a2);
-    Stroke();
-  }
-  void Head(double x, double y, double angle, double len = 0.2) {
-    Poly({x + std::cos(angle + 2.5) * len, y + std::sin(angle + 2.5) * len, x, y, x + std::cos(angle - 2.5) * len,
-          y + std::sin(angle - 2.5) * len},
-         false);
-  }
-  void Arrow(double x1, double y1, double x2, double y2, double len = 0.2) {
-    L(x1, y1, x2, y2);
-    Head(x2, y2, std::atan2(y2 - y1, x2 - x1), len);
-  }
+struct Pen : ProgramBitmaps::Pen {
   // A circular arrow around (x, y) from a1 to a2 with the head at a2.
   void Turn(double x, double y, double r, double a1, double a2) {
     A(x, y, r, a1, a2);
@@ -93,10 +47,8 @@ struct Pen {
 
 void Draw(cairo_t* cr, G g, double size) {
   cairo_save(cr);
-  cairo_set_line_width(cr, std::max(1.5, size * 0.07));
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  Pen p{cr, size};
+  ProgramBitmaps::Pen::Begin(cr, size);
+  Pen p{{cr, size}};
   switch (g) {
     case G::Left: p.Arrow(0.82, 0.5, 0.18, 0.5, 0.25); break;
     case G::Right: p.Arrow(0.18, 0.5, 0.82, 0.5, 0.25); break;
@@ -487,17 +439,13 @@ std::array<Named, kCommonFrames> Table(int size) {
 
 // ---- lamps, LEDs and other strips -------------------------------------------------
 
-void Rgb(cairo_t* cr, uint32_t c, double a = 1) {
-  cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, a);
-}
-
 // A lamp: inputs round, outputs square; lit ones glow in their colour.
-void Lamp(cairo_t* cr, double w, bool output, bool lit, uint32_t colour) {
+void Lamp(cairo_t* cr, double w, bool output, bool lit, Graphics::Color colour) {
   double c = w / 2, r = w * 0.36;
   if (lit) {
     cairo_pattern_t* glow = cairo_pattern_create_radial(c, c, r * 0.6, c, c, w / 2);
-    cairo_pattern_add_color_stop_rgba(glow, 0, ((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
-                                      (colour & 0xFF) / 255.0, 0.5);
+    cairo_pattern_add_color_stop_rgba(glow, 0, Graphics::Red(colour) / 255.0, Graphics::Green(colour) / 255.0,
+                                      Graphics::Blue(colour) / 255.0, 0.5);
     cairo_pattern_add_color_stop_rgba(glow, 1, 0, 0, 0, 0);
     cairo_set_source(cr, glow);
     cairo_paint(cr);
@@ -508,9 +456,9 @@ void Lamp(cairo_t* cr, double w, bool output, bool lit, uint32_t colour) {
     cairo_rectangle(cr, c - r * 0.85, c - r * 0.85, r * 1.7, r * 1.7);
   else
     cairo_arc(cr, c, c, r, 0, 2 * M_PI);
-  Rgb(cr, lit ? colour : 0x5A5A5A);
+  Graphics::SetSource(cr, lit ? colour : Graphics::Hex(0x5A5A5A));
   cairo_fill_preserve(cr);
-  Rgb(cr, lit ? 0xFFFFFF : 0x3A3A3A, lit ? 0.6 : 1);
+  Graphics::SetSource(cr, lit ? Graphics::Hex(0xFFFFFF, 153) : Graphics::Hex(0x3A3A3A));
   cairo_set_line_width(cr, std::max(1.5, w * 0.05));
   cairo_stroke(cr);
   if (lit) {  // a highlight
@@ -523,7 +471,7 @@ void Lamp(cairo_t* cr, double w, bool output, bool lit, uint32_t colour) {
 void LampStrip(Resources::Bitmap& b, int size) {
   // 0 input on (met), 1 input off (waiting), 2 output on (driven), 3 output off (idle).
   Resources::MakeStrip(b, size, size, 4, false, [](cairo_t* cr, int f, double w, double) {
-    Lamp(cr, w, f >= 2, f % 2 == 0, f >= 2 ? 0xFA6800 : 0x19B230);
+    Lamp(cr, w, f >= 2, f % 2 == 0, f >= 2 ? Palette::BusyOrange : Palette::OkGreen);
   });
 }
 
@@ -561,10 +509,6 @@ bool SamePicture(int size, int a, int b) {
 const std::vector<Strip>& OtherStrips() { return kOthers; }
 
 void Register() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  Resources::BitmapNames();  // the kit's own first: these replace its strips of the same names
   for (int size : CommonSizes()) {
     Resources::RegisterBitmap("BitmapCommonIcons" + std::to_string(size), [size](Resources::Bitmap& b) {
       auto t = Table(size);
@@ -599,7 +543,7 @@ void Register() {
   });
   Resources::RegisterBitmap("BitmapHoldIcon", [](Resources::Bitmap& b) {
     Resources::MakeStrip(b, 40, 40, 2, false, [](cairo_t* cr, int f, double w, double) {
-      Rgb(cr, f == 0 ? 0x505050 : 0xE00000);
+      Graphics::SetSource(cr, f == 0 ? Palette::InkSoft : Palette::NgRed);
       cairo_arc(cr, w / 2, w / 2, w * 0.42, 0, 2 * M_PI);
       cairo_set_line_width(cr, w * 0.07);
       cairo_stroke(cr);

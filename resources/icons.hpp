@@ -26,7 +26,8 @@ struct Strip {
 };
 const std::vector<Strip>& OtherStrips();
 
-// Registers every strip with the kit's bitmap registry (after the kit's own).
+// Registers every strip with the kit's bitmap registry; ProgramBitmaps::Register
+// calls it, so callers use that.
 void Register();
 
 }  // namespace Icons

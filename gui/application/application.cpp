@@ -9,7 +9,6 @@
 #include "gui/unit/custom_effects.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/resources/font.hpp"
-#include "resources/icons.hpp"
 #include "native/disco.h"
 #include "native/ewmain.h"
 #include "resources/bitmaps.hpp"
@@ -22,7 +21,6 @@ void Application::Init() {
   background = Palette::Screen;
   ProgramBitmaps::Register();
   InstallImageLoader();
-  Icons::Register();
   if (!discoScan) discoScan = Disco_Send_ScanReq;
   auto self = SelfAs<Application>();
   auto dev = Device();

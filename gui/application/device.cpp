@@ -6,10 +6,12 @@
 #include "kit/core/string.hpp"
 #include "native/debug.h"
 #include "native/ew_driver.h"
+#include "native/mbus.h"
 #include "native/setting.h"
 #include "native/tools.h"
 #include <cstdio>
 #include <glib.h>
+#include <memory>
 
 namespace Application {
 
@@ -83,7 +85,36 @@ void DeviceClass::UpdateDiscotools() { UpdateDiscotoolsEvent->Trigger(nullptr); 
 void DeviceClass::TriggerFastenEvent(int32_t tdx) {
   auto c = Carrier<Unit::TdxData>();
   c->Tdx = tdx;
+  // Screens read the receive buffer for an event without a frame of its own.
+  Core::postsignal(Core::Slot::Function([this, tdx](Core::Object*) {
+                     if (tdx >= 0 && tdx < kEventTools) hasEventFrame_[(size_t)tdx] = false;
+                   }),
+                   c);
   FastenEvent->Trigger(c);
+}
+
+void DeviceClass::TriggerFastenFrame(int32_t tdx, uint8_t* frame, uint32_t len) {
+  auto copy = std::make_shared<std::vector<uint8_t>>(frame, frame + len);
+  g_free(frame);
+  auto c = Carrier<Unit::TdxData>();
+  c->Tdx = tdx;
+  // Several results of one tool may wait in the kit's queue: each event's
+  // frame is put in place as the event comes to be delivered, so every handler
+  // reads the result of the event it handles.
+  Core::postsignal(Core::Slot::Function([this, tdx, copy](Core::Object*) {
+                     if (tdx < 0 || tdx >= kEventTools) return;
+                     eventFrame_[(size_t)tdx] = *copy;
+                     hasEventFrame_[(size_t)tdx] = true;
+                   }),
+                   c);
+  FastenEvent->Trigger(c);
+}
+
+void DeviceClass::AcknowledgeAgain(int32_t tdx, uint32_t result, uint32_t evGen) {
+  Core::postsignal(Core::Slot::Function([tdx, result, evGen](Core::Object*) {
+                     fastening_result_ack_again(tdx, result, evGen);
+                   }),
+                   nullptr);
 }
 
 void DeviceClass::TriggerGraphEvent(int32_t tdx, void* frame) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gui/application/carriers.hpp"
 #include "kit/core/object.hpp"
@@ -121,6 +122,11 @@ class DeviceClass : public Core::Object, public EwDevice {
   void UpdateCurrTdx(int32_t tdx) override;
   void TriggerGraphEvent(int32_t tdx, void* frame) override;
   void TriggerFastenEvent(int32_t tdx) override;
+  // Fires FastenEvent for a result that carries its frame: while the event is
+  // delivered, GetFastenEventData(tdx) reads that frame.
+  void TriggerFastenFrame(int32_t tdx, uint8_t* frame, uint32_t len) override;
+  // Acknowledges a result the tool sent again, in its place among the events.
+  void AcknowledgeAgain(int32_t tdx, uint32_t result, uint32_t evGen) override;
   void TriggerInput(int32_t no, int32_t level) override;
   void TriggerDrvsUpdate() override;
   void TriggerDrvUpdateNotifier();
@@ -330,6 +336,8 @@ class DeviceClass : public Core::Object, public EwDevice {
   Core::Ref<Unit::StepOutputData> GetOutputStepData(int32_t sdx);  // cached carrier
 
   // ---- Fastening results and the CSV log (device_log.cpp) ------------------
+  // The result of the fastening event of tdx being delivered (the one last
+  // delivered); before any such event, the tool's receive buffer.
   Core::Ref<Unit::FastenEventData> GetFastenEventData(int32_t tdx);
   // Appends one CSV row and one history item; 0, or -1 when no row was written.
   int32_t WriteEventLog(int32_t jdx, int32_t sdx, int32_t tdx, const Core::Ref<Unit::FastenEventData>& result,
@@ -474,6 +482,11 @@ class DeviceClass : public Core::Object, public EwDevice {
   // ===== end of the system and access accessors ==============================
 
  private:
+  // Per tool, the frame of the fastening event being delivered; set just
+  // before the event's handlers run (a frameless event clears it).
+  static constexpr int kEventTools = 8;
+  std::array<std::vector<uint8_t>, kEventTools> eventFrame_;
+  std::array<bool, kEventTools> hasEventFrame_{};
   // Cached carriers, refilled by their getters.
   Core::Ref<Unit::StepFastenData> fastenData_;
   Core::Ref<Unit::StepInputData> inputData_;

@@ -61,9 +61,17 @@ Core::Ref<Unit::FastenEventData> DeviceClass::GetFastenEventData(int32_t tdx) {
   uint8_t buf[kRecvBufSize];
   uint8_t type = 0;
   uint16_t fw = 0;
-  int len = nativeTools.recvFrame(tdx, buf, sizeof buf, &type, &fw);
+  const uint8_t* frame = buf;
+  int len;
+  if (tdx >= 0 && tdx < kEventTools && hasEventFrame_[(size_t)tdx]) {
+    const auto& f = eventFrame_[(size_t)tdx];
+    len = nativeTools.recvFrame(tdx, nullptr, 0, &type, &fw) < 0 ? -1 : (int)f.size();
+    frame = f.data();
+  } else {
+    len = nativeTools.recvFrame(tdx, buf, sizeof buf, &type, &fw);
+  }
   FastenResult_t r;
-  if (len < 0 || fasten_frame_decode(buf, (size_t)len, tool_is_extended(type, fw), &r) != 0) return c;
+  if (len < 0 || fasten_frame_decode(frame, (size_t)len, tool_is_extended(type, fw), &r) != 0) return c;
   c->Word0 = r.r[0];
   c->Ftime = r.r[1];
   c->Preset = r.r[2];

@@ -35,15 +35,23 @@ QTD_DEVICE_SILENT_INT_SETTINGS(QTD_DEFINE_SILENT_INT)
 #undef QTD_DEFINE_SILENT_INT
 #undef QTD_DEFINE_BOOL
 
+namespace {
+// A text setting from the GUI; refused (field unchanged) when it holds a
+// control character, which would break the settings file's line.
+bool SetText(const String& value, char* field, size_t size, size_t cut) {
+  return setting_set_text(field, size, Core::ToNative(value, cut).c_str()) == 0;
+}
+}  // namespace
+
 String DeviceClass::OnGetFtpUser() { return FtpUser = Core::FromNative(setting.share.ftp_username, 127); }
 void DeviceClass::OnSetFtpUser(String value) {
-  Core::ToNative(value, setting.share.ftp_username, sizeof setting.share.ftp_username);
+  SetText(value, setting.share.ftp_username, sizeof setting.share.ftp_username, sizeof setting.share.ftp_username);
   FtpUser = Core::FromNative(setting.share.ftp_username);
 }
 
 String DeviceClass::OnGetFtpPwd() { return FtpPwd = Core::FromNative(setting.share.ftp_password, 127); }
 void DeviceClass::OnSetFtpPwd(String value) {
-  Core::ToNative(value, setting.share.ftp_password, sizeof setting.share.ftp_password);
+  SetText(value, setting.share.ftp_password, sizeof setting.share.ftp_password, sizeof setting.share.ftp_password);
   FtpPwd = Core::FromNative(setting.share.ftp_password);
 }
 
@@ -87,15 +95,15 @@ int32_t DeviceClass::SetSysPwd(const String& text) {
 
 String DeviceClass::GetDefaultJobName() { return Core::FromNative(setting.operation.default_job_name, 127); }
 void DeviceClass::SetDefaultJobName(const String& text) {
-  Core::ToNative(text, setting.operation.default_job_name, sizeof setting.operation.default_job_name);
+  auto& field = setting.operation.default_job_name;
+  SetText(text, field, sizeof field, sizeof field);
 }
 
 String DeviceClass::GetBstToolName() { return Core::FromNative(setting.operation.bst_tool_name, 32); }
 void DeviceClass::SetBstToolName(const String& text) {
   // At most 31 characters, though the field would hold 32.
   auto& field = setting.operation.bst_tool_name;
-  memset(field, 0, sizeof field);
-  Core::ToNative(text, field, 32);
+  SetText(text, field, sizeof field, 32);
 }
 
 Core::Ref<Unit::IF_ADDR_T> DeviceClass::GetEthStaticAddrs() {
@@ -122,8 +130,11 @@ Core::Ref<Unit::WIFI_CONF_T> DeviceClass::GetWifiConf() {
 
 void DeviceClass::SetWifiConf(const Core::Ref<Unit::WIFI_CONF_T>& conf) {
   if (!conf) return;
-  Core::ToNative(conf->Ssid, setting.network.ssid, sizeof setting.network.ssid);
-  Core::ToNative(conf->Password, setting.network.wifi_password, sizeof setting.network.wifi_password);
+  auto& net = setting.network;
+  std::string ssid = Core::ToNative(conf->Ssid, sizeof net.ssid), pwd = Core::ToNative(conf->Password, sizeof net.wifi_password);
+  if (!setting_text_ok(ssid.c_str()) || !setting_text_ok(pwd.c_str())) return;  // both or neither
+  setting_set_text(net.ssid, sizeof net.ssid, ssid.c_str());
+  setting_set_text(net.wifi_password, sizeof net.wifi_password, pwd.c_str());
 }
 
 bool DeviceClass::GetSettingBarcodeTdx(int32_t n) { return setting.barcode.tool[(uint32_t)n % 8] != 0; }

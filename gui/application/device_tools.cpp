@@ -1,5 +1,6 @@
 // Device class: tool register access and tool commands. Everything runs in the
-// GUI thread as synchronous round trips to the tool under the tool-table mutex.
+// GUI thread as synchronous round trips to the tool (the tool-table mutex is
+// let go while a request waits for its tool).
 #include <glib.h>
 
 #include <cstring>
@@ -43,6 +44,12 @@ int32_t WriteText16(int32_t tdx, int32_t base, const String& text) {
   return MBUS_OK;
 }
 
+// True for the index of a registered tool (with the index check's log line).
+bool IsRegisteredTool(int32_t tdx) {
+  ScopedLock table = RegToolsLock();
+  return CheckTdx(tdx) == 0;
+}
+
 }  // namespace
 
 int32_t DeviceClass::MbusRead(int32_t address, int32_t count) { return MbusReadTdx(CurrTdx, address, count); }
@@ -69,13 +76,13 @@ int32_t DeviceClass::SetToolLock(int32_t tdx, int32_t on) { return MbusWriteTdx(
 int32_t DeviceClass::SetToolPreset(int32_t tdx, int32_t preset) { return MbusWriteTdx(tdx, 4004, preset); }
 
 int32_t DeviceClass::SetScrewCnt(int32_t tdx, int32_t count) {
-  ScopedLock table = RegToolsLock();
-  return CheckTdx(tdx) ? -1 : Modbus_Write(tdx, 247, (uint16_t)count, 0);
+  if (!IsRegisteredTool(tdx)) return -1;
+  return Modbus_Write(tdx, 247, (uint16_t)count, 1);
 }
 
 int32_t DeviceClass::SetAutoLock(int32_t tdx, int32_t on) {
-  ScopedLock table = RegToolsLock();
-  return CheckTdx(tdx) ? -1 : Modbus_Write(tdx, 283, (uint16_t)on, 0);
+  if (!IsRegisteredTool(tdx)) return -1;
+  return Modbus_Write(tdx, 283, (uint16_t)on, 1);
 }
 
 int32_t DeviceClass::ToolLockAll() { return tool_lock_all(); }

@@ -1,27 +1,25 @@
 #include "gui/unit/key.hpp"
 
 #include "gui/application/device.hpp"
-#include "gui/unit/put.hpp"
+#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Unit {
 
-using Graphics::Hex;
-
 namespace {
-const Graphics::Color kInk = Hex(0x313131), kPressed = Hex(0x0085D2);
+const Graphics::Color kInk = Palette::Ink, kPressed = Palette::SelectedBlue;
 }
 
 void Key::Init() {
   auto self = SelfAs<Key>();
-  Touch = Put<Core::SimpleTouchHandler>(*this, {}, "Touch");
+  Touch = Core::Put<Core::SimpleTouchHandler>(*this, {}, "Touch");
   Touch->MaxStrikeCount = 100;
   Touch->OnPress = Core::Slot(self, &Key::OnPress);
   Touch->OnRelease = Core::Slot(self, &Key::OnRelease);
   Touch->OnHold = Core::Slot(self, &Key::OnHold);
-  Face = PutFrame(*this, {}, "BitmapRoundRect", Graphics::White, "Face");
-  Caption = PutText(*this, {}, "", Resources::FontN30(), kInk, Views::AlignHorzCenter | Views::AlignVertCenter,
-                    "Caption");
-  SymbolView = Put<Views::Image>(*this, {}, "Symbol");
+  Face = Views::PutFrame(*this, {}, "Face", "BitmapRoundRect", Palette::White);
+  Caption = Views::PutText(*this, {}, "Caption", "", Resources::FontN30(), kInk);
+  SymbolView = Core::Put<Views::Image>(*this, {}, "Symbol");
   SymbolView->SetColor(kInk);
   SymbolView->SetVisible(false);
 }
@@ -75,11 +73,11 @@ void Key::Look(Graphics::Color face, Graphics::Color ink) {
   SymbolView->SetColor(ink);
 }
 
-void Key::OnPress(Core::Object*) { Look(kPressed, Graphics::White); }
+void Key::OnPress(Core::Object*) { Look(kPressed, Palette::White); }
 
 void Key::OnRelease(Core::Object*) {
   Application::Device()->SoundTap();
-  Look(Graphics::White, kInk);
+  Look(Palette::White, kInk);
   if (!outlet_.IsNull()) {
     Core::String s = outlet_.Get();
     if (!IsBackspace())

@@ -1,7 +1,8 @@
 #include "gui/unit/keypad.hpp"
 
 #include "gui/application/device.hpp"
-#include "gui/unit/put.hpp"
+#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Unit {
 
@@ -9,7 +10,7 @@ using Graphics::Hex;
 
 namespace {
 
-const Graphics::Color kInk = Hex(0x313131), kSpecial = Hex(0xD4D4D4);
+const Graphics::Color kInk = Palette::Ink, kSpecial = Palette::KeyGrey;
 const int kKeyW = 90, kKeyH = 70, kPitch = 100;
 const int kRowY[5] = {405, 485, 565, 645, 725};
 
@@ -34,7 +35,7 @@ Core::Rect KeyAt(int row, int x) { return {x, kRowY[row], x + kKeyW, kRowY[row] 
 }  // namespace
 
 Core::Ref<Key> Keypad::AddKey(Core::Rect r, const char* text, const char* shiftText) {
-  auto k = Put<Key>(*this, r, text);
+  auto k = Core::Put<Key>(*this, r, text);
   k->OnSetText(Core::S(text));
   k->OnSetShiftText(Core::S(shiftText));
   Keys.push_back(k);
@@ -45,19 +46,21 @@ void Keypad::Init() {
   auto self = SelfAs<Keypad>();
   SetBounds({0, 0, 1280, 800});
 
-  ClearTouch = Put<Core::SimpleTouchHandler>(*this, {1173, 329, 1223, 379}, "ClearTouch");
+  ClearTouch = Core::Put<Core::SimpleTouchHandler>(*this, {1173, 329, 1223, 379}, "ClearTouch");
   ClearTouch->OnPress = Core::Slot(self, &Keypad::TouchOnPress);
   ClearTouch->OnRelease = Core::Slot(self, &Keypad::TouchOnRelease);
-  Panel = Put<Views::Rectangle>(*this, {0, 310, 1280, 800}, "Panel");
+  Panel = Core::Put<Views::Rectangle>(*this, {0, 310, 1280, 800}, "Panel");
   Panel->SetColor(Hex(0x858585, 0xF0));
-  Field = PutFrame(*this, {45, 319, 1235, 389}, "BitmapRoundRect", Graphics::White, "Field");
-  FieldBorder = PutFrame(*this, {45, 319, 1235, 389}, "BitmapRoundBorder", Hex(0x8E8E8E), "FieldBorder");
-  Display = PutText(*this, {45, 319, 1165, 389}, "", Resources::FontN30(), kInk,
-                    Views::AlignHorzLeft | Views::AlignVertCenter, "Display");
+  Field = Views::PutFrame(*this, {45, 319, 1235, 389}, "Field", "BitmapRoundRect", Palette::White);
+  FieldBorder = Views::PutFrame(*this, {45, 319, 1235, 389}, "FieldBorder", "BitmapRoundBorder", Palette::EditBorder);
+  Display = Views::PutText(*this, {45, 319, 1165, 389}, "Display", "", Resources::FontN30(), kInk,
+                           Views::AlignHorzLeft | Views::AlignVertCenter);
   Display->SetPadding(15);
   Display->SetEllipsis(true);
-  ClearCircle = PutImage(*this, {1185, 340, 1215, 370}, "BitmapCircle30", 0, Graphics::Transparent, "ClearCircle");
-  ClearSymbol = PutImage(*this, {1190, 345, 1210, 365}, "BitmapKeypad", 3, kInk, "ClearSymbol");
+  ClearCircle = Views::PutImage(*this, {1185, 340, 1215, 370}, "ClearCircle", "BitmapCircle30", 0, Palette::Transparent,
+                                Views::ImageHorzCenter | Views::ImageVertCenter | Views::ImageScaleToFit);
+  ClearSymbol = Views::PutImage(*this, {1190, 345, 1210, 365}, "ClearSymbol", "BitmapKeypad", 3, kInk,
+                                Views::ImageHorzCenter | Views::ImageVertCenter | Views::ImageScaleToFit);
 
   auto outlet = Core::MakeOutlet<Core::String>(self, "String", &Keypad::OnGetString, &Keypad::OnSetString);
   auto bitmap = Resources::GetBitmap("BitmapKeypad");
@@ -115,12 +118,12 @@ void Keypad::OnShift(Core::Object*) {
 
 void Keypad::TouchOnPress(Core::Object*) {
   ClearCircle->SetColor(Hex(0xFF0000, 0x71));
-  ClearSymbol->SetColor(Graphics::White);
+  ClearSymbol->SetColor(Palette::White);
 }
 
 void Keypad::TouchOnRelease(Core::Object*) {
   Application::Device()->SoundTap();
-  ClearCircle->SetColor(Graphics::Transparent);
+  ClearCircle->SetColor(Palette::Transparent);
   ClearSymbol->SetColor(kInk);
   OnSetString({});
 }

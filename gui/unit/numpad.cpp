@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "gui/application/device.hpp"
-#include "gui/unit/put.hpp"
+#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Unit {
 
 using Graphics::Hex;
 
 namespace {
-const Graphics::Color kSpecial = Hex(0xD4D4D4);
+const Graphics::Color kSpecial = Palette::KeyGrey;
 
 struct KeyPlace {
   const char* text;
@@ -30,23 +31,24 @@ const KeyPlace kKeys[] = {
 void Numpad::Init() {
   auto self = SelfAs<Numpad>();
   SetBounds({0, 0, 570, 510});
-  Panel = PutFrame(*this, {0, 0, 570, 510}, "BitmapRoundRect", Hex(0x999999), "Panel");
-  Display = PutFrame(*this, {10, 10, 560, 100}, "BitmapRoundRect", Graphics::White, "Display");
-  DisplayBorder = PutFrame(*this, {10, 10, 560, 100}, "BitmapRoundBorder", Hex(0x8E8E8E), "DisplayBorder");
+  Panel = Views::PutFrame(*this, {0, 0, 570, 510}, "Panel", "BitmapRoundRect", Hex(0x999999));
+  Display = Views::PutFrame(*this, {10, 10, 560, 100}, "Display", "BitmapRoundRect", Palette::White);
+  DisplayBorder = Views::PutFrame(*this, {10, 10, 560, 100}, "DisplayBorder", "BitmapRoundBorder", Palette::EditBorder);
   // Right-aligned, 10 pixels before the clear button.
-  Placeholder = PutText(*this, {10, 10, 510, 100}, "", Resources::FontN40(), Hex(0xCDCDCD),
-                        Views::AlignHorzRight | Views::AlignVertCenter, "Placeholder");
+  Placeholder = Views::PutText(*this, {10, 10, 510, 100}, "Placeholder", "", Resources::FontN40(), Hex(0xCDCDCD),
+                               Views::AlignHorzRight | Views::AlignVertCenter);
   Placeholder->SetPadding(10);
-  Entry = PutText(*this, {10, 10, 510, 100}, "", Resources::FontN40(), Hex(0x313131),
-                  Views::AlignHorzRight | Views::AlignVertCenter, "Entry");
+  Entry = Views::PutText(*this, {10, 10, 510, 100}, "Entry", "", Resources::FontN40(), Palette::Ink,
+                         Views::AlignHorzRight | Views::AlignVertCenter);
   Entry->SetPadding(10);
-  ClearTouch = Put<Core::SimpleTouchHandler>(*this, {510, 20, 550, 90}, "ClearTouch");
+  ClearTouch = Core::Put<Core::SimpleTouchHandler>(*this, {510, 20, 550, 90}, "ClearTouch");
   ClearTouch->OnRelease = Core::Slot(self, &Numpad::OnTouchX);
-  ClearSymbol = PutImage(*this, {520, 50, 540, 70}, "BitmapKeypad", 3, Hex(0x8F8F8F), "ClearSymbol");
+  ClearSymbol = Views::PutImage(*this, {520, 50, 540, 70}, "ClearSymbol", "BitmapKeypad", 3, Hex(0x8F8F8F),
+                                Views::ImageHorzCenter | Views::ImageVertCenter | Views::ImageScaleToFit);
 
   auto outlet = Core::MakeOutlet<Core::String>(self, "String", &Numpad::OnGetString, &Numpad::OnSetString);
   for (const auto& p : kKeys) {
-    auto k = Put<Key>(*this, p.r, p.text);
+    auto k = Core::Put<Key>(*this, p.r, p.text);
     k->OnSetText(Core::S(p.text));
     k->OnSetShiftText(Core::S(p.text));
     if (p.special) k->OnSetBgColor(kSpecial);

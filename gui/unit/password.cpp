@@ -1,20 +1,19 @@
 #include "gui/unit/password.hpp"
 
 #include "gui/application/device.hpp"
-#include "gui/unit/put.hpp"
+#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Unit {
-
-using Graphics::Hex;
 
 void Password::Init() {
   Frame(500, 300, "Enter password", {0, 0, 0, 0}, "");
   Message->SetVisible(false);
-  TextBox = Put<TextBoxRound>(*this, {50, 85, 450, 145}, "TextBox");
+  TextBox = Core::Put<TextBoxRound>(*this, {50, 85, 450, 145}, "TextBox");
   TextBox->Password = true;
   TextBox->CenterText();
-  Warning = PutText(*this, {0, 150, 500, 200}, "Incorrect password !!!", Resources::FontE26(), Hex(0xE20000),
-                    Views::AlignHorzCenter | Views::AlignVertCenter, "Warning");
+  Warning = Views::PutText(*this, {0, 150, 500, 200}, "Warning", "Incorrect password !!!", Resources::FontE26(),
+                           Palette::WarnRed);
   Warning->SetVisible(false);
   OkButton = Button({270, 225, 390, 270}, "OK", "OkButton");
   CancelButton = Button({110, 225, 230, 270}, "Cancel", "CancelButton");

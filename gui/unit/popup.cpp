@@ -1,24 +1,21 @@
 #include "gui/unit/popup.hpp"
 
 #include "gui/unit/orange_widgets.hpp"
-#include "gui/unit/put.hpp"
+#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Unit {
 
-using Graphics::Hex;
-
 void Popup::Frame(int w, int h, const char* title, Core::Rect message, const char* text) {
   SetBounds({0, 0, w, h});
-  Background = PutFrame(*this, {0, 0, w, h}, "BitmapRoundRect", Hex(0xEDEDED), "Frame");
-  Title = PutText(*this, {0, 20, w, 70}, title, Resources::FontE26(), Hex(0x313131),
-                  Views::AlignHorzCenter | Views::AlignVertCenter, "Title");
-  Message = PutText(*this, message, text, Resources::FontN25(), Hex(0x313131),
-                    Views::AlignHorzCenter | Views::AlignVertCenter, "Message");
+  Background = Views::PutFrame(*this, {0, 0, w, h}, "Frame", "BitmapRoundRect", Palette::Panel);
+  Title = Views::PutText(*this, {0, 20, w, 70}, "Title", title, Resources::FontE26(), Palette::Ink);
+  Message = Views::PutText(*this, message, "Message", text, Resources::FontN25(), Palette::Ink);
   Message->SetWrapText(true);
 }
 
 Core::Ref<WidgetSet::PushButton> Popup::Button(Core::Rect r, const char* label, const char* name) {
-  auto b = Put<WidgetSet::PushButton>(*this, r, name);
+  auto b = Core::Put<WidgetSet::PushButton>(*this, r, name);
   b->SetAppearance(Core::Auto<OrangeWidgets::PushButton_Small>());
   b->SetLabel(label);
   return b;

@@ -1,14 +1,15 @@
 #include "gui/unit/processing.hpp"
 
-#include "gui/unit/put.hpp"
+#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Unit {
 
 void Processing::Init() {
   Frame(600, 320, "Processing", {20, 70, 580, 180}, "Please wait.");
-  Progress = Put<Views::WarpImage>(*this, {270, 200, 330, 260}, "Progress");
+  Progress = Core::Put<Views::WarpImage>(*this, {270, 200, 330, 260}, "Progress");
   Progress->SetBitmap(Resources::GetBitmap("BitmapProgress"));
-  Progress->SetColor(Graphics::Hex(0x0085D2));
+  Progress->SetColor(Palette::SelectedBlue);
   Progress->RotateAndScale(300, 230, 0, 1, 1);
   Animation = Core::New<Effects::FloatEffect>();
   Animation->Value1 = 0;

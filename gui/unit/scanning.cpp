@@ -1,12 +1,14 @@
 #include "gui/unit/scanning.hpp"
 
-#include "gui/unit/put.hpp"
+#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Unit {
 
 void Scanning::Init() {
   Frame(600, 320, "Scanning", {20, 70, 580, 190}, "Searching for the best channel.\n\nPlease wait.");
-  Picture = PutImage(*this, {260, 200, 340, 280}, "BitmapScan", 3, Graphics::Hex(0x0085D2), "Picture");
+  Picture = Views::PutImage(*this, {260, 200, 340, 280}, "Picture", "BitmapScan", 3, Palette::SelectedBlue,
+                            Views::ImageHorzCenter | Views::ImageVertCenter | Views::ImageScaleToFit);
   Timer = Core::New<Core::Timer>();
   Timer->SetPeriod(300);
   Timer->OnTrigger = Core::Slot(SelfAs<Scanning>(), &Scanning::TimerProc);

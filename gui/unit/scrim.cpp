@@ -1,23 +1,19 @@
 #include "gui/unit/scrim.hpp"
 
-#include "gui/unit/put.hpp"
+#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Unit {
 
-using Graphics::Hex;
-
 void Scrim::Init() {
   SetBounds({0, 0, 1280, 800});
-  Shade = Put<Views::Rectangle>(*this, {0, 0, 1280, 800}, "Shade");
-  Shade->SetColor(Hex(0x000000, 0xB0));
+  Shade = Core::Put<Views::Rectangle>(*this, {0, 0, 1280, 800}, "Shade");
+  Shade->SetColor(Palette::Scrim);
   auto font = Resources::FontN60();
-  Caption = PutText(*this, {0, 0, 1280, 140}, "", font, Graphics::White, Views::AlignHorzCenter | Views::AlignVertCenter,
-                    "Caption");
-  MinText = PutText(*this, {0, 160, 355, 670}, "", font, Hex(0xFFFF00), Views::AlignHorzCenter | Views::AlignVertCenter,
-                    "MinText");
-  MaxText = PutText(*this, {925, 160, 1280, 670}, "", font, Hex(0xFFFF00),
-                    Views::AlignHorzCenter | Views::AlignVertCenter, "MaxText");
-  Touch = Put<Core::SimpleTouchHandler>(*this, {0, 0, 1280, 800}, "Touch");
+  Caption = Views::PutText(*this, {0, 0, 1280, 140}, "Caption", "", font, Palette::White);
+  MinText = Views::PutText(*this, {0, 160, 355, 670}, "MinText", "", font, Palette::Yellow);
+  MaxText = Views::PutText(*this, {925, 160, 1280, 670}, "MaxText", "", font, Palette::Yellow);
+  Touch = Core::Put<Core::SimpleTouchHandler>(*this, {0, 0, 1280, 800}, "Touch");
 }
 
 void Scrim::UpdateLayout(Core::Point size) {

@@ -1,20 +1,18 @@
 #include "gui/unit/string_input.hpp"
 
-#include "gui/unit/put.hpp"
+#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Unit {
 
-using Graphics::Hex;
-
 void StringInput::Init() {
   SetBounds({0, 0, 600, 315});
-  Background = PutFrame(*this, {0, 0, 600, 315}, "BitmapRoundRect", Hex(0xEDEDED), "Frame");
-  Title = PutText(*this, {0, 10, 600, 70}, "", Resources::FontE26(), Hex(0x505050),
-                  Views::AlignHorzCenter | Views::AlignVertCenter, "Title");
-  Message = PutText(*this, {50, 75, 550, 135}, "", Resources::FontN25(), Hex(0x505050),
-                    Views::AlignHorzLeft | Views::AlignVertCenter, "Message");
+  Background = Views::PutFrame(*this, {0, 0, 600, 315}, "Frame", "BitmapRoundRect", Palette::Panel);
+  Title = Views::PutText(*this, {0, 10, 600, 70}, "Title", "", Resources::FontE26(), Palette::InkSoft);
+  Message = Views::PutText(*this, {50, 75, 550, 135}, "Message", "", Resources::FontN25(), Palette::InkSoft,
+                           Views::AlignHorzLeft | Views::AlignVertCenter);
   Message->SetWrapText(true);
-  TextBox = Put<TextBoxRound>(*this, {45, 145, 555, 205}, "TextBox");
+  TextBox = Core::Put<TextBoxRound>(*this, {45, 145, 555, 205}, "TextBox");
   OkButton = Button({310, 240, 430, 285}, "OK", "OkButton");
   CancelButton = Button({170, 240, 290, 285}, "Cancel", "CancelButton");
 }

@@ -1,7 +1,8 @@
 #include "gui/unit/text_box_round.hpp"
 
 #include "gui/application/device.hpp"
-#include "gui/unit/put.hpp"
+#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Unit {
 
@@ -10,18 +11,18 @@ using Graphics::Hex;
 void TextBoxRound::Init() {
   auto self = SelfAs<TextBoxRound>();
   Font = Resources::FontN25();
-  Touch = Put<Core::SimpleTouchHandler>(*this, {}, "Touch");
+  Touch = Core::Put<Core::SimpleTouchHandler>(*this, {}, "Touch");
   Touch->MaxStrikeCount = 100;
   Touch->OnRelease = Core::Slot(self, &TextBoxRound::TouchHandler);
-  Face = PutFrame(*this, {}, "BitmapRoundRect", Graphics::White, "Face");
-  Border = PutFrame(*this, {}, "BitmapRoundBorderThin", Hex(0xB0B0B0), "Border");
-  Text = PutText(*this, {}, "", Font, Hex(0x313131), Views::AlignHorzLeft | Views::AlignVertCenter, "Text");
+  Face = Views::PutFrame(*this, {}, "Face", "BitmapRoundRect", Palette::White);
+  Border = Views::PutFrame(*this, {}, "Border", "BitmapRoundBorderThin", Palette::Grey);
+  Text = Views::PutText(*this, {}, "Text", "", Font, Palette::Ink, Views::AlignHorzLeft | Views::AlignVertCenter);
   Text->SetPadding(10);
   Text->SetEllipsis(true);
-  AttrText = Put<Views::AttrText>(*this, {}, "AttrText");
+  AttrText = Core::Put<Views::AttrText>(*this, {}, "AttrText");
   AttrText->SetAttrFont(0, Resources::FontE60());
   AttrText->SetAttrFont(1, Resources::FontN25());
-  AttrText->SetAttrColor(0, Hex(0x313131));
+  AttrText->SetAttrColor(0, Palette::Ink);
   AttrText->SetAttrColor(1, Hex(0xE80000));
   SetBounds({0, 0, 100, 50});
 }
@@ -86,7 +87,7 @@ void TextBoxRound::OnSetTheme(int32_t theme) {
 
 void TextBoxRound::OnSetDisabled(bool disabled) {
   Disabled = disabled;
-  Face->SetColor(disabled ? Hex(0xEDEDED) : Graphics::White);
+  Face->SetColor(disabled ? Palette::Panel : Palette::White);
   Text->SetVisible(!disabled);
   SetEnabled(!disabled);
 }

@@ -108,7 +108,13 @@ struct Tool {
   bool knowController = false;
   bool silent = false, mute = false, cutNext = false;
   std::deque<std::vector<uint8_t>> stored;
-  bool awaitingAck = false;
+  // Results sent on the event connection and not acknowledged yet (4016),
+  // oldest first; stored: it came from the stored results.
+  struct Sent {
+    std::vector<uint8_t> frame;
+    bool stored;
+  };
+  std::deque<Sent> unacked;
   int acks = 0, scans = 0, enables = 0;
   bool graphArmed = false;
   int graphFd = -1;
@@ -117,6 +123,22 @@ struct Tool {
 
   bool Extended() const { return desc.model == 4 || desc.model == 6 || (desc.model == 3 && desc.firmware >= 1400); }
   uint16_t Wrap() const { return (desc.model == 1 || desc.model == 4) ? 100 : 65032; }
+  bool StoredInFlight() const {
+    return std::any_of(unacked.begin(), unacked.end(), [](const Sent& s) { return s.stored; });
+  }
+  // The event connection is gone: what it carried without an acknowledgement
+  // was not delivered, and is kept with the stored results (a stored one in
+  // front, where it was; a live one behind them, as the newest).
+  void LoseEvent() {
+    for (auto it = unacked.rbegin(); it != unacked.rend(); ++it)
+      if (it->stored) stored.push_front(it->frame);
+    for (auto& s : unacked)
+      if (!s.stored) {
+        stored.push_back(s.frame);
+        regs[2900] = (uint16_t)((regs[2900] + 1) % Wrap());
+      }
+    unacked.clear();
+  }
 };
 
 }  // namespace
@@ -187,7 +209,7 @@ struct Sim::Impl {
     Drop(t.ev.fd);
     t.ev = Client{};
     t.graphFd = -1;
-    t.awaitingAck = false;
+    t.LoseEvent();
   }
 
   bool OpenDisco(Tool& t) {
@@ -366,18 +388,29 @@ struct Sim::Impl {
     return false;
   }
 
+  // Stored results go one at a time, each after the acknowledgement of the
+  // one before; 2901 counts those acknowledged.
   void DeliverStored(Tool& t) {
-    if (t.ev.fd < 0 || t.regs[4015] != 1 || t.awaitingAck || t.stored.empty()) return;
+    if (t.ev.fd < 0 || t.regs[4015] != 1 || t.StoredInFlight() || t.stored.empty()) return;
     SendAll(t.ev.fd, t.stored.front());
+    t.unacked.push_back({t.stored.front(), true});
     t.stored.pop_front();
-    t.regs[2901] = (uint16_t)((t.regs[2901] + 1) % t.Wrap());
-    t.awaitingAck = true;
+  }
+
+  void Acknowledged(Tool& t) {
+    t.acks++;
+    if (!t.unacked.empty()) {
+      if (t.unacked.front().stored) t.regs[2901] = (uint16_t)((t.regs[2901] + 1) % t.Wrap());
+      t.unacked.pop_front();
+    }
+    DeliverStored(t);
   }
 
   void Fasten(Tool& t, const Result& r) {
     auto frame = ResultFrame(t, r);
     if (t.ev.fd >= 0 && t.regs[4015] != 0) {
       SendAll(t.ev.fd, frame);
+      t.unacked.push_back({frame, false});
     } else {
       t.stored.push_back(frame);
       t.regs[2900] = (uint16_t)((t.regs[2900] + 1) % t.Wrap());
@@ -447,9 +480,7 @@ struct Sim::Impl {
       t.regs[a.addr] = a.value;
       SendAll(c.fd, std::vector<uint8_t>(req, req + 12));
       if (a.addr == 4016 && a.value == 1) {
-        t.acks++;
-        t.awaitingAck = false;
-        DeliverStored(t);
+        Acknowledged(t);
       } else if (a.addr == 4015) {
         DeliverStored(t);
       } else if (a.addr == 4100 && a.value != 0) {
@@ -543,10 +574,10 @@ struct Sim::Impl {
               return;
             }
             if (t->ev.fd >= 0) close(t->ev.fd);  // the newest event connection wins
+            t->LoseEvent();
             int one = 1;
             setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
             t->ev = Client{fd, {}};
-            t->awaitingAck = false;
           });
           for (auto& c : t->cmd) {
             int fd = c.fd;
@@ -568,7 +599,7 @@ struct Sim::Impl {
             if (n <= 0) {
               close(t->ev.fd);
               t->ev = Client{};
-              t->awaitingAck = false;
+              t->LoseEvent();
             }
           });
         }
@@ -844,6 +875,7 @@ std::vector<Access> Sim::Accesses(int n) const { TOOL_OR(n, {}) return t->log; }
 void Sim::ClearAccesses(int n) { TOOL_OR(n, ) t->log.clear(); }
 int Sim::Acks(int n) const { TOOL_OR(n, 0) return t->acks; }
 int Sim::Stored(int n) const { TOOL_OR(n, 0) return (int)t->stored.size(); }
+int Sim::Unacked(int n) const { TOOL_OR(n, 0) return (int)t->unacked.size(); }
 int Sim::ScansHeard(int n) const { TOOL_OR(n, 0) return t->scans; }
 bool Sim::DiscoveryIdle() const {
   std::lock_guard<std::mutex> lk(impl_->mu);  // a request being answered holds it
@@ -884,7 +916,7 @@ void Sim::CloseEvent(int n) {
   TOOL_OR(n, )
   Drop(t->ev.fd);
   t->ev = Client{};
-  t->awaitingAck = false;
+  t->LoseEvent();
   impl_->Wake();
 }
 bool Sim::SendRaw(int n, bool event, const std::vector<uint8_t>& bytes) {

@@ -3,7 +3,10 @@
 // 6000 registers over Modbus TCP on its command port (functions 3, 4 and 6),
 // pushes fastening results on its event port (command port + 1), keeps results
 // while nobody takes them (registers 2900/2901, mode register 4015, acknowledge
-// register 4016) and sends graph frames after an enable request (4100).
+// register 4016) and sends graph frames after an enable request (4100). A
+// result counts as delivered only when acknowledged: one sent on an event
+// connection that goes before its acknowledgement is kept and sent again as a
+// stored result.
 //
 // Tools are numbered 1 to 8 in the order they are added, in the C++ API as in
 // the line commands of the control channel (see Sim::Command).
@@ -84,6 +87,7 @@ class Sim {
   void ClearAccesses(int n);
   int Acks(int n) const;          // writes of 1 to 4016
   int Stored(int n) const;        // results kept, not yet delivered
+  int Unacked(int n) const;       // results sent, not yet acknowledged (kept if the link goes)
   int ScansHeard(int n) const;    // scan and search requests received
   // True when no tool has a discovery request waiting: every request that
   // reached the tools so far has been answered (or ignored).

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "gui/application/device.hpp"
 #include "native/graph.h"
@@ -192,6 +193,97 @@ TEST_F(ToolsEnv, StoredResultsArriveAfterTheModeIsSet) {
   EXPECT_EQ(3, sim.Acks(1));
   ASSERT_EQ(0, device->DisableDataBackup(0));
   EXPECT_EQ(0, sim.Reg(1, 4015));
+}
+
+TEST_F(ToolsEnv, ATornFrameIsPassedOnToNobodyAndTheLastResultStaysWhole) {
+  AddTool("torn", 2);
+  StartAll();
+  DiscoverAndRegisterAll();
+  fastening_event_enable(0, 1);
+  toolsim::Result r = Distinct(40);
+  sim.Fasten(1, r);
+  ASSERT_TRUE(Until([&] { return Saw("fastening 0"); }));
+  auto whole = Frame(0);
+  ASSERT_EQ(37u, whole.size());
+  // Half of the next frame, and nothing more within the response time-out.
+  auto next = sim.ResultFrame(1, Distinct(90));
+  ASSERT_TRUE(sim.SendRaw(1, true, std::vector<uint8_t>(next.begin(), next.begin() + 20)));
+  g_usleep(1500 * 1000);
+  Pump();
+  EXPECT_EQ(1, std::count(events.begin(), events.end(), "fastening 0"));
+  EXPECT_EQ(whole, Frame(0));
+  // The next whole frame goes through.
+  sim.Fasten(1, Distinct(60));
+  ASSERT_TRUE(Until([&] { return std::count(events.begin(), events.end(), "fastening 0") == 2; }));
+  EXPECT_EQ(60 + 1, Be16(Frame(0), 11));
+}
+
+TEST_F(ToolsEnv, AResultWhoseAcknowledgementWasLostIsSentAgainAndTakenOnce) {
+  AddTool("again", 1);
+  StartAll();
+  DiscoverAndRegisterAll();
+  auto device = Application::Device();
+  ASSERT_EQ(0, device->EnableDataBackup(0, 0));
+  sim.Fasten(1, Distinct(70));
+  ASSERT_TRUE(Until([&] { return Saw("fastening 0"); }));
+  // The acknowledgement gets no answer: the tool is dismissed and keeps the result.
+  sim.SetMute(1, true);
+  EXPECT_EQ(MBUS_ERR_DISMISSED, device->MbusWriteTdx(0, 4016, 1));
+  sim.SetMute(1, false);
+  ASSERT_TRUE(Until([&] { return !sim.EventConnected(1); }));
+  EXPECT_EQ(1, sim.Stored(1));
+  // Back again, switched on for stored results: the tool sends it again, the
+  // controller acknowledges it and passes nothing on.
+  events.clear();
+  int calls = 0;
+  ASSERT_TRUE(Until([&] {
+    if (calls++ % 40 == 0) Disco_Send_ScanReq(0);
+    return Saw("update_regtools 0 3");
+  }));
+  ASSERT_EQ(0, device->EnableDataBackup(0, 0));
+  ASSERT_TRUE(Until([&] { return sim.Stored(1) + sim.Unacked(1) == 0; }));
+  EXPECT_EQ(1, sim.Reg(1, 2900));
+  EXPECT_EQ(1, sim.Reg(1, 2901));
+  // A new result is passed on as ever, and acknowledged by the screens.
+  sim.Fasten(1, Distinct(80));
+  ASSERT_TRUE(Until([&] { return Saw("fastening 0"); }));
+  EXPECT_EQ(1, std::count(events.begin(), events.end(), "fastening 0"));
+  EXPECT_EQ(80 + 1, Be16(Frame(0), 11));
+  EXPECT_EQ(MBUS_OK, device->MbusWriteTdx(0, 4016, 1));
+  EXPECT_TRUE(Until([&] { return sim.Unacked(1) == 0; }));
+}
+
+TEST_F(ToolsEnv, AToolThatDoesNotAnswerHoldsUpNoOtherTool) {
+  AddTool("mute", 1);
+  AddTool("talk", 2);
+  StartAll();
+  DiscoverAndRegisterAll();
+  fastening_event_enable(1, 1);
+  sim.SetMute(1, true);
+  std::atomic<bool> done{false};
+  int rc = -1;
+  std::thread slow([&] {
+    rc = Modbus_Write(0, 4004, 2, 1);
+    done = true;
+  });
+  auto asked = [&] {
+    for (auto& a : sim.Accesses(1))
+      if (a.fn == 6 && a.addr == 4004) return true;
+    return false;
+  };
+  ASSERT_TRUE(toolsim::Sim::WaitFor(asked, 5000));
+  // While that request waits for its answer, the other tool is read and its
+  // result comes through.
+  sim.SetReg(2, 1002, 777);
+  EXPECT_EQ(MBUS_OK, Modbus_Read(1, 1002, 1, 1));
+  EXPECT_EQ(777, Modbus_GetData(1, 1002));
+  sim.Fasten(2, Distinct(5));
+  EXPECT_TRUE(Until([&] { return Saw("fastening 1"); }));
+  EXPECT_FALSE(done.load()) << "the muted tool's write ended first";
+  slow.join();
+  EXPECT_EQ(MBUS_ERR_DISMISSED, rc);
+  EXPECT_EQ((uint32_t)TOOL_STATE_IDLE, State(0));
+  EXPECT_EQ((uint32_t)TOOL_STATE_CONNECTED, State(1));
 }
 
 TEST_F(ToolsEnv, PendingCountWrapsByModelType) {

@@ -11,6 +11,7 @@
 #include "kit/core/examine.hpp"
 #include "kit/views/views.hpp"
 #include "native/setting.h"
+#include "resources/bitmaps.hpp"
 #include "resources/icons.hpp"
 #include "tests/tour/tour.hpp"
 
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
   }
   std::string out = argv[1], filter = argc > 2 ? argv[2] : "";
   mkdir(out.c_str(), 0755);
-  Icons::Register();
+  ProgramBitmaps::Register();
   std::vector<tour::Shot> done;
   int failures = 0;
   for (auto& shot : tour::Shots()) {

@@ -1,8 +1,11 @@
 // Contact sheets of the program's bitmaps: the common icon strips (each frame
 // with its number and, where the screens name it, its meaning) and the lamp,
-// LED and other strips.
+// LED and other strips, the file browser's menu strip.
+#include "kit/views/put.hpp"
 #include "kit/views/views.hpp"
+#include "resources/bitmaps.hpp"
 #include "resources/icons.hpp"
+#include "resources/palette.hpp"
 #include "tests/tour/tour.hpp"
 
 namespace {
@@ -11,21 +14,11 @@ using Graphics::Hex;
 
 void Cell(Core::Group& g, Core::Rect r, const std::string& bitmap, int frame, int size, const std::string& label,
           Graphics::Color tint) {
-  auto img = Core::New<Views::Image>();
-  img->SetBounds({r.x1, r.y1 + 4, r.x2, r.y1 + 4 + size});
-  img->SetBitmap(Resources::GetBitmap(bitmap));
-  img->SetFrameNumber(frame);
-  img->SetColor(tint);
-  g.Add(img);
-  auto t = Core::New<Views::Text>();
-  t->SetBounds({r.x1 + 2, r.y1 + 6 + size, r.x2 - 2, r.y2});
-  t->SetFont(Resources::FontN19());
-  t->SetColor(Hex(0x313131));
+  Views::PutImage(g, {r.x1, r.y1 + 4, r.x2, r.y1 + 4 + size}, "", bitmap, frame, tint);
+  auto t = Views::PutText(g, {r.x1 + 2, r.y1 + 6 + size, r.x2 - 2, r.y2}, "", Core::S(label), Resources::FontN19(),
+                          Palette::Ink, Views::AlignHorzCenter | Views::AlignVertTop);
   t->SetWrapText(true);
   t->SetEllipsis(true);
-  t->SetAlignment(Views::AlignHorzCenter | Views::AlignVertTop);
-  t->SetString(Core::S(label));
-  g.Add(t);
 }
 
 Core::Ref<Core::Group> Sheet(tour::Stage& s) {
@@ -41,7 +34,7 @@ Core::Ref<Core::Group> Sheet(tour::Stage& s) {
 
 // Frames first .. first + 43 of one strip: 8 columns, 6 rows of 160 x 133.
 void CommonSheet(tour::Stage& s, int size, int first) {
-  Icons::Register();
+  ProgramBitmaps::Register();
   auto g = Sheet(s);
   const auto& meanings = Icons::CommonMeanings(size);
   std::string name = "BitmapCommonIcons" + std::to_string(size);
@@ -49,7 +42,7 @@ void CommonSheet(tour::Stage& s, int size, int first) {
     int f = first + i, x = (i % 8) * 160, y = (i / 8) * 133;
     auto m = meanings.find(f);
     std::string label = std::to_string(f) + (m != meanings.end() ? ": " + m->second : "");
-    Cell(*g, {x, y, x + 160, y + 133}, name, f, size, label, m != meanings.end() ? Hex(0x313131) : Hex(0xA0A0A0));
+    Cell(*g, {x, y, x + 160, y + 133}, name, f, size, label, m != meanings.end() ? Palette::Ink : Hex(0xA0A0A0));
   }
 }
 
@@ -66,23 +59,29 @@ struct Sheets {
 } sheets;
 
 tour::Register others("resources", "strips", "lamps-leds-delay-hold", [](tour::Stage& s) {
-  Icons::Register();
+  ProgramBitmaps::Register();
   auto g = Sheet(s);
   int y = 20;
   for (const auto& strip : Icons::OtherStrips()) {
-    auto t = Core::New<Views::Text>();
-    t->SetBounds({20, y, 300, y + strip.height + 40});
-    t->SetFont(Resources::FontN25());
-    t->SetColor(Hex(0x313131));
-    t->SetAlignment(Views::AlignHorzLeft | Views::AlignVertCenter);
-    t->SetString(Core::S(strip.name));
-    g->Add(t);
+    Views::PutText(*g, {20, y, 300, y + strip.height + 40}, "", Core::S(strip.name), Resources::FontN25(), Palette::Ink,
+                   Views::AlignHorzLeft | Views::AlignVertCenter);
     for (size_t f = 0; f < strip.frames.size(); f++) {
       int x = 300 + int(f) * 240;
       Cell(*g, {x, y, x + 230, y + strip.height + 40}, strip.name, int(f), strip.height,
            std::to_string(f) + ": " + strip.frames[f], Hex(0xAAAAAA));
     }
     y += strip.height + 60;
+  }
+});
+
+tour::Register browserMenu("resources", "strips", "browser-menu", [](tour::Stage& s) {
+  ProgramBitmaps::Register();
+  auto g = Sheet(s);
+  auto b = Resources::GetBitmap("BitmapBrowserMenu40");
+  for (int f = 0; b && f < b->NoOfFrames(); f++) {
+    int x = (f % 8) * 160, y = 20 + (f / 8) * 133;
+    Cell(*g, {x, y, x + 160, y + 133}, "BitmapBrowserMenu40", f, 40, std::to_string(f) + (f == 11 ? ": storage" : ""),
+         Palette::Ink);
   }
 });
 

@@ -401,6 +401,24 @@ TEST_F(DeviceTest, TextSettings) {
   EXPECT_TRUE(dev->GetSettingBarcodeTdx(1));
 }
 
+// A line break in a text setting would become a settings line of its own.
+TEST_F(DeviceTest, TextSettingsWithControlCharactersAreRefused) {
+  auto wifi = dev->GetWifiConf();
+  wifi->Ssid = u"hall\nproxy enable = true";
+  wifi->Password = u"fine";
+  dev->SetWifiConf(wifi);
+  EXPECT_STREQ("corvane", setting.network.ssid);
+  EXPECT_STREQ("70916283", setting.network.wifi_password);  // both or neither
+  dev->OnSetFtpUser(u"op\r");
+  EXPECT_STREQ("corvane", setting.share.ftp_username);
+  dev->OnSetFtpPwd(u"a\x1b" u"b");
+  EXPECT_STREQ("dwen", setting.share.ftp_password);
+  dev->SetDefaultJobName(u"job\n");
+  dev->SetBstToolName(u"\ttool");
+  EXPECT_STREQ("", setting.operation.default_job_name);
+  EXPECT_STREQ("", setting.operation.bst_tool_name);
+}
+
 TEST_F(DeviceTest, PasswordsAreCheckedNotRead) {
   g_strlcpy(setting.system.login_password, "2468", sizeof setting.system.login_password);  // an old file's clear text
   EXPECT_TRUE(dev->CheckSysPwd(u"2468"));

@@ -381,3 +381,22 @@ TEST_F(FasteningLogTest, ResultFromTheReceiveBuffer) {
 }
 
 }  // namespace
+
+TEST_F(FasteningLogTest, ResultsOfOneToolWaitingTogetherAreEachReadByTheirOwnEvent) {
+  std::vector<int> read;
+  auto h = Core::New<Core::SystemEventHandler>();
+  h->OnEvent = Core::Slot::Function([&](Core::Object*) {
+    read.push_back(dev->GetFastenEventData(1)->Ftime);
+    read.push_back(dev->GetFastenEventData(1)->Ftime);  // a second read within the event: the same result
+  });
+  h->SetEvent(dev->FastenEvent);
+  auto a = Frame(true, ""), b = Frame(true, "B7");
+  b[11] = 0x07, b[12] = 0xd0;  // fastening time 2000
+  dev->TriggerFastenFrame(1, static_cast<uint8_t*>(g_memdup2(a.data(), a.size())), (uint32_t)a.size());
+  dev->TriggerFastenFrame(1, static_cast<uint8_t*>(g_memdup2(b.data(), b.size())), (uint32_t)b.size());
+  Tools::frame = Frame(true, "");  // the receive buffer holds another frame by now
+  Tools::frame[11] = 0x0b, Tools::frame[12] = 0xb8;
+  Core::ProcessSignals();
+  EXPECT_EQ((std::vector<int>{1001, 1001, 2000, 2000}), read);
+  EXPECT_TRUE(dev->GetFastenEventData(1)->Barcode == u"B7");
+}

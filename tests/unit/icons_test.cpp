@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kit/resources/bitmap.hpp"
+#include "resources/bitmaps.hpp"
 #include "resources/icons.hpp"
 
 namespace {
@@ -36,13 +37,16 @@ void CheckFrames(Resources::Bitmap& b, const std::vector<int>& frames) {
     auto p = Pixels(b, f);
     ASSERT_FALSE(p.empty());
     EXPECT_FALSE(Blank(p));
-    for (int n : {f - 1, f + 1})
-      if (n >= 0 && n < b.NoOfFrames()) EXPECT_NE(p, Pixels(b, n)) << "same as frame " << n;
+    for (int n : {f - 1, f + 1}) {
+      if (n >= 0 && n < b.NoOfFrames()) {
+        EXPECT_NE(p, Pixels(b, n)) << "same as frame " << n;
+      }
+    }
   }
 }
 
 TEST(Icons, EveryNamedFrameOfTheCommonStripsExistsAndDiffersFromItsNeighbours) {
-  Icons::Register();
+  ProgramBitmaps::Register();
   for (int size : Icons::CommonSizes()) {
     SCOPED_TRACE("size " + std::to_string(size));
     auto b = Resources::GetBitmap("BitmapCommonIcons" + std::to_string(size));
@@ -61,7 +65,7 @@ TEST(Icons, EveryNamedFrameOfTheCommonStripsExistsAndDiffersFromItsNeighbours) {
 }
 
 TEST(Icons, LampLedAndOtherStripsHaveTheirFrames) {
-  Icons::Register();
+  ProgramBitmaps::Register();
   for (const auto& s : Icons::OtherStrips()) {
     SCOPED_TRACE(s.name);
     auto b = Resources::GetBitmap(s.name);
@@ -72,6 +76,14 @@ TEST(Icons, LampLedAndOtherStripsHaveTheirFrames) {
     for (int f = 0; f < b->NoOfFrames(); f++) all.push_back(f);
     CheckFrames(*b, all);
   }
+}
+
+TEST(Icons, TheBrowserMenuStripHasTheStorageFrame) {
+  ProgramBitmaps::Register();
+  auto b = Resources::GetBitmap("BitmapBrowserMenu40");
+  ASSERT_TRUE(b);
+  EXPECT_EQ(12, b->NoOfFrames());
+  CheckFrames(*b, {11});
 }
 
 }  // namespace

@@ -161,6 +161,27 @@ TEST_F(SoundTest, BadWavFilesAreRefusedWithALoggedError) {
   EXPECT_EQ(pos, out.size());
 }
 
+TEST_F(SoundTest, SoundsOfAbsurdSizeOrChannelCountAreRefused) {
+  // A WAV whose header and size agree, 17 MB long (sparse: no disk is used).
+  const unsigned huge = 17u << 20;
+  std::string head = Wav("");
+  head.replace(4, 4, Le32(huge - 8));
+  head.replace(40, 4, Le32(huge - 44));
+  test::WriteFile("files/sound/ok.wav", head);
+  ASSERT_EQ(truncate("files/sound/ok.wav", huge), 0);
+  test::WriteFile("files/sound/ng.wav", Wav(Samples(3, 36), 9));   // nine channels
+  std::string claim = Wav(Samples(3, 16));                          // a 60-byte file claiming 1541 channels
+  claim.replace(22, 2, Le16(1541));
+  test::WriteFile("files/sound/etc.wav", claim);
+  test::WriteFile("files/sound/tap.wav", Wav(Samples(4, 32), 8));  // eight are fine
+  Sound_Init();
+  EXPECT_TRUE(LogHas("ok.wav is 17825792 bytes, more than the 16777216 allowed; refused"));
+  EXPECT_TRUE(LogHas("ng.wav : 9 channels, more than 8; refused"));
+  EXPECT_TRUE(LogHas("etc.wav : 1541 channels, more than 8; refused"));
+  for (int n : {SOUND_OK, SOUND_NG, SOUND_ETC}) EXPECT_EQ(Sound_Play(n), -1) << n;
+  EXPECT_EQ(Sound_Play(SOUND_TAP), 0);
+}
+
 TEST_F(SoundTest, ReloadTakesTheFilesNamedInTheSettingsAndAMissingOneIsSilent) {
   test::WriteFile("files/sound/ok.wav", Wav(Samples(1, 8)));
   test::WriteFile("files/sound/ng.wav", Wav(Samples(2, 8)));

@@ -301,6 +301,23 @@ TEST_F(Xml, DamagedOrMissingMapsLeaveTheirSlotEmpty) {
   EXPECT_EQ(xmap_GetMeta_Version(1), nullptr);
 }
 
+TEST_F(Xml, MapsOfAbsurdSizeAreRefusedUnread) {
+  const std::string body = Doc("<Fastening>" + Item("1,16", "T") + "</Fastening>", "<ver v=\"v1.0\"/>");
+  const size_t cut = body.rfind("</");
+  const std::string big = body.substr(0, cut) + "<!--" + std::string(5 << 20, 'x') + "-->" + body.substr(cut);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Parse(big), -1);
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find("map.xml is " + std::to_string(big.size()) + " bytes, more than the 4194304 allowed"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(xmap_GetMeta_Version(1), nullptr);
+  // A large but sane map still parses.
+  const std::string large = body.substr(0, cut) + "<!--" + std::string(1 << 20, 'x') + "-->" + body.substr(cut);
+  EXPECT_EQ(Parse(large), 0);
+  EXPECT_STREQ(xmap_GetMeta_Version(1), "v1.0");
+}
+
 TEST_F(Xml, ClearAndParseAgainGivesTheSameContents) {
   const std::string path = std::string(QTD_SOURCE_DIR) + "/data/xmap/LNV+.xml";
   ASSERT_EQ(xml_ParseFile(path.c_str(), 6), 0);

@@ -3,6 +3,9 @@
 #include "gui/application/carriers.hpp"
 #include "gui/application/device.hpp"
 #include "gui/application/extern_bitmap.hpp"
+#include "gui/page/operation/home.hpp"
+#include "gui/page/operation/status_bar.hpp"
+#include "gui/page/operation/top_down_box.hpp"
 #include "gui/unit/custom_effects.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/resources/font.hpp"
@@ -45,10 +48,12 @@ void Application::Init() {
   WipeHandler->OnWipe = Core::Slot(self, &Application::OnBottom);
   Add(WipeHandler);
 
-  // The status bar (Page::StatusBar over (0, 0)-(1280, 40)) is added here, and
-  // the home screen (Page::Home) created and presented without a transition,
-  // when the screens exist.
+  StatusBar = Core::New<Page::StatusBar>();
+  Add(StatusBar);
+
   Core::Auto<OrangeWidgets::PushButton_Small>()->LabelFont = Resources::FontN25();
+  Home = Core::New<Page::Home>();
+  PresentDialog(Home);
 }
 
 // ---- discovery ----------------------------------------------------------------
@@ -73,7 +78,11 @@ void Application::DrvsUpdateTimerProc(Core::Object*) {
 
 // ---- top-down box -------------------------------------------------------------
 
-Core::Ref<Core::Group> Application::CreateTopDownBox() { return nullptr; }
+Core::Ref<Core::Group> Application::CreateTopDownBox() {
+  auto box = Core::New<Page::TopDownBox>();
+  box->OnClose = Core::Slot(SelfAs<Application>(), &Application::OnTop);
+  return box;
+}
 
 void Application::OnBottom(Core::Object*) {
   if (topDownBox_) return;

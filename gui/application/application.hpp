@@ -9,11 +9,20 @@
 #include "kit/core/touch.hpp"
 #include "kit/core/view.hpp"
 
+namespace Page {
+class Home;
+class StatusBar;
+}  // namespace Page
+
 namespace Application {
 
 class Application : public Core::Root {
  public:
   void Init() override;
+
+  // The status bar over every screen, and the home screen kept for the run.
+  Core::Ref<Page::StatusBar> StatusBar;
+  Core::Ref<Page::Home> Home;
 
   // Discovery: a scan every 3000 ms, the first 100 ms after start.
   static constexpr int32_t kDiscoFirstMs = 100;

@@ -118,6 +118,20 @@ class BstEvent : public Core::Object {
   int32_t NoSocket = -1;
 };
 
+// One registered tool as the tool lists show it, copied from its record.
+class RegToolInfo : public Core::Object {
+ public:
+  String Name;          // registered name
+  String ReportedName;  // the name the tool reports (its serial number)
+  int32_t ModelNumber = 0;
+  int32_t ModelType = 0;
+  int32_t State = 0;  // connection state 0..5
+  int32_t FwVersion = 0;
+  uint32_t Ip = 0;  // host order
+  int32_t Port = 0;
+  std::array<uint8_t, 6> Mac{};
+};
+
 class StorageUsageData : public Core::Object {
  public:
   String TotalGB, FreeGB, UsedGB, TotalMB, FreeMB, UsedMB, UsedPercent;

@@ -200,6 +200,10 @@ class DeviceClass : public Core::Object, public EwDevice {
   int32_t GetRegtoolsLen();
   int32_t GetDiscotoolsLen();
   String GetTdxToolName(int32_t tdx);
+  // A copy of tool tdx's record taken under the tool-table mutex; null for a bad index.
+  Core::Ref<Unit::RegToolInfo> GetRegToolInfo(int32_t tdx);
+  // Writes the registered-tool file: 0, or -1.
+  int32_t SaveRegTools();
   int32_t SetTdxToolName(int32_t tdx, const String& name);
   int32_t FindRegTdxByName(const String& name);
   void ToolLost(int32_t tdx);

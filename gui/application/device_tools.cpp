@@ -3,6 +3,8 @@
 // let go while a request waits for its tool).
 #include <glib.h>
 
+#include <cstring>
+
 #include "gui/application/device.hpp"
 #include "gui/application/scoped_lock.hpp"
 #include "kit/core/string.hpp"
@@ -151,6 +153,31 @@ String DeviceClass::GetTdxToolName(int32_t tdx) {
   const char* name = ToolManager_GetToolName_ByTdx(tdx);
   return name ? Core::FromNative(name) : String();
 }
+
+Core::Ref<Unit::RegToolInfo> DeviceClass::GetRegToolInfo(int32_t tdx) {
+  char name[sizeof RegTool_t::name] = {}, reported[sizeof RegTool_t::reportedName] = {};
+  auto info = Core::New<Unit::RegToolInfo>();
+  {
+    ScopedLock table = RegToolsLock();
+    RegTool_t* t = CheckTdx(tdx) ? nullptr : ToolManager_GetRegTool(tdx);
+    if (!t) return nullptr;
+    memcpy(name, t->name, sizeof name - 1);
+    memcpy(reported, t->reportedName, sizeof reported - 1);
+    info->ModelNumber = (int32_t)t->modelNumber;
+    info->ModelType = t->modelType;
+    info->State = (int32_t)t->state;
+    info->FwVersion = t->fwVersion;
+    info->Ip = t->ip;
+    info->Port = t->port;
+    memcpy(info->Mac.data(), t->mac, sizeof t->mac);
+  }
+  // The texts are converted outside the mutex.
+  info->Name = Core::FromNative(name);
+  info->ReportedName = Core::FromNative(reported);
+  return info;
+}
+
+int32_t DeviceClass::SaveRegTools() { return ToolManager_SaveRegTools() == 0 ? 0 : -1; }
 
 int32_t DeviceClass::SetTdxToolName(int32_t tdx, const String& name) {
   return ToolManager_SetToolName_ByTdx(tdx, Core::ToNative(name, 33).c_str());

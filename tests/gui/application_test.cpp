@@ -12,6 +12,9 @@
 #include "gui/application/application.hpp"
 #include "gui/application/carriers.hpp"
 #include "gui/application/device.hpp"
+#include "gui/page/operation/home.hpp"
+#include "gui/page/operation/status_bar.hpp"
+#include "gui/page/operation/top_down_box.hpp"
 #include "kit/core/string.hpp"
 #include "kit/resources/bitmap.hpp"
 #include "kit/testing/driver.hpp"
@@ -89,6 +92,12 @@ class RootObject : public ::testing::Test {
       Core::ProcessSignals();
     }
   }
+  // The dialogs presented over the home screen.
+  static std::vector<Core::Ref<Core::Group>> Popups(const Core::Ref<Application::Application>& app) {
+    auto d = app->Dialogs();
+    d.erase(std::remove(d.begin(), d.end(), std::static_pointer_cast<Core::Group>(app->Home)), d.end());
+    return d;
+  }
   int Count(const std::string& what) { return (int)std::count(journal.begin(), journal.end(), what); }
   void Listen(const Core::Ref<Core::SystemEvent>& ev, std::function<std::string()> say) {
     auto h = Core::New<Core::SystemEventHandler>();
@@ -160,7 +169,7 @@ TEST_F(RootObject, ToolOnTheUsbLinkOpensOneNetworkPopupUntilItLeaves) {
   auto page = app->NetConfigPage();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(app->openedModes, std::vector<int32_t>{20});
-  auto dialogs = app->Dialogs();  // the scrim, then the page above it
+  auto dialogs = Popups(app);  // the scrim, then the page above it
   ASSERT_EQ(dialogs.size(), 2u);
   EXPECT_EQ(dialogs[1], page);
   EXPECT_EQ(app->ModalGroup(), page);
@@ -169,13 +178,13 @@ TEST_F(RootObject, ToolOnTheUsbLinkOpensOneNetworkPopupUntilItLeaves) {
   EwDriver_PushMsgQ_TTY(1, 5);
   Run(1);
   EXPECT_EQ(app->openedModes, std::vector<int32_t>{20});
-  EXPECT_EQ(app->Dialogs().size(), 2u);
+  EXPECT_EQ(Popups(app).size(), 2u);
 
   // The tool leaves: closed without sending anything.
   EwDriver_PushMsgQ_TTY(0, 0);
   Run(1);
   EXPECT_EQ(app->NetConfigPage(), nullptr);
-  EXPECT_TRUE(app->Dialogs().empty());
+  EXPECT_TRUE(Popups(app).empty());
   EXPECT_EQ(app->ModalGroup(), nullptr);
   EXPECT_EQ(journal, (std::vector<std::string>{"sound 2"}));
 }
@@ -191,7 +200,7 @@ TEST_F(RootObject, ConfirmSendsTheSettingsCancelDoesNot) {
   app->OpenNetConfig(3);
   app->NetConfigHandler(app->confirm.get());
   EXPECT_EQ(app->NetConfigPage(), nullptr);
-  EXPECT_TRUE(app->Dialogs().empty());
+  EXPECT_TRUE(Popups(app).empty());
   EXPECT_EQ(journal, (std::vector<std::string>{"sound 2", "sound 3", "sound 2", "sound 3", "sent"}));
   EXPECT_EQ(app->openedModes, (std::vector<int32_t>{3, 3}));
 }
@@ -211,7 +220,7 @@ TEST_F(RootObject, DownwardWipeOnTheTopStripOpensOneModalTopDownBox) {
   ui.RunUntilIdle();
   auto box = app->TopDownBox();
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(app->Dialogs(), std::vector<Core::Ref<Core::Group>>{box});
+  EXPECT_EQ(Popups(app), std::vector<Core::Ref<Core::Group>>{box});
   EXPECT_EQ(app->ModalGroup(), box);
 
   // A second wipe opens no second box.
@@ -222,20 +231,32 @@ TEST_F(RootObject, DownwardWipeOnTheTopStripOpensOneModalTopDownBox) {
   app->OnTop(nullptr);  // the box's close slot
   ui.RunUntilIdle();
   EXPECT_EQ(app->TopDownBox(), nullptr);
-  EXPECT_TRUE(app->Dialogs().empty());
+  EXPECT_TRUE(Popups(app).empty());
   EXPECT_EQ(app->ModalGroup(), nullptr);
   ui.Drag({300, 0}, {300, 200});
   ui.RunUntilIdle();
   EXPECT_EQ(app->boxes, 2);
 }
 
-TEST_F(RootObject, WithoutTheScreensNothingOpens) {
+TEST_F(RootObject, WithoutTheNetworkPageNothingOpensOnTheLink) {
   auto bare = MakeRoot();
-  bare->OnBottom(nullptr);
-  EXPECT_EQ(bare->TopDownBox(), nullptr);
   bare->OpenNetConfig(1);
   EXPECT_EQ(bare->NetConfigPage(), nullptr);
-  EXPECT_TRUE(bare->Dialogs().empty());
+  EXPECT_TRUE(Popups(bare).empty());
+}
+
+TEST_F(RootObject, StartsWithTheStatusBarAndTheHomeScreen) {
+  auto app = MakeRoot();
+  ASSERT_NE(app->StatusBar, nullptr);
+  EXPECT_EQ(app->StatusBar->Owner(), app.get());
+  EXPECT_EQ(app->StatusBar->Bounds(), (Core::Rect{0, 0, 1280, 40}));
+  EXPECT_EQ(app->Dialogs(), std::vector<Core::Ref<Core::Group>>{app->Home});
+  // The top-down box is the real one, its close slot the root's.
+  app->OnBottom(nullptr);
+  auto box = std::dynamic_pointer_cast<Page::TopDownBox>(app->TopDownBox());
+  ASSERT_NE(box, nullptr);
+  Core::signal(box->OnClose, box.get());
+  EXPECT_EQ(app->TopDownBox(), nullptr);
 }
 
 TEST_F(RootObject, ExternalPicturesLoadThroughTheDeviceLayer) {

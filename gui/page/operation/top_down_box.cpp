@@ -1,0 +1,248 @@
+#include "gui/page/operation/top_down_box.hpp"
+
+#include <cstdio>
+
+#include "gui/application/device.hpp"
+#include "gui/unit/orange_widgets.hpp"
+#include "gui/application/device_props.hpp"
+#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
+#include "gui/unit/tool_text.hpp"
+
+namespace Page {
+
+using Graphics::Hex;
+using Unit::SelectToolsItem;
+
+namespace {
+
+constexpr Graphics::Color kDark = Palette::Ink;
+constexpr int32_t kListTop = 290, kRowHeight = 60, kListRows = 8;
+constexpr int32_t kRegTemperature = 3313;
+
+// A property's outlet whose writes also tell the property's observers (the
+// other radio buttons): brightness and volume are applied and saved by their
+// setters, which notify nobody.
+Core::Outlet<int32_t> Notifying(Core::Outlet<int32_t> out) {
+  auto set = out.set;
+  auto object = out.object;
+  const char* property = out.property;
+  out.set = [set, object, property](const int32_t& v) {
+    set(v);
+    if (auto o = object.lock()) Core::NotifyObservers(o.get(), property);
+  };
+  return out;
+}
+
+}  // namespace
+
+Core::Ref<Core::SimpleTouchHandler> TopDownBox::Area(Core::Rect r, const char* name) {
+  auto a = Core::Put<Core::SimpleTouchHandler>(*this, r, name);
+  a->OnRelease = Core::Slot(SelfAs<TopDownBox>(), &TopDownBox::TouchHandler);
+  // An upward wipe that starts on an area still closes the panel.
+  a->RetargetCondition = Core::WipeUp;
+  return a;
+}
+
+void TopDownBox::Init() {
+  SetBounds({0, 0, 1280, 800});
+  auto self = SelfAs<TopDownBox>();
+  auto dev = Application::Device();
+  const uint32_t left = Views::AlignHorzLeft | Views::AlignVertCenter;
+
+  Background = Views::PutRect(*this, {0, 0, 1280, 800}, "Background", Palette::FaceLight);
+  WipeHandler = Core::Put<Core::WipeTouchHandler>(*this, {0, 0, 1280, 800}, "WipeHandler");
+  WipeHandler->Directions = Core::WipeUp;
+  WipeHandler->OnWipe = Core::Slot(self, &TopDownBox::OnTop);
+
+  // Brightness and volume.
+  Views::PutText(*this, {30, 25, 230, 85}, "Brightness", "Brightness", Resources::FontE25(), kDark, left);
+  Views::PutText(*this, {30, 95, 230, 155}, "Volume", "Volume", Resources::FontE25(), kDark, left);
+  auto radio = [&](Core::Rect r, const char* label, int32_t value, const Core::Outlet<int32_t>& outlet) {
+    auto b = Core::Put<WidgetSet::RadioButton>(*this, r, label);
+    b->SetAppearance(Core::Auto<OrangeWidgets::RadioButton40>());
+    b->SetLabel(label);
+    b->SetSelector(value);
+    b->SetOutlet(outlet);
+    b->OnRelease = Core::Slot(self, &TopDownBox::OnRelease);
+    return b;
+  };
+  auto brightness = Notifying(Application::Prop::Brightness.Outlet());
+  const char* const brightnessLabels[] = {"   25 %%", "   50 %%", "   75 %%", "   100 %%"};
+  for (int i = 0; i < 4; i++)
+    BrightnessButtons[i] = radio({240 + i * 160, 30, 390 + i * 160, 80}, brightnessLabels[i], i, brightness);
+  auto volume = Notifying(Application::Prop::Volume.Outlet());
+  const char* const volumeLabels[] = {"   Mute", "   25 %%", "   50 %%", "   75 %%", "   100 %%"};
+  for (int i = 0; i < 5; i++)
+    VolumeButtons[i] = radio({240 + i * 160, 100, 390 + i * 160, 150}, volumeLabels[i], i, volume);
+  auto divider = Core::New<Views::Line>();
+  divider->SetPoints({20, 170}, {1260, 170});
+  divider->SetColor(Palette::FaceGrey);
+  Add(divider);
+
+  // The registered tools.
+  Views::PutText(*this, {30, 180, 420, 235}, "CountCaption", "Total Connected / Registerd : ", Resources::FontN25(),
+                 kDark, left);
+  CountText = Views::PutText(*this, {420, 180, 700, 235}, "Count", "0 / 0 ea", Resources::FontE25(), kDark, left);
+  EditIcon = Views::PutImage(*this, {1200, 180, 1250, 230}, "EditIcon", "BitmapCommonIcons50", 28, kDark);
+  Views::PutRect(*this, {0, kListTop - 45, 1280, kListTop}, "Header", Palette::TileGrey);
+  struct Head {
+    const char* text;
+    int from, to;
+  };
+  const Head heads[] = {{"Name", SelectToolsItem::Name, SelectToolsItem::Name},
+                        {"S/N", SelectToolsItem::Serial, SelectToolsItem::Serial},
+                        {"Model", SelectToolsItem::Model, SelectToolsItem::Model},
+                        {"F/W ver", SelectToolsItem::Firmware, SelectToolsItem::Firmware},
+                        {"IP address", SelectToolsItem::Ip, SelectToolsItem::Ip},
+                        {"Port", SelectToolsItem::Port, SelectToolsItem::Port},
+                        {"MAC address", SelectToolsItem::Mac, SelectToolsItem::Mac},
+                        {"Backup", SelectToolsItem::Backup, SelectToolsItem::Restore}};
+  for (auto& h : heads)
+    Views::PutText(*this, {SelectToolsItem::kColX[h.from], kListTop - 45, SelectToolsItem::kColX[h.to + 1], kListTop},
+                   h.text, h.text, Resources::FontN22(), kDark);
+  ToolList = Core::Put<Core::VerticalList>(*this, {0, kListTop, 1280, kListTop + kListRows * kRowHeight}, "ToolList");
+  ToolList->SetItemHeight(kRowHeight);
+  ToolList->SetItemClass<SelectToolsItem>();
+  ToolList->OnLoadItem = Core::Slot(self, &TopDownBox::OnLoadTools);
+  Views::PutRect(*this, {590, 780, 690, 786}, "Grip", Palette::Grey);
+
+  // Touch areas: the list, and above it the backup and restore columns and the editor's icon.
+  ListArea = Area(ToolList->Bounds(), "ListArea");
+  auto column = [&](int c) {
+    return Core::Rect{SelectToolsItem::kColX[c], kListTop, SelectToolsItem::kColX[c + 1], ToolList->Bounds().y2};
+  };
+  BackupArea = Area(column(SelectToolsItem::Backup), "BackupArea");
+  RestoreArea = Area(column(SelectToolsItem::Restore), "RestoreArea");
+  EditArea = Area({1180, 172, 1270, 238}, "EditArea");
+
+  TempTimer = Core::New<Core::Timer>();
+  TempTimer->SetPeriod(3000);
+  TempTimer->SetBegin(100);
+  TempTimer->OnTrigger = Core::Slot(self, &TopDownBox::TempTimerProc);
+  ToolEventHandler = Core::New<Core::SystemEventHandler>();
+  ToolEventHandler->OnEvent = Core::Slot(self, &TopDownBox::UpdateRegtoolsProc);
+  ToolEventHandler->SetEvent(dev->UpdateRegtoolsEvent);
+
+  // The administrator's functions.
+  bool admin = dev->AccessLevel > 0;
+  for (auto& a : {EditArea, BackupArea, RestoreArea}) a->SetEnabled(admin);
+  EditIcon->SetVisible(admin);
+  RefreshTools(nullptr);
+  TempTimer->SetEnabled(true);
+}
+
+void TopDownBox::RefreshTools(Core::Object*) {
+  auto dev = Application::Device();
+  int32_t n = std::min(dev->GetRegtoolsLen(), kListRows), connected = 0;
+  for (int32_t i = 0; i < n; i++) connected += dev->GetTdxToolConn(i);
+  ToolList->SetNoOfItems(n);
+  ToolList->SetSelectedItem(dev->OnGetCurrTdx() < n ? dev->OnGetCurrTdx() : -1);
+  ToolList->InvalidateAll();
+  CountText->SetString(Core::FromInt(connected) + u" / " + Core::FromInt(n) + u" ea");
+}
+
+void TopDownBox::UpdateRegtoolsProc(Core::Object* sender) { RefreshTools(sender); }
+
+void TopDownBox::OnLoadTools(Core::Object*) {
+  auto row = std::dynamic_pointer_cast<SelectToolsItem>(ToolList->CurrentView);
+  int32_t i = ToolList->CurrentItem;
+  if (!row || i < 0) return;
+  auto dev = Application::Device();
+  auto tool = dev->GetRegToolInfo(i);
+  if (!tool) tool = Core::New<Unit::RegToolInfo>();
+  row->ShowTool(i, *tool);
+  bool reachable = row->Status != 2;
+  row->Texts[SelectToolsItem::Firmware]->SetString(reachable ? Unit::ToolFirmwareText(tool->FwVersion) : u"-");
+  row->Texts[SelectToolsItem::Ip]->SetString(reachable ? Unit::ToolIpText(tool->Ip) : u"-");
+  row->Texts[SelectToolsItem::Port]->SetString(reachable ? Core::FromInt(tool->Port) : u"-");
+  row->Texts[SelectToolsItem::Mac]->SetString(Unit::ToolMacText(tool->Mac));
+  row->Texts[SelectToolsItem::Reading]->SetString(i < 8 ? Temperatures[i] : u"");
+  bool admin = dev->AccessLevel > 0;
+  row->BackupIcon->SetVisible(admin);
+  row->RestoreIcon->SetVisible(admin);
+}
+
+void TopDownBox::TempTimerProc(Core::Object*) {
+  auto dev = Application::Device();
+  int32_t n = std::min(dev->GetRegtoolsLen(), kListRows);
+  for (int32_t i = 0; i < n; i++) {
+    Core::String reading = u"-";
+    if (dev->GetTdxToolConn(i) && dev->MbusReadTdx(i, kRegTemperature, 1) == 0)
+      reading = Core::FromFloat(dev->MbusGetDataTdx(i, kRegTemperature) / 10.0, 1);
+    Temperatures[i] = reading;
+    if (auto row = std::dynamic_pointer_cast<SelectToolsItem>(ToolList->ViewForItem(i)))
+      row->Texts[SelectToolsItem::Reading]->SetString(reading);
+  }
+}
+
+int32_t TopDownBox::ToolAt(const Core::SimpleTouchHandler& area) const {
+  return ToolList->GetItemAtPosition(area.HittingPos);
+}
+
+void TopDownBox::TouchHandler(Core::Object* sender) {
+  auto dev = Application::Device();
+  auto* area = dynamic_cast<Core::SimpleTouchHandler*>(sender);
+  if (area && area->AutoDeflected) return;  // the touch became a wipe
+  if (area == ListArea.get()) {
+    int32_t tdx = ToolAt(*area);
+    if (tdx < 0) return;
+    dev->SoundTap();
+    if (!dev->GetTdxToolConn(tdx)) return;
+    if (tdx != dev->OnGetCurrTdx()) {
+      ToolList->SetSelectedItem(tdx);
+      dev->OnSetCurrTdx(tdx);
+    }
+    Core::signal(OnClose, this);
+  } else if (area == EditArea.get()) {
+    dev->SoundTap();
+    if (!EditWin && MakeEditToolList) EditWin = MakeEditToolList(Core::Slot(SelfAs<TopDownBox>(), &TopDownBox::DismissEditWin));
+    if (!EditWin) {
+      OpenDialog1(u"Error", u"Not available.", u"Edit");
+      return;
+    }
+    PresentDialog(EditWin);
+    EditWin->BeginModal();
+  } else if (area == BackupArea.get() || area == RestoreArea.get()) {
+    int32_t tdx = ToolAt(*area);
+    if (tdx < 0) return;
+    dev->SoundTap();
+    if (!dev->GetTdxToolConn(tdx)) return;
+    OpenDialog1(u"Error", u"Not available.", area == BackupArea.get() ? u"Backup" : u"Restore");
+  } else {
+    std::printf("Page::TopDownBox.TouchHandler(line.113) : Unknown sender\n");
+  }
+}
+
+void TopDownBox::DismissEditWin(Core::Object*) {
+  RefreshTools(nullptr);
+  if (EditWin) {
+    EditWin->EndModal();
+    DismissDialog(EditWin);
+  }
+  Application::Device()->SaveRegTools();
+}
+
+void TopDownBox::OnTop(Core::Object*) { Core::signal(OnClose, this); }
+
+void TopDownBox::OnRelease(Core::Object*) { Application::Device()->SoundTap(); }
+
+void TopDownBox::OpenDialog1(const Core::String& title, const Core::String& text, const Core::String& tag) {
+  if (ErrorPopup) return;
+  if (title == u"Error") Application::Device()->SoundNg();
+  ErrorPopup = Core::New<Unit::ErrorPopup>();
+  ErrorPopup->SetTitle(title);
+  ErrorPopup->SetMessage(text);
+  ErrorPopup->Tag = tag;
+  ErrorPopup->OkButton->OnRelease = Core::Slot(SelfAs<TopDownBox>(), &TopDownBox::CloseDialog1);
+  ErrorPopup->Open(*this);
+}
+
+void TopDownBox::CloseDialog1(Core::Object*) {
+  Application::Device()->SoundTap();
+  if (!ErrorPopup) return;
+  ErrorPopup->Close();
+  ErrorPopup.reset();
+}
+
+}  // namespace Page

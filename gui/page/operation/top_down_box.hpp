@@ -1,0 +1,57 @@
+// The panel pulled down from the status bar over any screen: brightness and
+// volume, the registered tools with their network data and a reading, the
+// choice of the current tool, and for the administrator the tool-list editor
+// and the per-tool parameter backup and restore.
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include "gui/unit/error_popup.hpp"
+#include "gui/unit/select_tools_item.hpp"
+#include "kit/core/list.hpp"
+#include "kit/widgets/widgets.hpp"
+
+namespace Page {
+
+class TopDownBox : public Core::Group {
+ public:
+  void Init() override;
+
+  void RefreshTools(Core::Object* sender);
+  void UpdateRegtoolsProc(Core::Object* sender);
+  void OnLoadTools(Core::Object* sender);
+  void TempTimerProc(Core::Object* sender);
+  void TouchHandler(Core::Object* sender);
+  void OnTop(Core::Object* sender);
+  void OnRelease(Core::Object* sender);
+  void DismissEditWin(Core::Object* sender);
+  void OpenDialog1(const Core::String& title, const Core::String& text, const Core::String& tag);
+  void CloseDialog1(Core::Object* sender);
+
+  // Signalled to close the panel (set by the root object).
+  Core::Slot OnClose;
+  // Makes the tool-list editor with its close slot; empty while the program has none.
+  std::function<Core::Ref<Core::Group>(const Core::Slot& onClose)> MakeEditToolList;
+
+  Core::Ref<Views::Rectangle> Background;
+  Core::Ref<Core::WipeTouchHandler> WipeHandler;
+  Core::Ref<Core::SimpleTouchHandler> EditArea, ListArea, BackupArea, RestoreArea;
+  Core::Ref<Views::Image> EditIcon;
+  std::array<Core::Ref<WidgetSet::RadioButton>, 4> BrightnessButtons;
+  std::array<Core::Ref<WidgetSet::RadioButton>, 5> VolumeButtons;
+  Core::Ref<Core::VerticalList> ToolList;
+  Core::Ref<Views::Text> CountText;
+  Core::Ref<Core::Timer> TempTimer;
+  Core::Ref<Core::SystemEventHandler> ToolEventHandler;
+  Core::Ref<Core::Group> EditWin;
+  Core::Ref<Unit::ErrorPopup> ErrorPopup;
+  // Readings shown in the rows, by tool index.
+  std::array<Core::String, 8> Temperatures;
+
+ private:
+  Core::Ref<Core::SimpleTouchHandler> Area(Core::Rect r, const char* name);
+  int32_t ToolAt(const Core::SimpleTouchHandler& area) const;
+};
+
+}  // namespace Page

@@ -1,0 +1,27 @@
+#include "gui/unit/disco_tools_item.hpp"
+
+#include "gui/unit/tool_text.hpp"
+#include "resources/palette.hpp"
+
+namespace Unit {
+
+void DiscoToolsItem::Init() {
+  MakeColumns(3);
+  SetBounds({0, 0, 600, 60});
+}
+
+void DiscoToolsItem::UpdateLayout(Core::Point size) {
+  PlaceColumns(size, {0, int32_t(0.15 * size.x), int32_t(0.65 * size.x), size.x});
+}
+
+void DiscoToolsItem::UpdateViewState(uint32_t state) {
+  Background->SetColor((state & Core::StateSelected) ? Graphics::Hex(0xD5E3CF) : Palette::White);
+}
+
+void DiscoToolsItem::Show(int32_t index, const Core::String& reportedName, int32_t modelType, int32_t modelNumber) {
+  Texts[0]->SetString(Core::FromInt(index + 1));
+  Texts[1]->SetString(reportedName);
+  Texts[2]->SetString(ToolModelText(modelType, modelNumber));
+}
+
+}  // namespace Unit

@@ -1,0 +1,70 @@
+#include "gui/unit/tool_row.hpp"
+
+#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
+#include "gui/unit/tool_text.hpp"
+
+namespace Unit {
+
+namespace {
+constexpr Graphics::Color kLine = Palette::FaceGrey;
+}  // namespace
+
+void ToolRow::MakeColumns(int n) {
+  Background = Views::PutRect(*this, {}, "Background", Palette::White);
+  for (int i = 0; i < n; i++) {
+    auto t = Views::PutText(*this, {}, "Text", "", Resources::FontN22(), Palette::Ink);
+    t->SetEllipsis(true);
+    t->SetPadding(4);
+    Texts.push_back(t);
+    auto l = Core::New<Views::Line>();
+    l->SetColor(kLine);
+    Add(l);
+    Lines.push_back(l);
+  }
+}
+
+void ToolRow::PlaceColumns(Core::Point size, const std::vector<int32_t>& x) {
+  Background->SetBounds({0, 0, size.x, size.y});
+  for (size_t i = 0; i < Texts.size() && i + 1 < x.size(); i++) {
+    Texts[i]->SetBounds({x[i], 0, x[i + 1], size.y});
+    // Left of each column but the first, and along the bottom.
+    if (i == 0) Lines[i]->SetPoints({0, size.y - 1}, {size.x, size.y - 1});
+    else Lines[i]->SetPoints({x[i] - 1, 0}, {x[i] - 1, size.y});
+  }
+}
+
+void ToolIconRow::MakeIcon() {
+  Selection = Views::PutRect(*this, {}, "Selection", Palette::Transparent);
+  Icon = Views::PutImage(*this, {5, 5, 55, 55}, "Icon", "BitmapCommonIcons50", 3, Palette::Grey);
+  auto l = Core::New<Views::Line>();
+  l->SetColor(kLine);
+  l->SetPoints({60, 0}, {60, 60});
+  Add(l);
+}
+
+void ToolIconRow::UpdateViewState(uint32_t state) {
+  Selection->SetColor((state & Core::StateSelected) ? Graphics::WithAlpha(Palette::SelectedBlue, 100) : Palette::Transparent);
+}
+
+void ToolIconRow::OnSetStatus(int32_t status) {
+  Status = status;
+  Graphics::Color tint;
+  if (ToolStatusTint(status, tint)) Icon->SetColor(tint);
+}
+
+void ToolIconRow::OnSetToolType(int32_t type) {
+  ToolType = type;
+  Icon->SetFrameNumber(ToolIconFrame(type));
+}
+
+void ToolIconRow::ShowTool(int32_t index, const RegToolInfo& tool) {
+  Texts[0]->SetString(Core::FromInt(index + 1));
+  Texts[1]->SetString(tool.Name);
+  Texts[2]->SetString(tool.ReportedName);
+  Texts[3]->SetString(ToolModelText(tool.ModelType, tool.ModelNumber));
+  OnSetToolType(tool.ModelType);
+  OnSetStatus(ToolStatusOfState(tool.State));
+}
+
+}  // namespace Unit

@@ -1,0 +1,408 @@
+// The home screen on the program's root object: login and logout, the
+// screens the menu tiles open and CurrPage, and the boot actions.
+#include <map>
+
+#include "tests/gui/screens_fixture.hpp"
+#include "tests/support/entry.hpp"
+
+namespace {
+
+using Page::Home;
+using test::stubs;
+
+// Screens standing in for the ones the tiles open: plain groups whose close
+// slot the test signals.
+struct FakeScreens {
+  std::map<int, int> made;
+  std::map<int, Core::Slot> close;
+  std::map<int, Core::Ref<Core::Group>> page;
+
+  void Install(Home& home) {
+    for (int s = 0; s < Home::kScreens; s++)
+      home.Makers[s] = [this, s](const Core::Slot& onDismiss) {
+        made[s]++;
+        close[s] = onDismiss;
+        auto g = Core::New<Core::Group>();
+        g->SetBounds({0, 0, 1280, 800});
+        page[s] = g;
+        return g;
+      };
+  }
+  void Close(int s) { Core::signal(close[s], page[s].get()); }
+};
+
+class HomeTest : public test::ScreensFixture {
+ protected:
+  void Login(const char* entry) {
+    ASSERT_TRUE(TapText("Login"));
+    driver->RunUntilIdle();
+    ASSERT_TRUE(home->Password);
+    home->Password->TextBox->OnSetString(Core::S(entry));
+    Touch(*home->Password->OkButton);
+    driver->RunUntilIdle();
+  }
+  std::string ErrorText() const {
+    return home->ErrorPopup ? Core::ToUtf8(home->ErrorPopup->Message->GetString()) : std::string("(none)");
+  }
+  void CloseError() {
+    ASSERT_TRUE(home->ErrorPopup);
+    Touch(*home->ErrorPopup->OkButton);
+    driver->RunUntilIdle();
+  }
+};
+
+TEST_F(HomeTest, StartsAsGuestOnTheGuestMenuWithTheStatusBarAbove) {
+  Start();
+  EXPECT_EQ(app->Dialogs(), std::vector<Core::Ref<Core::Group>>{home});
+  ASSERT_TRUE(home->GuestMenu);
+  EXPECT_FALSE(home->AdminMenu);
+  EXPECT_EQ(home->Dialogs(), std::vector<Core::Ref<Core::Group>>{home->GuestMenu});
+  EXPECT_EQ(4u, home->GuestMenu->Tiles().size());
+  for (auto* t : {"Operation", "Monitor", "System", "Login", "unselected"}) EXPECT_TRUE(Shown(t)) << t;
+  EXPECT_EQ(0, dev->AccessLevel);
+  EXPECT_EQ(0, dev->CurrPage);
+  // Nothing the home screen draws covers the status bar.
+  auto over = Core::FindViews(home, [](Core::View& v) {
+    return !dynamic_cast<Core::Group*>(&v) && v.IsShown() && v.AbsoluteBounds().y1 < 40;
+  });
+  EXPECT_TRUE(over.empty()) << Core::DumpTree(over.empty() ? home : over[0]);
+}
+
+TEST_F(HomeTest, PasswordsGiveTheirLevelAndLogoutReturnsToTheGuest) {
+  ASSERT_EQ(0, dev->SetSysPwd(u"2468"));
+  Start();
+  struct Case {
+    const char* entry;
+    int32_t level;
+  } cases[] = {{"2468", 1}, {"qelmor5172", 2}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    Login(c.entry);
+    EXPECT_FALSE(home->Password);
+    EXPECT_FALSE(home->GuestMenu);
+    ASSERT_TRUE(home->AdminMenu);
+    EXPECT_EQ(home->Dialogs(), std::vector<Core::Ref<Core::Group>>{home->AdminMenu}) << "guest menu and pop-up gone";
+    EXPECT_EQ(9u, home->AdminMenu->Tiles().size());
+    EXPECT_TRUE(Shown("Job Manager"));
+    EXPECT_TRUE(Shown("File browser"));
+    EXPECT_EQ(c.level, dev->AccessLevel);
+    EXPECT_EQ(1, dev->CurrPage);
+    EXPECT_EQ(nullptr, app->ModalGroup());
+
+    ASSERT_TRUE(TapText("Logout"));
+    driver->RunUntilIdle();
+    EXPECT_FALSE(home->AdminMenu);
+    ASSERT_TRUE(home->GuestMenu);
+    EXPECT_EQ(home->Dialogs(), std::vector<Core::Ref<Core::Group>>{home->GuestMenu});
+    EXPECT_EQ(0, dev->AccessLevel);
+    EXPECT_EQ(0, dev->CurrPage);
+  }
+}
+
+TEST_F(HomeTest, WrongPasswordIsRefusedAndThePopupStays) {
+  ASSERT_EQ(0, dev->SetSysPwd(u"2468"));
+  Start();
+  Login("2469");
+  ASSERT_TRUE(home->Password);
+  EXPECT_EQ(home->Password, app->ModalGroup());
+  EXPECT_EQ(u"", home->Password->TextBox->String);
+  EXPECT_EQ(1, Sounds(1));
+  EXPECT_TRUE(home->GuestMenu);
+  EXPECT_EQ(0, dev->AccessLevel);
+  EXPECT_EQ(0, dev->CurrPage);
+  // Cancel closes it without a login.
+  Touch(*home->Password->CancelButton);
+  driver->RunUntilIdle();
+  EXPECT_FALSE(home->Password);
+  EXPECT_EQ(nullptr, app->ModalGroup());
+  EXPECT_EQ(0, dev->AccessLevel);
+}
+
+TEST_F(HomeTest, LoginTypedOnTheKeypad) {
+  ASSERT_EQ(0, dev->SetSysPwd(u"Ab3"));
+  Start();
+  ASSERT_TRUE(TapText("Login"));
+  driver->RunUntilIdle();
+  Touch(*home->Password->TextBox);
+  driver->RunUntilIdle();
+  auto keypad = std::dynamic_pointer_cast<Unit::Keypad>(app->ModalGroup());
+  ASSERT_TRUE(keypad);
+  test::Type(*driver, *keypad, "Ab3");
+  Touch(*keypad->EnterKey);
+  driver->RunUntilIdle();
+  Touch(*home->Password->OkButton);
+  driver->RunUntilIdle();
+  EXPECT_TRUE(home->AdminMenu);
+  EXPECT_EQ(1, dev->AccessLevel);
+}
+
+TEST_F(HomeTest, TilesWhoseScreenIsMissingSayNotAvailable) {
+  ASSERT_EQ(0, dev->SetSysPwd(u"2468"));
+  Start();
+  Login("2468");
+  for (auto* tile : {"Operation", "Job Manager", "Parameter", "Monitor", "Remote", "Setting", "System",
+                     "File browser"}) {
+    SCOPED_TRACE(tile);
+    int ng = Sounds(1);
+    ASSERT_TRUE(TapText(tile));
+    driver->RunUntilIdle();
+    ASSERT_TRUE(home->ErrorPopup);
+    EXPECT_EQ("Error", Core::TextOf(*home->ErrorPopup->Title));
+    EXPECT_EQ("Not available.", ErrorText());
+    EXPECT_EQ(ng + 1, Sounds(1));
+    EXPECT_EQ(home->ErrorPopup, app->ModalGroup());
+    EXPECT_EQ(1, dev->CurrPage);
+    CloseError();
+    EXPECT_FALSE(home->ErrorPopup);
+  }
+}
+
+TEST_F(HomeTest, OpenedScreensSetCurrPageAndClosingReturnsToTheMenusPage) {
+  ASSERT_EQ(0, dev->SetSysPwd(u"2468"));
+  Start();
+  FakeScreens fake;
+  fake.Install(*home);
+
+  // As guest: monitor and system return to page 0.
+  struct GuestCase {
+    const char* tile;
+    int screen, page;
+  } guest[] = {{"Monitor", Home::Monitor, 4}, {"System", Home::System, 5}, {"Operation", Home::OperationWithJob, 2}};
+  for (auto& c : guest) {
+    SCOPED_TRACE(c.tile);
+    ASSERT_TRUE(TapText(c.tile));
+    EXPECT_EQ(c.page, dev->CurrPage);
+    EXPECT_EQ(fake.page[c.screen], home->OpenScreen(Home::Screen(c.screen)));
+    fake.Close(c.screen);
+    driver->RunUntilIdle();
+    EXPECT_EQ(0, dev->CurrPage);
+    EXPECT_FALSE(home->OpenScreen(Home::Screen(c.screen)));
+    EXPECT_EQ(home->Dialogs(), std::vector<Core::Ref<Core::Group>>{home->GuestMenu});
+  }
+
+  Login("2468");
+  struct AdminCase {
+    const char* tile;
+    int screen, page;
+  } admin[] = {{"Operation", Home::OperationWithJob, 2}, {"Job Manager", Home::JobManager, 6},
+               {"Parameter", Home::Parameters, 7},       {"Monitor", Home::Monitor, 4},
+               {"Remote", Home::Remote, 8},              {"Setting", Home::Setting, 9},
+               {"System", Home::System, 5},              {"File browser", Home::Browser, 10}};
+  for (auto& c : admin) {
+    SCOPED_TRACE(c.tile);
+    ASSERT_TRUE(TapText(c.tile));
+    EXPECT_EQ(c.page, dev->CurrPage);
+    EXPECT_EQ(c.screen == Home::Browser, app->ModalGroup() == fake.page[c.screen]) << "only the browser is modal";
+    fake.Close(c.screen);
+    driver->RunUntilIdle();
+    EXPECT_EQ(1, dev->CurrPage);
+    EXPECT_EQ(nullptr, app->ModalGroup());
+  }
+
+  // A second tap on Operation opens no second screen; without-job mode opens the other one.
+  ASSERT_TRUE(TapText("Operation"));
+  ASSERT_TRUE(TapText("Operation"));
+  EXPECT_EQ(3, fake.made[Home::OperationWithJob]);  // as guest, in the table, now
+  fake.Close(Home::OperationWithJob);
+  dev->OnSetOpmode(1);
+  ASSERT_TRUE(TapText("Operation"));
+  EXPECT_EQ(3, dev->CurrPage);
+  EXPECT_EQ(1, fake.made[Home::OperationWithoutJob]);
+  fake.Close(Home::OperationWithoutJob);
+  EXPECT_EQ(1, dev->CurrPage);
+}
+
+TEST_F(HomeTest, OperationWarnsWhenTheLogGoesToAMissingMicroSd) {
+  Start();
+  FakeScreens fake;
+  fake.Install(*home);
+  dev->OnSetLogPath(1);
+  ASSERT_TRUE(TapText("Operation"));
+  driver->RunUntilIdle();
+  EXPECT_EQ(2, dev->CurrPage);
+  ASSERT_TRUE(home->ErrorPopup);
+  EXPECT_EQ("Warning", Core::TextOf(*home->ErrorPopup->Title));
+  EXPECT_EQ("The log store location is set to MicroSD,\nbut MicroSD does not exist.", ErrorText());
+  CloseError();
+  fake.Close(Home::OperationWithJob);
+
+  MakeFile("/dev/mmcblk1p1");
+  ASSERT_TRUE(TapText("Operation"));
+  driver->RunUntilIdle();
+  EXPECT_FALSE(home->ErrorPopup);
+}
+
+// ---- boot actions ------------------------------------------------------------
+
+class BootTest : public HomeTest {
+ protected:
+  void StartWith(bool wifi, bool autoStart) {
+    stubs().wifi = wifi;
+    dev->OnSetAutoStartJobOnBoot(autoStart);
+    Start();
+    fake.Install(*home);
+    home->UsedPercent = [this](const Core::String& path) { return path == u"/media/mmcblk3p2" ? internal : sd; };
+    for (auto* ev : {&dev->UpdateDevsEvent, &dev->DrvsUpdateEvent}) {
+      auto h = Core::New<Core::SystemEventHandler>();
+      std::string name = ev == &dev->UpdateDevsEvent ? "devices" : "drives";
+      h->OnEvent = Core::Slot::Function([this, name](Core::Object*) { fired.push_back(name); });
+      h->SetEvent(*ev);
+      listeners.push_back(h);
+    }
+  }
+  void InitDone() {
+    dev->TriggerEwInitDone();
+    driver->Pass();
+  }
+  void Scan(uint8_t state) {
+    dev->TriggerWlanScanEvent(state);
+    driver->Pass();
+  }
+  int AutoStarts() { return fake.made[Home::OperationWithJob]; }
+
+  FakeScreens fake;
+  int32_t internal = 50, sd = 50;
+  std::vector<std::string> fired;
+  std::vector<Core::Ref<Core::SystemEventHandler>> listeners;
+};
+
+TEST_F(BootTest, WithoutWifiEverythingRunsAtInitDoneOnce) {
+  StartWith(false, true);
+  internal = 95;
+  EXPECT_EQ(0, stubs().netInits);
+  InitDone();
+  EXPECT_EQ(1, stubs().netInits);
+  EXPECT_EQ(1, AutoStarts());
+  EXPECT_EQ(2, dev->CurrPage);
+  EXPECT_EQ("Low disk space !!!\n\nInternal storage 95%%\n", ErrorText());
+  EXPECT_TRUE(home->BootDone);
+  driver->Pass();
+  EXPECT_EQ(fired, (std::vector<std::string>{"devices", "drives"}));
+
+  CloseError();
+  fake.Close(Home::OperationWithJob);
+  InitDone();
+  driver->RunFor(100);
+  EXPECT_EQ(1, stubs().netInits);
+  EXPECT_EQ(1, AutoStarts());
+  EXPECT_FALSE(home->ErrorPopup);
+  EXPECT_EQ(2u, fired.size());
+}
+
+TEST_F(BootTest, WithWifiTheRestWaitsForTheScan) {
+  StartWith(true, true);
+  internal = 95;
+  InitDone();
+  EXPECT_EQ(1, stubs().netInits);
+  EXPECT_EQ(0, AutoStarts());
+  EXPECT_FALSE(home->ErrorPopup);
+  EXPECT_FALSE(home->BootDone);
+
+  Scan(1);
+  ASSERT_TRUE(home->Scanning);
+  EXPECT_EQ(home->Scanning, app->ModalGroup());
+  driver->RunFor(5000);
+  EXPECT_TRUE(home->Scanning);
+  Scan(0);
+  driver->RunUntilIdle();
+  EXPECT_FALSE(home->Scanning);
+  EXPECT_FALSE(home->ScanningTimer->Enabled());
+  EXPECT_EQ(1, AutoStarts());
+  EXPECT_EQ("Low disk space !!!\n\nInternal storage 95%%\n", ErrorText());
+  CloseError();
+
+  // A later scan shows the pop-up again, but neither the warning nor the start.
+  Scan(1);
+  EXPECT_TRUE(home->Scanning);
+  Scan(0);
+  driver->RunUntilIdle();
+  EXPECT_FALSE(home->Scanning);
+  EXPECT_EQ(1, AutoStarts());
+  EXPECT_FALSE(home->ErrorPopup);
+}
+
+TEST_F(BootTest, ScanWithoutEndTimesOutAfter20s) {
+  StartWith(true, true);
+  internal = 95;
+  InitDone();
+  Scan(1);
+  driver->RunFor(Home::kScanTimeoutMs - 1);
+  EXPECT_TRUE(home->Scanning);
+  EXPECT_EQ(0, AutoStarts());
+  driver->RunFor(1);
+  driver->RunUntilIdle();
+  EXPECT_FALSE(home->Scanning);
+  EXPECT_EQ(1, AutoStarts());
+  EXPECT_EQ("Scanning failed.", ErrorText());
+  EXPECT_EQ("Error", Core::TextOf(*home->ErrorPopup->Title));
+  CloseError();
+  // The storage warning follows only when a scan-finished event still comes.
+  driver->RunFor(30000);
+  EXPECT_FALSE(home->ErrorPopup);
+  Scan(0);
+  EXPECT_EQ("Low disk space !!!\n\nInternal storage 95%%\n", ErrorText());
+  EXPECT_EQ(1, AutoStarts());
+}
+
+TEST_F(BootTest, AScanEndWithoutAStartStillEndsTheWait) {
+  // A fixed channel: the access point starts without a channel scan.
+  StartWith(true, true);
+  InitDone();
+  Scan(0);
+  EXPECT_EQ(1, AutoStarts());
+  EXPECT_TRUE(home->BootDone);
+}
+
+TEST_F(BootTest, NoAutomaticStartUnlessTheSettingAsks) {
+  StartWith(false, false);
+  InitDone();
+  EXPECT_EQ(0, AutoStarts());
+  EXPECT_EQ(0, dev->CurrPage);
+  EXPECT_TRUE(home->BootDone);
+}
+
+TEST_F(BootTest, StorageWarningAbove89Percent) {
+  struct Case {
+    int32_t internal;
+    bool sdPresent;
+    int32_t sd;
+    const char* text;  // null: no warning
+  } cases[] = {
+      {89, false, 0, nullptr},
+      {90, false, 0, "Low disk space !!!\n\nInternal storage 90%%\n"},
+      {50, true, 95, "Low disk space !!!\n\nmicro sd storage 95%%\n"},
+      {91, true, 92, "Low disk space !!!\n\nInternal storage 91%%\nmicro sd storage 92%%\n"},
+      {50, false, 99, nullptr},
+      {89, true, 89, nullptr},
+  };
+  StartWith(false, false);
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.internal);
+    internal = c.internal;
+    sd = c.sd;
+    std::string card = dir / "root/dev/mmcblk1p1";
+    if (c.sdPresent) MakeFile("/dev/mmcblk1p1");
+    else unlink(card.c_str());
+    home->StorageWarning();
+    driver->RunUntilIdle();
+    EXPECT_EQ(c.text ? c.text : "(none)", ErrorText());
+    if (c.text) {
+      EXPECT_EQ("Warning", Core::TextOf(*home->ErrorPopup->Title));
+      CloseError();
+    }
+  }
+}
+
+TEST_F(BootTest, SafetyInputsAreAppliedAtInitDone) {
+  setting.io.input[3] = 16;  // emergency lock, on
+  setting.io.input[5] = 15;  // tool alarm reset, off
+  MakeFile("/sys/class/gpio/gpio111/value", "1\n");
+  MakeFile("/sys/class/gpio/gpio105/value", "0\n");
+  StartWith(false, false);
+  EXPECT_FALSE(dev->EmergencyLock);
+  InitDone();
+  EXPECT_TRUE(dev->EmergencyLock);
+  EXPECT_FALSE(dev->AlarmReset);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// The program's root object (status bar, home screen) on the virtual clock,
+// driven through the kit's test driver, with the device object's sounds,
+// network start, Wi-Fi adapter and tray replaced by recorders, and kernel
+// files under a test root.
+#pragma once
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/application/application.hpp"
+#include "gui/application/device.hpp"
+#include "gui/page/operation/home.hpp"
+#include "gui/page/operation/status_bar.hpp"
+#include "kit/core/examine.hpp"
+#include "kit/testing/driver.hpp"
+#include "native/debug.h"
+#include "native/ew_driver.h"
+#include "native/setting.h"
+#include "native/tools.h"
+#include "tests/support/support.hpp"
+
+namespace test {
+
+struct Stubs {
+  std::vector<int> sounds;
+  int netInits = 0;
+  int wifi = 0;
+  int bst = 0;  // tray status: 2 attached
+};
+inline Stubs& stubs() {
+  static Stubs s;
+  return s;
+}
+
+class ScreensFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    stubs() = Stubs{};
+    setting = dft_setting;
+    g_mkdir_with_parents((dir / "root/dev").c_str(), 0755);
+    g_mkdir_with_parents((dir / "files/setting").c_str(), 0755);
+    setenv("QTD_ROOT", (dir / "root").c_str(), 1);
+    Debug_Init();
+    ASSERT_EQ(0, ToolManager_LoadRegTools());
+    g_mutex_lock(&regTools.mutex);
+    g_array_set_size(regTools.array, 0);
+    g_mutex_unlock(&regTools.mutex);
+    Core::Clock::UseVirtual(true, 1000000);
+    Application::InstallDeviceHooks();
+    EwDriver_AttachDevice();
+    dev = Application::Device();
+    auto& s = dev->nativeServices;
+    s.sound = [](int n) { stubs().sounds.push_back(n); };
+    s.netInit = [] { return ++stubs().netInits, 0; };
+    s.wifiConnected = [] { return stubs().wifi; };
+    s.bstStatus = [] { return stubs().bst; };
+    s.barcodeRefreshDev = [] { return 0; };
+  }
+  // The root object, as the start-up makes it.
+  void Start() {
+    app = Core::New<Application::Application>();
+    app->discoScan = [](int) { return 0; };
+    home = app->Home;
+    driver = std::make_unique<Core::TestDriver>(app, Core::Clock::Now());
+    driver->TapGap = 400;  // taps of a test are never one rapid series
+    driver->RunUntilIdle();
+  }
+  void TearDown() override {
+    home.reset();
+    app.reset();
+    driver.reset();
+    EwDriver_Deinitialize();
+    Core::ResetRuntime();
+    Core::Clock::UseVirtual(false);
+    unsetenv("QTD_ROOT");
+  }
+
+  // A registered tool record in the tool table.
+  void AddTool(const char* name, const char* serial, uint8_t type, uint32_t model, uint32_t state,
+               uint16_t fw = 1405, uint32_t ip = 0xC0A80A15, uint16_t port = 5020) {
+    RegTool_t t{};
+    g_strlcpy(t.name, name, sizeof t.name);
+    g_strlcpy(t.reportedName, serial, sizeof t.reportedName);
+    t.modelType = type;
+    t.modelNumber = model;
+    t.state = state;
+    t.fwVersion = fw;
+    t.ip = ip;
+    t.port = port;
+    const uint8_t mac[6] = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, (uint8_t)(0x50 + regTools.array->len)};
+    memcpy(t.mac, mac, 6);
+    g_mutex_lock(&regTools.mutex);
+    g_array_append_val(regTools.array, t);
+    g_mutex_unlock(&regTools.mutex);
+  }
+  void SetState(int tdx, uint32_t state) {
+    g_mutex_lock(&regTools.mutex);
+    ToolManager_GetRegTool(tdx)->state = state;
+    g_mutex_unlock(&regTools.mutex);
+  }
+  void Touch(const Core::View& v) { driver->Tap(Core::TestDriver::CenterOf(v)); }
+  bool TapText(const std::string& text) { return driver->TapText(text); }
+  int Sounds(int n) const { return (int)std::count(stubs().sounds.begin(), stubs().sounds.end(), n); }
+  // The dialog of class T presented on owner (the top-most one), or null.
+  template <class T>
+  Core::Ref<T> Dialog(const Core::Ref<Core::Group>& owner) const {
+    auto dialogs = owner->Dialogs();
+    for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it)
+      if (auto d = std::dynamic_pointer_cast<T>(*it)) return d;
+    return nullptr;
+  }
+  bool Shown(const std::string& text) const { return Core::FindFirstByText(app, text, true) != nullptr; }
+  // A file under the test root ("/dev/input/event1").
+  void MakeFile(const std::string& path, const std::string& content = "") {
+    std::string full = dir / ("root" + path);
+    g_mkdir_with_parents(full.substr(0, full.rfind('/')).c_str(), 0755);
+    test::WriteFile(full, content);
+  }
+
+  TempDir dir;
+  Core::Ref<Application::DeviceClass> dev;
+  Core::Ref<Application::Application> app;
+  Core::Ref<Page::Home> home;
+  std::unique_ptr<Core::TestDriver> driver;
+};
+
+}  // namespace test

@@ -1,0 +1,99 @@
+// The tool list rows in a list: only the selected row is painted, each in its
+// colour, and the top-down box's row leaves its icon column alone.
+#include <gtest/gtest.h>
+
+#include "gui/unit/disco_tools_item.hpp"
+#include "gui/unit/reg_tools_item.hpp"
+#include "gui/unit/select_fasten_tool_item.hpp"
+#include "gui/unit/select_tools_item.hpp"
+#include "kit/core/list.hpp"
+#include "kit/testing/driver.hpp"
+
+namespace {
+
+using Graphics::Hex;
+
+class ToolRows : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    driver.reset();
+    Core::ResetRuntime();
+    Core::Clock::UseVirtual(false);
+  }
+  template <class Row>
+  Core::Ref<Core::VerticalList> List() {
+    auto list = Core::New<Core::VerticalList>();
+    list->SetBounds({0, 0, 1280, 300});
+    list->SetItemHeight(60);
+    list->SetItemClass<Row>();
+    driver->root()->Add(list);
+    list->SetNoOfItems(3);
+    driver->Pass();
+    return list;
+  }
+  // The painted colour of each row: fn gives the painted view of a row.
+  template <class Row, class Fn>
+  std::vector<Graphics::Color> Colors(const Core::Ref<Core::VerticalList>& list, Fn fn) {
+    driver->Pass();
+    std::vector<Graphics::Color> out;
+    for (int i = 0; i < 3; i++) out.push_back(fn(*std::dynamic_pointer_cast<Row>(list->ViewForItem(i))));
+    return out;
+  }
+  std::unique_ptr<Core::TestDriver> driver = std::make_unique<Core::TestDriver>();
+};
+
+TEST_F(ToolRows, OnlyTheSelectedRowIsPaintedInItsColour) {
+  const Graphics::Color none = Graphics::Transparent, blue = Hex(0x0085D2, 100), white = Graphics::White;
+  auto sel = [](Unit::ToolIconRow& r) { return r.Selection->GetColor(); };
+  auto bg = [](Unit::ToolRow& r) { return r.Background->GetColor(); };
+
+  auto box = List<Unit::SelectToolsItem>();
+  box->SetSelectedItem(1);
+  EXPECT_EQ((std::vector<Graphics::Color>{none, blue, none}), (Colors<Unit::SelectToolsItem>(box, sel)));
+  auto row = std::dynamic_pointer_cast<Unit::SelectToolsItem>(box->ViewForItem(1));
+  EXPECT_EQ((Core::Rect{60, 0, 1280, 60}), row->Selection->Bounds()) << "the icon column is left alone";
+  box->SetSelectedItem(-1);
+  EXPECT_EQ((std::vector<Graphics::Color>{none, none, none}), (Colors<Unit::SelectToolsItem>(box, sel)));
+
+  auto fasten = List<Unit::SelectFastenToolItem>();
+  fasten->SetSelectedItem(2);
+  EXPECT_EQ((std::vector<Graphics::Color>{none, none, blue}), (Colors<Unit::SelectFastenToolItem>(fasten, sel)));
+  EXPECT_EQ(0, std::dynamic_pointer_cast<Unit::ToolIconRow>(fasten->ViewForItem(2))->Selection->Bounds().x1);
+
+  auto reg = List<Unit::RegToolsItem>();
+  reg->SetSelectedItem(0);
+  EXPECT_EQ((std::vector<Graphics::Color>{Hex(0xCFD5EA), white, white}), (Colors<Unit::RegToolsItem>(reg, bg)));
+  auto disco = List<Unit::DiscoToolsItem>();
+  disco->SetSelectedItem(0);
+  disco->SetSelectedItem(1);
+  EXPECT_EQ((std::vector<Graphics::Color>{white, Hex(0xD5E3CF), white}), (Colors<Unit::DiscoToolsItem>(disco, bg)));
+}
+
+TEST_F(ToolRows, StatusTintAndTypeIcon) {
+  auto row = Core::New<Unit::SelectFastenToolItem>();
+  Unit::RegToolInfo tool;
+  tool.Name = u"Door";
+  tool.ReportedName = u"S1";
+  tool.ModelType = 2;
+  tool.ModelNumber = 3201;
+  const Graphics::Color tints[6] = {Hex(0xB0B0B0), Hex(0xFA6800), Hex(0xB0B0B0),
+                                    Hex(0x19B230), Hex(0xE00000), Hex(0xE00000)};
+  for (int32_t state = 0; state <= 5; state++) {
+    tool.State = state;
+    row->ShowTool(4, tool);
+    EXPECT_EQ(tints[state], row->Icon->GetColor()) << state;
+  }
+  EXPECT_EQ(3, row->Icon->GetFrameNumber());
+  EXPECT_EQ("5", Core::TextOf(*row->Texts[0]));
+  EXPECT_EQ("KJ3201", Core::TextOf(*row->Texts[3]));
+  EXPECT_EQ("", Core::TextOf(*row->Texts[4]));
+  row->OnSetStatus(9);  // stored, tint unchanged
+  EXPECT_EQ(9, row->Status);
+  EXPECT_EQ(Hex(0xE00000), row->Icon->GetColor());
+  tool.ModelType = 7;
+  row->ShowTool(0, tool);
+  EXPECT_EQ(255, row->Icon->GetFrameNumber());
+  EXPECT_EQ("3201", Core::TextOf(*row->Texts[3]));
+}
+
+}  // namespace

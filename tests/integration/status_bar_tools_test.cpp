@@ -1,0 +1,95 @@
+// The status bar follows the tools that toolsim brings and drops, through the
+// real device layer on loopback and the device object's events.
+#include "gui/application/application.hpp"
+#include "gui/application/device.hpp"
+#include "gui/page/operation/status_bar.hpp"
+#include "kit/core/examine.hpp"
+#include "tests/integration/tools_env.hpp"
+
+namespace {
+
+class StatusBarTools : public tools_env::ToolsEnv {
+ protected:
+  void TearDown() override {
+    app.reset();
+    EwDriver_Deinitialize();
+    Core::ResetRuntime();
+  }
+  // The GUI on the real device object, in place of the recording one.
+  void StartGui() {
+    EwDriver_Deinitialize();
+    Application::InstallDeviceHooks();
+    EwDriver_AttachDevice();
+    app = Core::New<Application::Application>();
+    app->discoScan = [](int) { return 0; };  // the test sends its own scans
+  }
+  // One pass of the main loop: the native-to-GUI queue, timers, signals.
+  void GuiPass() {
+    EwDriver_ProcessData();
+    Core::ProcessTimers();
+    Core::ProcessSignals();
+  }
+  bool GuiUntil(const std::function<bool()>& pred, int ms = 15000) {
+    return toolsim::Sim::WaitFor(
+        [&] {
+          GuiPass();
+          return pred();
+        },
+        ms);
+  }
+  std::string Count() { return Core::TextOf(*app->StatusBar->CountText); }
+  Graphics::Color Tint(int i) { return app->StatusBar->ToolIcons[i]->GetColor(); }
+
+  Core::Ref<Application::Application> app;
+};
+
+constexpr Graphics::Color kGreen = Graphics::RGBA(25, 178, 48), kGrey = Graphics::RGBA(176, 176, 176);
+
+TEST_F(StatusBarTools, ToolsAppearTurnGreyWhenDroppedAndGreenWhenBack) {
+  AddTool("K1", 2);
+  AddTool("L2", 4);
+  StartAll();
+  StartGui();
+  Application::Device()->TriggerEwInitDone();
+  ASSERT_TRUE(GuiUntil([&] { return Count() == "(0/0)"; }));
+
+  // Both found and registered: one icon each, green once connected.
+  int calls = 0;
+  ASSERT_TRUE(GuiUntil([&] {
+    if (calls++ % 40 == 0) Disco_Send_ScanReq(0);
+    return ToolManager_GetDiscoToolsLen() == 2;
+  }));
+  for (int n = 1; n <= 2; n++) {
+    auto mac = sim.Mac(n);
+    int di = ToolManager_FindDiscoTdx_ByMac(mac.data());
+    ASSERT_GE(di, 0);
+    ASSERT_EQ(0, ToolManager_MoveTool_DiscoToReg(di));
+  }
+  ASSERT_TRUE(GuiUntil([&] { return Count() == "(2/2)"; })) << Count();
+  EXPECT_EQ(kGreen, Tint(0));
+  EXPECT_EQ(kGreen, Tint(1));
+  EXPECT_EQ(3, app->StatusBar->ToolIcons[0]->GetFrameNumber());
+  EXPECT_EQ(73, app->StatusBar->ToolIcons[1]->GetFrameNumber());
+  EXPECT_FALSE(app->StatusBar->ToolIcons[2]->Visible());
+
+  // The second tool leaves the network: three scans unanswered, dismissed at the fourth.
+  sim.SetSilent(2, true);
+  for (int scan = 1; scan <= 4; scan++) {
+    Disco_Send_ScanReq(1);
+    GuiUntil([] { return false; }, 100);
+  }
+  ASSERT_TRUE(GuiUntil([&] { return Count() == "(1/2)" && Tint(1) == kGrey; })) << Count();
+  EXPECT_EQ(kGreen, Tint(0));
+  EXPECT_TRUE(app->StatusBar->ToolIcons[1]->Visible()) << "still registered";
+
+  // It answers again: connected and green.
+  sim.SetSilent(2, false);
+  calls = 0;
+  ASSERT_TRUE(GuiUntil([&] {
+    if (calls++ % 40 == 0) Disco_Send_ScanReq(1);
+    return Count() == "(2/2)";
+  })) << Count();
+  EXPECT_EQ(kGreen, Tint(1));
+}
+
+}  // namespace

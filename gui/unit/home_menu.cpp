@@ -11,31 +11,31 @@ constexpr int32_t kInset = 8;
 constexpr Graphics::Color kPressed = Palette::SelectedBlue;
 }  // namespace
 
-void HomeMenu::AddTile(const TileSpec& spec, bool half) {
-  Core::Rect r = spec.cell.Inflate(-kInset);
+void HomeMenu::AddTile(const TileSpec& tile, bool half) {
+  Core::Rect r = tile.cell.Inflate(-kInset);
   Tile t;
-  t.color = Graphics::Hex(spec.rgb);
-  t.slot = spec.slot;
-  t.frame = Views::PutFrame(*this, r, spec.name, "BitmapRoundRect", t.color);
+  t.color = Graphics::Hex(tile.rgb);
+  t.slot = tile.slot;
+  t.frame = Views::PutFrame(*this, r, tile.name, "BitmapRoundRect", t.color);
   const uint32_t left = Views::AlignHorzLeft | Views::AlignVertCenter;
   if (!half) {
-    t.icon = Views::PutImage(*this, {r.x1 + 20, r.y1 + 15, r.x1 + 120, r.y1 + 115}, "Icon", spec.bitmap,
-                             spec.frame, Palette::White);
-    t.title = Views::PutText(*this, {r.x1 + 20, r.y2 - 95, r.x2 - 10, r.y2 - 55}, "Title", spec.title,
+    t.icon = Views::PutImage(*this, {r.x1 + 20, r.y1 + 15, r.x1 + 120, r.y1 + 115}, "Icon", tile.bitmap,
+                             tile.frame, Palette::White);
+    t.title = Views::PutText(*this, {r.x1 + 20, r.y2 - 95, r.x2 - 10, r.y2 - 55}, "Title", tile.title,
                              Resources::FontE30(), Palette::White, left);
-    t.subtitle = Views::PutText(*this, {r.x1 + 20, r.y2 - 55, r.x2 - 10, r.y2 - 20}, "Subtitle", spec.subtitle,
+    t.subtitle = Views::PutText(*this, {r.x1 + 20, r.y2 - 55, r.x2 - 10, r.y2 - 20}, "Subtitle", tile.subtitle,
                                 Resources::FontN22(), Palette::White, left);
   } else {
     int32_t cy = (r.y1 + r.y2) / 2;
-    t.icon = Views::PutImage(*this, {r.x1 + 10, cy - 35, r.x1 + 80, cy + 35}, "Icon", spec.bitmap, spec.frame,
+    t.icon = Views::PutImage(*this, {r.x1 + 10, cy - 35, r.x1 + 80, cy + 35}, "Icon", tile.bitmap, tile.frame,
                              Palette::White);
-    t.title = Views::PutText(*this, {r.x1 + 90, cy - 38, r.x2 - 8, cy}, "Title", spec.title, Resources::FontE25(),
+    t.title = Views::PutText(*this, {r.x1 + 90, cy - 38, r.x2 - 8, cy}, "Title", tile.title, Resources::FontE25(),
                              Palette::White, left);
-    t.subtitle = Views::PutText(*this, {r.x1 + 90, cy, r.x2 - 8, cy + 32}, "Subtitle", spec.subtitle,
+    t.subtitle = Views::PutText(*this, {r.x1 + 90, cy, r.x2 - 8, cy + 32}, "Subtitle", tile.subtitle,
                                 Resources::FontN22(), Palette::White, left);
   }
   t.subtitle->SetEllipsis(true);
-  t.touch = Core::Put<Core::SimpleTouchHandler>(*this, r, spec.name);
+  t.touch = Core::Put<Core::SimpleTouchHandler>(*this, r, tile.name);
   t.touch->OnPress = Core::Slot(SelfAs<HomeMenu>(), &HomeMenu::TouchOnPress);
   t.touch->OnRelease = Core::Slot(SelfAs<HomeMenu>(), &HomeMenu::TouchOnRelease);
   tiles_.push_back(t);

@@ -44,7 +44,7 @@ class HomeMenu : public Core::Group {
  protected:
   // A tile in its cell: the icon at the left, over the texts in a full
   // cell, beside them in a half one.
-  void AddTile(const TileSpec& spec, bool half);
+  void AddTile(const TileSpec& tile, bool half);
   void AddSeparator(Core::Point a, Core::Point b);
 
  private:

@@ -96,6 +96,23 @@ void Numpad::ShowDot(bool on) {
   DotKey->SetEnabled(on);
 }
 
+void Numpad::ShowWithTexts(bool on) {
+  SetVisible(on);
+  if (Scrim) {
+    Scrim->Caption->SetVisible(on);
+    Scrim->MinText->SetVisible(on);
+    Scrim->MaxText->SetVisible(on);
+  }
+}
+
+void Numpad::Close() {
+  EndModal();
+  if (auto host = Owner()) {
+    host->DismissDialog(Scrim);
+    host->DismissDialog(SelfAs<Numpad>());
+  }
+}
+
 Core::String Numpad::Format(int64_t value, int32_t precision) {
   if (precision <= 0) return Core::FromInt(value);
   int64_t scale = precision == 1 ? 10 : 100;

@@ -27,6 +27,10 @@ class Numpad : public Core::Group {
   void OnTouchX(Core::Object* sender);
   // Shows or hides the "." key (hidden also means disabled).
   void ShowDot(bool on);
+  // Shows or hides the numpad with its scrim's texts (while an error is above).
+  void ShowWithTexts(bool on);
+  // Ends the modal state and dismisses the scrim and the numpad.
+  void Close();
 
   // ---- the common rules of a number entry, for the openers ----------------
   // A value in units of the last decimal as text: 12, 1.2, 0.12.

@@ -206,23 +206,14 @@ void TextBoxRound::CloseNumpad(Core::Object* sender) {
 }
 
 void TextBoxRound::CloseNumpadNow() {
+  if (!Numpad) return;
   auto numpad = Numpad;
   Numpad.reset();
-  numpad->EndModal();
-  if (auto host = numpad->Owner()) {
-    host->DismissDialog(numpad->Scrim);
-    host->DismissDialog(numpad);
-  }
+  numpad->Close();
 }
 
 void TextBoxRound::ShowNumpad(bool on) {
-  if (!Numpad) return;
-  Numpad->SetVisible(on);
-  if (auto& s = Numpad->Scrim) {
-    s->Caption->SetVisible(on);
-    s->MinText->SetVisible(on);
-    s->MaxText->SetVisible(on);
-  }
+  if (Numpad) Numpad->ShowWithTexts(on);
 }
 
 // ---- error pop-up over the numpad ------------------------------------------------

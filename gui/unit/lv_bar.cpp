@@ -155,7 +155,7 @@ void LvBar::OpenNumpad() {
 void LvBar::CloseNumpad(Core::Object* sender) {
   if (!Numpad || !sender) return;
   if (sender == Numpad->EscKey.get()) {
-    CloseNumpadNow();
+    Numpad::CloseOf(Numpad);
     return;
   }
   if (sender != Numpad->EntKey.get()) return;
@@ -167,38 +167,14 @@ void LvBar::CloseNumpad(Core::Object* sender) {
   }
   Value = int32_t(number);
   Commit();
-  CloseNumpadNow();
-}
-
-void LvBar::CloseNumpadNow() {
-  if (!Numpad) return;
-  auto numpad = Numpad;
-  Numpad.reset();
-  numpad->Close();
-}
-
-void LvBar::ShowNumpad(bool on) {
-  if (Numpad) Numpad->ShowWithTexts(on);
+  Numpad::CloseOf(Numpad);
 }
 
 void LvBar::OpenError(const Core::String& message) {
-  if (Error) return;
-  Core::Root* root = GetRoot();
-  if (!root) return;
-  Error = Core::New<Unit::ErrorPopup>();
-  Error->SetMessage(message);
-  Error->OkButton->OnRelease = Core::Slot(SelfAs<LvBar>(), &LvBar::CloseError);
-  Error->Open(*root, false);
-  ShowNumpad(false);
+  if (Core::Root* root = GetRoot())
+    Numpad::OpenErrorOver(Error, Numpad, *root, message, Core::Slot(SelfAs<LvBar>(), &LvBar::CloseError));
 }
 
-void LvBar::CloseError(Core::Object*) {
-  Application::Device()->SoundTap();
-  if (!Error) return;
-  auto error = Error;
-  Error.reset();
-  error->Close();
-  ShowNumpad(true);
-}
+void LvBar::CloseError(Core::Object*) { Numpad::CloseErrorOver(Error, Numpad); }
 
 }  // namespace Unit

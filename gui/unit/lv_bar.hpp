@@ -53,8 +53,6 @@ class LvBar : public Core::Group {
  private:
   // Outlet, then the register write and OnChange (or the tool's release).
   void Commit();
-  void CloseNumpadNow();
-  void ShowNumpad(bool on);
 };
 
 }  // namespace Unit

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/application/device.hpp"
+#include "gui/unit/error_popup.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
@@ -94,6 +95,50 @@ void Numpad::OnTouchX(Core::Object*) {
 void Numpad::ShowDot(bool on) {
   DotKey->SetVisible(on);
   DotKey->SetEnabled(on);
+}
+
+void Numpad::ShowWithTexts(bool on) {
+  SetVisible(on);
+  if (Scrim) {
+    Scrim->Caption->SetVisible(on);
+    Scrim->MinText->SetVisible(on);
+    Scrim->MaxText->SetVisible(on);
+  }
+}
+
+void Numpad::Close() {
+  EndModal();
+  if (auto host = Owner()) {
+    host->DismissDialog(Scrim);
+    host->DismissDialog(SelfAs<Numpad>());
+  }
+}
+
+void Numpad::CloseOf(Core::Ref<Numpad>& numpad) {
+  if (!numpad) return;
+  auto n = numpad;
+  numpad.reset();
+  n->Close();
+}
+
+void Numpad::OpenErrorOver(Core::Ref<ErrorPopup>& error, const Core::Ref<Numpad>& numpad, Core::Root& root,
+                           const Core::String& message, const Core::Slot& onOk) {
+  if (error) return;
+  Application::Device()->SoundNg();
+  error = Core::New<Unit::ErrorPopup>();
+  error->SetMessage(message);
+  error->OkButton->OnRelease = onOk;
+  error->Open(root, false);
+  if (numpad) numpad->ShowWithTexts(false);
+}
+
+void Numpad::CloseErrorOver(Core::Ref<ErrorPopup>& error, const Core::Ref<Numpad>& numpad) {
+  Application::Device()->SoundTap();
+  if (!error) return;
+  auto e = error;
+  error.reset();
+  e->Close();
+  if (numpad) numpad->ShowWithTexts(true);
 }
 
 Core::String Numpad::Format(int64_t value, int32_t precision) {

@@ -8,6 +8,8 @@
 
 namespace Unit {
 
+class ErrorPopup;
+
 class Numpad : public Core::Group {
  public:
   void Init() override;
@@ -27,6 +29,18 @@ class Numpad : public Core::Group {
   void OnTouchX(Core::Object* sender);
   // Shows or hides the "." key (hidden also means disabled).
   void ShowDot(bool on);
+  // Shows or hides the numpad with its scrim's texts (while an error is above).
+  void ShowWithTexts(bool on);
+  // Ends the modal state and dismisses the scrim and the numpad.
+  void Close();
+  // The opener's numpad closed and forgotten (nothing when none is open).
+  static void CloseOf(Core::Ref<Numpad>& numpad);
+  // An error pop-up over the opener's numpad, unless one is open: NG sound,
+  // the message, onOk on its button, the numpad and its texts hidden.
+  static void OpenErrorOver(Core::Ref<ErrorPopup>& error, const Core::Ref<Numpad>& numpad, Core::Root& root,
+                            const Core::String& message, const Core::Slot& onOk);
+  // Its "OK": tap sound, the pop-up closed and forgotten, the numpad shown again.
+  static void CloseErrorOver(Core::Ref<ErrorPopup>& error, const Core::Ref<Numpad>& numpad);
 
   // ---- the common rules of a number entry, for the openers ----------------
   // A value in units of the last decimal as text: 12, 1.2, 0.12.

@@ -175,7 +175,7 @@ bool TextBoxRound::ReadIPv4(const Core::String& text, uint32_t& address) {
 void TextBoxRound::CloseNumpad(Core::Object* sender) {
   if (!Numpad || !sender) return;
   if (sender == Numpad->EscKey.get()) {
-    CloseNumpadNow();
+    Numpad::CloseOf(Numpad);
     return;
   }
   if (sender != Numpad->EntKey.get()) return;
@@ -202,50 +202,16 @@ void TextBoxRound::CloseNumpad(Core::Object* sender) {
     Outlet.Set(typed);
     OutletInt32.Set(int32_t(Core::ParseInt(typed, 0)));
   }
-  CloseNumpadNow();
-}
-
-void TextBoxRound::CloseNumpadNow() {
-  auto numpad = Numpad;
-  Numpad.reset();
-  numpad->EndModal();
-  if (auto host = numpad->Owner()) {
-    host->DismissDialog(numpad->Scrim);
-    host->DismissDialog(numpad);
-  }
-}
-
-void TextBoxRound::ShowNumpad(bool on) {
-  if (!Numpad) return;
-  Numpad->SetVisible(on);
-  if (auto& s = Numpad->Scrim) {
-    s->Caption->SetVisible(on);
-    s->MinText->SetVisible(on);
-    s->MaxText->SetVisible(on);
-  }
+  Numpad::CloseOf(Numpad);
 }
 
 // ---- error pop-up over the numpad ------------------------------------------------
 
 void TextBoxRound::OpenError(const Core::String& message) {
-  if (Error) return;
-  Core::Root* root = GetRoot();
-  if (!root) return;
-  Application::Device()->SoundNg();
-  Error = Core::New<Unit::ErrorPopup>();
-  Error->SetMessage(message);
-  Error->OkButton->OnRelease = Core::Slot(SelfAs<TextBoxRound>(), &TextBoxRound::CloseError);
-  Error->Open(*root, false);
-  ShowNumpad(false);
+  if (Core::Root* root = GetRoot())
+    Numpad::OpenErrorOver(Error, Numpad, *root, message, Core::Slot(SelfAs<TextBoxRound>(), &TextBoxRound::CloseError));
 }
 
-void TextBoxRound::CloseError(Core::Object*) {
-  Application::Device()->SoundTap();
-  if (!Error) return;
-  auto error = Error;
-  Error.reset();
-  error->Close();
-  ShowNumpad(true);
-}
+void TextBoxRound::CloseError(Core::Object*) { Numpad::CloseErrorOver(Error, Numpad); }
 
 }  // namespace Unit

@@ -64,8 +64,6 @@ class TextBoxRound : public Core::Group {
   Core::Ref<Views::AttrText> AttrText;
 
  private:
-  void CloseNumpadNow();
-  void ShowNumpad(bool on);
   // The four parts of a.b.c.d, each 0..255; false when it is not such a text.
   static bool ReadIPv4(const Core::String& text, uint32_t& address);
 };

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -107,6 +108,7 @@ struct Tool {
   sockaddr_in controller{};  // where the last scan came from
   bool knowController = false;
   bool silent = false, mute = false, cutNext = false;
+  std::set<uint16_t> refused;  // registers whose writes are refused
   std::deque<std::vector<uint8_t>> stored;
   // Results sent on the event connection and not acknowledged yet (4016),
   // oldest first; stored: it came from the stored results.
@@ -475,6 +477,10 @@ struct Sim::Impl {
     if (a.fn == 6) {
       if (a.addr >= kRegs) {
         Exception(c.fd, req, 2);
+        return true;
+      }
+      if (t.refused.count(a.addr)) {
+        Exception(c.fd, req, 4);
         return true;
       }
       t.regs[a.addr] = a.value;
@@ -905,6 +911,11 @@ void Sim::SetSilent(int n, bool silent) {
   impl_->Wake();
 }
 void Sim::SetMute(int n, bool mute) { TOOL_OR(n, ) t->mute = mute; }
+void Sim::RefuseWrites(int n, int addr, bool refuse) {
+  TOOL_OR(n, )
+  if (refuse) t->refused.insert((uint16_t)addr);
+  else t->refused.erase((uint16_t)addr);
+}
 void Sim::SetBusy(int n, bool busy) { TOOL_OR(n, ) t->desc.busy = busy; }
 void Sim::CutOnNextRequest(int n) { TOOL_OR(n, ) t->cutNext = true; }
 void Sim::CloseConnections(int n) {

@@ -107,6 +107,7 @@ class Sim {
   void SetSilent(int n, bool silent);  // no discovery answers, connections closed and refused
   void SetMute(int n, bool mute);      // connections stay, requests get no answer
   void SetBusy(int n, bool busy);
+  void RefuseWrites(int n, int addr, bool refuse);  // writes to addr answered with an exception
   void CutOnNextRequest(int n);        // closes the command connection when the next request comes
   void CloseConnections(int n);        // closes both connections now
   void CloseEvent(int n);              // closes the event connection only

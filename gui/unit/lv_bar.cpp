@@ -1,0 +1,180 @@
+#include "gui/unit/lv_bar.hpp"
+
+#include <algorithm>
+
+#include "gui/application/device.hpp"
+#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
+
+namespace Unit {
+
+namespace {
+// The tool-initialisation command: 77 written to register 254.
+constexpr int32_t kInitRegister = 254;
+constexpr uint16_t kInitCommand = 77;
+constexpr int32_t kHoldDelayMs = 1000;
+}  // namespace
+
+void LvBar::Init() {
+  auto self = SelfAs<LvBar>();
+  auto area = [&](const char* name) {
+    auto t = Core::Put<Core::SimpleTouchHandler>(*this, {}, name);
+    t->MaxStrikeCount = 100;
+    t->OnRelease = Core::Slot(self, &LvBar::TouchHandler);
+    return t;
+  };
+  MinusTouch = area("MinusTouch");
+  PlusTouch = area("PlusTouch");
+  ValueTouch = area("ValueTouch");
+  MinusTouch->OnHold = Core::Slot(self, &LvBar::HoldHandler);
+  PlusTouch->OnHold = Core::Slot(self, &LvBar::HoldHandler);
+  Background = Views::PutFrame(*this, {}, "Background", "BitmapRoundRect", Palette::Ink);
+  Fill = Views::PutFrame(*this, {}, "Fill", "BitmapRoundRect", Palette::SelectedBlue);
+  Border = Views::PutFrame(*this, {}, "Border", "BitmapRoundBorder", Palette::Panel);
+  Text = Views::PutText(*this, {}, "Text", "", Resources::FontN25(), Palette::White);
+  MinusIcon = Views::PutImage(*this, {}, "MinusIcon", "BitmapCommonIcons30", 7, Palette::Panel);
+  PlusIcon = Views::PutImage(*this, {}, "PlusIcon", "BitmapCommonIcons30", 8, Palette::Panel);
+  SetBounds({0, 0, 400, 50});
+}
+
+void LvBar::UpdateLayout(Core::Point size) {
+  int32_t w = size.x, h = size.y;
+  MinusIcon->SetBounds({5, 5, 55, h - 5});
+  PlusIcon->SetBounds({w - 55, 5, w - 5, h - 5});
+  MinusTouch->SetBounds(MinusIcon->Bounds());
+  PlusTouch->SetBounds(PlusIcon->Bounds());
+  ValueTouch->SetBounds({55, 0, w - 55, h});
+  Background->SetBounds({5, 5, w - 5, h - 5});
+  Border->SetBounds({4, 4, w - 4, h - 4});
+  Text->SetBounds({0, 0, w, h});
+  UpdateViewState(0);
+}
+
+void LvBar::UpdateViewState(uint32_t) {
+  Core::Point size = Bounds().Size();
+  int32_t w = size.x;
+  int32_t fill = 0;
+  if (Value != 0 && Max != Min) fill = int32_t(double(w - 10) / (double(Max) - Min) * (double(Value) - Min));
+  fill = std::max(0, std::min(fill, w - 10));
+  Fill->SetBounds({5, 5, 5 + fill, size.y - 5});
+  Fill->SetVisible(fill > 0);
+  if (Precision < 0 || Precision > 2) return;
+  Text->SetString(Prefix + Numpad::Format(Value, Precision) + Suffix);
+}
+
+void LvBar::OnSettheme(int32_t t) {
+  theme = t;
+  if (t == 0) {
+    Background->SetColor(Palette::Ink);
+    Fill->SetColor(Palette::SelectedBlue);
+    Border->SetBitmap(Resources::GetBitmap("BitmapRoundBorder"));
+    Border->SetColor(Palette::Panel);
+    Text->SetColor(Palette::White);
+    MinusIcon->SetColor(Palette::Panel);
+    PlusIcon->SetColor(Palette::Panel);
+  } else if (t == 1) {
+    Background->SetColor(Palette::White);
+    Fill->SetColor(Palette::Transparent);
+    Border->SetBitmap(Resources::GetBitmap("BitmapRoundBorderThin"));
+    Border->SetColor(Palette::Grey);
+    Text->SetColor(Palette::Ink);
+    MinusIcon->SetColor(Graphics::Hex(0x006BB4));
+    PlusIcon->SetColor(Graphics::Hex(0x006BB4));
+  }
+}
+
+uint16_t LvBar::WrittenValue() const {
+  int64_t v = CmdPrefixMode ? int64_t(CmdPrefix) * 1000 + Value : Value;
+  return uint16_t(v & 0xFFFF);
+}
+
+void LvBar::TouchHandler(Core::Object* sender) {
+  auto dev = Application::Device();
+  if (sender == ValueTouch.get()) {
+    dev->SoundTap();
+    OpenNumpad();
+    return;
+  }
+  auto touch = dynamic_cast<Core::SimpleTouchHandler*>(sender);
+  if (touch && touch->AutoDeflected) return;
+  dev->SoundTap();
+  if (sender == PlusTouch.get() && Value < Max) Value++;
+  if (sender == MinusTouch.get() && Value > Min) Value--;
+  Commit();
+}
+
+void LvBar::HoldHandler(Core::Object* sender) {
+  auto touch = dynamic_cast<Core::SimpleTouchHandler*>(sender);
+  if (!touch || touch->HoldTime <= kHoldDelayMs) return;
+  if (sender == PlusTouch.get() && Value < Max) Value++;
+  if (sender == MinusTouch.get() && Value > Min) Value--;
+  UpdateViewState(0);
+}
+
+void LvBar::Commit() {
+  // A value left outside the range (set by the owner from a stale register,
+  // or the range narrowed since) is brought back in before it is written.
+  bool range = Min <= Max;
+  if (range) Value = std::max(Min, std::min(Value, Max));
+  UpdateViewState(0);
+  Outlet.Set(Value);
+  if (MbusAddr == -1 || !range) return;
+  auto dev = Application::Device();
+  uint16_t v = WrittenValue();
+  int32_t rc = dev->MbusWrite(MbusAddr, v);
+  if (MbusAddr == kInitRegister && v == kInitCommand && rc == 0) {
+    dev->ToolLost(dev->OnGetCurrTdx());
+    return;
+  }
+  Core::signal(OnChange, this);
+}
+
+// ---- numpad --------------------------------------------------------------------
+
+void LvBar::OpenNumpad() {
+  if (Numpad) return;
+  Core::Root* root = GetRoot();
+  if (!root) return;
+  auto self = SelfAs<LvBar>();
+  auto scrim = Core::New<Unit::Scrim>();
+  Numpad::Label(*scrim, Caption, Numpad::Format(Min, Precision), Numpad::Format(Max, Precision));
+  Numpad = Core::New<Unit::Numpad>();
+  Numpad->Scrim = scrim;
+  Numpad->EscKey->OnKey = Core::Slot(self, &LvBar::CloseNumpad);
+  Numpad->EntKey->OnKey = Core::Slot(self, &LvBar::CloseNumpad);
+  Numpad->Precision = Precision;
+  Numpad->Min = Min;
+  Numpad->Max = Max;
+  Numpad->OnSetValue(Value);
+  Numpad->ShowDot(Precision != 0);
+  root->PresentDialog(scrim);
+  root->PresentDialog(Numpad, nullptr, nullptr, true);
+  Numpad->BeginModal();
+}
+
+void LvBar::CloseNumpad(Core::Object* sender) {
+  if (!Numpad || !sender) return;
+  if (sender == Numpad->EscKey.get()) {
+    Numpad::CloseOf(Numpad);
+    return;
+  }
+  if (sender != Numpad->EntKey.get()) return;
+  int64_t number = Numpad::Read(Numpad->OnGetString(), Precision);
+  if (number < Min || number > Max) {
+    Numpad->OnSetString({});
+    OpenError(Numpad::RangeMessage(Min, Max, Precision));
+    return;
+  }
+  Value = int32_t(number);
+  Commit();
+  Numpad::CloseOf(Numpad);
+}
+
+void LvBar::OpenError(const Core::String& message) {
+  if (Core::Root* root = GetRoot())
+    Numpad::OpenErrorOver(Error, Numpad, *root, message, Core::Slot(SelfAs<LvBar>(), &LvBar::CloseError));
+}
+
+void LvBar::CloseError(Core::Object*) { Numpad::CloseErrorOver(Error, Numpad); }
+
+}  // namespace Unit

@@ -1,0 +1,58 @@
+// The level bar: one bounded number between a "-" and a "+" key over a fill
+// showing where it lies in its range; touching the number opens the numpad.
+// Hands the value to its owner through Outlet and, bound to a register,
+// writes it to the current tool at once (only values inside Min..Max).
+#pragma once
+
+#include "gui/unit/error_popup.hpp"
+#include "gui/unit/numpad.hpp"
+
+namespace Unit {
+
+class LvBar : public Core::Group {
+ public:
+  void Init() override;
+  void UpdateLayout(Core::Point size) override;
+  void UpdateViewState(uint32_t state) override;
+  virtual void OnSettheme(int32_t theme);
+
+  void TouchHandler(Core::Object* sender);
+  void HoldHandler(Core::Object* sender);
+  void OpenNumpad();
+  void CloseNumpad(Core::Object* sender);
+  void OpenError(const Core::String& message);
+  void CloseError(Core::Object* sender);
+
+  // The register value for Value: CmdPrefix * 1000 + Value in command-prefix
+  // mode, cut to 16 bits.
+  uint16_t WrittenValue() const;
+
+  Core::Ref<Unit::Numpad> Numpad;
+  Core::Ref<Unit::ErrorPopup> Error;
+  Core::Slot OnChange;
+  Core::Outlet<int32_t> Outlet;
+  Core::String Suffix, Caption, Prefix;
+  int32_t Value = 0;
+  int32_t Min = 0, Max = 0;
+  int32_t Precision = 0;
+  int32_t MbusAddr = -1;
+  int32_t theme = 0;
+  uint16_t CmdPrefix = 0;
+  bool CmdPrefixMode = false;
+
+  Core::Ref<Core::SimpleTouchHandler> MinusTouch;
+  Core::Ref<Core::SimpleTouchHandler> PlusTouch;
+  Core::Ref<Core::SimpleTouchHandler> ValueTouch;
+  Core::Ref<Views::Frame> Background;
+  Core::Ref<Views::Frame> Fill;
+  Core::Ref<Views::Frame> Border;
+  Core::Ref<Views::Text> Text;
+  Core::Ref<Views::Image> MinusIcon;
+  Core::Ref<Views::Image> PlusIcon;
+
+ private:
+  // Outlet, then the register write and OnChange (or the tool's release).
+  void Commit();
+};
+
+}  // namespace Unit

@@ -1,0 +1,174 @@
+// The button, the level bar and the list box without a tool: touches, holds,
+// the fill and text of the bar, the owner's own touch handling.
+#include "gui/unit/button_rect.hpp"
+#include "gui/unit/list_box.hpp"
+#include "gui/unit/lv_bar.hpp"
+#include "resources/bitmaps.hpp"
+#include "resources/palette.hpp"
+#include "tests/gui/unit_fixture.hpp"
+
+namespace {
+
+class Controls : public test::UnitFixture {
+ protected:
+  template <class T>
+  Core::Ref<T> Place(Core::Rect r) {
+    auto v = Core::New<T>();
+    v->SetBounds(r);
+    screen->Add(v);
+    return v;
+  }
+};
+
+TEST_F(Controls, ButtonSignalsEveryReleaseEvenSlidOffSilentOrBorderless) {
+  auto b = Place<Unit::ButtonRect>({100, 100, 300, 200});
+  int released = 0;
+  b->OnRelease = Core::Slot::Function([&](Core::Object* s) {
+    EXPECT_EQ(b.get(), s);
+    released++;
+  });
+  driver->Press({200, 150});
+  driver->Pass();
+  EXPECT_EQ(Palette::BorderGrey, b->Face->GetColor());
+  driver->Move({600, 600});
+  driver->Release({600, 600});  // slid off before lifting
+  driver->Pass();
+  EXPECT_EQ(1, released);
+  EXPECT_EQ(b->BgColor, b->Face->GetColor());
+  EXPECT_EQ(1, CountSound(3));
+
+  b->TapSound = false;
+  b->OnSetButtonBorder(false);
+  test::Touch(*driver, {200, 150});
+  EXPECT_EQ(2, released);
+  EXPECT_EQ(1, CountSound(3));
+  EXPECT_FALSE(b->Face->Visible());
+}
+
+TEST_F(Controls, ButtonIconPlacement) {
+  auto b = Place<Unit::ButtonRect>({0, 0, 200, 100});
+  ProgramBitmaps::Register();
+  b->OnSetBitmap(Resources::GetBitmap("BitmapBrowserMenu40"));
+  ASSERT_TRUE(b->Bitmap);
+  b->UpdateLayout({200, 100});
+  EXPECT_EQ((Core::Rect{10, 10, 60, 90}), b->Icon->Bounds());
+  EXPECT_EQ((Core::Rect{60, 0, 200, 100}), b->Caption->Bounds());
+  b->IconAbove = true;
+  b->UpdateLayout({200, 100});
+  EXPECT_EQ((Core::Rect{10, 10, 190, 55}), b->Icon->Bounds());
+  EXPECT_EQ((Core::Rect{10, 50, 190, 90}), b->Caption->Bounds());
+}
+
+TEST_F(Controls, LevelBarTextAndFill) {
+  auto bar = Place<Unit::LvBar>({0, 0, 410, 50});
+  struct Case {
+    int32_t precision, min, max, value;
+    const char* text;
+    int32_t fill;
+  } cases[] = {
+      {2, 0, 500, 150, "<1.50 Nm>", 120},  // 30 % of 400
+      {0, -50, 50, 0, "<0 Nm>", 0},         // 0 shows no fill, even above Min
+      {1, 0, 100, -7, "<-0.7 Nm>", 0},
+      {0, 0, 10, 10, "<10 Nm>", 400},
+  };
+  bar->Prefix = u"<";
+  bar->Suffix = u" Nm>";
+  for (auto& c : cases) {
+    bar->Precision = c.precision;
+    bar->Min = c.min;
+    bar->Max = c.max;
+    bar->Value = c.value;
+    bar->UpdateViewState(0);
+    EXPECT_EQ(c.text, Core::TextOf(*bar->Text));
+    int32_t w = bar->Fill->Visible() ? bar->Fill->Bounds().Size().x : 0;
+    EXPECT_EQ(c.fill, w) << c.text;
+  }
+}
+
+TEST_F(Controls, HeldPlusStepsTheShownValueThenTheReleaseHandsItOverOnce) {
+  int32_t owned = 0, sets = 0, changes = 0;
+  auto holder = Core::New<Core::Group>();
+  auto bar = Place<Unit::LvBar>({100, 100, 500, 150});
+  bar->Max = 1000;
+  bar->Outlet.object = holder;
+  bar->Outlet.get = [&] { return owned; };
+  bar->Outlet.set = [&](const int32_t& v) {
+    owned = v;
+    sets++;
+  };
+  bar->OnChange = Core::Slot::Function([&](Core::Object*) { changes++; });
+  driver->Hold(Core::TestDriver::CenterOf(*bar->PlusTouch), 3000);
+  driver->Pass();
+  // 50 ms steps after the first second: about 40, and one more on the release.
+  EXPECT_NEAR(41, bar->Value, 2);
+  EXPECT_EQ(1, sets);
+  EXPECT_EQ(bar->Value, owned);
+  EXPECT_EQ(0, changes);  // no register: never signalled
+
+  // Held "-" stops at Min.
+  bar->Value = 3;
+  driver->Hold(Core::TestDriver::CenterOf(*bar->MinusTouch), 2000);
+  EXPECT_EQ(0, bar->Value);
+}
+
+TEST_F(Controls, LevelBarNumpadShowsRangeAndHidesTheDotForWholeNumbers) {
+  auto bar = Place<Unit::LvBar>({100, 100, 500, 150});
+  bar->Caption = u"Torque";
+  bar->Min = 50;
+  bar->Max = 250;
+  bar->Precision = 2;
+  Tap(*bar->Text);
+  auto pad = Dialog<Unit::Numpad>();
+  ASSERT_TRUE(pad);
+  EXPECT_EQ("Torque", Core::TextOf(*pad->Scrim->Caption));
+  EXPECT_EQ("0.50   \u2264", Core::TextOf(*pad->Scrim->MinText));
+  EXPECT_TRUE(pad->DotKey->Visible());
+  test::Type(*driver, *pad, "1.25");
+  Tap(*pad->EntKey);
+  EXPECT_EQ(125, bar->Value);
+  EXPECT_FALSE(Dialog<Unit::Numpad>());
+
+  bar->Precision = 0;
+  Tap(*bar->Text);
+  pad = Dialog<Unit::Numpad>();
+  ASSERT_TRUE(pad);
+  EXPECT_FALSE(pad->DotKey->Visible());
+  Tap(*pad->EscKey);
+  EXPECT_FALSE(Dialog<Unit::Numpad>());
+  EXPECT_EQ(125, bar->Value);
+}
+
+TEST_F(Controls, ListBoxLeavesTheTouchToItsOwnerOrIgnoresItUnbound) {
+  auto box = Place<Unit::ListBox>({100, 100, 350, 150});
+  Tap(*box->Touch);  // before its first refresh
+  EXPECT_TRUE(root->Dialogs().empty());
+  EXPECT_EQ(1, CountSound(3));
+
+  int touched = 0;
+  box->MapType = box->MapGroup = box->MapItem = 0;
+  box->ItemList = Core::New<Unit::ParaItemDataList>();
+  for (int kind : {2, 4, 6}) {
+    box->ItemList->Kind = kind;
+    box->OnTouch = Core::Slot::Function([&](Core::Object*) { touched++; });
+    Tap(*box->Touch);
+  }
+  EXPECT_EQ(3, touched);
+  EXPECT_TRUE(root->Dialogs().empty());
+}
+
+TEST_F(Controls, ListBoxLooks) {
+  auto box = Place<Unit::ListBox>({100, 100, 350, 150});
+  box->OnSetTheme(1);
+  EXPECT_EQ(Palette::White, box->Background->GetColor());
+  EXPECT_EQ(Palette::Ink, box->Text->GetColor());
+  box->OnSetDisabled(true);
+  EXPECT_EQ(Palette::Panel, box->Background->GetColor());
+  EXPECT_FALSE(box->Text->Visible());
+  EXPECT_FALSE(box->Enabled());
+  box->OnSetDisabled(false);
+  EXPECT_EQ(Palette::White, box->Background->GetColor());
+  EXPECT_TRUE(box->Text->Visible());
+  EXPECT_EQ(Palette::SelectedBlue, box->DropDown->GetColor());
+}
+
+}  // namespace

@@ -35,12 +35,12 @@ void StepInput::OnRelease(Core::Object*) { Application::Device()->SoundTap(); }
 
 void StepOutput::Init() {
   auto self = SelfAs<StepOutput>();
-  Build(*this, self, 600);
+  Build(*this, self, 700);
   CheckBox->SetLabel("   Logical out");
   auto outlet = Core::MakeOutlet<int32_t>(self, "Type", &StepOutput::OnGetType, &StepOutput::OnSetType);
   const char* const labels[2] = {"   Impulse", "   High"};
   for (int i = 0; i < 2; i++) {
-    auto b = Core::Put<WidgetSet::RadioButton>(*this, {350 + i * 125, 5, 470 + i * 125, 55}, labels[i]);
+    auto b = Core::Put<WidgetSet::RadioButton>(*this, {350 + i * 170, 5, 510 + i * 170, 55}, labels[i]);
     b->SetAppearance(Core::Auto<OrangeWidgets::RadioButton35>());
     b->SetLabel(labels[i]);
     b->SetSelector(i);

@@ -192,6 +192,9 @@ TEST_F(SelectorsTest, JobTouchedReachesTheOpenerWipeAndCancelDoNot) {
   auto row = std::dynamic_pointer_cast<Unit::SelectJobItem>(s->List->ViewForItem(1));
   ASSERT_TRUE(row);
   EXPECT_EQ("2", Core::TextOf(*row->Texts[0]));
+  auto first = s->List->ViewForItem(0);
+  EXPECT_EQ(60, row->Bounds().y1 - first->Bounds().y1) << "each row in its own place";
+  EXPECT_EQ(s->List->Bounds().W(), row->Bounds().W());
   EXPECT_EQ("Job 1", Core::TextOf(*row->Texts[1]));
   int32_t steps = 0, screws = 0;
   dev->GetJobCounts(1, steps, screws);

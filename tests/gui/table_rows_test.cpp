@@ -67,7 +67,7 @@ TEST_F(TableRowsTest, StepKindIconAndUnknownKindsLeaveIt) {
 }
 
 TEST_F(TableRowsTest, OutputRowShowsItsDriveOnlyWhileEnabled) {
-  auto out = Core::Put<Unit::StepOutput>(*screen, {0, 100, 600, 160}, "Out");
+  auto out = Core::Put<Unit::StepOutput>(*screen, {0, 100, 700, 160}, "Out");
   auto in = Core::Put<Unit::StepInput>(*screen, {0, 200, 360, 260}, "In");
   driver->Pass();
   for (auto& b : out->TypeButtons) EXPECT_FALSE(b->Visible() || b->Enabled());

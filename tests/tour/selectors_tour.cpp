@@ -2,6 +2,9 @@
 // step, job, input and output table rows.
 #include <glib.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "gui/application/device.hpp"
 #include "gui/unit/job_table_item.hpp"
 #include "gui/unit/rgb.hpp"
@@ -153,7 +156,7 @@ Register ioRows("unit", "step-io-rows", "default", [](Stage& s) {
     auto in = Core::Put<Unit::StepInput>(*s.screen, {40, 100 + i * 70, 400, 160 + i * 70}, "In");
     in->NumberText->SetString(Core::FromInt(i + 1) + u" - ");
     in->OnSetEnable(i % 2 == 0);
-    auto out = Core::Put<Unit::StepOutput>(*s.screen, {480, 100 + i * 70, 1080, 160 + i * 70}, "Out");
+    auto out = Core::Put<Unit::StepOutput>(*s.screen, {480, 100 + i * 70, 1180, 160 + i * 70}, "Out");
     out->NumberText->SetString(Core::FromInt(i + 1) + u" - ");
     out->OnSetType(i == 3 ? -1 : i % 2);
     out->OnSetEnable(i != 1);
@@ -185,6 +188,23 @@ Register colourMixed("unit", "rgb", "mixed", [](Stage& s) {
 
 Register drives("unit", "select-drvs", "internal", [](Stage& s) {
   s.root->PresentDialog(Core::New<Unit::SelectDrvs>());
+});
+
+// A micro SD card and two USB sticks under a passing test root.
+Register drivesFound("unit", "select-drvs", "drives", [](Stage& s) {
+  {
+    test::TempDir dir;
+    for (const char* d : {"sda1", "mmcblk1p1", "sdb1"}) {
+      g_mkdir_with_parents((std::string("root/media/") + d).c_str(), 0755);
+      g_mkdir_with_parents("root/dev", 0755);
+      test::WriteFile(std::string("root/dev/") + d, "");
+    }
+    setenv("QTD_ROOT", (dir / "root").c_str(), 1);
+    Application::Device()->RefreshDrvs();
+    unsetenv("QTD_ROOT");
+  }
+  s.root->PresentDialog(Core::New<Unit::SelectDrvs>());
+  s.close = [] { Application::Device()->RefreshDrvs(); };
 });
 
 }  // namespace

@@ -408,10 +408,6 @@ int KillsPerFile() {
   return env && atoi(env) > 0 ? atoi(env) : 40;
 }
 
-std::string Leftover(const std::string& path) {
-  return g_file_test((path + ".new").c_str(), G_FILE_TEST_EXISTS) ? path + ".new left" : "";
-}
-
 class KillTest : public StoredFiles {
  protected:
   // Kills a saving child n times at random moments; the number of broken files.

@@ -300,6 +300,8 @@ class DeviceClass : public Core::Object, public EwDevice {
   int32_t JobCreateNew(const String& name);
   int32_t GetJobsLen();
   String GetJobNameJdx(int32_t jdx);  // empty for a bad index
+  // Step and screw counts kept in the job list entry; 0 and 0 for a bad index.
+  void GetJobCounts(int32_t jdx, int32_t& steps, int32_t& screws);
   int32_t SetJobNameJdx(int32_t jdx, const String& name);
   int32_t JobCopy(int32_t jdx, const String& name);
   int32_t JobDelete(int32_t jdx);

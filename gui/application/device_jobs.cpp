@@ -44,6 +44,12 @@ String DeviceClass::GetJobNameJdx(int32_t jdx) {
   return Core::FromNative(name);
 }
 
+void DeviceClass::GetJobCounts(int32_t jdx, int32_t& steps, int32_t& screws) {
+  const JobEntry_t* e = jdx >= 0 && jdx < get_jobs_len() ? get_job_entry(jdx) : nullptr;
+  steps = e ? int32_t(e->step_count) : 0;
+  screws = e ? int32_t(e->total_screws) : 0;
+}
+
 int32_t DeviceClass::SetJobNameJdx(int32_t jdx, const String& name) {
   return set_jobname_jdx(jdx, Core::ToNative(name, JOB_NAME_SIZE).c_str());
 }

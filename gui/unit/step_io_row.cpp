@@ -1,0 +1,71 @@
+#include "gui/unit/step_io_row.hpp"
+
+#include "gui/application/device.hpp"
+#include "gui/unit/orange_widgets.hpp"
+#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
+
+namespace Unit {
+
+namespace {
+
+// The number at the left, the check box right of it: the common part of both rows.
+template <class Row>
+void Build(Row& row, const Core::Ref<Row>& self, int32_t w) {
+  row.SetBounds({0, 0, w, 60});
+  row.NumberText = Views::PutText(row, {0, 0, 70, 60}, "Number", "1 - ", Resources::FontN25(), Palette::Ink,
+                                  Views::AlignHorzRight | Views::AlignVertCenter);
+  row.CheckBox = Core::Put<WidgetSet::ToggleButton>(row, {75, 5, 345, 55}, "CheckBox");
+  row.CheckBox->SetAppearance(Core::Auto<OrangeWidgets::CheckBox35>());
+  row.CheckBox->SetLabel("   Logical in");
+  row.CheckBox->SetOutlet(Core::MakeOutlet<bool>(self, "Enable", &Row::OnGetEnable, &Row::OnSetEnable));
+  row.CheckBox->OnRelease = Core::Slot(self, &Row::OnRelease);
+}
+
+}  // namespace
+
+void StepInput::Init() { Build(*this, SelfAs<StepInput>(), 360); }
+
+void StepInput::OnSetEnable(bool flag) {
+  Enable = flag;
+  Core::NotifyObservers(this, "Enable");
+}
+
+void StepInput::OnRelease(Core::Object*) { Application::Device()->SoundTap(); }
+
+void StepOutput::Init() {
+  auto self = SelfAs<StepOutput>();
+  Build(*this, self, 700);
+  CheckBox->SetLabel("   Logical out");
+  auto outlet = Core::MakeOutlet<int32_t>(self, "Type", &StepOutput::OnGetType, &StepOutput::OnSetType);
+  const char* const labels[2] = {"   Impulse", "   High"};
+  for (int i = 0; i < 2; i++) {
+    auto b = Core::Put<WidgetSet::RadioButton>(*this, {350 + i * 170, 5, 510 + i * 170, 55}, labels[i]);
+    b->SetAppearance(Core::Auto<OrangeWidgets::RadioButton35>());
+    b->SetLabel(labels[i]);
+    b->SetSelector(i);
+    b->SetOutlet(outlet);
+    b->OnRelease = Core::Slot(self, &StepOutput::OnRelease);
+    b->SetVisible(false);
+    b->SetEnabled(false);
+    TypeButtons[i] = b;
+  }
+}
+
+void StepOutput::OnSetEnable(bool flag) {
+  Enable = flag;
+  for (auto& b : TypeButtons) {
+    b->SetVisible(flag);
+    b->SetEnabled(flag);
+  }
+  Core::NotifyObservers(this, "Enable");
+}
+
+void StepOutput::OnSetType(int32_t type) {
+  Type = type;
+  Core::NotifyObservers(this, "Type");
+}
+
+void StepOutput::OnRelease(Core::Object*) { Application::Device()->SoundTap(); }
+
+}  // namespace Unit

@@ -1,0 +1,47 @@
+// The rows of the input and output step editors: one controller input or
+// output each, a check box bound to Enable and, for outputs, the kind of
+// drive (0 impulse, 1 high) shown only while the output is enabled.
+#pragma once
+
+#include <array>
+
+#include "kit/views/views.hpp"
+#include "kit/widgets/widgets.hpp"
+
+namespace Unit {
+
+class StepInput : public Core::Group {
+ public:
+  void Init() override;
+
+  void OnSetEnable(bool flag);
+  bool OnGetEnable() const { return Enable; }
+  // Plays the tap sound.
+  void OnRelease(Core::Object* sender);
+
+  bool Enable = false;
+  Core::Ref<WidgetSet::ToggleButton> CheckBox;
+  Core::Ref<Views::Text> NumberText;
+};
+
+class StepOutput : public Core::Group {
+ public:
+  void Init() override;
+
+  // Shows and enables the two drive buttons for a true flag, hides and
+  // disables them otherwise (Type keeps its value).
+  void OnSetEnable(bool flag);
+  bool OnGetEnable() const { return Enable; }
+  void OnSetType(int32_t type);
+  int32_t OnGetType() const { return Type; }
+  // Plays the tap sound.
+  void OnRelease(Core::Object* sender);
+
+  bool Enable = false;
+  int32_t Type = -1;
+  Core::Ref<WidgetSet::ToggleButton> CheckBox;
+  Core::Ref<Views::Text> NumberText;
+  std::array<Core::Ref<WidgetSet::RadioButton>, 2> TypeButtons;
+};
+
+}  // namespace Unit

@@ -1,6 +1,7 @@
 #include "gui/unit/rgb.hpp"
 
 #include "kit/views/put.hpp"
+#include "kit/widgets/default_looks.hpp"
 #include "resources/palette.hpp"
 
 namespace Unit {
@@ -32,10 +33,21 @@ void RGB::Init() {
   const Set sets[3] = {&RGB::OnSetRed, &RGB::OnSetGreen, &RGB::OnSetBlue};
   const GetStr getStrs[3] = {&RGB::OnGetRedStr, &RGB::OnGetGreenStr, &RGB::OnGetBlueStr};
   const SetStr setStrs[3] = {&RGB::OnSetRedStr, &RGB::OnSetGreenStr, &RGB::OnSetBlueStr};
+  // The kit's slider look, with the knob kept whole at either end.
+  auto base = WidgetSet::DefaultSlider();
+  auto look = Core::New<WidgetSet::SliderConfig>();
+  look->Track = base->Track;
+  look->Thumb = base->Thumb;
+  look->TrackLeftFrame = base->TrackLeftFrame;
+  look->TrackRightFrame = base->TrackRightFrame;
+  look->ThumbFrames = base->ThumbFrames;
+  look->TrackThickness = base->TrackThickness;
+  if (look->Thumb) look->TravelInset = look->Thumb->FrameSize().y / 2;
   for (int c = 0; c < 3; c++) {
     int32_t x = 300 + c * 150;
     Views::PutText(*this, {x, 30, x + 120, 70}, kNames[c], kNames[c], Resources::FontE25(), kCaptionColors[c]);
     auto s = Core::Put<WidgetSet::VerticalSlider>(*this, {x + 40, 80, x + 80, 380}, kNames[c]);
+    s->SetAppearance(look);
     s->SetRange(0, 255);
     s->SetOutlet(Core::MakeOutlet<int32_t>(self, kNames[c], gets[c], sets[c]));
     Sliders[c] = s;

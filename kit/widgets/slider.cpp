@@ -51,10 +51,16 @@ void Slider::OnOutletChanged(Core::Object*) {
 
 int32_t Slider::ValueAt(Point p) const {
   // p is in the slider's own coordinates (its touch handler's owner).
-  double t = vertical_ ? 1.0 - double(p.y) / std::max(1, bounds_.H()) : double(p.x) / std::max(1, bounds_.W());
+  int32_t in = Inset(), len = std::max(1, (vertical_ ? bounds_.H() : bounds_.W()) - 2 * in);
+  double t = vertical_ ? 1.0 - double(p.y - in) / len : double(p.x - in) / len;
   t = std::clamp(t, 0.0, 1.0);
   int32_t v = min_ + int32_t(std::lround(t * (max_ - min_) / step_)) * step_;
   return std::clamp(v, std::min(min_, max_), std::max(min_, max_));
+}
+
+int32_t Slider::Inset() const {
+  const SliderConfig& c = cfg_ ? *cfg_ : *DefaultSlider();
+  return std::clamp(c.TravelInset, 0, (vertical_ ? bounds_.H() : bounds_.W()) / 2);
 }
 
 void Slider::OnPress(Core::Object*) {
@@ -82,7 +88,9 @@ void Slider::Draw(cairo_t* cr, const Core::Rect& clip, Point origin, int opacity
   cairo_clip(cr);
   Core::Rect track = vertical_ ? Core::Rect{r.Center().x - th / 2, r.y1, r.Center().x - th / 2 + th, r.y2}
                                : Core::Rect{r.x1, r.Center().y - th / 2, r.x2, r.Center().y - th / 2 + th};
-  int32_t pos = vertical_ ? r.y2 - int32_t(std::lround(t * r.H())) : r.x1 + int32_t(std::lround(t * r.W()));
+  int32_t in = Inset();
+  int32_t pos = vertical_ ? r.y2 - in - int32_t(std::lround(t * (r.H() - 2 * in)))
+                          : r.x1 + in + int32_t(std::lround(t * (r.W() - 2 * in)));
   if (c.Track) {
     for (int part = 0; part < 2; part++) {
       Core::Rect a = vertical_ ? (part == 0 ? Core::Rect{track.x1, pos, track.x2, track.y2}

@@ -13,6 +13,7 @@ class SliderConfig : public Core::Object {
   int32_t TrackLeftFrame = 1, TrackRightFrame = 0;
   StateFrames ThumbFrames;
   int32_t TrackThickness = 10;
+  int32_t TravelInset = 0;  // the thumb's travel stops this far inside both ends
   Point MinSize, MaxSize;
 };
 
@@ -38,6 +39,7 @@ class Slider : public Core::Group {
   void OnRelease(Core::Object*);
   void OnOutletChanged(Core::Object*);
   int32_t ValueAt(Point p) const;
+  int32_t Inset() const;
   bool vertical_;
   Ref<SliderConfig> cfg_;
   Core::Outlet<int32_t> outlet_;

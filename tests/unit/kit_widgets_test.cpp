@@ -151,6 +151,21 @@ TEST_F(KitWidgets, SliderFollowsTheFinger) {
   EXPECT_EQ(v->CurrentValue(), 75);  // the top is the maximum
 }
 
+TEST_F(KitWidgets, SliderWithATravelInsetReachesItsEndsInsideItsBounds) {
+  auto look = New<WidgetSet::SliderConfig>();
+  look->TravelInset = 20;
+  drv.TapGap = 400;  // separate taps, not a series
+  auto v = Put<WidgetSet::VerticalSlider>({400, 100, 440, 300});
+  v->SetAppearance(look);
+  v->SetRange(0, 100);
+  drv.Tap({420, 120});  // the inset top: the maximum
+  EXPECT_EQ(100, v->CurrentValue());
+  drv.Tap({420, 200});
+  EXPECT_EQ(50, v->CurrentValue());
+  drv.Tap({420, 295});  // beyond the inset bottom: the minimum
+  EXPECT_EQ(0, v->CurrentValue());
+}
+
 // Properties as the device object has them: const getters, setters that
 // return a value, and uint8 flags.
 class Device : public Object {

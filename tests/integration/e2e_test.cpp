@@ -265,7 +265,8 @@ TEST_F(EndToEnd, ToolsOnBothLinksAreFoundRegisteredAndConnectedWithTheConnectSeq
   // and the connect-time sequence first on the command connection.
   for (auto [n, model, tdx] : {std::tuple{kW1, 4, kTdxW1}, std::tuple{kE2, 5, kTdxE2}}) {
     EXPECT_EQ(1, sim.CommandClients(n)) << n;
-    EXPECT_TRUE(sim.EventConnected(n)) << n;
+    // The tool may take its side of a connection a moment after ours is up.
+    EXPECT_TRUE(toolsim::Sim::WaitFor([&, n = n] { return sim.EventConnected(n); }, 2000)) << n;
     auto want = ConnectSequence(model, tdx);
     EXPECT_EQ(want, Head(Requests(n), want.size())) << "tool " << n;
   }

@@ -29,9 +29,17 @@ class Ftp : public ::testing::Test {
     chmod("ftpasswd", 0755);
   }
   void TearDown() override { kill_ftpd(); }
+  // The pid the server wrote; its file may exist a moment before the number is in it.
   pid_t ServerPid() {
-    nettest::WaitFor([&] { return g_file_test((dir / "proftpd.pid").c_str(), G_FILE_TEST_EXISTS); }, 3000);
-    return (pid_t)atoi(test::ReadFile(dir / "proftpd.pid").c_str());
+    pid_t pid = 0;
+    nettest::WaitFor(
+        [&] {
+          if (g_file_test((dir / "proftpd.pid").c_str(), G_FILE_TEST_EXISTS))
+            pid = (pid_t)atoi(test::ReadFile(dir / "proftpd.pid").c_str());
+          return pid > 0;
+        },
+        3000);
+    return pid;
   }
   test::TempDir dir;
 };

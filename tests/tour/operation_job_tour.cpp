@@ -17,6 +17,7 @@
 #include "gui/page/operation/status_bar.hpp"
 #include "native/io.h"
 #include "native/job.h"
+#include "native/setting.h"
 #include "native/tools.h"
 #include "tests/support/support.hpp"
 #include "tests/tour/tour.hpp"
@@ -167,7 +168,7 @@ Register fasteningImage("operation", "job", "fastening-picture", [](Stage& s) {
   auto page = Running(s, {{STEP_FASTENING, Fastening(4, true)}}, 0);
   page->ImageView->PaintCircle(0, 2, true);
   page->ImageView->OnSetCdx(1);
-}, 150);
+}, 650);  // the current circle blinks: shown again 600 ms after it was made current
 
 Register input("operation", "job", "input", [](Stage& s) {
   setting.io.input[3] = 9;  // Skip

@@ -6,7 +6,7 @@
 namespace Page {
 
 namespace {
-constexpr int32_t kTop = 80;  // first line
+constexpr int32_t kTop = 95;  // first line
 constexpr Graphics::Color kLineInk = Graphics::Hex(0x313131);
 }  // namespace
 

@@ -304,7 +304,8 @@ TEST_P(StatusInputTest, PassesWhenEveryPlainInputHasItsLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StatusInputTest,
-                         ::testing::Values(StatusCase{2, 0, 1, "Status high"}, StatusCase{3, 1, 0, "Status low"}));
+                         ::testing::Values(StatusCase{2, 0, 1, "Status high"}, StatusCase{3, 1, 0, "Status low"}),
+                         [](const auto& info) { return std::string(info.param.mode == 2 ? "High" : "Low"); });
 
 TEST_F(OperationWithJobTest, AStatusStepWhoseInputsAreMetPassesAtOnce) {
   test::WriteFile(Gpio(gpio_in_no[4]) + "/value", "1\n");

@@ -5,9 +5,11 @@
 #include <functional>
 
 #include "gui/page/operation/operation_with_job.hpp"
+#include "gui/unit/bitmap.hpp"
 #include "native/io.h"
 #include "native/job.h"
 #include "tests/gui/screens_fixture.hpp"
+#include "tests/support/images.hpp"
 
 namespace {
 
@@ -435,6 +437,34 @@ TEST_F(OperationWithJobTest, AMessageStaysShownWhileAFollowingTimeDelayRuns) {
   EXPECT_TRUE(Shown("Put the part in"));
   Run(120);
   EXPECT_TRUE(Shown("Job OK !!!"));
+}
+
+// A picture shows over the screen while the full-screen mode is on; a tap on
+// it switches the mode off until "Full Screen" is pressed again.
+TEST_F(OperationWithJobTest, MessagePicturesFollowTheFullScreenMode) {
+  g_mkdir_with_parents("files/image", 0755);
+  test::WriteJpeg("files/image/part.jpg", 64, 48, 3, 200, 120, 40);
+  auto picture = [](Step_t& s) { g_strlcpy(s.message.image, "files/image/part.jpg", sizeof s.message.image); };
+  int32_t jdx = MakeJob("Pictures", {{STEP_MESSAGE, picture}, {STEP_DELAY, Delay(2, 0)},
+                                     {STEP_MESSAGE, picture}, {STEP_DELAY, Delay(2, 0)},
+                                     {STEP_MESSAGE, Message("no picture")}, {STEP_DELAY, Delay(2, 0)}});
+  Open();
+  page->JobLoad(jdx);
+  Run(200);
+  EXPECT_TRUE(page->ImageView->IsShown());
+  Touch(*page->ImageView->Touch);
+  EXPECT_FALSE(page->FullScreenMode);
+  EXPECT_FALSE(page->ImageView->IsShown());
+  Run(2200);
+  EXPECT_EQ(3, page->Sdx);
+  EXPECT_FALSE(page->ImageView->IsShown()) << "pictures stay hidden";
+  EXPECT_TRUE(page->MsgPanel->IsShown());
+  ASSERT_TRUE(TapText("Full Screen"));
+  EXPECT_TRUE(page->ImageView->IsShown());
+  Run(2200);
+  EXPECT_EQ(5, page->Sdx);
+  EXPECT_FALSE(page->ImageView->IsShown()) << "a message without a picture hides it";
+  EXPECT_TRUE(Bitmap::BitmapOperImageView()->OnGetName().empty());
 }
 
 // Skip, reset step and reset job keep the step index and the counts in range.

@@ -245,6 +245,52 @@ TEST_F(PendingResultsTools, TheToolBeingFetchedDropsOutAndTheNextChosenToolIsFet
   EXPECT_EQ(0, host->live);
 }
 
+TEST_F(PendingResultsTools, AToolBackWithStoredResultsWhileFetchingIsDecidedByASecondOk) {
+  ASSERT_NO_FATAL_FAILURE(Start({3, 0}, true));
+  auto dev = Application::Device();
+  ASSERT_TRUE(EnterAndOpen());
+  Tap(*Row(0)->BackupButton);
+  sim.RefuseWrites(1, 4016, true);  // the first tool stalls after one result
+  Tap(*Manager()->OkButton);
+  ASSERT_TRUE(GuiUntil([&] { return get_fet_len() == 1; }));
+  EXPECT_FALSE(Manager()->OkButton->Enabled());
+
+  // The second tool drops out, stores two results meanwhile and comes back.
+  sim.CloseConnections(2);
+  ASSERT_TRUE(GuiUntil([&] { return State(1) != (uint32_t)TOOL_STATE_CONNECTED; }));
+  for (int i = 1; i <= 2; i++) {
+    toolsim::Result r;
+    r.screw = (uint16_t)(20 + i);
+    sim.Fasten(2, r);
+  }
+  int calls = 0;
+  ASSERT_TRUE(GuiUntil([&] {
+    if (calls++ % 40 == 0) Disco_Send_ScanReq(0);
+    return Manager()->OkButton->Enabled();
+  }));
+  driver->Pass();
+  EXPECT_EQ(2, dev->PendingResults[1]);
+  EXPECT_EQ("2 ea", Core::TextOf(*Row(1)->DataText));
+  EXPECT_TRUE(Row(1)->BackupButton->Visible());
+  EXPECT_TRUE(Row(0)->ValueBar->Visible());
+
+  // The second "OK" adds it behind the running tool and leaves that one alone.
+  Tap(*Row(1)->BackupButton);
+  Tap(*Manager()->OkButton);
+  EXPECT_EQ(4, host->Results->PendingTotal);
+  EXPECT_EQ(0, host->Results->BackupTdx);
+  EXPECT_EQ(2, Row(1)->ValueBar->MaxValue());
+  EXPECT_EQ(1, Row(0)->ValueBar->CurrentValue());
+  EXPECT_EQ(3, Row(0)->ValueBar->MaxValue());
+
+  // The stalled tool drops out: the second one is fetched and the manager closes.
+  sim.SetSilent(1, true);
+  ASSERT_TRUE(GuiUntil([&] { return !Manager(); })) << get_fet_len();
+  EXPECT_EQ((std::vector<int>{11, 21, 22}), LoggedScrews());
+  EXPECT_EQ(1, sim.Reg(2, 4015));
+  EXPECT_EQ(0, host->live);
+}
+
 // A result taken whose acknowledgement never reached the tool is sent again
 // after a reconnect; the device layer acknowledges it without passing it on,
 // so the count read at the connect stays one too high. The fetch ends anyway,

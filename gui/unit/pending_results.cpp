@@ -73,6 +73,7 @@ bool PendingResults::Fetching() const { return BackupManagerPopup && BackupManag
 // ---- entry -------------------------------------------------------------------
 
 void PendingResults::Entry() {
+  if (ManagerOpen()) return;  // a transfer being decided or running goes on
   auto dev = Device();
   bool on = dev->OnGetBackupManager();
   if (on || policy.clearAlways) dev->ClearNoPendingEvent();

@@ -70,6 +70,7 @@ class PendingResults : public Core::Object {
   std::function<void(int kind, const Core::String& title, const Core::String& message)> OpenDialog;
 
   // ---- entry and the manager -------------------------------------------------
+  // The entry check (nothing while the manager is open).
   void Entry();
   void OnTimer(Core::Object* sender);
   void OpenBackupManager();

@@ -105,6 +105,32 @@ class PendingResultsTools : public tools_env::ToolsEnv {
   }
   Core::Ref<Unit::BackupDataToolItem> Row(int tdx) { return Manager()->Row(tdx); }
   void Tap(const Core::View& v) { test::TouchView(*driver, v); }
+  // Two tools, the first with 3 stored results chosen for fetching; it
+  // stalls after one (its acknowledgements are refused). The second drops
+  // out, stores two results meanwhile and comes back: "OK" is offered again.
+  void StallFirstAndBringSecondBack() {
+    ASSERT_NO_FATAL_FAILURE(Start({3, 0}, true));
+    ASSERT_TRUE(EnterAndOpen());
+    Tap(*Row(0)->BackupButton);
+    sim.RefuseWrites(1, 4016, true);
+    Tap(*Manager()->OkButton);
+    ASSERT_TRUE(GuiUntil([&] { return get_fet_len() == 1; }));
+    EXPECT_FALSE(Manager()->OkButton->Enabled());
+    sim.CloseConnections(2);
+    ASSERT_TRUE(GuiUntil([&] { return State(1) != (uint32_t)TOOL_STATE_CONNECTED; }));
+    for (int i = 1; i <= 2; i++) {
+      toolsim::Result r;
+      r.screw = (uint16_t)(20 + i);
+      sim.Fasten(2, r);
+    }
+    int calls = 0;
+    ASSERT_TRUE(GuiUntil([&] {
+      if (calls++ % 40 == 0) Disco_Send_ScanReq(0);
+      return Manager()->OkButton->Enabled();
+    }));
+    ASSERT_TRUE(GuiUntil([&] { return sim.EventConnected(2); }));  // the tool's side may come later
+    driver->Pass();
+  }
   // Rows of today's CSV log (header left out).
   std::vector<std::vector<std::string>> CsvRows() {
     std::vector<std::vector<std::string>> rows;
@@ -246,30 +272,8 @@ TEST_F(PendingResultsTools, TheToolBeingFetchedDropsOutAndTheNextChosenToolIsFet
 }
 
 TEST_F(PendingResultsTools, AToolBackWithStoredResultsWhileFetchingIsDecidedByASecondOk) {
-  ASSERT_NO_FATAL_FAILURE(Start({3, 0}, true));
-  auto dev = Application::Device();
-  ASSERT_TRUE(EnterAndOpen());
-  Tap(*Row(0)->BackupButton);
-  sim.RefuseWrites(1, 4016, true);  // the first tool stalls after one result
-  Tap(*Manager()->OkButton);
-  ASSERT_TRUE(GuiUntil([&] { return get_fet_len() == 1; }));
-  EXPECT_FALSE(Manager()->OkButton->Enabled());
-
-  // The second tool drops out, stores two results meanwhile and comes back.
-  sim.CloseConnections(2);
-  ASSERT_TRUE(GuiUntil([&] { return State(1) != (uint32_t)TOOL_STATE_CONNECTED; }));
-  for (int i = 1; i <= 2; i++) {
-    toolsim::Result r;
-    r.screw = (uint16_t)(20 + i);
-    sim.Fasten(2, r);
-  }
-  int calls = 0;
-  ASSERT_TRUE(GuiUntil([&] {
-    if (calls++ % 40 == 0) Disco_Send_ScanReq(0);
-    return Manager()->OkButton->Enabled();
-  }));
-  driver->Pass();
-  EXPECT_EQ(2, dev->PendingResults[1]);
+  ASSERT_NO_FATAL_FAILURE(StallFirstAndBringSecondBack());
+  EXPECT_EQ(2, Application::Device()->PendingResults[1]);
   EXPECT_EQ("2 ea", Core::TextOf(*Row(1)->DataText));
   EXPECT_TRUE(Row(1)->BackupButton->Visible());
   EXPECT_TRUE(Row(0)->ValueBar->Visible());
@@ -289,6 +293,23 @@ TEST_F(PendingResultsTools, AToolBackWithStoredResultsWhileFetchingIsDecidedByAS
   EXPECT_EQ((std::vector<int>{11, 21, 22}), LoggedScrews());
   EXPECT_EQ(1, sim.Reg(2, 4015));
   EXPECT_EQ(0, host->live);
+}
+
+// The running tool drops out while "OK" is offered again for a tool that came
+// back: nothing is left to fetch, but the manager waits for that decision;
+// "Clear" for it then closes the manager.
+TEST_F(PendingResultsTools, ClearForTheToolThatCameBackClosesTheManagerWhenNothingIsLeft) {
+  ASSERT_NO_FATAL_FAILURE(StallFirstAndBringSecondBack());
+  sim.SetSilent(1, true);
+  ASSERT_TRUE(GuiUntil([&] { return host->Results->PendingTotal == 0; }));
+  GuiPass();
+  ASSERT_TRUE(Manager());
+  Tap(*Manager()->OkButton);
+  EXPECT_FALSE(Manager());
+  EXPECT_EQ(2, sim.Reg(2, 4015));
+  EXPECT_EQ(0, Application::Device()->PendingResults[1]);
+  EXPECT_EQ(1, get_fet_len());
+  EXPECT_TRUE(driver->Modals().empty());
 }
 
 // A result taken whose acknowledgement never reached the tool is sent again
@@ -312,6 +333,8 @@ TEST_F(PendingResultsTools, AResultTheToolSendsAgainEndsTheFetchWithoutALogLine)
     if (calls++ % 40 == 0) Disco_Send_ScanReq(0);
     return Manager() != nullptr;
   }));
+  // The tool's side of the new event connection may come a moment after ours.
+  ASSERT_TRUE(GuiUntil([&] { return sim.EventConnected(1); }));
   EXPECT_EQ(1, Application::Device()->PendingResults[0]);
   driver->Pass();
   Tap(*Row(0)->BackupButton);

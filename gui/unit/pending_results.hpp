@@ -10,10 +10,12 @@
 //   Results->Entry();                                      // on entry
 // and from the screen's own handlers:
 //   FastenEvent:          if (Results->FastenEventProc(tdx)) return;  // a stored result, handled
-//                         ... the live result ...
+//                         ... the live result (TakeResult reads, acknowledges
+//                         and logs it the same way) ...
 //   UpdateRegtoolsEvent:  Results->UpdateRegtoolsProc(tdx, state);
-//                         (the job screen calls ToolConnected / ToolLost itself,
-//                         around its own steps for the due tool)
+//                         (the job screen calls ToolConnected, with the setting
+//                         on only, and ToolLost itself around its own steps for
+//                         the due tool; TakeBack keeps its DisconnFlag case)
 //   leaving the screen:   Results->Leave();
 // Everything runs in the GUI thread.
 #pragma once

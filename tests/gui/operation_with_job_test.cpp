@@ -757,4 +757,36 @@ TEST_F(OperationWithJobTest, ABarcodeDelayStepEndsOnItsCode) {
   EXPECT_EQ(1, page->Sdx);
 }
 
+// With a job running, a job chosen in the selector is confirmed first;
+// Cancel there leaves the selector open. With "job sel without pwd" off the
+// selector needs the password, and Cancel there opens nothing.
+TEST_F(OperationWithJobTest, OpenJobWhileAJobRunsAsksFirst) {
+  int32_t a = MakeJob("Alpha", {{STEP_INPUT, Input(0, {5})}});
+  int32_t b = MakeJob("Beta", {{STEP_INPUT, Input(0, {5})}});
+  Open();
+  page->JobLoad(a);
+  Run(100);
+  ASSERT_TRUE(TapText("Open Job"));
+  ASSERT_TRUE(page->JobSelector);
+  ASSERT_TRUE(TapText("Beta"));
+  ASSERT_TRUE(page->Confirm);
+  EXPECT_EQ("The running job is stopped.\nDo you want to run it?", Text(page->Confirm->Message));
+  Touch(*page->Confirm->CancelButton);
+  EXPECT_FALSE(page->Confirm);
+  ASSERT_TRUE(page->JobSelector) << "still open";
+  EXPECT_EQ(a, page->Jdx);
+  ASSERT_TRUE(TapText("Beta"));
+  ConfirmOk();
+  EXPECT_FALSE(page->JobSelector);
+  EXPECT_EQ(b, page->Jdx);
+
+  dev->OnSetJobSelWithoutPwd(false);
+  ASSERT_TRUE(TapText("Open Job"));
+  ASSERT_TRUE(page->Password);
+  EXPECT_FALSE(page->JobSelector);
+  Touch(*page->Password->CancelButton);
+  EXPECT_FALSE(page->Password);
+  EXPECT_FALSE(page->JobSelector);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "gui/page/operation/operation_with_job.hpp"
 #include "kit/core/examine.hpp"
 #include "kit/testing/driver.hpp"
+#include "native/io.h"
 #include "native/job.h"
 #include "native/operation.h"
 #include "native/setting.h"
@@ -47,11 +48,19 @@ class OperationWithJobResults : public tools_env::ToolsEnv {
     EwDriver_Deinitialize();
     Core::ResetRuntime();
     Core::Clock::UseVirtual(false);
+    unsetenv("QTD_ROOT");
   }
   // Tools K1, K2 (model 2) registered and connected, stored[k] results kept
   // by tool k + 1; then the GUI on the real device object.
   void Start(const std::vector<int>& stored, bool backupManager = false) {
     setting = dft_setting;
+    // The digital outputs as sysfs files under a test root.
+    for (int p = 0; p < GPIO_PORTS; p++) {
+      std::string d = dir / ("root/sys/class/gpio/gpio" + std::to_string(gpio_out_no[p]));
+      g_mkdir_with_parents(d.c_str(), 0755);
+      test::WriteFile(d + "/value", "0\n");
+    }
+    setenv("QTD_ROOT", (dir / "root").c_str(), 1);
     for (size_t k = 0; k < stored.size(); k++) AddTool("K" + std::to_string(k + 1), 2);
     StartAll();
     DiscoverAndRegisterAll();
@@ -134,6 +143,10 @@ class OperationWithJobResults : public tools_env::ToolsEnv {
     EXPECT_TRUE(fet_get_item(i, &item));
     return item;
   }
+  // Output port p's level as the kernel file holds it.
+  int Out(int p) const {
+    return test::ReadFile(dir / ("root/sys/class/gpio/gpio" + std::to_string(gpio_out_no[p]) + "/value")) == "1\n";
+  }
   int Sounds(int n) const { return (int)std::count(sounds.begin(), sounds.end(), n); }
 
   std::unique_ptr<Core::TestDriver> driver;
@@ -147,7 +160,14 @@ TEST_F(OperationWithJobResults, TwoFasteningStepsOnTwoToolsAreJudgedLoggedAndDri
   ASSERT_NO_FATAL_FAILURE(Start({0, 0}));
   sim.SetReg(1, 15 * 1 + 2, 1250);  // target torque of preset 2
   int32_t jdx = MakeJob("Door", {{0, 1, 2, "Hinge"}, {1, 0, 1, "Latch"}});
+  for (int f = 1; f <= 5; f++) setting.io.output[f - 1] = (uint32_t)f;  // Fastening OK .. Job OK on outputs 0..4
   Open();
+  // Which pulses are on, outputs 0..4.
+  auto pulses = [&] {
+    std::string on;
+    for (int p = 0; p < 5; p++) on += Out(p) ? '1' : '0';
+    return on;
+  };
   // Entry: both tools get auto lock and live results with their stored ones.
   for (int n = 1; n <= 2; n++) EXPECT_EQ((std::vector<std::string>{"w283=1", "w4015=1"}), Writes(sim.Accesses(n)));
   page->JobLoad(jdx);
@@ -163,6 +183,9 @@ TEST_F(OperationWithJobResults, TwoFasteningStepsOnTwoToolsAreJudgedLoggedAndDri
   // OK on the first screw.
   sim.ClearAccesses(1);
   Send(1, Res(1, 1, 1262));
+  EXPECT_EQ("10000", pulses());
+  driver->RunFor(100);
+  EXPECT_EQ("00000", pulses());
   EXPECT_EQ(1, page->ScrewDone);
   EXPECT_EQ(1, f.Sign);
   EXPECT_EQ("1", Text(f.CounterText));
@@ -170,6 +193,7 @@ TEST_F(OperationWithJobResults, TwoFasteningStepsOnTwoToolsAreJudgedLoggedAndDri
   EXPECT_EQ(1, Sounds(0));
   // NG on the second: not counted, the tool's error text from its parameter map.
   Send(1, Res(2, 2, 1603, 104));
+  EXPECT_EQ("01000", pulses());
   EXPECT_EQ(1, page->ScrewDone);
   EXPECT_EQ(2, f.Sign);
   EXPECT_EQ("E104 : Under voltage", Text(f.ErrorText));
@@ -180,7 +204,9 @@ TEST_F(OperationWithJobResults, TwoFasteningStepsOnTwoToolsAreJudgedLoggedAndDri
   EXPECT_EQ("E3 : ", Text(f.ErrorText));
   EXPECT_EQ(0, page->Sdx);
   // Fastened again: OK, and the step is done and judged OK.
+  driver->RunFor(100);
   Send(1, Res(1, 2, 1251));
+  EXPECT_EQ("10100", pulses()) << "Fastening OK and Step OK";
   EXPECT_EQ(2, page->ScrewDone);
   EXPECT_EQ("", Text(f.ErrorText));
   EXPECT_EQ(0, page->StepNg);
@@ -196,12 +222,21 @@ TEST_F(OperationWithJobResults, TwoFasteningStepsOnTwoToolsAreJudgedLoggedAndDri
   EXPECT_EQ(1, sim.Reg(2, 247));
   EXPECT_EQ(0, sim.Reg(2, 4001));
   EXPECT_EQ(1, sim.Reg(1, 4001));
+  // The emergency lock released: only the step's tool is unlocked again.
+  dev->OnSetEmergencyLock(true);
+  GuiPass();
+  EXPECT_EQ(1, sim.Reg(2, 4001));
+  dev->OnSetEmergencyLock(false);
+  GuiPass();
+  EXPECT_EQ(0, sim.Reg(2, 4001));
+  EXPECT_EQ(1, sim.Reg(1, 4001));
   // A result of the other tool is logged, not judged.
   sim.SetReg(1, 4001, 0);
   Send(1, Res(1, 7));
   EXPECT_EQ(0, page->ScrewDone);
   Send(2, Res(1, 1));
   ASSERT_TRUE(GuiUntil([&] { return page->DisplayJobResult == 1; }));
+  EXPECT_EQ('1', pulses()[4]) << "Job OK";
   EXPECT_EQ(0, page->JobNg);
   EXPECT_EQ(3, page->JobScrewDone);
 
@@ -431,6 +466,52 @@ TEST_F(OperationWithJobResults, TheDueToolBackWithStoredResultsHasThemJudgedInIt
   EXPECT_EQ(1, sim.Reg(1, 247));
   EXPECT_EQ(0, sim.Reg(1, 4001));
   EXPECT_EQ(0, page->DisconnFlag[0]);
+}
+
+// With the bit socket tray in slave mode the step's socket is chosen on the
+// tray and the tray's alarm decides whether the step's tool may work.
+TEST_F(OperationWithJobResults, TheTrayUnlocksTheStepsToolOnlyWithoutAlarm) {
+  ASSERT_NO_FATAL_FAILURE(Start({0, 0}));
+  static std::vector<std::pair<uint32_t, uint32_t>> pushed;
+  static int forced;
+  pushed.clear();
+  forced = 0;
+  auto& n = dev->nativeServices;
+  n.bstStatus = [] { return 2; };  // open
+  n.bstPreset = [] { return (int32_t)0; };
+  n.bstAlarm = [] { return (int32_t)1; };
+  n.bstOpmode = [] { return (int32_t)0; };
+  n.bstNoSocket = [] { return (int32_t)4; };
+  n.bstSetAlarm = [](int32_t) { forced++; };
+  n.bstPush = [](uint32_t reg, uint32_t value) { pushed.emplace_back(reg, value); };
+  dev->OnSetBitSocketTray(true);
+  int32_t jdx = MakeJob("Tray", {{0, 2, 2, "Socket"}});
+  Open();
+  page->JobLoad(jdx);
+  ASSERT_TRUE(GuiUntil([&] { return page->Sdx == 0 && page->StepTdx == 0; }));
+  ASSERT_FALSE(pushed.empty());
+  EXPECT_EQ(std::make_pair(3200u, 3u), pushed.back()) << "socket of preset 3";
+  EXPECT_EQ(1, forced);
+  EXPECT_EQ(1, sim.Reg(1, 4001)) << "locked until the tray agrees";
+  auto tray = [&](uint32_t changed, uint32_t alarm, uint32_t mode) {
+    dev->TriggerBstEvent(changed, 2, alarm, mode);
+    GuiPass();
+  };
+  tray(2, 0, 0);
+  EXPECT_EQ(0, sim.Reg(1, 4001));
+  EXPECT_EQ(1, sim.Reg(2, 4001));
+  tray(2, 5, 0);
+  EXPECT_EQ(1, sim.Reg(1, 4001)) << "alarm";
+  tray(2, 0, 0);
+  EXPECT_EQ(0, sim.Reg(1, 4001));
+  dev->TriggerBstCommFail(1);
+  GuiPass();
+  EXPECT_EQ(1, sim.Reg(1, 4001)) << "no communication";
+  tray(2, 0, 0);
+  tray(4, 0, 1);
+  EXPECT_EQ(1, sim.Reg(1, 4001)) << "master mode";
+  ASSERT_TRUE(page->Dialog1);
+  EXPECT_EQ("In With job mode,\nBST should operate in Slave mode", Text(page->Dialog1->Message));
 }
 
 }  // namespace

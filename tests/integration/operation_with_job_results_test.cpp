@@ -419,6 +419,33 @@ TEST_F(OperationWithJobResults, StoredResultsFetchedThroughTheBackupManagerAreLo
   EXPECT_EQ(0, Sounds(0)) << "stored results are not judged";
 }
 
+// With a job loaded when the manager opens there is no "Cancel"; the fetched
+// results belong to no step and count no screw, even of the step's tool.
+TEST_F(OperationWithJobResults, WithAJobLoadedTheManagerOffersNoCancelAndFetchedResultsCountNoScrew) {
+  ASSERT_NO_FATAL_FAILURE(Start({2, 0}, true));
+  int32_t jdx = MakeJob("Running", {{0, 0, 3, "Three"}});
+  Open();
+  page->JobLoad(jdx);
+  driver->RunFor(100);
+  auto m = page->Results->BackupManagerPopup;
+  ASSERT_TRUE(m);
+  EXPECT_FALSE(m->CancelButton->Visible());
+  EXPECT_FALSE(m->CancelButton->Enabled());
+  driver->Pass();
+  Tap(*m->Row(0)->BackupButton);
+  Tap(*m->OkButton);
+  ASSERT_TRUE(GuiUntil([&] { return !page->Results->ManagerOpen(); })) << get_fet_len();
+  ASSERT_EQ(2, get_fet_len());
+  for (auto& row : CsvRows()) EXPECT_EQ("", row[1]);
+  EXPECT_EQ(0, page->ScrewDone);
+  ASSERT_EQ(0, page->Sdx);
+  // Released for work as the step's tool: its screws and unlocked.
+  EXPECT_EQ(3, sim.Reg(1, 247));
+  EXPECT_EQ(0, sim.Reg(1, 4001));
+  Send(1, Res(1, 1));
+  EXPECT_EQ(1, page->ScrewDone) << "a live result again";
+}
+
 // With the setting off they arrive as ordinary results: judged by the step
 // that runs, each logged once.
 TEST_F(OperationWithJobResults, WithTheManagerOffStoredResultsArriveAsOrdinaryResults) {

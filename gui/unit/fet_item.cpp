@@ -103,6 +103,7 @@ void FetItem::Init() {
   NoText = Views::PutText(*this, {0, 0, 70, kFetRowHeight}, "No", "", Resources::FontN19(), Palette::Ink);
   TimeText = Views::PutText(*this, {70, 0, kFetFixedWidth, kFetRowHeight}, "Time", "", Resources::FontN19(),
                             Palette::Ink);
+  TimeText->SetWrapText(true);  // date above time where the column is too narrow
   const Core::Point ends[3][2] = {{{70, 0}, {70, kFetRowHeight}},
                                   {{kFetFixedWidth, 0}, {kFetFixedWidth, kFetRowHeight}},
                                   {{0, kFetRowHeight - 1}, {kFetRowWidth, kFetRowHeight - 1}}};
@@ -112,6 +113,14 @@ void FetItem::Init() {
     Lines[i]->SetColor(Palette::Grey);
     Add(Lines[i]);
   }
+}
+
+void FetItem::Blank() {
+  Background->SetColor(Graphics::Transparent);
+  NoText->SetString(u"");
+  TimeText->SetString(u"");
+  for (int k = 0; k < kFetColumns; k++)
+    if (Cells[k]) Cells[k]->SetVisible(false), CellLines[k]->SetVisible(false);
 }
 
 void FetItem::MakeCell(int k) {

@@ -49,6 +49,8 @@ class FetItem : public Core::Group {
   // Shows an item with the shown columns placed left to right after "Time";
   // cells are made on first use and kept for later items.
   void Fill(const FetItem_t& item, const FetWidths& widths, const FetSwitches& shown);
+  // Shows nothing (a row with no item behind it).
+  void Blank();
 
   Core::Ref<Views::Rectangle> Background;
   Core::Ref<Views::Text> NoText, TimeText;

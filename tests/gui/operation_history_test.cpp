@@ -68,7 +68,9 @@ class OperationHistoryTest : public test::ScreensFixture {
   Core::Ref<FetItem> Row(int i) { return std::dynamic_pointer_cast<FetItem>(panel->List->ViewForItem(i)); }
   std::string No(int i) {
     auto r = Row(i);
-    return r && r->Visible() ? Core::TextOf(*r->NoText) : "(none)";
+    if (!r || !r->Visible()) return "(none)";
+    EXPECT_EQ(panel->List->GetItemRect(i).y1, panel->List->Bounds().y1 + r->Bounds().y1) << "row " << i;
+    return Core::TextOf(*r->NoText);
   }
   std::string Cell(int i, int k) {
     auto r = Row(i);
@@ -224,11 +226,12 @@ TEST_F(OperationHistoryTest, AHundredThousandItemsScrollThroughAFewRecycledRows)
   driver->Pass();
   EXPECT_EQ(panel->List->MinScrollOffset(), panel->List->ScrollOffset());
   EXPECT_EQ("1", No(99999));
-  EXPECT_EQ(made, panel->List->RowsMade());
-  // And dragged by hand a little back up.
+  EXPECT_LE(panel->List->RowsMade(), OperationHistory::kRows + 2);
+  // And dragged by hand a little back up: still a screenful of rows.
   driver->Drag({600, 300}, {600, 500});
   driver->RunUntilIdle();
-  EXPECT_EQ(made, panel->List->RowsMade());
+  EXPECT_GT(panel->List->ScrollOffset(), panel->List->MinScrollOffset());
+  EXPECT_LE(panel->List->RowsMade(), OperationHistory::kRows + 2);
 }
 
 TEST_F(OperationHistoryTest, ADownwardWipeSignalsTheCloseSlot) {

@@ -1,7 +1,5 @@
 #include "gui/page/operation/operation_history.hpp"
 
-#include <cstring>
-
 #include "gui/application/device.hpp"
 #include "native/operation.h"
 #include "resources/palette.hpp"
@@ -90,11 +88,10 @@ void OperationHistory::OnLoadItem(Core::Object*) {
   auto row = std::dynamic_pointer_cast<Unit::FetItem>(List->CurrentView);
   if (!row) return;
   FetItem_t item;
-  bool found = Application::Device()->GetFetItemFromTop(List->CurrentItem, Holding ? HeldCount : 0, item);
-  if (!found) memset(&item, 0, sizeof item);
-  row->Fill(item, Widths, Unit::FetColumnSwitches());
-  row->SetVisible(found);
-  row->SetBounds({0, 0, List->Bounds().W(), Unit::kFetRowHeight});
+  if (Application::Device()->GetFetItemFromTop(List->CurrentItem, Holding ? HeldCount : 0, item))
+    row->Fill(item, Widths, Unit::FetColumnSwitches());
+  else
+    row->Blank();
 }
 
 void OperationHistory::ShowNewest() {

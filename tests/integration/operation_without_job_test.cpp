@@ -313,4 +313,56 @@ TEST_F(OperationWithoutJobTools, HistoryColumnsFollowTheLogSettings) {
   EXPECT_FALSE(row->Cells[5]);
 }
 
+TEST_F(OperationWithoutJobTools, EntryReleasesTheToolsAndLeavingLocksThemAll) {
+  StartWith({2, 4});
+  for (int n = 1; n <= 2; n++) sim->SetReg(n, 283, 1), sim->SetReg(n, 4001, 1);
+  Open();
+  for (int n = 1; n <= 2; n++) {
+    EXPECT_EQ(0, sim->Reg(n, 4001)) << n;
+    EXPECT_EQ(0, sim->Reg(n, 283)) << n;
+    EXPECT_EQ(1, sim->Reg(n, 4015)) << n;
+  }
+  Core::signal(screen->BackArea->OnRelease, screen->BackArea.get());
+  program.RunFor(100);
+  EXPECT_FALSE(Home()->OpenScreen(Page::Home::OperationWithoutJob));
+  EXPECT_EQ(0, Application::Device()->CurrPage);
+  for (int n = 1; n <= 2; n++) {
+    EXPECT_EQ(1, sim->Reg(n, 4001)) << n;
+    EXPECT_EQ(0, sim->Reg(n, 4015)) << n;
+  }
+  // Results now stay on the tools.
+  toolsim::Result r;
+  sim->Fasten(1, r);
+  program.RunFor(300);
+  EXPECT_EQ(0, get_fet_len());
+  EXPECT_EQ(1, sim->Stored(1));
+}
+
+TEST_F(OperationWithoutJobTools, BarcodeResultsChooseThePresetFromTheToolsTable) {
+  StartWith({2}, [] { Application::Device()->OnSetBarcodeIF(1); });
+  auto dev = Application::Device();
+  int tdx = tdxOf[1];
+  dev->SetSettingBarcodeTdx(tdx, true);
+  ASSERT_EQ(0, dev->BarcodeAddPreset(tdx, u"xxABCyy", 1, 3, 5, 4));
+  ASSERT_EQ(0, dev->BarcodeAddPreset(tdx, u"CODE1", 0, 0, 0, 7));
+  ASSERT_EQ(0, dev->BarcodeAddPreset(tdx, u"CODE1", 0, 0, 0, 9));
+  Open();
+  struct Case {
+    std::string code;
+    uint16_t preset;  // register 4004 afterwards; 0: untouched
+  } cases[] = {{"CODE1", 7}, {"zzABCqq", 4}, {"zzAB", 0}, {"CODE2", 0}, {"ABC", 0}};
+  int items = 0;
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    sim->SetReg(1, 4004, 0);
+    toolsim::Result r;
+    r.status = 7;
+    r.barcode = c.code;
+    sim->Fasten(1, r);
+    ASSERT_TRUE(WaitItems(++items));
+    EXPECT_EQ(c.preset, sim->Reg(1, 4004));
+    EXPECT_EQ(c.code, std::string(Item(items - 1).barcode)) << "logged with the result's code";
+  }
+}
+
 }  // namespace

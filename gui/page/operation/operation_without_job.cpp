@@ -461,7 +461,7 @@ void OperationWithoutJob::BstCommFailProc(Core::Object* sender) {
 
 void OperationWithoutJob::EmergencyLockProc(Core::Object*) {
   auto dev = Application::Device();
-  if (dev->EmergencyLock) return;  // the device object has locked every tool
+  if (dev->EmergencyLock || leaving_) return;  // the device object has locked every tool
   int32_t n = dev->GetRegtoolsLen();
   for (int32_t t = 0; t < n; t++) {
     if (dev->OnGetBitSocketTray() && t == BstTdx)
@@ -492,6 +492,12 @@ void OperationWithoutJob::TouchHandler(Core::Object* sender) {
   }
   if (area != BackArea.get()) return;
   dev->SoundTap();
+  // Nothing takes a tool back once it is locked for leaving; results already
+  // on their way are still taken while the screen exists.
+  for (auto& h : {RegtoolsHandler, BcodeHandler, BstHandler, BstCommFailHandler}) h->Enabled = false;
+  BackupTimer->SetEnabled(false);
+  BstTimer->SetEnabled(false);
+  leaving_ = true;
   int32_t n = dev->GetRegtoolsLen();
   for (int32_t t = 0; t < n; t++) {
     dev->SetToolLock(t, 1);

@@ -1,7 +1,9 @@
 // The operation history panel and its rows: the columns the log switches
 // choose, newest first, holding and clearing, and a long history scrolled
 // through with a handful of recycled rows.
+#include <array>
 #include <cstring>
+#include <functional>
 
 #include "gui/page/operation/operation_history.hpp"
 #include "gui/unit/error_item.hpp"
@@ -45,7 +47,8 @@ class OperationHistoryTest : public test::ScreensFixture {
   void SetColumns(const Unit::FetSwitches& on) {
     // Through the device object's setters, as the log settings page does.
     auto d = dev.get();
-    void (Application::DeviceClass::*setters[Unit::kFetColumns])(bool) = {
+    using Setter = void (Application::DeviceClass::*)(bool);
+    const std::array<Setter, Unit::kFetColumns> setters = {
         &Application::DeviceClass::OnSetLogJobName,   &Application::DeviceClass::OnSetLogStepName,
         &Application::DeviceClass::OnSetLogBarcode,   &Application::DeviceClass::OnSetLogToolname,
         &Application::DeviceClass::OnSetLogFtime,     &Application::DeviceClass::OnSetLogPreset,
@@ -57,7 +60,7 @@ class OperationHistoryTest : public test::ScreensFixture {
         &Application::DeviceClass::OnSetLogSnug,      &Application::DeviceClass::OnSetLogSeating,
         &Application::DeviceClass::OnSetLogClamp,     &Application::DeviceClass::OnSetLogPrevailing,
         &Application::DeviceClass::OnSetLogCompensation};
-    for (int k = 0; k < Unit::kFetColumns; k++) (d->*setters[k])(on[k]);
+    for (size_t k = 0; k < setters.size(); k++) std::invoke(setters[k], *d, on[k]);
   }
   void Open() {
     Start();

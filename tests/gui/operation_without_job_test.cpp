@@ -4,6 +4,8 @@
 // the buttons, the history panel, the tray warning and the log location.
 #include <glib.h>
 
+#include <cstring>
+
 #include "gui/page/operation/operation_without_job.hpp"
 #include "native/operation.h"
 #include "sim/toolsim/toolsim.hpp"
@@ -49,7 +51,7 @@ class OperationWithoutJobTest : public test::ScreensFixture {
     ASSERT_TRUE(screen);
   }
   // A result frame of tool tdx, delivered as the fastening thread delivers it.
-  void Result(int tdx, uint16_t status, uint16_t preset = 1, uint16_t torque = 1234) {
+  void Result(int tdx, uint16_t status, uint16_t preset = 1, uint16_t torque = 1234, const char* barcode = "") {
     toolsim::Sim sim;
     toolsim::ToolSpec spec;
     spec.model = tdx == 1 ? 4 : 2;  // as AddTools registers them
@@ -58,7 +60,12 @@ class OperationWithoutJobTest : public test::ScreensFixture {
     r.status = status;
     r.preset = preset;
     r.converted = torque;
+    r.barcode = barcode;
     auto f = sim.ResultFrame(1, r);
+    // The fastening thread packs the code's characters, one a register, into bytes.
+    size_t n = strlen(barcode), values = f.size() - 2 * n;
+    for (size_t i = 0; i < n; i++) f[values + i] = (uint8_t)barcode[i];
+    f.resize(values + n);
     dev->TriggerFastenFrame(tdx, static_cast<uint8_t*>(g_memdup2(f.data(), f.size())), (uint32_t)f.size());
     driver->Pass();
   }
@@ -97,7 +104,9 @@ TEST_F(OperationWithoutJobTest, EachStatusFlashesAndSoundsAsItShould) {
         EXPECT_EQ(kWhite, screen->TorqueText->GetColor());
         EXPECT_EQ(kWhite, screen->ToolText->GetColor());
       }
-      if (!now) EXPECT_EQ(kWhite, Panel()) << t;
+      if (!now) {
+        EXPECT_EQ(kWhite, Panel()) << t;
+      }
       lit = now;
       driver->RunFor(50);
     }
@@ -214,6 +223,47 @@ TEST_F(OperationWithoutJobTest, AMissingMicroSdSwitchesTheLogInsideAndTheResultI
   EXPECT_FALSE(screen->Dialog2) << "logged";
   EXPECT_EQ(1, dev->GetFetLen());
   EXPECT_TRUE(g_file_test(progrun::TodaysLog().c_str(), G_FILE_TEST_EXISTS));
+}
+
+TEST_F(OperationWithoutJobTest, ScannedCodesShowInAFadingBanner) {
+  AddTools(1);
+  struct Case {
+    int barcodeIf;
+    bool fromScanner;  // else in a barcode result
+    bool shown;
+  } cases[] = {{0, true, true}, {0, false, false}, {1, false, true}, {1, true, false}};
+  Start();
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.barcodeIf) + (c.fromScanner ? " scanner" : " result"));
+    dev->OnSetBarcodeIF(c.barcodeIf);
+    ASSERT_TRUE(TapText("Operation"));
+    driver->RunUntilIdle();
+    screen = std::dynamic_pointer_cast<OperationWithoutJob>(home->OpenScreen(Home::OperationWithoutJob));
+    ASSERT_TRUE(screen);
+    if (c.fromScanner)
+      dev->TriggerBcode("A1B2C3");
+    else
+      Result(0, 7, 1, 0, "A1B2C3");
+    driver->Pass();
+    auto banner = screen->BcodeDisp;
+    EXPECT_EQ(c.shown, banner && screen->IsDialog(banner.get()));
+    if (c.shown) {
+      EXPECT_EQ("A1B2C3", Core::TextOf(*banner->Text));
+      driver->RunFor(600);
+      // A second code while it fades: the text replaced, the fade started again.
+      dev->TriggerBcode("Z9");
+      Result(0, 7, 1, 0, "Z9");
+      driver->Pass();
+      EXPECT_EQ("Z9", Core::TextOf(*banner->Text));
+      EXPECT_GT(banner->Opacity(), 200);
+      driver->RunFor(1200);
+      EXPECT_FALSE(screen->IsDialog(banner.get())) << "gone when faded";
+    }
+    // The next case on a screen of its own.
+    Touch(*screen->BackArea);
+    driver->RunUntilIdle();
+    screen.reset();
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -83,13 +84,30 @@ class OperationWithoutJobTools : public ::testing::Test {
     auto app = std::dynamic_pointer_cast<Application::Application>(EwGetRoot());
     return app ? app->Home : nullptr;
   }
-  // Opens the screen from the home screen and waits until the tools listen.
-  void Open() {
+  // Opens the screen from the home screen and (unless told otherwise) waits
+  // until the tools send results.
+  void Open(bool waitForTools = true) {
     Home()->PresentOperation(nullptr);
     screen = std::dynamic_pointer_cast<OperationWithoutJob>(Home()->OpenScreen(Page::Home::OperationWithoutJob));
     ASSERT_TRUE(screen);
     ASSERT_EQ(3, Application::Device()->CurrPage);
+    if (!waitForTools) return;
     for (int n = 1; n <= sim->Count(); n++) ASSERT_TRUE(program.Run([&] { return sim->Reg(n, 4015) == 1; }, 5000));
+  }
+  // Each tool fastens count[n - 1] times while no screen takes results (A1 numbers them).
+  void Store(const std::vector<int>& count) {
+    for (int n = 1; n <= (int)count.size(); n++)
+      for (int i = 1; i <= count[(size_t)n - 1]; i++) {
+        toolsim::Result r;
+        r.a1 = (uint16_t)(n * 100 + i);
+        sim->Fasten(n, r);
+      }
+    for (int n = 1; n <= (int)count.size(); n++) ASSERT_EQ(count[(size_t)n - 1], sim->Stored(n));
+  }
+  std::vector<int> LoggedA1() {
+    std::vector<int> out;
+    for (int i = 0; i < get_fet_len(); i++) out.push_back(Item(i).values[FET_A1]);
+    return out;
   }
   bool WaitItems(int count, int ms = 20000) {
     return program.Run([&] { return get_fet_len() >= count; }, ms);
@@ -363,6 +381,62 @@ TEST_F(OperationWithoutJobTools, BarcodeResultsChooseThePresetFromTheToolsTable)
     EXPECT_EQ(c.preset, sim->Reg(1, 4004));
     EXPECT_EQ(c.code, std::string(Item(items - 1).barcode)) << "logged with the result's code";
   }
+}
+
+TEST_F(OperationWithoutJobTools, WithoutTheBackupManagerStoredResultsComeAsLiveOnes) {
+  StartWith({2, 4});
+  ASSERT_NO_FATAL_FAILURE(Store({2, 1}));
+  Open();
+  ASSERT_TRUE(WaitItems(3));
+  program.RunFor(300);
+  auto logged = LoggedA1();
+  ASSERT_EQ(3u, logged.size());
+  std::sort(logged.begin(), logged.end());
+  EXPECT_EQ((std::vector<int>{101, 102, 201}), logged);
+  for (int n = 1; n <= 2; n++) EXPECT_EQ(0, sim->Stored(n) + sim->Unacked(n)) << n;
+  EXPECT_NE("0.00", Text(screen->TorqueText)) << "shown like live results";
+}
+
+TEST_F(OperationWithoutJobTools, WithTheBackupManagerChosenStoredResultsAreFetchedOnce) {
+  StartWith({2, 2}, [] { Application::Device()->OnSetBackupManager(true); });
+  ASSERT_NO_FATAL_FAILURE(Store({3, 0}));
+  int stored = 1, other = 2;
+  for (int n = 1; n <= 2; n++) sim->SetReg(n, 283, 1), sim->SetReg(n, 4001, 1);
+  Open(false);
+  // The tool without stored results is released at once, results live only.
+  ASSERT_TRUE(program.Run([&] { return sim->Reg(other, 4015) == 2; }, 5000));
+  EXPECT_EQ(0, sim->Reg(other, 4001));
+  EXPECT_EQ(0, sim->Reg(other, 283));
+  EXPECT_EQ(0, sim->Reg(stored, 4015)) << "left alone until the operator has chosen";
+  EXPECT_EQ(1, sim->Reg(stored, 4001));
+  EXPECT_EQ(1, sim->Reg(stored, 283));
+  // The manager opens 100 ms later with the stored tool's three results.
+  ASSERT_TRUE(program.Run([&] { return screen->Results->ManagerOpen(); }, 2000));
+  auto m = screen->Results->BackupManagerPopup;
+  program.RunFor(50);
+  auto row = m->Row(tdxOf[stored]);
+  ASSERT_TRUE(row);
+  row->OnSetPP_backup(1);
+  Core::signal(m->OkButton->OnActivate, m->OkButton.get());
+  ASSERT_TRUE(program.Run([&] { return !screen->Results->ManagerOpen(); }, 10000)) << get_fet_len();
+  program.RunFor(300);
+  EXPECT_EQ((std::vector<int>{101, 102, 103}), LoggedA1());
+  auto rows = CsvRows();
+  ASSERT_EQ(3u, rows.size());
+  for (auto& r : rows) EXPECT_EQ("", r[1] + r[2]) << "no job, no step";
+  EXPECT_EQ(0, sim->Stored(stored) + sim->Unacked(stored));
+  EXPECT_EQ(0, sim->Reg(stored, 283)) << "released for work";
+  EXPECT_EQ(0, sim->Reg(stored, 4001));
+  EXPECT_EQ("0.00", Text(screen->TorqueText)) << "stored results are not shown";
+  EXPECT_EQ(3, screen->History->List->NoOfItems());
+
+  // Live results go on as usual.
+  toolsim::Result r;
+  r.a1 = 999;
+  r.converted = 777;
+  sim->Fasten(other, r);
+  ASSERT_TRUE(WaitItems(4));
+  EXPECT_EQ("7.77", Text(screen->TorqueText));
 }
 
 }  // namespace

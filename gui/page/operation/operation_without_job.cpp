@@ -111,12 +111,6 @@ void OperationWithoutJob::Init() {
                     "EffectNg");
   EtcEffect = effect(1, 1000, 0, &OperationWithoutJob::OnGetEffectEtc, &OperationWithoutJob::OnSetEffectEtc,
                      "EffectEtc");
-  BcodeDispEffect = Core::New<Effects::Int32Effect>();
-  BcodeDispEffect->Value1 = 255;
-  BcodeDispEffect->Value2 = 0;
-  BcodeDispEffect->CycleDuration = 1000;
-  BcodeDispEffect->NoOfCycles = 1;
-  BcodeDispEffect->OnFinished = Core::Slot(self, &OperationWithoutJob::DismissBcodeDisp);
 
   // The device object's events; the tool and scanner handlers wait for the entry.
   auto handler = [&](const Core::Ref<Core::SystemEvent>& ev, void (OperationWithoutJob::*proc)(Core::Object*),
@@ -133,27 +127,39 @@ void OperationWithoutJob::Init() {
   BstHandler = handler(dev->BstEvent, &OperationWithoutJob::OnBstEvent, true);
   BstCommFailHandler = handler(dev->BstCommFailEvent, &OperationWithoutJob::BstCommFailProc, true);
   Core::AttachObserver(Core::Slot(self, &OperationWithoutJob::EmergencyLockProc), dev.get(), "EmergencyLock");
-  auto timer = [&](void (OperationWithoutJob::*proc)(Core::Object*)) {
-    auto t = Core::New<Core::Timer>();
-    t->SetPeriod(100);
-    t->OnTrigger = Core::Slot(self, proc);
-    return t;
-  };
-  BackupTimer = timer(&OperationWithoutJob::OnTimer);
-  BstTimer = timer(&OperationWithoutJob::BstTimerProc);
+  BstTimer = Core::New<Core::Timer>();
+  BstTimer->SetPeriod(100);
+  BstTimer->OnTrigger = Core::Slot(self, &OperationWithoutJob::BstTimerProc);
 
   History = Core::New<OperationHistory>();
   History->OnClose = Core::Slot(self, &OperationWithoutJob::WipeOnBottom);
 
+  Core::WeakRef<OperationWithoutJob> weak = self;
+  auto hook = [weak](void (OperationWithoutJob::*method)(int32_t)) {
+    return [weak, method](int32_t tdx) {
+      if (auto s = weak.lock()) ((*s).*method)(tdx);
+    };
+  };
+  Results = Core::New<Unit::PendingResults>();
+  Results->Setup(Unit::PendingResults::WithoutJob(), *this);
+  Results->PrepareTool = hook(&OperationWithoutJob::PrepareTool);
+  Results->ReleaseTool = hook(&OperationWithoutJob::ReleaseTool);
+  Results->LeaveScreen = [weak] {
+    if (auto s = weak.lock()) s->LeaveScreen();
+  };
+  Results->RefreshHistory = [weak] {
+    if (auto s = weak.lock()) s->History->Refresh();
+  };
+  Results->OpenDialog = [weak](int kind, const Core::String& title, const Core::String& message) {
+    auto s = weak.lock();
+    if (s && kind == 1) s->OpenDialog1(title, message);
+    if (s && kind == 2) s->OpenDialog2(title, message);
+  };
+
   // Entry.
   for (auto& p : Presets) p = Core::New<Unit::Preset_t>();
   UpdatePresetAll();
-  dev->ClearNoPendingEvent();
-  int32_t n = dev->GetRegtoolsLen();
-  bool stored = false;
-  for (int32_t t = 0; t < n; t++)
-    if (dev->GetTdxToolConn(t) && !TakeTool(t)) stored = true;
-  if (stored) BackupTimer->SetEnabled(true);
+  Results->Entry();
   if (dev->OnGetBarcodeIF() == 0) BcodeHandler->Enabled = true;
   RegtoolsHandler->Enabled = true;
   BstTimer->SetEnabled(true);
@@ -190,56 +196,42 @@ void OperationWithoutJob::FastenEventProc(Core::Object* sender) {
   auto data = ContextOf<Unit::TdxData>(sender);
   if (!data) return;
   int32_t t = data->Tdx;
-  auto dev = Application::Device();
-  if (t < 0 || t >= (int32_t)dev->PendingResults.size()) return;
-  if (dev->PendingResults[(size_t)t] >= 1) {
-    // A stored result: fetched by the backup data manager.
-    return;
-  }
-  LiveResult(t);
+  if (t < 0 || t >= (int32_t)Presets.size()) return;
+  if (Results->FastenEventProc(t)) return;  // a stored result, fetched and logged
+  auto r = Results->TakeResult(t, -1, -1, Results->BarcodeMode());
+  LiveResult(t, *r);
 }
 
-void OperationWithoutJob::LiveResult(int32_t t) {
+void OperationWithoutJob::LiveResult(int32_t t, const Unit::FastenEventData& r) {
   auto dev = Application::Device();
-  auto r = dev->GetFastenEventData(t);
-  dev->MbusWriteTdx(t, kRegAck, 1);
-  if (dev->OnGetLogPath() == 1 && dev->CheckFileDirExist(u"/dev/mmcblk1p1") != 0) {
-    dev->OnSetLogPath(0);
-    dev->SaveSetting();
-    OpenDialog1(u"Message", u"Micro SD does not exist.\nThe log location has been changed\nto internal automatically.");
-  }
-  int32_t logged = dev->WriteEventLog(-1, -1, t, r, dev->OnGetBarcodeIF());
-  History->Refresh();
-  if (logged != 0) OpenDialog2(u"Error", u"Logging failed");
-
   ToolIcon->SetFrameNumber(ToolPicture(dev->GetToolType_ByTdx(t)));
   ToolIcon->SetVisible(true);
   ToolText->SetString(Core::FromInt(t + 1) + u" : " + dev->GetTdxToolName(t));
-  TorqueText->SetString(Core::FromFloat(r->Ctorque / 100.0, 2));
+  TorqueText->SetString(Core::FromFloat(r.Ctorque / 100.0, 2));
   int32_t unit = dev->GetTorqueUnit_ByTdx(t);
   UnitText->SetString(unit >= 0 && unit < (int32_t)kTorqueUnits.size() ? kTorqueUnits[(size_t)unit] : u"");
-  PresetText->SetString(Core::FromInt(r->Preset));
+  PresetText->SetString(Core::FromInt(r.Preset));
   // A preset outside 1..15 has no entry in the table: no range.
   Core::String range;
-  if (r->Preset >= 1 && r->Preset <= kPresets) {
+  if (r.Preset >= 1 && r.Preset <= kPresets) {
     const auto& p = *Presets[(size_t)t];
-    size_t i = r->Preset - 1u;
+    size_t i = r.Preset - 1u;
     if (p.First[i] == 0 && p.Tolerance[i] != 0)
       range = Core::FromFloat(p.Min[i], 1) + u" %~ " + Core::FromFloat(p.Max[i], 1);
   }
   RangeText->SetString(range);
-  SpeedText->SetString(Core::FromInt(r->Speed));
-  TimeText->SetString(Core::FromInt(r->Ftime));
-  AngleText->SetString(Core::FromInt(r->A3));
-  StatusEffect(r->ResultStatus);
+  SpeedText->SetString(Core::FromInt(r.Speed));
+  TimeText->SetString(Core::FromInt(r.Ftime));
+  AngleText->SetString(Core::FromInt(r.A3));
+  StatusEffect(r.ResultStatus);
 
-  int32_t status = r->ResultStatus;
-  if (dev->OnGetBarcodeIF() == 1 && status == kStatusBarcode) PresentBcodeDisp(r->Barcode);
-  if (status == kStatusBarcode && dev->GetSettingBarcodeTdx(t)) SelectPresetByBarcode(t, r->Barcode);
+  int32_t status = r.ResultStatus;
+  if (dev->OnGetBarcodeIF() == 1 && status == kStatusBarcode) PresentBcodeDisp(r.Barcode);
+  if (status == kStatusBarcode && dev->GetSettingBarcodeTdx(t)) SelectPresetByBarcode(t, r.Barcode);
   if (status == kStatusPresetChange && dev->OnGetBitSocketTray() && dev->IsBstConnect() && dev->IsBstComm()) {
     auto tray = dev->GetBstData();
     if (tray->OperationMode == 0) {
-      dev->BstWrite(kTraySocket, r->Preset <= tray->NoSocket ? r->Preset : 0);
+      dev->BstWrite(kTraySocket, r.Preset <= tray->NoSocket ? r.Preset : 0);
       dev->SetBstAlarmForce();
     }
   }
@@ -322,28 +314,18 @@ void OperationWithoutJob::BcodeEventProc(Core::Object* sender) {
 }
 
 void OperationWithoutJob::PresentBcodeDisp(const Core::String& code) {
-  (void)code;
-}
-
-void OperationWithoutJob::DismissBcodeDisp(Core::Object*) {
-  BcodeDispEffect->SetEnabled(false);
-  if (BcodeDisp) DismissDialog(BcodeDisp);
-  BcodeDisp.reset();
+  if (!BcodeDisp) BcodeDisp = Core::New<Unit::BcodeDisp>();
+  BcodeDisp->Show(*this, code);
 }
 
 // ---- tools ------------------------------------------------------------------------
 
 int32_t OperationWithoutJob::EmergencyLockValue() const { return Application::Device()->EmergencyLock ? 1 : 0; }
 
-bool OperationWithoutJob::TakeTool(int32_t tdx) {
+void OperationWithoutJob::PrepareTool(int32_t tdx) {
   auto dev = Application::Device();
-  // Without the backup manager stored results come in as live ones.
-  bool manager = dev->OnGetBackupManager();
-  if (manager && dev->GetNoPendingEvent(tdx) != 0) return false;
   dev->SetToolLock(tdx, EmergencyLockValue());
   dev->SetAutoLock(tdx, 0);
-  dev->EnableDataBackup(tdx, manager ? 1 : 0);
-  return true;
 }
 
 void OperationWithoutJob::ReleaseTool(int32_t tdx) {
@@ -382,13 +364,10 @@ void OperationWithoutJob::UpdateRegtoolsProc(Core::Object* sender) {
   if (!ev) return;
   auto dev = Application::Device();
   int32_t t = ev->Tdx;
-  if (t < 0 || t >= (int32_t)dev->PendingResults.size()) return;
-  if (ev->State != kConnected) {
-    if (dev->OnGetBackupManager()) dev->PendingResults[(size_t)t] = 0;
-    return;
-  }
-  UpdatePresetTdx(t);
-  if (!TakeTool(t)) OpenBackupManager();
+  if (t < 0 || t >= (int32_t)Presets.size()) return;
+  if (ev->State == kConnected) UpdatePresetTdx(t);
+  Results->UpdateRegtoolsProc(t, ev->State);
+  if (ev->State != kConnected) return;
   if (!dev->OnGetBitSocketTray() || t != BstTdx) return;
   if (!dev->IsBstConnect() || !dev->IsBstComm()) {
     dev->SetToolLock(t, 1);
@@ -462,23 +441,18 @@ void OperationWithoutJob::BstCommFailProc(Core::Object* sender) {
 void OperationWithoutJob::EmergencyLockProc(Core::Object*) {
   auto dev = Application::Device();
   if (dev->EmergencyLock || leaving_) return;  // the device object has locked every tool
+  // While the operator decides on stored results the tools stay as they are;
+  // while they are fetched only the tools without any are released.
+  if (Results->ManagerOpen() && !Results->Fetching()) return;
   int32_t n = dev->GetRegtoolsLen();
   for (int32_t t = 0; t < n; t++) {
+    if (Results->ManagerOpen() && dev->PendingResults[(size_t)t] != 0) continue;
     if (dev->OnGetBitSocketTray() && t == BstTdx)
       dev->SetBstAlarmForce();
     else
       dev->SetToolLock(t, 0);
   }
 }
-
-// ---- stored results ----------------------------------------------------------------
-
-void OperationWithoutJob::OnTimer(Core::Object*) {
-  BackupTimer->SetEnabled(false);
-  OpenBackupManager();
-}
-
-void OperationWithoutJob::OpenBackupManager() {}
 
 // ---- buttons and panels ------------------------------------------------------------
 
@@ -492,17 +466,16 @@ void OperationWithoutJob::TouchHandler(Core::Object* sender) {
   }
   if (area != BackArea.get()) return;
   dev->SoundTap();
+  Results->Leave();  // every tool locked, its event connection off
+  LeaveScreen();
+}
+
+void OperationWithoutJob::LeaveScreen() {
   // Nothing takes a tool back once it is locked for leaving; results already
   // on their way are still taken while the screen exists.
   for (auto& h : {RegtoolsHandler, BcodeHandler, BstHandler, BstCommFailHandler}) h->Enabled = false;
-  BackupTimer->SetEnabled(false);
   BstTimer->SetEnabled(false);
   leaving_ = true;
-  int32_t n = dev->GetRegtoolsLen();
-  for (int32_t t = 0; t < n; t++) {
-    dev->SetToolLock(t, 1);
-    dev->DisableDataBackup(t);
-  }
   Core::signal(OnDismiss, this);
 }
 

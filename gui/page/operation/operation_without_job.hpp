@@ -10,7 +10,9 @@
 
 #include "gui/application/carriers.hpp"
 #include "gui/page/operation/operation_history.hpp"
+#include "gui/unit/bcode_disp.hpp"
 #include "gui/unit/error_popup.hpp"
+#include "gui/unit/pending_results.hpp"
 #include "kit/effects/effects.hpp"
 
 namespace Page {
@@ -26,8 +28,7 @@ class OperationWithoutJob : public Core::Group {
   void OnBstEvent(Core::Object* sender);
   void BstCommFailProc(Core::Object* sender);
   void EmergencyLockProc(Core::Object* sender);
-  // Timers (each one-shot: the handler stops its timer first).
-  void OnTimer(Core::Object* sender);
+  // The tray timer (one-shot: the handler stops it first).
   void BstTimerProc(Core::Object* sender);
   // Back and parameters buttons; the wipe that opens the history and the
   // history's close slot.
@@ -42,7 +43,6 @@ class OperationWithoutJob : public Core::Group {
   void PresentParameter(Core::Object* sender);
   void DismissParameter(Core::Object* sender);
   void PresentBcodeDisp(const Core::String& code);
-  void DismissBcodeDisp(Core::Object* sender);
   void StatusEffect(int32_t status);
   void UpdatePresetAll();
   void UpdatePresetTdx(int32_t tdx);
@@ -65,9 +65,9 @@ class OperationWithoutJob : public Core::Group {
   std::array<Core::Ref<Unit::Preset_t>, 8> Presets;
   // The registered tool named in the tray settings, -1 while none is.
   int32_t BstTdx = -1;
-  // Stored results still to be fetched, and the tool being fetched (-1 none).
-  int32_t PendingTotal = 0;
-  int32_t BackupTdx = -1;
+  // Results the tools stored while no screen took them, with the backup data
+  // manager (its counts, the tool being fetched, its 100 ms opening timer).
+  Core::Ref<Unit::PendingResults> Results;
   bool EffectOk = false, EffectNg = false, EffectEtc = false;
 
   Core::Ref<Views::Rectangle> Background, ResultPanel;
@@ -78,33 +78,32 @@ class OperationWithoutJob : public Core::Group {
   Core::Ref<Views::Text> ToolText, TorqueText, UnitText, RangeText;
   Core::Ref<Views::Text> PresetText, SpeedText, TimeText, AngleText;
   Core::Ref<Effects::BoolEffect> OkEffect, NgEffect, EtcEffect;
-  Core::Ref<Effects::Int32Effect> BcodeDispEffect;
   Core::Ref<Core::SystemEventHandler> RegtoolsHandler, FastenHandler, BcodeHandler, BstHandler, BstCommFailHandler;
-  Core::Ref<Core::Timer> BackupTimer, BstTimer;
+  Core::Ref<Core::Timer> BstTimer;
   Core::Ref<OperationHistory> History;
   Core::Ref<Unit::ErrorPopup> Dialog1, Dialog2;
-  Core::Ref<Core::Group> BcodeDisp;
+  Core::Ref<Unit::BcodeDisp> BcodeDisp;
   Core::Ref<Core::Group> Parameter;
 
   // Torque unit names by the tool's unit code.
   static const std::array<const char16_t*, 7> kTorqueUnits;
 
  private:
-  // A tool taken back to work: lock as the emergency lock says, or for the
-  // tray's tool while the tray is on, the tray's alarm report forced.
+  // A tool set to work before its results are switched on: lock as the
+  // emergency lock says, auto lock off.
+  void PrepareTool(int32_t tdx);
+  // A tool taken back to work: auto lock off and lock as the emergency lock
+  // says, or for the tray's tool while the tray is on, the tray's alarm
+  // report forced.
   void ReleaseTool(int32_t tdx);
-  // A connected tool set to work: lock as the emergency lock says, auto lock
-  // off, results delivered (live and stored without the backup manager,
-  // live only with it). False, and nothing done, for a tool whose stored
-  // results wait for the backup manager.
-  bool TakeTool(int32_t tdx);
-  void OpenBackupManager();
+  // Leaving: no tool event takes a tool back any more; the owner closes the screen.
+  void LeaveScreen();
   int32_t EmergencyLockValue() const;
   // The tray's socket for the tray tool's current preset (slave mode).
   void SendTraySocket();
   // The tray tool's lock and preset from the tray (master mode).
   void FollowTray(bool setPreset);
-  void LiveResult(int32_t tdx);
+  void LiveResult(int32_t tdx, const Unit::FastenEventData& r);
   void SelectPresetByBarcode(int32_t tdx, const Core::String& code);
   void ShowHighlight();
   void OpenDialog(Core::Ref<Unit::ErrorPopup>& popup, const Core::String& title, const Core::String& message,

@@ -789,4 +789,19 @@ TEST_F(OperationWithJobTest, OpenJobWhileAJobRunsAsksFirst) {
   EXPECT_FALSE(page->JobSelector);
 }
 
+// The history panel is closed by its icon on this screen, not by a wipe.
+TEST_F(OperationWithJobTest, TheHistoryPanelClosesByItsIcon) {
+  Open();
+  auto& h = *page->History;
+  EXPECT_FALSE(h.WipeHandler->Enabled());
+  EXPECT_TRUE(h.CloseArea->Enabled());
+  EXPECT_EQ(26, h.CloseIcon->GetFrameNumber());
+  ASSERT_TRUE(TapText("Log"));
+  driver->RunUntilIdle();
+  ASSERT_TRUE(page->IsDialog(page->History.get()));
+  Touch(*h.CloseArea);
+  driver->RunUntilIdle();
+  EXPECT_FALSE(page->IsDialog(page->History.get()));
+}
+
 }  // namespace

@@ -264,6 +264,7 @@ TEST_F(OperationWithJobResults, TwoFasteningStepsOnTwoToolsAreJudgedLoggedAndDri
     EXPECT_EQ(want[i].status, item.values[FET_STATUS]) << i;
   }
   EXPECT_EQ(0, sim.Unacked(1) + sim.Unacked(2));
+  EXPECT_EQ(6, page->History->List->NoOfItems()) << "the history panel follows each result";
 }
 
 // An undo before any screw is counted leaves the counts at 0; an undo of the

@@ -124,15 +124,13 @@ void OperationWithJob::Init() {
   ImageView->StepOutlet = Core::MakeOutlet<int32_t>(self, "Sdx", &OperationWithJob::OnGetSdx,
                                                     &OperationWithJob::OnSetSdx);
 
-  // ==== HISTORY PANEL (placeholder) ====
-  // Stands in for the operation history panel until it is merged: replace this
-  // group by the history panel, bind its close slot to OffLogSlot and, on
-  // entry, give it icon frame 26 of the 30-pixel icons, its wipe handler off
-  // and its tap handler on.
-  History = Core::New<Core::Group>();
-  History->Name = "History";
-  History->SetBounds({0, 40, 1280, 800});
-  // ==== end of the history panel ====
+  // The history of results: closed by its icon (no wipe on this screen).
+  History = Core::New<OperationHistory>();
+  History->OnClose = Core::Slot(self, &OperationWithJob::OffLogSlot);
+  History->CloseIcon->SetBitmap(Resources::GetBitmap("BitmapCommonIcons30"));
+  History->CloseIcon->SetFrameNumber(26);
+  History->WipeHandler->SetEnabled(false);
+  History->CloseArea->SetEnabled(true);
 
   JobResultRect = Views::PutRect(*this, {0, 40, 1280, 800}, "JobResultRect", Palette::Transparent);
   JobResultText = Views::PutText(*this, {0, 40, 1280, 800}, "JobResultText", "", Resources::FontE100(),
@@ -203,7 +201,9 @@ void OperationWithJob::Init() {
       Core::signal(p->OnDismiss, p.get());
     }
   };
-  Results->RefreshHistory = [] {};
+  Results->RefreshHistory = [weak] {
+    if (auto p = weak.lock()) p->History->Refresh();
+  };
   Results->CancelHidden = [weak] {
     auto p = weak.lock();
     return p && p->Jdx >= 0;

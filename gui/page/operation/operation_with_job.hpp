@@ -18,6 +18,7 @@
 
 #include "gui/page/operation/operation_delay.hpp"
 #include "gui/page/operation/operation_fastening.hpp"
+#include "gui/page/operation/operation_history.hpp"
 #include "gui/page/operation/operation_image_view.hpp"
 #include "gui/page/operation/operation_input.hpp"
 #include "gui/page/operation/operation_msg.hpp"
@@ -190,7 +191,7 @@ class OperationWithJob : public Core::Group {
   Core::Ref<OperationInput> InputPanel;
   Core::Ref<OperationFastening> FasteningPanel;
   Core::Ref<OperationImageView> ImageView;
-  Core::Ref<Core::Group> History;
+  Core::Ref<OperationHistory> History;
   Core::Ref<Views::Rectangle> JobResultRect;
   Core::Ref<Views::Text> JobResultText;
 

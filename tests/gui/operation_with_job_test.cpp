@@ -804,4 +804,26 @@ TEST_F(OperationWithJobTest, TheHistoryPanelClosesByItsIcon) {
   EXPECT_FALSE(page->IsDialog(page->History.get()));
 }
 
+// OK results past the 100 screw results of a step are counted without
+// touching anything past the table; the step stays OK.
+TEST_F(OperationWithJobTest, OkResultsPastTheResultTableAreCountedAndJudged) {
+  int32_t jdx = MakeJob("Long", {{STEP_FASTENING, Fastening("absent", 130)}});
+  Open();
+  page->JobLoad(jdx);
+  Run(100);
+  if (page->Dialog1) Touch(*page->Dialog1->OkButton);
+  auto ok = Core::New<Unit::FastenEventData>();
+  ok->ResultStatus = 1;
+  for (int k = 0; k < 129; k++) page->JudgeResult(ok);
+  EXPECT_EQ(129, page->ScrewDone);
+  EXPECT_EQ(0, page->StepNg);
+  EXPECT_EQ(0, page->ScrewResultLost);
+  page->BackScrewProc();  // the screw taken back had been OK
+  EXPECT_EQ(1, page->StepNg);
+  page->JudgeResult(ok);
+  page->JudgeResult(ok);
+  EXPECT_EQ(130, page->ScrewDone);
+  EXPECT_EQ(0, page->StepWaits) << "the step is done";
+}
+
 }  // namespace

@@ -1,9 +1,34 @@
 // Which screen each home menu tile opens. Screens that the program does not
 // have yet are left empty.
 #include "gui/page/operation/home.hpp"
+#include "gui/unit/browser.hpp"
 
 namespace Page {
 
-std::array<Home::Maker, Home::kScreens> HomeScreens() { return {}; }
+namespace {
+
+// The file manager: the browser over internal storage; "Close" (its OK button) closes it.
+Core::Ref<Core::Group> MakeFileManager(const Core::Slot& onDismiss) {
+  auto b = Core::New<Unit::Browser>();
+  b->OkButton->SetLabel("Close");
+  b->OkButton->OnRelease = onDismiss;
+  b->CancelButton->SetVisible(false);
+  b->CancelButton->SetEnabled(false);
+  b->Depth = 0;
+  b->RootName = u"internal storage";
+  b->InternalRoot = u"./files";
+  b->OnSetRoot(u"./files");
+  b->ManagerMode = true;
+  b->UpdateFiles();
+  return b;
+}
+
+}  // namespace
+
+std::array<Home::Maker, Home::kScreens> HomeScreens() {
+  std::array<Home::Maker, Home::kScreens> makers{};
+  makers[Home::Browser] = MakeFileManager;
+  return makers;
+}
 
 }  // namespace Page

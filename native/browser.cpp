@@ -573,7 +573,7 @@ int Browser_IsInside(const char* src, const char* dst) {
   return InsideCanonical(Common_Path(src), Common_Path(dst)) ? 1 : 0;
 }
 
-int Browser_FreeName(const char* folder, const char* name, char* out, size_t size) {
+int Browser_FreeName(const char* folder, const char* name, const char* src, char* out, size_t size) {
   if (!folder || !name || !*name || !out || size == 0) return -1;
   std::string dir = Common_Path(folder), n = name;
   size_t dot = n.find_last_of('.');
@@ -582,7 +582,8 @@ int Browser_FreeName(const char* folder, const char* name, char* out, size_t siz
   for (int i = 0; i < 1000; i++) {
     std::string candidate = i == 0 ? n : stem + "_" + std::to_string(i) + ext;
     if (candidate.size() > 255) return -1;
-    if (!Present(dir + "/" + candidate)) {
+    std::string path = dir + "/" + candidate;
+    if (!Present(path) || (src && Browser_SameContent(src, path.c_str()))) {
       if (candidate.size() + 1 > size) return -1;
       memcpy(out, candidate.c_str(), candidate.size() + 1);
       return 0;

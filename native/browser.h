@@ -95,9 +95,10 @@ int Browser_MakeDir(const char* path);
 // 1 when dst would be src itself or lie inside it (a folder copied or moved
 // into its own subfolder), else 0.
 int Browser_IsInside(const char* src, const char* dst);
-// A name not yet present in the folder: the name itself, else "stem_1.ext" up
-// to "stem_999.ext". 0 with the name in out; -1 when none is free or it does not fit.
-int Browser_FreeName(const char* folder, const char* name, char* out, size_t size);
+// A name in the folder for a copy of src: the name itself, else "stem_1.ext"
+// up to "stem_999.ext", the first that is free or (src not null) already holds
+// the bytes of src. 0 with the name in out; -1 when none is or it does not fit.
+int Browser_FreeName(const char* folder, const char* name, const char* src, char* out, size_t size);
 // 1 when both are regular files with the same bytes, else 0.
 int Browser_SameContent(const char* a, const char* b);
 // A name typed for a file or folder: 0 usable; 1 empty; 2 blanks only; 3 a

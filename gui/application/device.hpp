@@ -411,8 +411,9 @@ class DeviceClass : public Core::Object, public EwDevice {
   int32_t RemoveEntry(const String& path);  // a folder with its content; links not followed
   // 1 when dst is src or lies inside it.
   int32_t IsInside(const String& src, const String& dst);
-  // name, or "stem_N.ext", whichever is free first in the folder; empty when none.
-  String FreeName(const String& folder, const String& name);
+  // name, or "stem_N.ext", whichever is first free in the folder or (src not
+  // empty) holds the bytes of src already; empty when none.
+  String FreeName(const String& folder, const String& name, const String& src = String());
   int32_t SameContent(const String& a, const String& b);  // 1 when equal regular files
   // A typed file or folder name: 0 usable, 1 empty, 2 blanks only, 3 special
   // character, 4 "." / ".." / too long.

@@ -148,9 +148,12 @@ int32_t DeviceClass::IsInside(const String& src, const String& dst) {
   return Browser_IsInside(Path(src).c_str(), Path(dst).c_str());
 }
 
-String DeviceClass::FreeName(const String& folder, const String& name) {
+String DeviceClass::FreeName(const String& folder, const String& name, const String& src) {
   char out[256];
-  if (Browser_FreeName(Path(folder).c_str(), Text(name).c_str(), out, sizeof out) != 0) return String();
+  std::string from = Path(src);
+  if (Browser_FreeName(Path(folder).c_str(), Text(name).c_str(), src.empty() ? nullptr : from.c_str(), out,
+                       sizeof out) != 0)
+    return String();
   return Core::FromNative(out, sizeof out - 1);
 }
 

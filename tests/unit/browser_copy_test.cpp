@@ -218,12 +218,15 @@ TEST_F(BrowserCopy, FreeNamesSameContentAndNameChecks) {
   Put("img/noext", "3");
   Put("other.jpg", "1");
   char out[256];
-  ASSERT_EQ(Browser_FreeName(P("img").c_str(), "photo.jpg", out, sizeof out), 0);
+  ASSERT_EQ(Browser_FreeName(P("img").c_str(), "photo.jpg", nullptr, out, sizeof out), 0);
   EXPECT_STREQ(out, "photo_2.jpg");
-  ASSERT_EQ(Browser_FreeName(P("img").c_str(), "noext", out, sizeof out), 0);
+  ASSERT_EQ(Browser_FreeName(P("img").c_str(), "noext", nullptr, out, sizeof out), 0);
   EXPECT_STREQ(out, "noext_1");
-  ASSERT_EQ(Browser_FreeName(P("img").c_str(), "fresh.png", out, sizeof out), 0);
+  ASSERT_EQ(Browser_FreeName(P("img").c_str(), "fresh.png", nullptr, out, sizeof out), 0);
   EXPECT_STREQ(out, "fresh.png");
+  // A copy of other.jpg finds photo.jpg, which holds its bytes already.
+  ASSERT_EQ(Browser_FreeName(P("img").c_str(), "photo.jpg", P("other.jpg").c_str(), out, sizeof out), 0);
+  EXPECT_STREQ(out, "photo.jpg");
   EXPECT_EQ(Browser_SameContent(P("img/photo.jpg").c_str(), P("other.jpg").c_str()), 1);
   EXPECT_EQ(Browser_SameContent(P("img/photo.jpg").c_str(), P("img/photo_1.jpg").c_str()), 0);
   EXPECT_EQ(Browser_SameContent(P("img/photo.jpg").c_str(), P("none").c_str()), 0);

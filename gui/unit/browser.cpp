@@ -66,8 +66,7 @@ void BrowserMenu::Build(std::initializer_list<Entry> entries) {
   SetBounds({0, 0, kBarRect.W(), kBarRect.H()});
   int32_t w = kBarRect.W() / 6, k = 0;
   for (const Entry& e : entries) {
-    auto b = Core::Put<ButtonRect>(*this, {k * w + 4, 5, (k + 1) * w - 4, kBarRect.H() - 5},
-                                   std::string("Menu") + std::to_string(k + 1));
+    auto b = Core::Put<ButtonRect>(*this, {}, std::string("Menu") + std::to_string(k + 1));
     b->IconAbove = true;
     b->OnSetBitmap(Resources::GetBitmap("BitmapBrowserMenu40"));
     b->OnSetFrameNo(e.frame);
@@ -79,6 +78,7 @@ void BrowserMenu::Build(std::initializer_list<Entry> entries) {
                                                                   &BrowserMenu::Menu3, &BrowserMenu::Menu4,
                                                                   &BrowserMenu::Menu5, &BrowserMenu::Menu6};
     b->OnRelease = Core::Slot(SelfAs<BrowserMenu>(), kMenus[k]);
+    b->SetBounds({k * w + 4, 5, (k + 1) * w - 4, kBarRect.H() - 5});  // laid out with its icon
     Buttons.push_back(b);
     k++;
   }
@@ -143,7 +143,7 @@ void Browser::Init() {
   Gauge = Core::Put<WidgetSet::Gauge>(*this, {1015, 228, 1155, 368}, "Gauge");
   Gauge->SetAppearance(Core::Auto<OrangeWidgets::Gauge_Medium>());
   Gauge->SetRange(0, 0);
-  PercentText = Views::PutText(*this, {1015, 228, 1155, 368}, "PercentText", "", Resources::FontN25(), Palette::Ink);
+  PercentText = Views::PutText(*this, {1015, 310, 1155, 350}, "PercentText", "", Resources::FontN25(), Palette::Ink);
   Views::PutFrame(*this, {900, 385, 1260, 615}, "PreviewFrame", "BitmapRoundBorderThin", Palette::Grey);
   Preview = Views::PutImage(*this, {905, 390, 1255, 610}, "Preview", Bitmap::BitmapSelectImagePreview(), 0,
                             Palette::White, Views::ImageHorzCenter | Views::ImageVertCenter | Views::ImageScaleToFit);

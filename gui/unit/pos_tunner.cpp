@@ -42,21 +42,21 @@ void PosTunner::Init() {
   auto release = Core::Slot(self, &PosTunner::ButtonOnRelease);
 
   // Picture.
-  Caption(*this, {20, 20, 180, 70}, "Image file");
-  ImageBox = Core::Put<TextBoxRound>(*this, {180, 20, 540, 70}, "ImageBox");
+  Caption(*this, {20, 20, 160, 70}, "Image file");
+  ImageBox = Core::Put<TextBoxRound>(*this, {160, 20, 490, 70}, "ImageBox");
   ImageBox->OnSetString({});
-  ImageButton = Button(*this, {550, 22, 620, 68}, "...", "ImageButton");
+  ImageButton = Button(*this, {500, 22, 620, 68}, "...", "ImageButton");
   ImageButton->OnRelease = release;
 
   // Screw index.
-  Caption(*this, {20, 85, 180, 135}, "Screw index");
-  ScrewBar = Core::Put<LvBar>(*this, {180, 85, 620, 135}, "ScrewBar");
+  Caption(*this, {20, 85, 160, 135}, "Screw index");
+  ScrewBar = Core::Put<LvBar>(*this, {160, 85, 620, 135}, "ScrewBar");
   ScrewBar->OnSettheme(1);
   ScrewBar->Caption = u"Screw index";
   ScrewBar->Outlet = Core::MakeOutlet<int32_t>(self, "ScrewIdx", &PosTunner::OnGetScrewIdx, &PosTunner::OnSetScrewIdx);
-  DeleteButton = Button(*this, {180, 145, 320, 192}, "-Delete", "DeleteButton");
-  InsertButton = Button(*this, {330, 145, 470, 192}, "+Insert", "InsertButton");
-  AppendButton = Button(*this, {480, 145, 620, 192}, "+Append", "AppendButton");
+  DeleteButton = Button(*this, {230, 145, 350, 192}, "-Delete", "DeleteButton");
+  InsertButton = Button(*this, {365, 145, 485, 192}, "+Insert", "InsertButton");
+  AppendButton = Button(*this, {500, 145, 620, 192}, "+Append", "AppendButton");
   for (auto& b : {DeleteButton, InsertButton, AppendButton}) b->OnRelease = release;
 
   // Radius and width.
@@ -65,16 +65,16 @@ void PosTunner::Init() {
                   Core::Ref<WidgetSet::PushButton>& reset, const char* property, int32_t (PosTunner::*get)() const,
                   void (PosTunner::*set)(int32_t)) {
     Caption(*this, {20, y, 130, y + 50}, caption);
-    slider = Core::Put<WidgetSet::HorizontalSlider>(*this, {130, y, 400, y + 50}, std::string(name) + "Slider");
+    slider = Core::Put<WidgetSet::HorizontalSlider>(*this, {130, y, 360, y + 50}, std::string(name) + "Slider");
     slider->SetRange(lo, hi);
     slider->SetOutlet(Core::MakeOutlet<int32_t>(self, property, get, set));
-    box = Core::Put<TextBoxRound>(*this, {410, y, 510, y + 50}, std::string(name) + "Box");
+    box = Core::Put<TextBoxRound>(*this, {375, y, 485, y + 50}, std::string(name) + "Box");
     box->OnSetNumeric(true);
     box->Min = lo;
     box->Max = hi;
     box->Caption = Core::S(caption);
     box->OnSetOutletInt32(Core::MakeOutlet<int32_t>(self, property, get, set));
-    reset = Button(*this, {520, y + 2, 620, y + 48}, "Reset", (std::string(name) + "Reset").c_str());
+    reset = Button(*this, {500, y + 2, 620, y + 48}, "Reset", (std::string(name) + "Reset").c_str());
     reset->OnRelease = release;
   };
   size(210, "Radius", "Radius", 10, 100, RadiusSlider, RadiusBox, RadiusReset, "CircleSize",
@@ -84,7 +84,7 @@ void PosTunner::Init() {
 
   // Colours.
   Caption(*this, {20, 340, 200, 380}, "Color");
-  ColorReset = Button(*this, {520, 337, 620, 383}, "Reset", "ColorReset");
+  ColorReset = Button(*this, {500, 337, 620, 383}, "Reset", "ColorReset");
   ColorReset->OnRelease = release;
   Pointer = Views::PutImage(*this, {10, 390, 40, 440}, "Pointer", "BitmapCommonIcons30", 10, Palette::DarkRed);
   const char* kinds[3] = {"Default", "OK", "NG:"};
@@ -102,31 +102,31 @@ void PosTunner::Init() {
     SwatchLabels[k] = Views::PutText(*this, {255, y, 480, y + 50}, std::string(names[k]) + "Label",
                                      ColorLabel(kResetColors[k]), Resources::FontN22(), Palette::Ink,
                                      Views::AlignHorzLeft | Views::AlignVertCenter);
-    ColorButtons[k] = Button(*this, {520, y + 2, 620, y + 48}, "...", (std::string(names[k]) + "Button").c_str());
+    ColorButtons[k] = Button(*this, {500, y + 2, 620, y + 48}, "...", (std::string(names[k]) + "Button").c_str());
     ColorButtons[k]->OnRelease = release;
   }
 
   // Moves, sides and folding (the host's).
   Caption(*this, {20, 570, 260, 610}, "Move per pixel");
-  UpButton = Button(*this, {80, 612, 140, 662}, "", "UpButton");
+  UpButton = Button(*this, {75, 612, 195, 657}, "", "UpButton");
   UpButton->SetIcon(Resources::GetBitmap("BitmapCommonIcons30"), 22);
-  LeftButton = Button(*this, {15, 660, 75, 710}, "", "LeftButton");
+  LeftButton = Button(*this, {10, 662, 130, 707}, "", "LeftButton");
   LeftButton->SetIcon(Resources::GetBitmap("BitmapCommonIcons30"), 54);
-  RightButton = Button(*this, {145, 660, 205, 710}, "", "RightButton");
+  RightButton = Button(*this, {140, 662, 260, 707}, "", "RightButton");
   RightButton->SetIcon(Resources::GetBitmap("BitmapCommonIcons30"), 55);
-  DownButton = Button(*this, {80, 708, 140, 758}, "", "DownButton");
+  DownButton = Button(*this, {75, 712, 195, 757}, "", "DownButton");
   DownButton->SetIcon(Resources::GetBitmap("BitmapCommonIcons30"), 21);
-  SideCaption = Views::PutText(*this, {230, 570, 620, 610}, "SideCaption", "Move the screen to the left",
+  SideCaption = Views::PutText(*this, {290, 570, 630, 610}, "SideCaption", "Move the screen to the left",
                                Resources::FontN22(), Palette::Ink, Views::AlignHorzLeft | Views::AlignVertCenter);
-  SideLeftButton = Button(*this, {230, 615, 320, 665}, "", "SideLeftButton");
+  SideLeftButton = Button(*this, {290, 612, 410, 657}, "", "SideLeftButton");
   SideLeftButton->SetIcon(Resources::GetBitmap("BitmapCommonIcons30"), 54);
-  SideRightButton = Button(*this, {230, 615, 320, 665}, "", "SideRightButton");
+  SideRightButton = Button(*this, {290, 612, 410, 657}, "", "SideRightButton");
   SideRightButton->SetIcon(Resources::GetBitmap("BitmapCommonIcons30"), 55);
   SideRightButton->SetVisible(false);
-  FoldButton = Button(*this, {330, 615, 420, 665}, "", "FoldButton");
+  FoldButton = Button(*this, {420, 612, 540, 657}, "", "FoldButton");
   FoldButton->SetIcon(Resources::GetBitmap("BitmapCommonIcons30"), 21);
-  CancelButton = Button(*this, {360, 730, 480, 780}, "Cancel", "CancelButton");
-  OkButton = Button(*this, {500, 730, 620, 780}, "OK", "OkButton");
+  CancelButton = Button(*this, {370, 725, 490, 772}, "Cancel", "CancelButton");
+  OkButton = Button(*this, {500, 725, 620, 772}, "OK", "OkButton");
 
   BlinkTimer = Core::New<Core::Timer>();
   BlinkTimer->SetPeriod(500);

@@ -4,7 +4,7 @@ namespace Page {
 
 void SettingInputSel::Init() {
   constexpr int32_t c1 = 40, c2 = 330, c3 = 620;
-  Build({920, 640}, {{"Job selection", {c1, 80}}, {"Operation interface", {c2, 80}}},
+  Build({920, 700}, {{"Job selection", {c1, 80}}, {"Operation interface", {c2, 80}}},
         {{"   Disable", {c1, 125}},        {" 1", {c1, 175}},
          {" 2", {c1, 225}},                {" 3", {c1, 275}},
          {" 4", {c1, 325}},                {" 5", {c1, 375}},

@@ -140,6 +140,7 @@ TEST_F(HomeTest, TilesWhoseScreenIsMissingSayNotAvailable) {
   ASSERT_EQ(0, dev->SetSysPwd(u"2468"));
   Start();
   Login("2468");
+  dev->OnSetOpmode(1);  // the without-job screen is still missing
   for (auto* tile : {"Operation", "Job Manager", "Parameter", "Monitor", "Remote", "Setting", "System"}) {
     SCOPED_TRACE(tile);
     int ng = Sounds(1);

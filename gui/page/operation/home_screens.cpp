@@ -1,6 +1,7 @@
 // Which screen each home menu tile opens. Screens that the program does not
 // have yet are left empty.
 #include "gui/page/operation/home.hpp"
+#include "gui/page/operation/operation_with_job.hpp"
 #include "gui/unit/browser.hpp"
 
 namespace Page {
@@ -27,6 +28,11 @@ Core::Ref<Core::Group> MakeFileManager(const Core::Slot& onDismiss) {
 
 std::array<Home::Maker, Home::kScreens> HomeScreens() {
   std::array<Home::Maker, Home::kScreens> makers{};
+  makers[Home::OperationWithJob] = [](const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
+    auto page = Core::New<Page::OperationWithJob>();
+    page->OnDismiss = onDismiss;
+    return page;
+  };
   makers[Home::Browser] = MakeFileManager;
   return makers;
 }

@@ -32,9 +32,6 @@ using String = std::u16string;
   X(BarcodeScanJobRunning, operation.barcode_scan_job_running) \
   X(EthDhcp, network.dhcp)                                 \
   X(WifiBand, network.band)                                \
-  X(WifiCountry, network.country)                          \
-  X(WifiChannelMode, network.channel_mode)                 \
-  X(WifiManualChannel, network.manual_channel)             \
   X(LogPath, log.path)
 
 // Switches (bool), notifying observers when set.
@@ -281,6 +278,10 @@ class DeviceClass : public Core::Object, public EwDevice {
   void SetSettingBarcodeTdx(int32_t n, bool value);
   // Writes the settings file: 0 saved, -1 failed.
   int32_t SaveSetting();
+  // The Wi-Fi advanced values of the settings (read by the Wi-Fi advanced pop-up).
+  int32_t GetWifiCountry();
+  int32_t GetWifiChannelMode();
+  int32_t GetWifiManualChannel();
 
   // ---- Input and output functions -------------------------------------------
   static constexpr int kInputFuncs = 17;   // 0 disabled, 1..16

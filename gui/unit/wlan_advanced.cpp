@@ -56,10 +56,10 @@ void WlanAdvanced::Init() {
 
   // UnitWlanAdvanced_Init: the stored values.
   auto dev = Application::Device();
-  Country = dev->OnGetWifiCountry();
-  Channel = dev->OnGetWifiChannelMode();
+  Country = dev->GetWifiCountry();
+  Channel = dev->GetWifiChannelMode();
   ChannelBox->OnSetDisabled(Channel == 0);
-  if (Channel == 1) SetChannelText(Core::FromInt(dev->OnGetWifiManualChannel()));
+  if (Channel == 1) SetChannelText(Core::FromInt(dev->GetWifiManualChannel()));
   Core::NotifyObservers(this, "Country");
   Core::NotifyObservers(this, "Channel");
 }

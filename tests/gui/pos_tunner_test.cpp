@@ -127,6 +127,34 @@ TEST_F(PosTunnerTest, OkSavesThePositionsCancelKeepsOnlyTheCount) {
   EXPECT_EQ(get_step(0)->fasten.pos[2].enabled, 0u);
 }
 
+TEST_F(PosTunnerTest, ColoursGoToTheSwatchTheDeviceAndTheCurrentScrew) {
+  Press(tuner->AppendButton);
+  Press(tuner->ColorButtons[1]);  // the OK colour
+  ASSERT_TRUE(tuner->Rgb);
+  tuner->Rgb->OnSetRed(10);
+  tuner->Rgb->OnSetGreen(20);
+  tuner->Rgb->OnSetBlue(30);
+  Press(tuner->Rgb->OkButton);
+  EXPECT_FALSE(tuner->Rgb);
+  const Unit::Color c = Unit::RGBA(10, 20, 30);
+  EXPECT_EQ(tuner->Swatches[1]->GetColor(), c);
+  EXPECT_EQ(Core::ToNative(tuner->SwatchLabels[1]->GetString(), 40), "R10, G20, B30");
+  EXPECT_EQ(dev->ScrewColor2, c);
+  EXPECT_EQ(host->OkColors[0], c);
+  EXPECT_NE(host->Circles[0]->GetColor(), c);  // the default colours are shown
+  Tap(*tuner->ColorRadios[1]);
+  driver->RunUntilIdle();
+  EXPECT_EQ(host->Circles[0]->GetColor(), c);
+  EXPECT_EQ(host->Numbers[0]->GetColor(), c);
+  // Cancel changes nothing; the reset brings the three defaults back.
+  Press(tuner->ColorButtons[0]);
+  Press(tuner->Rgb->CancelButton);
+  EXPECT_EQ(tuner->Swatches[0]->GetColor(), Unit::RGBA(255, 255, 0));
+  Press(tuner->ColorReset);
+  EXPECT_EQ(dev->ScrewColor2, Unit::RGBA(0, 255, 0));
+  EXPECT_EQ(host->Circles[0]->GetColor(), Unit::RGBA(0, 255, 0));
+}
+
 TEST_F(PosTunnerTest, APictureFromTheDriveIsCopiedWithoutReplacingAnotherOfItsName) {
   auto png = [](const std::string& path, uint8_t red) {
     test::WritePng(path, 20, 10, {PNG_COLOR_TYPE_RGB, 8}, [red](int, int, uint16_t* s) { s[0] = red, s[1] = s[2] = 0; });

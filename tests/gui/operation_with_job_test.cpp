@@ -111,6 +111,15 @@ class OperationWithJobTest : public test::ScreensFixture {
     return shown;
   }
 
+  // Answers the open confirmation with OK (no time passes).
+  void ConfirmOk() {
+    ASSERT_TRUE(page->Confirm);
+    int64_t gap = driver->TapGap;
+    driver->TapGap = 0;
+    Touch(*page->Confirm->OkButton);
+    driver->TapGap = gap;
+  }
+
   Core::Ref<OperationWithJob> page;
 };
 
@@ -229,6 +238,7 @@ TEST_F(OperationWithJobTest, AnNgRunEndsWithJobNg) {
   Run(100);
   int ngs = Sounds(kNg);
   page->SkipSlot(nullptr);  // skipping an input step makes the job NG
+  ConfirmOk();
   Run(100);
   EXPECT_TRUE(Shown("Job NG !!!"));
   EXPECT_EQ(0, page->DisplayJobResult);
@@ -510,6 +520,7 @@ TEST_F(OperationWithJobTest, SkipAndResetsKeepTheCountsInsideTheStep) {
 
   // Skipping the fastening step pulses "Step NG"; skipping the input step is NG too.
   ASSERT_TRUE(TapText("Skip"));  // one screw
+  ConfirmOk();
   EXPECT_EQ(1, page->ScrewDone);
   page->NextStep();
   EXPECT_EQ(1, Out(5));
@@ -566,11 +577,13 @@ TEST_F(OperationWithJobTest, NextAndPreviousJobAndALoadDuringTheResult) {
   Open();
   page->JobLoad(a);
   ASSERT_TRUE(TapText("Previous Job"));
+  ConfirmOk();
   EXPECT_EQ(a, page->Jdx) << "nothing before the first job";
   Run(200);
   EXPECT_TRUE(Shown("Job OK !!!"));
   // The next job loaded while A's result shows is not released by A's timer.
   ASSERT_TRUE(TapText("Next Job"));
+  ConfirmOk();
   EXPECT_EQ(b, page->Jdx);
   EXPECT_FALSE(Shown("Job OK !!!"));
   Run(2500);
@@ -578,6 +591,7 @@ TEST_F(OperationWithJobTest, NextAndPreviousJobAndALoadDuringTheResult) {
   EXPECT_EQ(0, page->Sdx);
   EXPECT_EQ(1, page->StepWaits);
   ASSERT_TRUE(TapText("Next Job"));
+  ConfirmOk();
   EXPECT_EQ(b, page->Jdx) << "nothing after the last job";
   page->JobLoad(7);
   EXPECT_EQ(-1, page->Jdx);
@@ -623,6 +637,193 @@ TEST_F(OperationWithJobTest, StepPanels) {
   EXPECT_FALSE(v.CircleShown(0));
   v.ClearCircle();
   for (int k = 0; k < 99; k++) EXPECT_FALSE(v.CircleShown(k));
+}
+
+// Binary job selection reads the code once it has held for a while: inputs
+// that change one after the other load no job on the way.
+TEST_F(OperationWithJobTest, BinaryJobSelectionActsOnceTheCodeHasSettled) {
+  setting.io.input[0] = 1;
+  setting.io.input[1] = 2;
+  dev->OnSetJobSelType(0);
+  for (const char* name : {"J1", "J2", "J3"}) MakeJob(name, {{STEP_INPUT, Input(0, {5})}});
+  Open();
+  In(0, 1);
+  Run(30);
+  EXPECT_EQ(-1, page->Jdx) << "code 1 did not hold";
+  In(1, 1);
+  Run(40);
+  EXPECT_EQ(-1, page->Jdx);
+  Run(20);
+  EXPECT_EQ(2, page->Jdx) << "code 3";
+  // A short dip of one input leaves the running job alone.
+  In(1, 0);
+  Run(20);
+  In(1, 1);
+  Run(200);
+  EXPECT_EQ(2, page->Jdx);
+  EXPECT_EQ(0, page->Sdx) << "not loaded again";
+  // Both low: the job is released.
+  In(0, 0);
+  Run(10);
+  In(1, 0);
+  Run(100);
+  EXPECT_EQ(-1, page->Jdx);
+  In(0, 1);
+  Run(100);
+  EXPECT_EQ(0, page->Jdx);
+}
+
+TEST_F(OperationWithJobTest, DirectJobSelectionLoadsOnAHighLevelOnly) {
+  setting.io.input[3] = 2;
+  dev->OnSetJobSelType(1);
+  MakeJob("J1", {{STEP_INPUT, Input(0, {5})}});
+  int32_t j2 = MakeJob("J2", {{STEP_INPUT, Input(0, {5})}});
+  Open();
+  In(3, 1);
+  EXPECT_EQ(j2, page->Jdx);
+  In(3, 0);
+  Run(100);
+  EXPECT_EQ(j2, page->Jdx);
+}
+
+// Codes select jobs through the job barcode table; a code that matches no
+// entry shows "Job not found" on the banner, which fades out in a second.
+TEST_F(OperationWithJobTest, ABarcodeSelectsAJobThroughTheJobBarcodeTable) {
+  int32_t door = MakeJob("Door", {{STEP_INPUT, Input(0, {5})}});
+  int32_t hood = MakeJob("Hood", {{STEP_INPUT, Input(0, {5})}});
+  ASSERT_EQ(0, dev->BarcodeAddJob(8, u"XX123YY", 1, 3, 5, u"Hood"));
+  ASSERT_EQ(0, dev->BarcodeAddJob(8, u"DOOR-1", 0, 0, 0, u"Door"));
+  ASSERT_EQ(0, dev->BarcodeAddJob(8, u"GONE", 0, 0, 0, u"Gone"));
+  Open();
+  auto scan = [&](const char* code) {
+    dev->TriggerBcode(code);
+    driver->Pass();
+  };
+  scan("ab123zzzz");
+  EXPECT_EQ(hood, page->Jdx) << "characters 3 to 5";
+  Run(100);
+  // With "code update" a code only shows on the fastening panel.
+  scan("DOOR-1");
+  EXPECT_EQ(hood, page->Jdx);
+  EXPECT_EQ("DOOR-1", Text(page->FasteningPanel->BarcodeText));
+  // With "abort and load new" it releases the running job and selects.
+  dev->OnSetBarcodeScanJobRunning(1);
+  scan("DOOR-1");
+  EXPECT_EQ(door, page->Jdx);
+  EXPECT_FALSE(page->BcodeDisp && page->BcodeDisp->Shown());
+  scan("ab12");
+  EXPECT_EQ(-1, page->Jdx) << "too short for the range: released, nothing found";
+  ASSERT_TRUE(page->BcodeDisp && page->BcodeDisp->Shown());
+  EXPECT_EQ("Job not found\nab12", Text(page->BcodeDisp->Text));
+  Run(500);
+  scan("zz");
+  EXPECT_EQ("Job not found\nzz", Text(page->BcodeDisp->Text));
+  EXPECT_EQ(255, page->BcodeDisp->Opacity()) << "the fade starts again";
+  Run(900);
+  EXPECT_TRUE(page->BcodeDisp->Shown());
+  Run(200);
+  EXPECT_FALSE(page->BcodeDisp->Shown());
+  // An entry naming a job that is gone loads nothing.
+  page->JobLoad(door);
+  scan("GONE");
+  EXPECT_EQ(-1, page->Jdx);
+  EXPECT_FALSE(page->BcodeDisp->Shown());
+}
+
+// A barcode delay step waits for its code; with a range only those characters count.
+TEST_F(OperationWithJobTest, ABarcodeDelayStepEndsOnItsCode) {
+  int32_t jdx = MakeJob("Scan", {{STEP_DELAY,
+                                  [](Step_t& s) {
+                                    s.delay.kind = 2;
+                                    g_strlcpy(s.delay.barcode.code, "AB-77-X", sizeof s.delay.barcode.code);
+                                    s.delay.barcode.range = 1;
+                                    s.delay.barcode.from = 4;
+                                    s.delay.barcode.to = 5;
+                                  }},
+                                 {STEP_INPUT, Input(0, {5})}});
+  dev->OnSetBarcodeScanJobRunning(1);
+  Open();
+  page->JobLoad(jdx);
+  Run(100);
+  ASSERT_EQ(3, page->StepType);
+  dev->TriggerBcode("zz-78");
+  driver->Pass();
+  Run(200);
+  EXPECT_EQ(0, page->Sdx) << "no match";
+  EXPECT_EQ(jdx, page->Jdx) << "compared with the step only";
+  dev->TriggerBcode("QQ-77");
+  driver->Pass();
+  Run(100);
+  EXPECT_EQ(1, page->Sdx);
+}
+
+// With a job running, a job chosen in the selector is confirmed first;
+// Cancel there leaves the selector open. With "job sel without pwd" off the
+// selector needs the password, and Cancel there opens nothing.
+TEST_F(OperationWithJobTest, OpenJobWhileAJobRunsAsksFirst) {
+  int32_t a = MakeJob("Alpha", {{STEP_INPUT, Input(0, {5})}});
+  int32_t b = MakeJob("Beta", {{STEP_INPUT, Input(0, {5})}});
+  Open();
+  page->JobLoad(a);
+  Run(100);
+  ASSERT_TRUE(TapText("Open Job"));
+  ASSERT_TRUE(page->JobSelector);
+  ASSERT_TRUE(TapText("Beta"));
+  ASSERT_TRUE(page->Confirm);
+  EXPECT_EQ("The running job is stopped.\nDo you want to run it?", Text(page->Confirm->Message));
+  Touch(*page->Confirm->CancelButton);
+  EXPECT_FALSE(page->Confirm);
+  ASSERT_TRUE(page->JobSelector) << "still open";
+  EXPECT_EQ(a, page->Jdx);
+  ASSERT_TRUE(TapText("Beta"));
+  ConfirmOk();
+  EXPECT_FALSE(page->JobSelector);
+  EXPECT_EQ(b, page->Jdx);
+
+  dev->OnSetJobSelWithoutPwd(false);
+  ASSERT_TRUE(TapText("Open Job"));
+  ASSERT_TRUE(page->Password);
+  EXPECT_FALSE(page->JobSelector);
+  Touch(*page->Password->CancelButton);
+  EXPECT_FALSE(page->Password);
+  EXPECT_FALSE(page->JobSelector);
+}
+
+// The history panel is closed by its icon on this screen, not by a wipe.
+TEST_F(OperationWithJobTest, TheHistoryPanelClosesByItsIcon) {
+  Open();
+  auto& h = *page->History;
+  EXPECT_FALSE(h.WipeHandler->Enabled());
+  EXPECT_TRUE(h.CloseArea->Enabled());
+  EXPECT_EQ(26, h.CloseIcon->GetFrameNumber());
+  ASSERT_TRUE(TapText("Log"));
+  driver->RunUntilIdle();
+  ASSERT_TRUE(page->IsDialog(page->History.get()));
+  Touch(*h.CloseArea);
+  driver->RunUntilIdle();
+  EXPECT_FALSE(page->IsDialog(page->History.get()));
+}
+
+// OK results past the 100 screw results of a step are counted without
+// touching anything past the table; the step stays OK.
+TEST_F(OperationWithJobTest, OkResultsPastTheResultTableAreCountedAndJudged) {
+  int32_t jdx = MakeJob("Long", {{STEP_FASTENING, Fastening("absent", 130)}});
+  Open();
+  page->JobLoad(jdx);
+  Run(100);
+  if (page->Dialog1) Touch(*page->Dialog1->OkButton);
+  auto ok = Core::New<Unit::FastenEventData>();
+  ok->ResultStatus = 1;
+  for (int k = 0; k < 129; k++) page->JudgeResult(ok);
+  EXPECT_EQ(129, page->ScrewDone);
+  EXPECT_EQ(0, page->StepNg);
+  EXPECT_EQ(0, page->ScrewResultLost);
+  page->BackScrewProc();  // the screw taken back had been OK
+  EXPECT_EQ(1, page->StepNg);
+  page->JudgeResult(ok);
+  page->JudgeResult(ok);
+  EXPECT_EQ(130, page->ScrewDone);
+  EXPECT_EQ(0, page->StepWaits) << "the step is done";
 }
 
 }  // namespace

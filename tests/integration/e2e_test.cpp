@@ -15,10 +15,13 @@
 
 #include "gui/application/application.hpp"
 #include "gui/application/device.hpp"
+#include "gui/page/operation/home.hpp"
+#include "gui/page/operation/operation_with_job.hpp"
 #include "native/barcode.h"
 #include "native/common.h"
 #include "native/disco.h"
 #include "native/ewmain.h"
+#include "native/job.h"
 #include "native/mbus.h"
 #include "native/operation.h"
 #include "native/tools.h"
@@ -107,7 +110,16 @@ class EndToEnd : public ::testing::Test {
     initHandler = Core::New<Core::SystemEventHandler>();
     initHandler->OnEvent = Core::Slot::Function([this](Core::Object*) { initDone++; });
     initHandler->SetEvent(dev->EwInitDoneEvent);
-    taker = std::make_unique<progrun::ResultTaker>();
+    // The results as they come; the job-mode operation screen takes them once
+    // a test opens it.
+    resultHandler = Core::New<Core::SystemEventHandler>();
+    resultHandler->OnEvent = Core::Slot::Function([this](Core::Object* s) {
+      auto* c = static_cast<Unit::TdxData*>(static_cast<Core::SystemEventHandler*>(s)->Context.get());
+      if (!c) return;
+      taker->taken.push_back({c->Tdx, Application::Device()->GetFastenEventData(c->Tdx)});
+      taker->count++;
+    });
+    resultHandler->SetEvent(dev->FastenEvent);
 
     ASSERT_GE(discoCtxEth.sock, 0);
     ASSERT_GE(discoCtxWlan.sock, 0) << "the Wi-Fi socket binds to the access point's address";
@@ -126,6 +138,8 @@ class EndToEnd : public ::testing::Test {
   }
 
   void TearDown() override {
+    page.reset();
+    resultHandler.reset();
     if (running) EwDone();
     sim.Stop();
   }
@@ -147,6 +161,19 @@ class EndToEnd : public ::testing::Test {
     std::thread([&] {
       if (test::NetNs::Enter(ns.far())) fn();
     }).join();
+  }
+
+  // The job-mode operation screen, opened as the home screen's Operation tile
+  // opens it: it acknowledges, judges and logs the results from then on.
+  void OpenOperation() {
+    auto root = std::dynamic_pointer_cast<Application::Application>(EwGetRoot());
+    ASSERT_TRUE(root && root->Home);
+    auto dev = Application::Device();
+    dev->OnSetOpmode(0);
+    root->Home->PresentOperation2(nullptr);
+    page = std::dynamic_pointer_cast<Page::OperationWithJob>(root->Home->OpenScreen(Page::Home::OperationWithJob));
+    ASSERT_TRUE(page);
+    ASSERT_EQ(2, dev->CurrPage);
   }
 
   bool Run(const std::function<bool()>& pred, int ms = 15000) { return progrun::RunUntil(pred, ms); }
@@ -226,7 +253,18 @@ class EndToEnd : public ::testing::Test {
   Core::Ref<Core::SystemEventHandler> regHandler, discoHandler, initHandler;
   std::vector<std::pair<int, int>> regEvents;
   int discoEvents = 0, initDone = 0;
-  std::unique_ptr<progrun::ResultTaker> taker;
+  // Results as the device object delivered them.
+  struct Taken {
+    int32_t tdx;
+    Core::Ref<Unit::FastenEventData> data;
+  };
+  struct Seen {
+    long count = 0;
+    std::vector<Taken> taken;
+  };
+  std::unique_ptr<Seen> taker = std::make_unique<Seen>();
+  Core::Ref<Core::SystemEventHandler> resultHandler;
+  Core::Ref<Page::OperationWithJob> page;
 };
 
 TEST_F(EndToEnd, ToolsOnBothLinksAreFoundRegisteredAndConnectedWithTheConnectSequence) {
@@ -280,11 +318,10 @@ TEST_F(EndToEnd, ToolsOnBothLinksAreFoundRegisteredAndConnectedWithTheConnectSeq
 TEST_F(EndToEnd, FasteningResultsTravelFromTheToolToTheDeviceObjectTheToolsAcknowledgementTheCsvLogAndTheHistory) {
   ASSERT_NO_FATAL_FAILURE(DiscoverAndRegister());
   auto dev = Application::Device();
-  // A screen that takes results opens: live results of both tools.
-  EXPECT_EQ(0, dev->EnableDataBackup(kTdxW1, 1));
-  EXPECT_EQ(0, dev->EnableDataBackup(kTdxE2, 1));
-  EXPECT_EQ(2, sim.Reg(kW1, 4015));
-  EXPECT_EQ(2, sim.Reg(kE2, 4015));
+  // The screen opens: live and stored results of both tools.
+  ASSERT_NO_FATAL_FAILURE(OpenOperation());
+  EXPECT_EQ(1, sim.Reg(kW1, 4015));
+  EXPECT_EQ(1, sim.Reg(kE2, 4015));
 
   // A barcode frame in job mode makes its text the current code.
   toolsim::Result code;
@@ -348,11 +385,11 @@ TEST_F(EndToEnd, FasteningResultsTravelFromTheToolToTheDeviceObjectTheToolsAckno
   EXPECT_EQ(0, e.Seating);
   EXPECT_EQ(u"", e.Barcode);
 
-  // Each was acknowledged to its tool and logged.
+  // Each was acknowledged to its tool and logged; without a job none was judged.
   EXPECT_EQ(2, sim.Acks(kW1));
   EXPECT_EQ(1, sim.Acks(kE2));
-  EXPECT_EQ(0, taker->ackFailures);
-  EXPECT_EQ(0, taker->logFailures);
+  EXPECT_FALSE(page->Dialog2) << "Logging failed";
+  EXPECT_EQ(0, page->ScrewDone);
 
   // The day's CSV file: the header, then one row per result; the barcode
   // column holds the current code (local barcode mode).
@@ -392,6 +429,44 @@ TEST_F(EndToEnd, FasteningResultsTravelFromTheToolToTheDeviceObjectTheToolsAckno
   EXPECT_STREQ("KWVE2", item.tool_name);
   EXPECT_EQ(5, item.kind);
   EXPECT_EQ(17, item.values[FET_ERROR]);
+
+  // A job with a fastening step on W1: the screen sets the tool up, judges
+  // its result, logs it with the job and the step, and ends the job.
+  g_mkdir_with_parents(JOB_DIR, 0755);
+  ASSERT_EQ(0, dev->JobCreateNew(u"Panel"));
+  int32_t jdx = dev->GetJobsLen() - 1;
+  ASSERT_EQ(0, dev->JobLoad(jdx));
+  dev->StepCreateNew(STEP_FASTENING);
+  dev->SetStepName(0, u"Corner");
+  dev->SetFastenToolName(0, dev->GetTdxToolName(kTdxW1));
+  dev->SetFastenPresetNo(0, 4);
+  dev->SetFastenNoScrews(0, 1);
+  ASSERT_EQ(0, dev->JobSave(jdx));
+  dev->JobFree();
+  page->JobLoad(jdx);
+  ASSERT_TRUE(Run([&] { return page->Sdx == 0 && page->StepWaits == 1; }, 5000));
+  EXPECT_EQ(kTdxW1, page->StepTdx);
+  EXPECT_EQ(5, sim.Reg(kW1, 4004));
+  EXPECT_EQ(1, sim.Reg(kW1, 247));
+  EXPECT_EQ(0, sim.Reg(kW1, 4001));
+  EXPECT_EQ(1, sim.Reg(kE2, 4001));
+  toolsim::Result done;
+  done.screw = 1;
+  done.status = 1;
+  sim.Fasten(kW1, done);
+  ASSERT_TRUE(Run([&] { return page->DisplayJobResult == 1; }, 5000));
+  EXPECT_EQ(1, page->JobScrewDone);
+  EXPECT_EQ(0, page->JobNg);
+  EXPECT_EQ(1, sim.Reg(kW1, 4001)) << "locked after its step";
+  EXPECT_EQ(3, sim.Acks(kW1));
+  ASSERT_EQ(4, get_fet_len());
+  text = test::ReadFile(progrun::TodaysLog());
+  auto last = csv_split_line(text.substr(text.rfind('\n', text.size() - 2) + 1).c_str());
+  ASSERT_GE(last.size(), 17u);
+  EXPECT_EQ("Panel", last[1]);
+  EXPECT_EQ("Corner", last[2]);
+  EXPECT_EQ("LNVRW1", last[4]);
+  EXPECT_EQ("1", last[16]);
 }
 
 TEST_F(EndToEnd, AStoppedToolIsDismissedAfterThreeMissedScansAndItsStoredResultsAreCountedWhenItComesBack) {
@@ -433,9 +508,10 @@ TEST_F(EndToEnd, AStoppedToolIsDismissedAfterThreeMissedScansAndItsStoredResults
   EXPECT_EQ(3, dev->GetNoPendingEvent(kTdxE2));
   EXPECT_EQ(3, dev->PendingResults[kTdxE2]);
 
-  // ... and fetched when a screen takes live and stored results: each one is
-  // sent after the acknowledgement of the one before, and logged.
-  EXPECT_EQ(0, dev->EnableDataBackup(kTdxE2, 0));
+  // ... and fetched when the operation screen opens: each one is sent after
+  // the acknowledgement of the one before, and logged.
+  ASSERT_NO_FATAL_FAILURE(OpenOperation());
+  EXPECT_EQ(1, sim.Reg(kE2, 4015));
   ASSERT_TRUE(Run([&] { return taker->count == 3; }, 10000)) << taker->count;
   EXPECT_EQ(0, sim.Stored(kE2));
   EXPECT_EQ(3, sim.Acks(kE2));

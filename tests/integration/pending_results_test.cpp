@@ -131,18 +131,7 @@ class PendingResultsTools : public tools_env::ToolsEnv {
     ASSERT_TRUE(GuiUntil([&] { return sim.EventConnected(2); }));  // the tool's side may come later
     driver->Pass();
   }
-  // Rows of today's CSV log (header left out).
-  std::vector<std::vector<std::string>> CsvRows() {
-    std::vector<std::vector<std::string>> rows;
-    std::string text = test::ReadFile(progrun::TodaysLog());
-    size_t at = text.find('\n');
-    while (at != std::string::npos && at + 1 < text.size()) {
-      size_t nl = text.find('\n', at + 1);
-      rows.push_back(csv_split_line(text.substr(at + 1, nl - at - 1).c_str()));
-      at = nl;
-    }
-    return rows;
-  }
+  std::vector<std::vector<std::string>> CsvRows() { return progrun::TodaysLogRows(); }
   // Screw numbers of the logged rows, in log order.
   std::vector<int> LoggedScrews() {
     std::vector<int> out;

@@ -88,6 +88,22 @@ inline std::string TodaysLog() {
   return path;
 }
 
+// Rows of today's CSV log, split into fields (header left out).
+inline std::vector<std::vector<std::string>> TodaysLogRows() {
+  std::vector<std::vector<std::string>> rows;
+  gchar* raw = nullptr;
+  if (!g_file_get_contents(TodaysLog().c_str(), &raw, nullptr, nullptr)) return rows;
+  std::string text = raw;
+  g_free(raw);
+  size_t at = text.find('\n');
+  while (at != std::string::npos && at + 1 < text.size()) {
+    size_t nl = text.find('\n', at + 1);
+    rows.push_back(csv_split_line(text.substr(at + 1, nl - at - 1).c_str()));
+    at = nl;
+  }
+  return rows;
+}
+
 // Takes fastening results as every result-taking screen does: on the device
 // object's FastenEvent it reads the result of the tool, acknowledges it
 // (register 4016 := 1) and has the device object log it to the day's CSV file

@@ -270,4 +270,57 @@ Register history("operation", "job", "no-job", [](Stage& s) {
   page->JobRelease(1);
 });
 
+// Results judged by the screen itself, as the tool's event would bring them.
+Core::Ref<Unit::FastenEventData> Result(uint16_t status, uint16_t converted, uint16_t error) {
+  auto r = Core::New<Unit::FastenEventData>();
+  r->ResultStatus = status;
+  r->Ctorque = converted;
+  r->Ttorque = 1250;
+  r->Error = error;
+  r->ScrewNo = 1;
+  return r;
+}
+
+// The tool's parameter map names its errors.
+void ErrorMap() {
+  g_mkdir_with_parents("xmap", 0755);
+  std::string text = test::ReadFile(QTD_SOURCE_DIR "/data/xmap/KJ.xml");
+  g_file_set_contents("xmap/KJ.xml", text.c_str(), (gssize)text.size(), nullptr);
+  Application::Device()->XmlParsingAll();
+}
+
+Register judgedOk("operation", "job", "judged-ok", [](Stage& s) {
+  Tool();
+  auto page = Running(s, {{STEP_FASTENING, Fastening(4, false)}}, 0);
+  page->FasteningPanel->BarcodeText->SetString(u"DR-2024-00173");
+  page->JudgeResult(Result(1, 1262, 0));
+}, 200);
+
+Register judgedNg("operation", "job", "judged-ng", [](Stage& s) {
+  Tool();
+  auto page = Running(s, {{STEP_FASTENING, Fastening(4, true)}}, 0);
+  ErrorMap();
+  page->OnSetFullScreenMode(false);
+  page->JudgeResult(Result(1, 1251, 0));
+  page->JudgeResult(Result(2, 1603, 105));
+}, 200);
+
+Register confirm("operation", "job", "confirm-skip", [](Stage& s) {
+  Tool();
+  auto page = Running(s, {{STEP_FASTENING, Fastening(4, false)}}, 0);
+  page->SkipSlot(nullptr);
+}, 400);
+
+Register password("operation", "job", "password-reset-step", [](Stage& s) {
+  Tool();
+  auto page = Running(s, {{STEP_FASTENING, Fastening(4, false)}}, 0);
+  page->OpenPassword(u"reset step");
+}, 400);
+
+Register scanned("operation", "job", "scanned-code", [](Stage& s) {
+  auto page = Running(s, {{STEP_MESSAGE, Message(false)}}, 0);
+  page->JobRelease(1);
+  page->PresentBcodeDisp(u"Job not found\nDR-2024-00999");
+}, 200);
+
 }  // namespace

@@ -124,15 +124,13 @@ void OperationWithJob::Init() {
   ImageView->StepOutlet = Core::MakeOutlet<int32_t>(self, "Sdx", &OperationWithJob::OnGetSdx,
                                                     &OperationWithJob::OnSetSdx);
 
-  // ==== HISTORY PANEL (placeholder) ====
-  // Stands in for the operation history panel until it is merged: replace this
-  // group by the history panel, bind its close slot to OffLogSlot and, on
-  // entry, give it icon frame 26 of the 30-pixel icons, its wipe handler off
-  // and its tap handler on.
-  History = Core::New<Core::Group>();
-  History->Name = "History";
-  History->SetBounds({0, 40, 1280, 800});
-  // ==== end of the history panel ====
+  // The history of results: closed by its icon (no wipe on this screen).
+  History = Core::New<OperationHistory>();
+  History->OnClose = Core::Slot(self, &OperationWithJob::OffLogSlot);
+  History->CloseIcon->SetBitmap(Resources::GetBitmap("BitmapCommonIcons30"));
+  History->CloseIcon->SetFrameNumber(26);
+  History->WipeHandler->SetEnabled(false);
+  History->CloseArea->SetEnabled(true);
 
   JobResultRect = Views::PutRect(*this, {0, 40, 1280, 800}, "JobResultRect", Palette::Transparent);
   JobResultText = Views::PutText(*this, {0, 40, 1280, 800}, "JobResultText", "", Resources::FontE100(),
@@ -155,11 +153,7 @@ void OperationWithJob::Init() {
   DelayEffect->NoOfCycles = 1;
   DelayEffect->OnAnimate = Core::Slot(self, &OperationWithJob::DelayEffectAnimate);
   DelayEffect->OnFinished = Core::Slot(self, &OperationWithJob::DelayEffectFinish);
-  BcodeDispEffect = Core::New<Effects::Int32Effect>();
-  BcodeDispEffect->NoOfCycles = 1;
-  BcodeDispEffect->CycleDuration = 1000;
-  BcodeDispEffect->Value1 = 255;
-  BcodeDispEffect->Value2 = 0;
+  JobSelTimer = timer(kJobSelSettleMs, &OperationWithJob::JobSelTimerProc);
   auto handler = [&](const Core::Ref<Core::SystemEvent>& event, void (OperationWithJob::*slot)(Core::Object*)) {
     auto h = Core::New<Core::SystemEventHandler>();
     h->OnEvent = Core::Slot(self, slot);
@@ -193,7 +187,40 @@ void OperationWithJob::Init() {
     ResetJobButton->SetVisible(false);
     ResetJobButton->SetEnabled(false);
   }
-  // The pending-result set-up of every registered tool goes here (BackupTimer).
+  // Stored results of the tools: fetched or let through before work starts.
+  Results = Core::New<Unit::PendingResults>();
+  Results->Setup(Unit::PendingResults::WithJob(), *this);
+  Core::WeakRef<OperationWithJob> weak = self;
+  Results->PrepareTool = [](int32_t t) { Application::Device()->SetAutoLock(t, 1); };
+  Results->ReleaseTool = [weak](int32_t t) {
+    if (auto p = weak.lock()) p->ReleaseTool(t);
+  };
+  Results->LeaveScreen = [weak] {
+    if (auto p = weak.lock()) {
+      p->JobRelease(1);
+      Core::signal(p->OnDismiss, p.get());
+    }
+  };
+  Results->RefreshHistory = [weak] {
+    if (auto p = weak.lock()) p->History->Refresh();
+  };
+  Results->CancelHidden = [weak] {
+    auto p = weak.lock();
+    return p && p->Jdx >= 0;
+  };
+  Results->TakeBack = [weak](int32_t t) {
+    auto p = weak.lock();
+    return p && p->TakeBackDueTool(t);
+  };
+  Results->OpenDialog = [weak](int kind, const Core::String& title, const Core::String& text) {
+    auto p = weak.lock();
+    if (!p) return;
+    if (kind == 1)
+      p->OpenDialog1(title, text);
+    else
+      p->OpenDialog2(title, text);
+  };
+  Results->Entry();
   BstTimer->SetEnabled(true);
 }
 
@@ -361,9 +388,14 @@ void OperationWithJob::SwitchDialog(int32_t panel) {
 
 // ---- buttons --------------------------------------------------------------------
 
-// The confirmations and passwords that guard the buttons come in front of
-// these actions (inputs call the actions directly).
-void OperationWithJob::OpenJobSlot(Core::Object*) { OpenSelectJob(); }
+// Every button but "Open Job", "Full Screen" and "Log" asks first; the
+// action runs on the confirmation's OK (CloseConfirm).
+void OperationWithJob::OpenJobSlot(Core::Object*) {
+  if (Application::Device()->OnGetJobSelWithoutPwd())
+    OpenSelectJob();
+  else
+    OpenPassword(u"open job");
+}
 
 void OperationWithJob::OnLogSlot(Core::Object*) {
   if (IsDialog(History.get())) return;
@@ -375,45 +407,55 @@ void OperationWithJob::OffLogSlot(Core::Object*) {
   if (IsDialog(History.get())) DismissDialog(History);
 }
 
-void OperationWithJob::PrevJobSlot(Core::Object*) {
-  if (Jdx >= 1) JobLoad(Jdx - 1);
-}
+void OperationWithJob::PrevJobSlot(Core::Object*) { OpenConfirm(u"Move previous job ?", u"previous job"); }
 
-void OperationWithJob::NextJobSlot(Core::Object*) {
-  if (Jdx + 1 < Application::Device()->GetJobsLen()) JobLoad(Jdx + 1);
-}
+void OperationWithJob::NextJobSlot(Core::Object*) { OpenConfirm(u"Move next job ?", u"next job"); }
 
 void OperationWithJob::FullScreen(Core::Object*) { OnSetFullScreenMode(true); }
 
-void OperationWithJob::BackHome(Core::Object*) { Leave(); }
-
-void OperationWithJob::BackSlot(Core::Object*) {
-  if (Jdx >= 0 && StepsLen > 0 && StepType == 0) BackScrewProc();
+void OperationWithJob::BackHome(Core::Object*) {
+  if (Jdx >= 0)
+    OpenConfirm(u"job is running.\nAre you sure you want to quit?", u"backhome");
+  else
+    Leave();
 }
 
-void OperationWithJob::ResetJobSlot(Core::Object*) { ResetJobProc(); }
+void OperationWithJob::BackSlot(Core::Object*) { OpenConfirm(u"Back ?", u"back"); }
 
-void OperationWithJob::ResetStepSlot(Core::Object*) {
-  if (Jdx >= 0 && StepsLen > 0) ResetStepProc();
-}
+void OperationWithJob::ResetJobSlot(Core::Object*) { OpenConfirm(u"Reset job ?", u"reset job"); }
 
-void OperationWithJob::SkipSlot(Core::Object*) {
+void OperationWithJob::ResetStepSlot(Core::Object*) { OpenConfirm(u"Reset step ?", u"reset step"); }
+
+void OperationWithJob::SkipSlot(Core::Object*) { OpenConfirm(u"Skip ?", u"skip"); }
+
+void OperationWithJob::Skip(bool byInput) {
   if (Jdx < 0 || StepsLen <= 0) return;
   if (StepType == 0) {
-    NextScrewProc();
+    NextScrew(byInput);
   } else {
     if (StepType == 1) JobNg = 1;
     NextStep();
   }
 }
 
+void OperationWithJob::NextScrew(bool byInput) {
+  if (byInput || Application::Device()->OnGetSkipWithoutPwd())
+    NextScrewProc();
+  else
+    OpenPassword(u"next");
+}
+
+void OperationWithJob::BackScrew(bool byInput) {
+  if (Jdx < 0 || StepsLen <= 0 || StepType != 0) return;
+  if (byInput || Application::Device()->OnGetBackWithoutPwd())
+    BackScrewProc();
+  else
+    OpenPassword(u"back");
+}
+
 void OperationWithJob::Leave() {
-  auto dev = Application::Device();
-  int32_t n = dev->GetRegtoolsLen();
-  for (int32_t t = 0; t < n; t++) {
-    dev->SetToolLock(t, 1);
-    dev->DisableDataBackup(t);
-  }
+  // Manager closed, every tool locked and its event connection off.
+  Results->Leave();
   JobRelease(1);
   Core::signal(OnDismiss, this);
 }
@@ -473,8 +515,11 @@ void OperationWithJob::CloseSelectJob(Core::Object* sender) {
     CloseSelector();
     return;
   }
-  // A choice: with a job running the operator confirms first (buttons' rules).
-  JobLoadByTab();
+  if (JobSelector->List->SelectedItem() == -1) return;
+  if (Jdx < 0)
+    JobLoadByTab();
+  else
+    OpenConfirm(u"The running job is stopped.\nDo you want to run it?", u"openjob");
 }
 
 void OperationWithJob::CloseSelector() {
@@ -483,20 +528,104 @@ void OperationWithJob::CloseSelector() {
   JobSelector.reset();
 }
 
-// The confirmations and passwords of the buttons: closed without an action
-// until their rules are in.
-void OperationWithJob::CloseConfirm(Core::Object*) {
-  Application::Device()->SoundTap();
-  if (!Confirm) return;
-  Confirm->Close();
-  Confirm.reset();
+// ---- confirmations and passwords --------------------------------------------------
+
+void OperationWithJob::OpenConfirm(const Core::String& text, const Core::String& tag) {
+  if (Confirm) return;
+  auto self = SelfAs<OperationWithJob>();
+  Confirm = Core::New<Unit::ConfirmPopup>();
+  Confirm->SetMessage(text);
+  Confirm->Tag = tag;
+  Confirm->OkButton->OnRelease = Core::Slot(self, &OperationWithJob::CloseConfirm);
+  Confirm->CancelButton->OnRelease = Core::Slot(self, &OperationWithJob::CloseConfirm);
+  Confirm->Open(*this);
 }
 
-void OperationWithJob::PasswordHandler(Core::Object*) {
-  Application::Device()->SoundTap();
+void OperationWithJob::CloseConfirm(Core::Object* sender) {
+  auto dev = Application::Device();
+  dev->SoundTap();
+  if (!Confirm) return;
+  bool ok = sender == Confirm->OkButton.get();
+  Core::String tag = Confirm->Tag;
+  // Closed before the action: the action may open the password or leave.
+  Confirm->Close();
+  Confirm.reset();
+  if (!ok) return;
+  bool steps = Jdx >= 0 && StepsLen > 0;
+  bool direct = dev->OnGetResetWithoutPwd();
+  if (tag == u"skip") {
+    Skip(false);
+  } else if (tag == u"back") {
+    BackScrew(false);
+  } else if (tag == u"reset step") {
+    if (!direct)
+      OpenPassword(tag);
+    else if (steps)
+      ResetStepProc();
+  } else if (tag == u"reset job") {
+    if (direct)
+      ResetJobProc();
+    else
+      OpenPassword(tag);
+  } else if (tag == u"next job") {
+    if (Jdx + 1 >= dev->GetJobsLen()) return;
+    if (direct)
+      JobLoad(Jdx + 1);
+    else
+      OpenPassword(u"next job");
+  } else if (tag == u"previous job") {
+    if (Jdx < 1) return;
+    if (direct)
+      JobLoad(Jdx - 1);
+    else
+      OpenPassword(u"prev job");
+  } else if (tag == u"backhome") {
+    Leave();
+  } else if (tag == u"openjob") {
+    JobLoadByTab();
+  }
+}
+
+void OperationWithJob::OpenPassword(const Core::String& tag) {
+  if (Password) return;
+  auto self = SelfAs<OperationWithJob>();
+  Password = Core::New<Unit::Password>();
+  Password->Tag = tag;
+  Password->OkButton->OnRelease = Core::Slot(self, &OperationWithJob::PasswordHandler);
+  Password->CancelButton->OnRelease = Core::Slot(self, &OperationWithJob::PasswordHandler);
+  Password->Open(*this);
+}
+
+void OperationWithJob::PasswordHandler(Core::Object* sender) {
+  auto dev = Application::Device();
+  dev->SoundTap();
   if (!Password) return;
+  if (sender == Password->OkButton.get() && Password->CheckEntry() != 1) {
+    // Wrong: the entry is emptied and the pop-up stays for another try.
+    Password->Refuse();
+    dev->SoundEtc();
+    return;
+  }
+  bool ok = sender == Password->OkButton.get();
+  Core::String tag = Password->Tag;
   Password->Close();
   Password.reset();
+  if (!ok) return;
+  if (tag == u"next") {
+    NextScrewProc();
+  } else if (tag == u"back") {
+    BackScrewProc();
+  } else if (tag == u"reset job") {
+    ResetJobProc();
+  } else if (tag == u"reset step") {
+    if (Jdx >= 0 && StepsLen > 0) ResetStepProc();
+  } else if (tag == u"prev job") {
+    if (Jdx >= 1) JobLoad(Jdx - 1);
+  } else if (tag == u"next job") {
+    if (Jdx + 1 < dev->GetJobsLen()) JobLoad(Jdx + 1);
+  } else if (tag == u"open job") {
+    OpenSelectJob();
+  }
 }
 
 }  // namespace Page

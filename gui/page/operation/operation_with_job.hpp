@@ -18,14 +18,17 @@
 
 #include "gui/page/operation/operation_delay.hpp"
 #include "gui/page/operation/operation_fastening.hpp"
+#include "gui/page/operation/operation_history.hpp"
 #include "gui/page/operation/operation_image_view.hpp"
 #include "gui/page/operation/operation_input.hpp"
 #include "gui/page/operation/operation_msg.hpp"
 #include "gui/page/operation/operation_output.hpp"
+#include "gui/unit/bcode_disp.hpp"
 #include "gui/unit/button_rect.hpp"
 #include "gui/unit/confirm_popup.hpp"
 #include "gui/unit/error_popup.hpp"
 #include "gui/unit/password.hpp"
+#include "gui/unit/pending_results.hpp"
 #include "gui/unit/select_job.hpp"
 #include "gui/unit/text_box_round.hpp"
 #include "kit/core/list.hpp"
@@ -88,9 +91,15 @@ class OperationWithJob : public Core::Group {
   void DismissDialog1();
   void OpenSelectJob();
   void CloseSelectJob(Core::Object* sender);
-  // Confirmations and passwords of the buttons (inputs, buttons and barcodes).
+  // Confirmations and passwords of the buttons: the tag names the action.
+  void OpenConfirm(const Core::String& text, const Core::String& tag);
   void CloseConfirm(Core::Object* sender);
+  void OpenPassword(const Core::String& tag);
   void PasswordHandler(Core::Object* sender);
+  // The actions behind the buttons and inputs; byInput skips the password.
+  void Skip(bool byInput);
+  void NextScrew(bool byInput);
+  void BackScrew(bool byInput);
 
   // ---- step sequencer (operation_with_job_steps.cpp) ---------------------------------
   void NextStepTimerProc(Core::Object* sender);
@@ -123,6 +132,20 @@ class OperationWithJob : public Core::Group {
   // ---- fastening results (screw results kept inside ScrewResult) ---------------------
   void FastenEventProc(Core::Object* sender);
   void UpdateRegtoolsProc(Core::Object* sender);
+  // Judges a live result of the due tool by its status; false when a barcode
+  // it carried loaded another job.
+  bool JudgeResult(const Core::Ref<Unit::FastenEventData>& r);
+  // The registered tool of the running fastening step (tdx), if any.
+  bool IsDue(int32_t tdx) const;
+  // The due tool back at work: target, preset, remaining screws, unlocked
+  // (through the tray when it is in use).
+  void RestoreDueTool();
+  // A tool released for work by the pending-result glue.
+  void ReleaseTool(int32_t tdx);
+  // The due tool came back with stored results after its connection was
+  // lost: they arrive as results of the step.
+  bool TakeBackDueTool(int32_t tdx);
+  Core::String TorqueUnitName(int32_t tdx) const;
   void CheckFastenSequence();
   void ClearFastenResult();
   void ClearDisconnFlag();
@@ -136,7 +159,16 @@ class OperationWithJob : public Core::Group {
   // ---- inputs, barcodes, tray, emergency lock -----------------------------------------
   void OnInput(Core::Object* sender);
   void SysInputProc(int32_t no, int32_t func, int32_t level);
+  // Job selection by binary inputs, acted on once the code is settled.
+  void JobSelTimerProc(Core::Object* sender);
   void onBarcodeEvent(Core::Object* sender);
+  // A scanned code or one a tool sent (scanner: from the scanner; dueTool:
+  // from the running step's tool). True when the running job was released.
+  bool BarcodeProc(const Core::String& code, bool scanner, bool dueTool);
+  // Loads the job the job barcode table gives for code, or shows "Job not found".
+  void SearchJobBarcode(const Core::String& code, bool scanner);
+  void PresentBcodeDisp(const Core::String& text);
+  void DismissBcodeDisp();
   void onDisconnFlagEvent(Core::Object* sender);
   void OnBstEvent(Core::Object* sender);
   void OnBstCommFail(Core::Object* sender);
@@ -159,7 +191,7 @@ class OperationWithJob : public Core::Group {
   Core::Ref<OperationInput> InputPanel;
   Core::Ref<OperationFastening> FasteningPanel;
   Core::Ref<OperationImageView> ImageView;
-  Core::Ref<Core::Group> History;
+  Core::Ref<OperationHistory> History;
   Core::Ref<Views::Rectangle> JobResultRect;
   Core::Ref<Views::Text> JobResultText;
 
@@ -171,8 +203,10 @@ class OperationWithJob : public Core::Group {
   Core::Ref<Core::Timer> JobResultTimer;
   Core::Ref<Core::Timer> BackupTimer;
   Core::Ref<Core::Timer> BstTimer;
+  // Binary job selection: the inputs' code must hold this long.
+  static constexpr int32_t kJobSelSettleMs = 50;
+  Core::Ref<Core::Timer> JobSelTimer;
   Core::Ref<Effects::Int32Effect> DelayEffect;
-  Core::Ref<Effects::Int32Effect> BcodeDispEffect;
   Core::Ref<Core::SystemEventHandler> FastenHandler;
   std::array<Core::Ref<Core::SystemEventHandler>, 16> InputHandlers;
   Core::Ref<Core::SystemEventHandler> RegtoolsHandler;
@@ -187,9 +221,10 @@ class OperationWithJob : public Core::Group {
   Core::Ref<Unit::ErrorPopup> Dialog2;
   Core::Ref<Unit::ConfirmPopup> Confirm;
   Core::Ref<Unit::Password> Password;
-  // The backup data manager and the scanned-code pop-up.
-  Core::Ref<Core::Group> BackupManagerPopup;
-  Core::Ref<Core::Group> BcodeDisp;
+  // The scanned-code banner (fades out by itself).
+  Core::Ref<Unit::BcodeDisp> BcodeDisp;
+  // Stored results of the tools, with the backup data manager.
+  Core::Ref<Unit::PendingResults> Results;
   Core::Slot OnDismiss;
 
   // ---- engine state ----------------------------------------------------------------------
@@ -213,8 +248,6 @@ class OperationWithJob : public Core::Group {
   int32_t DisplayJobResult = 0;
   int32_t BacklogLeft = 0;
   int32_t LastScrewNo = -1;
-  int32_t PendingTotal = 0;
-  int32_t BackupTdx = -1;
   std::array<uint8_t, 8> DisconnFlag{};
   uint8_t JobNg = 0;
   uint8_t StepNg = 0;

@@ -32,7 +32,10 @@ void StepInput::Init() {
     TypeButtons[(size_t)i] = PutRadio(*this, {25 + i * 180, 595, 200 + i * 180, 645}, labels[i], i, outlet);
 }
 
-void StepInput::LoadRow(const Core::Ref<Core::VerticalList>& list, int32_t first) {
+void StepInput::LoadRow(Core::Object* sender, int32_t first) {
+  // Called while the list is being made too: the sender is the list.
+  auto* list = dynamic_cast<Core::VerticalList*>(sender);
+  if (!list) return;
   auto row = std::dynamic_pointer_cast<Unit::StepInput>(list->CurrentView);
   int32_t i = list->CurrentItem;
   if (!row || i < 0) return;
@@ -41,8 +44,8 @@ void StepInput::LoadRow(const Core::Ref<Core::VerticalList>& list, int32_t first
   LoadIoRow(*row, *row->CheckBox, *row->NumberText, no, {list->Bounds().W(), kRowHeight}, false);
 }
 
-void StepInput::OnLoadLeft(Core::Object*) { LoadRow(LeftList, 0); }
-void StepInput::OnLoadRight(Core::Object*) { LoadRow(RightList, 8); }
+void StepInput::OnLoadLeft(Core::Object* sender) { LoadRow(sender, 0); }
+void StepInput::OnLoadRight(Core::Object* sender) { LoadRow(sender, 8); }
 
 Core::Ref<Unit::StepInput> StepInput::Row(int32_t no) const {
   if (no < 0 || no > 15) return nullptr;

@@ -35,7 +35,7 @@ class StepInput : public Core::Group {
   std::array<Core::Ref<WidgetSet::RadioButton>, 4> TypeButtons;
 
  private:
-  void LoadRow(const Core::Ref<Core::VerticalList>& list, int32_t first);
+  void LoadRow(Core::Object* sender, int32_t first);
 };
 
 }  // namespace Page

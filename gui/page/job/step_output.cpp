@@ -42,7 +42,10 @@ void StepOutput::Init() {
   Duration->OnSetString(u"0");
 }
 
-void StepOutput::LoadRow(const Core::Ref<Core::VerticalList>& list, int32_t first) {
+void StepOutput::LoadRow(Core::Object* sender, int32_t first) {
+  // Called while the list is being made too: the sender is the list.
+  auto* list = dynamic_cast<Core::VerticalList*>(sender);
+  if (!list) return;
   auto row = std::dynamic_pointer_cast<Unit::StepOutput>(list->CurrentView);
   int32_t i = list->CurrentItem;
   if (!row || i < 0) return;
@@ -54,8 +57,8 @@ void StepOutput::LoadRow(const Core::Ref<Core::VerticalList>& list, int32_t firs
   LoadIoRow(*row, *row->CheckBox, *row->NumberText, no, {list->Bounds().W(), kRowHeight}, true);
 }
 
-void StepOutput::OnLoadLeft(Core::Object*) { LoadRow(LeftList, 0); }
-void StepOutput::OnLoadRight(Core::Object*) { LoadRow(RightList, 8); }
+void StepOutput::OnLoadLeft(Core::Object* sender) { LoadRow(sender, 0); }
+void StepOutput::OnLoadRight(Core::Object* sender) { LoadRow(sender, 8); }
 
 Core::Ref<Unit::StepOutput> StepOutput::Row(int32_t no) const {
   if (no < 0 || no > 15) return nullptr;

@@ -30,7 +30,7 @@ class StepOutput : public Core::Group {
   int32_t Sdx = -1;
 
  private:
-  void LoadRow(const Core::Ref<Core::VerticalList>& list, int32_t first);
+  void LoadRow(Core::Object* sender, int32_t first);
 };
 
 }  // namespace Page

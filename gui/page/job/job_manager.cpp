@@ -50,7 +50,13 @@ void JobManager::Init() {
 
   List = Core::Put<Core::VerticalList>(*this, kListArea, "List");
   List->SetItemHeight(kRowHeight);
-  List->SetItemClass<Unit::JobTableItem>();
+  // Rows with the columns of the heads above them.
+  List->SetItemClass([] {
+    auto row = Core::New<Unit::JobTableItem>();
+    const double w = kListArea.W();
+    row->Cols = {0, 125 / w, 925 / w, 1075 / w, 1};
+    return std::static_pointer_cast<Core::Group>(row);
+  });
   List->OnLoadItem = Core::Slot(self, &JobManager::OnLoadJob);
   List->SetSlideHandler(SlideHandler);
 

@@ -59,6 +59,7 @@ void StepDelay::Init() {
   codeViews_.push_back(Label(*this, {30, 505, 150, 565}, "Code   :"));
   CodeBox = Core::Put<Unit::TextBoxRound>(*this, {160, 510, 730, 560}, "CodeBox");
   CodeBox->Barcode = true;
+  CodeBox->BarcodeFont = 1;
   CodeBox->OnSetOutlet(
       Core::MakeOutlet<Core::String>(self, "CodeOutlet", &StepDelay::OnGetCodeOutlet, &StepDelay::OnSetCodeOutlet));
   codeViews_.push_back(CodeBox);

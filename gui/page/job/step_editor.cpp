@@ -58,12 +58,18 @@ void StepEditor::Init() {
   }
 
   JobName = Core::Put<Unit::TextBoxRound>(*this, {525, 40, 1035, 120}, "JobName");
-  JobName->OnSetDisabled(true);
+  // Shows the name only: no touches, the text stays visible.
+  JobName->SetEnabled(false);
   CancelButton = PutBarButton(*this, {1040, 45, 1150, 115}, "Cancel", "BitmapCommonIcons30", 26, kIconTint,
                               Core::Slot(self, &StepEditor::CancelSlot));
   SaveButton = PutBarButton(*this, {1160, 45, 1270, 115}, "Save", "BitmapCommonIcons30", 33, Hex(0x007D23),
                             Core::Slot(self, &StepEditor::SaveSlot));
-  for (auto& b : {CancelButton, SaveButton}) b->OnSetButtonBorder(true);
+  for (auto& b : {CancelButton, SaveButton}) {
+    b->OnSetButtonBorder(true);
+    b->IconAbove = true;
+    b->OnSetLabelFont(Resources::FontN19());
+    b->UpdateLayout(b->Bounds().Size());
+  }
 
   // The add row and the edit row: five buttons 102 pixels apart each.
   const struct {

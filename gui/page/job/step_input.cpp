@@ -28,8 +28,10 @@ void StepInput::Init() {
   RightList = list({385, 50, 725, 530}, "RightList", &StepInput::OnLoadRight);
   auto outlet = Core::MakeOutlet<int32_t>(self, "Type", &StepInput::OnGetType, &StepInput::OnSetType);
   const char* const labels[4] = {"   Active High", "   Active Low", "   Status High", "   Status Low"};
-  for (int i = 0; i < 4; i++)
-    TypeButtons[(size_t)i] = PutRadio(*this, {25 + i * 180, 595, 200 + i * 180, 645}, labels[i], i, outlet);
+  for (int i = 0; i < 4; i++) {
+    TypeButtons[(size_t)i] = PutRadio(*this, {15 + i * 183, 595, 198 + i * 183, 645}, labels[i], i, outlet);
+    TypeButtons[(size_t)i]->LabelView()->SetFont(Resources::FontN22());
+  }
 }
 
 void StepInput::LoadRow(Core::Object* sender, int32_t first) {

@@ -1,0 +1,111 @@
+// Results that a tool sends while the job manager or its step editor is open:
+// acknowledged on the tool, and then written to the CSV log and the history
+// once each, through the real device layer and toolsim on loopback.
+#include "gui/application/application.hpp"
+#include "gui/application/device.hpp"
+#include "gui/page/job/job_manager.hpp"
+#include "native/job.h"
+#include "native/operation.h"
+#include "tests/integration/tools_env.hpp"
+#include "tests/support/program_run.hpp"
+
+namespace {
+
+class JobManagerTools : public tools_env::ToolsEnv {
+ protected:
+  void TearDown() override {
+    jm.reset();
+    app.reset();
+    EwDriver_Deinitialize();
+    Core::ResetRuntime();
+  }
+  void StartGui() {
+    EwDriver_Deinitialize();
+    Application::InstallDeviceHooks();
+    EwDriver_AttachDevice();
+    app = Core::New<Application::Application>();
+    app->discoScan = [](int) { return 0; };
+  }
+  void GuiPass() {
+    EwDriver_ProcessData();
+    Core::ProcessTimers();
+    Core::ProcessSignals();
+  }
+  bool GuiUntil(const std::function<bool()>& pred, int ms = 15000) {
+    return toolsim::Sim::WaitFor(
+        [&] {
+          GuiPass();
+          return pred();
+        },
+        ms);
+  }
+  // CSV rows of today's log, without the header.
+  int LoggedRows() {
+    std::string text = g_file_test(progrun::TodaysLog().c_str(), G_FILE_TEST_EXISTS)
+                           ? test::ReadFile(progrun::TodaysLog())
+                           : std::string();
+    int lines = (int)std::count(text.begin(), text.end(), '\n');
+    return lines > 0 ? lines - 1 : 0;
+  }
+
+  Core::Ref<Application::Application> app;
+  Core::Ref<Page::JobManager> jm;
+};
+
+TEST_F(JobManagerTools, LiveResultsAreAcknowledgedAndLoggedOnceWhileTheJobScreensAreOpen) {
+  AddTool("K1", 2);
+  StartAll();
+  StartGui();
+  Operation_Init();
+  g_mkdir_with_parents("files/job", 0755);
+  load_job();
+  auto dev = Application::Device();
+  int calls = 0;
+  ASSERT_TRUE(GuiUntil([&] {
+    if (calls++ % 40 == 0) Disco_Send_ScanReq(0);
+    return ToolManager_GetDiscoToolsLen() == 1;
+  }));
+  auto mac = sim.Mac(1);
+  ASSERT_EQ(0, ToolManager_MoveTool_DiscoToReg(ToolManager_FindDiscoTdx_ByMac(mac.data())));
+  ASSERT_TRUE(GuiUntil([&] { return dev->GetTdxToolConn(0) == 1 && sim.EventConnected(1); }));
+
+  // Opening the job manager turns the tool's results on (mode 2).
+  jm = Core::New<Page::JobManager>();
+  app->PresentDialog(jm);
+  EXPECT_EQ(2, sim.Reg(1, 4015));
+
+  toolsim::Result r;
+  r.status = 1;
+  r.target = 1200;
+  r.converted = 1210;
+  r.screw = 1;
+  sim.Fasten(1, r);
+  ASSERT_TRUE(GuiUntil([&] { return sim.Acks(1) == 1 && get_fet_len() == 1; }));
+  EXPECT_EQ(0, sim.Unacked(1));
+  EXPECT_EQ(1, LoggedRows());
+  FetItem_t item;
+  ASSERT_TRUE(fet_get_item(0, &item));
+  EXPECT_STREQ("KJK1", item.tool_name);  // the registered name: family and serial
+  EXPECT_EQ(1210, item.values[FET_CTORQUE]);
+
+  // With the step editor over it, the step editor takes the result: once.
+  ASSERT_EQ(0, dev->JobCreateNew(u"job"));
+  jm->RefreshJobs();
+  jm->List->SetSelectedItem(0);
+  jm->EditSlot(nullptr);
+  ASSERT_TRUE(jm->StepEditor);
+  r.status = 2;
+  r.screw = 2;
+  sim.Fasten(1, r);
+  ASSERT_TRUE(GuiUntil([&] { return sim.Acks(1) == 2 && get_fet_len() == 2; }));
+  for (int i = 0; i < 20; i++) GuiPass();
+  EXPECT_EQ(2, get_fet_len());
+  EXPECT_EQ(2, LoggedRows());
+  EXPECT_EQ(0, sim.Unacked(1));
+
+  // Home: the tool's results are off again.
+  jm->BackHome(nullptr);
+  EXPECT_EQ(0, sim.Reg(1, 4015));
+}
+
+}  // namespace

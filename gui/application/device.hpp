@@ -189,6 +189,9 @@ class DeviceClass : public Core::Object, public EwDevice {
   int32_t DisableDataBackup(int32_t tdx);
   // Stored results of the tool (registers 2900/2901), kept in PendingResults.
   int32_t GetNoPendingEvent(int32_t tdx);
+  // The same count read afresh without storing it: the access result, with
+  // count written only when the read succeeded.
+  int32_t ReadNoPendingEvent(int32_t tdx, int32_t& count);
   void ClearNoPendingEvent();
   int32_t GetTorqueValue_ByPreset(int32_t tdx, int32_t presetIndex);
   int32_t GetTorqueUnit_ByTdx(int32_t tdx);

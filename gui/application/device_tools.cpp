@@ -101,15 +101,21 @@ int32_t DeviceClass::DisableDataBackup(int32_t tdx) { return fastening_event_dis
 int32_t DeviceClass::GetNoPendingEvent(int32_t tdx) {
   if (tdx < 0 || tdx >= ToolManager_GetRegToolsLen(1) || tdx >= (int32_t)PendingResults.size()) return 0;
   int32_t count = 0;
-  if (GetTdxToolConn(tdx)) {
-    Modbus_Read(tdx, 2900, 2, 1);  // a failed read leaves zeros in the cache
-    int32_t w = Modbus_GetData(tdx, 2900), r = Modbus_GetData(tdx, 2901);
-    uint8_t type = ToolManager_GetToolType_ByTdx(tdx);
-    int32_t wrap = (type == 1 || type == 4) ? 100 : 65032;
-    count = w > r ? w - r : w < r ? wrap - r + w : 0;
-  }
+  if (GetTdxToolConn(tdx)) ReadNoPendingEvent(tdx, count);  // a failed read counts 0
   PendingResults[(size_t)tdx] = count;
   return count;
+}
+
+int32_t DeviceClass::ReadNoPendingEvent(int32_t tdx, int32_t& count) {
+  if (tdx < 0 || tdx >= ToolManager_GetRegToolsLen(1)) return MBUS_ERR_TDX;
+  if (!GetTdxToolConn(tdx)) return MBUS_ERR_NOTCONN;
+  int32_t rc = Modbus_Read(tdx, 2900, 2, 1);
+  if (rc != MBUS_OK) return rc;
+  int32_t w = Modbus_GetData(tdx, 2900), r = Modbus_GetData(tdx, 2901);
+  uint8_t type = ToolManager_GetToolType_ByTdx(tdx);
+  int32_t wrap = (type == 1 || type == 4) ? 100 : 65032;
+  count = w > r ? w - r : w < r ? wrap - r + w : 0;
+  return MBUS_OK;
 }
 
 void DeviceClass::ClearNoPendingEvent() { PendingResults.fill(0); }

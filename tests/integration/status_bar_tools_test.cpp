@@ -30,12 +30,7 @@ class StatusBarTools : public tools_env::ToolsEnv {
     Core::ProcessSignals();
   }
   bool GuiUntil(const std::function<bool()>& pred, int ms = 15000) {
-    return toolsim::Sim::WaitFor(
-        [&] {
-          GuiPass();
-          return pred();
-        },
-        ms);
+    return PassUntil([&] { GuiPass(); }, pred, ms);
   }
   std::string Count() { return Core::TextOf(*app->StatusBar->CountText); }
   Graphics::Color Tint(int i) { return app->StatusBar->ToolIcons[i]->GetColor(); }

@@ -83,14 +83,18 @@ class ToolsEnv : public ::testing::Test {
     return out;
   }
   bool Saw(const std::string& e) { return std::find(events.begin(), events.end(), e) != events.end(); }
-  // Waits (pumping the GUI queue) until pred holds.
-  bool Until(const std::function<bool()>& pred, int ms = 15000) {
+  // Waits until pred holds, running pass before each look.
+  static bool PassUntil(const std::function<void()>& pass, const std::function<bool()>& pred, int ms = 15000) {
     return toolsim::Sim::WaitFor(
         [&] {
-          Pump();
+          pass();
           return pred();
         },
         ms);
+  }
+  // Waits (pumping the GUI queue) until pred holds.
+  bool Until(const std::function<bool()>& pred, int ms = 15000) {
+    return PassUntil([&] { Pump(); }, pred, ms);
   }
   uint32_t State(int tdx) {
     g_mutex_lock(&regTools.mutex);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
@@ -103,6 +104,11 @@ int main(int argc, char** argv) {
   }
   std::string out = argv[1], filter = argc > 2 ? argv[2] : "";
   mkdir(out.c_str(), 0755);
+  // Shots may work in a folder of their own: pictures go by absolute path.
+  if (char* abs = realpath(out.c_str(), nullptr)) {
+    out = abs;
+    free(abs);
+  }
   ProgramBitmaps::Register();
   std::vector<tour::Shot> done;
   int failures = 0;

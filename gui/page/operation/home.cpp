@@ -1,6 +1,7 @@
 #include "gui/page/operation/home.hpp"
 
 #include "gui/application/device.hpp"
+#include "gui/page/operation/operation_with_job.hpp"
 #include "gui/unit/custom_effects.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
@@ -285,6 +286,11 @@ void Home::AutoStart() {
   auto dev = Application::Device();
   if (!dev->OnGetAutoStartJobOnBoot()) return;
   PresentOperation2(nullptr);
+  if (dev->OnGetOpmode() != 0) return;
+  // The default job; a name that names no job leaves the screen without one.
+  auto page = std::dynamic_pointer_cast<Page::OperationWithJob>(screens_[OperationWithJob]);
+  int32_t jdx = page ? dev->FindJdxByName(dev->GetDefaultJobName()) : -1;
+  if (jdx >= 0) page->JobLoad(jdx);
 }
 
 void Home::WlanScanEventProc(Core::Object* sender) {

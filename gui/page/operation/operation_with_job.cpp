@@ -1,0 +1,502 @@
+#include "gui/page/operation/operation_with_job.hpp"
+
+#include "gui/application/device.hpp"
+#include "gui/unit/bitmap.hpp"
+#include "gui/unit/step_table_item.hpp"
+#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
+
+namespace Page {
+
+using Graphics::Hex;
+
+const std::array<const char16_t*, 7> OperationWithJob::kTorqueUnits = {u"Kgf.cm", u"Kgf.m",  u"N.m",   u"cN.m",
+                                                                       u"Lbf.in", u"Ozf.in", u"Lbf.ft"};
+
+namespace {
+
+constexpr int32_t kRowH = 60;
+constexpr Core::Rect kPanel{10, 130, 880, 690};
+constexpr Graphics::Color kJobNg = Hex(0xE20000, 0xA0), kJobOk = Hex(0x00B131, 0xA0);
+
+template <class T>
+Core::Ref<T> Panel(Core::Group& owner, const char* name) {
+  auto p = Core::Put<T>(owner, kPanel, name);
+  p->SetEnabled(false);
+  return p;
+}
+
+}  // namespace
+
+// ---- layout and entry ---------------------------------------------------------
+
+void OperationWithJob::Init() {
+  auto self = SelfAs<OperationWithJob>();
+  auto dev = Application::Device();
+  SetBounds({0, 0, 1280, 800});
+  // The status bar of the root shows through the top 40 pixels.
+  Background = Views::PutRect(*this, {0, 40, 1280, 800}, "Background", Hex(0xEDEDED));
+  JobName = Core::Put<Unit::TextBoxRound>(*this, {10, 50, 880, 120}, "JobName");
+  JobName->OnSetFont(Resources::FontE50());
+  JobName->SetEnabled(false);
+
+  // The step table on the right.
+  const int32_t listX1 = 890, listX2 = 1270, listTop = 95;
+  struct Head {
+    const char* text;
+    int32_t x1, x2;
+  } heads[] = {{"No", 0, 80}, {"Type", 80, 140}, {"Name", 140, listX2 - listX1}};
+  Views::PutFrame(*this, {listX1 - 5, 50, listX2 + 5, listTop + 6 * kRowH + 5}, "StepFrame", "BitmapRoundRect",
+                  Palette::White);
+  for (auto& h : heads)
+    Views::PutText(*this, {listX1 + h.x1, 50, listX1 + h.x2, listTop}, h.text, h.text, Resources::FontN22(),
+                   Hex(0x313131));
+  StepList = Core::Put<Core::VerticalList>(*this, {listX1, listTop, listX2, listTop + 6 * kRowH}, "StepList");
+  StepList->SetItemHeight(kRowH);
+  StepList->SetItemClass<Unit::OpStepTableItem>();
+  StepList->OnLoadItem = Core::Slot(self, &OperationWithJob::OnLoadSteps);
+  StepList->OnUpdate = Core::Slot(self, &OperationWithJob::OnUpdate);
+  StepSlide = Core::Put<Core::SlideTouchHandler>(*this, StepList->Bounds(), "StepSlide");
+  StepSlide->SnapNext = {0, kRowH};
+  StepList->SetSlideHandler(StepSlide);
+  StepScrollbar = Core::Put<WidgetSet::VerticalScrollbar>(*this, {listX2 - 8, listTop, listX2, StepList->Bounds().y2},
+                                                          "StepScrollbar");
+  StepScrollbar->OnScroll = Core::Slot(self, &OperationWithJob::OnScroll);
+  StepSlide->SetVisible(false);
+  StepSlide->SetEnabled(false);
+  StepScrollbar->SetVisible(false);
+  StepScrollbar->SetEnabled(false);
+
+  // Buttons: the job and screen buttons under the panel, the step buttons on the right.
+  struct Button {
+    Core::Ref<Unit::ButtonRect>* ref;
+    const char* label;
+    const char* icons;
+    int frame;
+    Core::Rect r;
+    void (OperationWithJob::*slot)(Core::Object*);
+  } buttons[] = {
+      {&OpenJobButton, "Open Job", "BitmapCommonIcons50", 37, {10, 700, 146, 790}, &OperationWithJob::OpenJobSlot},
+      {&LogButton, "Log", "BitmapCommonIcons50", 87, {156, 700, 292, 790}, &OperationWithJob::OnLogSlot},
+      {&PrevJobButton, "Previous Job", "BitmapCommonIcons50", 9, {302, 700, 438, 790}, &OperationWithJob::PrevJobSlot},
+      {&NextJobButton, "Next Job", "BitmapCommonIcons50", 10, {448, 700, 584, 790}, &OperationWithJob::NextJobSlot},
+      {&FullScreenButton, "Full Screen", "BitmapCommonIcons40", 43, {594, 700, 730, 790}, &OperationWithJob::FullScreen},
+      {&BackHomeButton, "Back Home", "BitmapCommonIcons50", 57, {740, 700, 880, 790}, &OperationWithJob::BackHome},
+      {&BackButton, "Back", "BitmapCommonIcons50", 9, {885, 480, 1075, 630}, &OperationWithJob::BackSlot},
+      {&SkipButton, "Skip", "BitmapCommonIcons50", 10, {1080, 480, 1270, 630}, &OperationWithJob::SkipSlot},
+      {&ResetStepButton, "Reset Step", "BitmapCommonIcons50", 17, {885, 640, 1075, 790},
+       &OperationWithJob::ResetStepSlot},
+      {&ResetJobButton, "Reset Job", "BitmapCommonIcons50", 17, {1080, 640, 1270, 790},
+       &OperationWithJob::ResetJobSlot},
+  };
+  for (auto& b : buttons) {
+    auto btn = Core::New<Unit::ButtonRect>();
+    btn->Name = std::string(b.label);
+    btn->IconAbove = true;
+    btn->OnSetBitmap(Resources::GetBitmap(b.icons));
+    btn->OnSetFrameNo(b.frame);
+    btn->OnSetIconColor(Palette::Ink);
+    btn->OnSetLabel(Core::S(b.label));
+    btn->OnSetLabelFont(Resources::FontN22());
+    btn->SetBounds(b.r);
+    btn->OnRelease = Core::Slot(self, b.slot);
+    Add(btn);
+    *b.ref = btn;
+  }
+
+  // Step panels: all disabled, all but the fastening panel hidden.
+  MsgPanel = Panel<OperationMsg>(*this, "MsgPanel");
+  DelayPanel = Panel<OperationDelay>(*this, "DelayPanel");
+  OutputPanel = Panel<OperationOutput>(*this, "OutputPanel");
+  InputPanel = Panel<OperationInput>(*this, "InputPanel");
+  FasteningPanel = Panel<OperationFastening>(*this, "FasteningPanel");
+  MsgPanel->SetVisible(false);
+  DelayPanel->SetVisible(false);
+  OutputPanel->SetVisible(false);
+  InputPanel->SetVisible(false);
+  DelayPanel->OkButton->OnRelease = Core::Slot(self, &OperationWithJob::DelayEffectFinish);
+
+  ImageView = Core::Put<OperationImageView>(*this, {0, 40, 1280, 800}, "ImageView");
+  ImageView->SetVisible(false);
+  ImageView->SetEnabled(false);
+  ImageView->FullScreenOutlet = Core::MakeOutlet<bool>(self, "FullScreenMode", &OperationWithJob::OnGetFullScreenMode,
+                                                       &OperationWithJob::OnSetFullScreenMode);
+  ImageView->StepOutlet = Core::MakeOutlet<int32_t>(self, "Sdx", &OperationWithJob::OnGetSdx,
+                                                    &OperationWithJob::OnSetSdx);
+
+  // ==== HISTORY PANEL (placeholder) ====
+  // Stands in for the operation history panel until it is merged: replace this
+  // group by the history panel, bind its close slot to OffLogSlot and, on
+  // entry, give it icon frame 26 of the 30-pixel icons, its wipe handler off
+  // and its tap handler on.
+  History = Core::New<Core::Group>();
+  History->Name = "History";
+  History->SetBounds({0, 40, 1280, 800});
+  // ==== end of the history panel ====
+
+  JobResultRect = Views::PutRect(*this, {0, 40, 1280, 800}, "JobResultRect", Palette::Transparent);
+  JobResultText = Views::PutText(*this, {0, 40, 1280, 800}, "JobResultText", "", Resources::FontE100(),
+                                 Palette::White);
+
+  // Timers, effects and event handlers.
+  auto timer = [&](int32_t ms, void (OperationWithJob::*slot)(Core::Object*)) {
+    auto t = Core::New<Core::Timer>();
+    t->SetPeriod(ms);
+    t->OnTrigger = Core::Slot(self, slot);
+    return t;
+  };
+  NextStepTimer = timer(kTickMs, &OperationWithJob::NextStepTimerProc);
+  OutputTimer = timer(kTickMs, &OperationWithJob::OutputTimerProc);
+  for (auto& t : SysOutPulseTimers) t = timer(kPulseMs, &OperationWithJob::SysOutPulseTimerProc);
+  JobResultTimer = timer(kJobResultMs, &OperationWithJob::JobResultTimerProc);
+  BackupTimer = timer(100, &OperationWithJob::OnTimer);
+  BstTimer = timer(100, &OperationWithJob::BstTimerProc);
+  DelayEffect = Core::New<Effects::Int32Effect>();
+  DelayEffect->NoOfCycles = 1;
+  DelayEffect->OnAnimate = Core::Slot(self, &OperationWithJob::DelayEffectAnimate);
+  DelayEffect->OnFinished = Core::Slot(self, &OperationWithJob::DelayEffectFinish);
+  BcodeDispEffect = Core::New<Effects::Int32Effect>();
+  BcodeDispEffect->NoOfCycles = 1;
+  BcodeDispEffect->CycleDuration = 1000;
+  BcodeDispEffect->Value1 = 255;
+  BcodeDispEffect->Value2 = 0;
+  auto handler = [&](const Core::Ref<Core::SystemEvent>& event, void (OperationWithJob::*slot)(Core::Object*)) {
+    auto h = Core::New<Core::SystemEventHandler>();
+    h->OnEvent = Core::Slot(self, slot);
+    h->SetEvent(event);
+    return h;
+  };
+  FastenHandler = handler(dev->FastenEvent, &OperationWithJob::FastenEventProc);
+  for (size_t i = 0; i < InputHandlers.size(); i++) {
+    InputHandlers[i] = handler(dev->InputEvents[i], &OperationWithJob::OnInput);
+    InputHandlers[i]->Enabled = false;
+  }
+  RegtoolsHandler = handler(dev->UpdateRegtoolsEvent, &OperationWithJob::UpdateRegtoolsProc);
+  BarcodeHandler = handler(dev->BcodeEvent, &OperationWithJob::onBarcodeEvent);
+  DisconnFlagHandler = handler(dev->WithJobDisconnFlagSetEvent, &OperationWithJob::onDisconnFlagEvent);
+  BstHandler = handler(dev->BstEvent, &OperationWithJob::OnBstEvent);
+  BstCommFailHandler = handler(dev->BstCommFailEvent, &OperationWithJob::OnBstCommFail);
+  Core::AttachObserver(Core::Slot(self, &OperationWithJob::EmergencyLockProc), dev.get(), "EmergencyLock");
+
+  // Entry.
+  JobName->CenterText();
+  ScrewCountUnit = dev->OnGetScrewCountUnit();
+  ScrewCountDir = dev->OnGetScrewCountDir();
+  // System inputs are heard on this screen from entry on.
+  for (int32_t i = 0; i < 16; i++)
+    if (dev->GetSysInputFunc(i) != 0) InputHandlers[(size_t)i]->Enabled = true;
+  for (int32_t i = 0; i < 16; i++) {
+    int32_t f = dev->GetSysOutFunc(i);
+    if (f >= 1 && f <= 8) OutFuncCount[(size_t)f]++;
+  }
+  if (!dev->OnGetDispJobReset()) {
+    ResetJobButton->SetVisible(false);
+    ResetJobButton->SetEnabled(false);
+  }
+  // The pending-result set-up of every registered tool goes here (BackupTimer).
+  BstTimer->SetEnabled(true);
+}
+
+// ---- properties ------------------------------------------------------------------
+
+void OperationWithJob::OnSetFullScreenMode(bool on) {
+  FullScreenMode = on;
+  if (on) {
+    // A fastening step without a picture shows none.
+    bool noImage = Jdx >= 0 && StepType == 0 && !StepHasImage;
+    if (!noImage && !Bitmap::BitmapOperImageView()->OnGetName().empty()) {
+      ImageView->SetVisible(true);
+      ImageView->SetEnabled(true);
+    }
+  } else {
+    ImageView->SetVisible(false);
+    ImageView->SetEnabled(false);
+  }
+  Core::NotifyObservers(this, "FullScreenMode");
+}
+
+void OperationWithJob::OnSetDisplayJobResult(int32_t value) {
+  DisplayJobResult = value;
+  if (value == -1) {
+    JobResultRect->SetVisible(false);
+    JobResultText->SetVisible(false);
+  } else if (value == 0 || value == 1) {
+    JobResultRect->SetColor(value == 0 ? kJobNg : kJobOk);
+    JobResultText->SetString(value == 0 ? u"Job NG !!!" : u"Job OK !!!");
+    JobResultRect->SetVisible(true);
+    JobResultText->SetVisible(true);
+    JobResultTimer->SetEnabled(true);
+  }
+}
+
+// ---- job loading and release ---------------------------------------------------------
+
+void OperationWithJob::JobLoad(int32_t jdx) {
+  auto dev = Application::Device();
+  if (jdx < 0 || jdx >= dev->GetJobsLen()) {
+    Jdx = -1;
+    return;
+  }
+  if (Jdx >= 0) JobRelease(1);
+  JobName->OnSetString(dev->GetJobNameJdx(jdx));
+  int32_t loaded = dev->JobLoad(jdx);
+  if (loaded != 0) {
+    // A job file that cannot be read whole is not run: its missing steps
+    // would pass unseen.
+    dev->JobFree();
+    RefreshSteps();
+    JobName->OnSetString(u"");
+    Jdx = -1;
+    dev->LoadedJdx = -1;
+    OpenDialog1(u"Error", u"The job could not be loaded.\n\n" + dev->GetJobNameJdx(jdx));
+    return;
+  }
+  RefreshSteps();
+  Jdx = jdx;
+  dev->LoadedJdx = jdx;
+  JobScrewTotal = dev->GetTotalScrewOfLoadedJob();
+  StepsLen = dev->GetStepsLen();
+  StepRestart = false;
+  if (StepsLen > 0) {
+    Sdx = -1;
+    StepWaits = 0;
+    ArmNextStep();
+  }
+  if (OutFuncCount[7] > 0) dev->SetSysOutLevel(7, 0);
+}
+
+void OperationWithJob::JobRelease(int32_t freeFlag) {
+  if (Jdx < 0) return;
+  auto dev = Application::Device();
+  StepWaits = 0;
+  NextStepTimer->SetEnabled(false);
+  // A result still shown belongs to the run that ends here: its timer must not
+  // restart or release what comes next.
+  if (JobResultTimer->Enabled()) {
+    JobResultTimer->SetEnabled(false);
+    OnSetDisplayJobResult(-1);
+  }
+  ImageView->SetVisible(false);
+  ImageView->SetEnabled(false);
+  if (freeFlag == 1) {
+    dev->JobFree();
+    RefreshSteps();
+    JobName->OnSetString(u"");
+    Jdx = -1;
+    dev->LoadedJdx = -1;
+    StepsLen = 0;
+  }
+  dev->ToolLockAll();
+  DisableInputsAll();
+  OutputTimer->SetEnabled(false);
+  for (int32_t i = 0; i < 16; i++)
+    if (dev->GetSysOutFunc(i) == 0) dev->SetGpioOutVal(i, 0);
+  DelayEffect->SetEnabled(false);
+  if (TrayReady(true)) dev->BstWrite(3200, 0);
+}
+
+void OperationWithJob::JobLoadByEvent(int32_t jdx) {
+  CloseSelector();
+  DismissDialog1();
+  if (Confirm) {
+    Confirm->Close();
+    Confirm.reset();
+  }
+  JobName->OnSetString(u"");
+  JobRelease(1);
+  JobLoad(jdx);
+}
+
+void OperationWithJob::JobLoadByTab() {
+  if (!JobSelector) return;
+  int32_t jdx = JobSelector->List->SelectedItem();
+  if (jdx != -1) JobLoad(jdx);
+  CloseSelector();
+}
+
+void OperationWithJob::RefreshSteps() {
+  int32_t n = Application::Device()->GetStepsLen();
+  StepList->SetNoOfItems(n);
+  bool fits = n <= StepList->Bounds().H() / StepList->ItemHeight();
+  if (fits) StepList->SetScrollOffset(0);
+  StepSlide->SetVisible(!fits);
+  StepSlide->SetEnabled(!fits);
+  StepScrollbar->SetVisible(!fits);
+  StepScrollbar->SetEnabled(!fits);
+  if (!fits) OnUpdate(nullptr);
+  if (n == 0)
+    SwitchDialog(-1);
+  else
+    StepList->InvalidateAll();
+}
+
+void OperationWithJob::OnLoadSteps(Core::Object*) {
+  auto row = std::dynamic_pointer_cast<Unit::OpStepTableItem>(StepList->CurrentView);
+  int32_t i = StepList->CurrentItem;
+  if (!row || i < 0) return;
+  auto dev = Application::Device();
+  row->ShowStep(i, dev->GetStepType(i), dev->GetStepName(i));
+  row->SetSize({StepList->Bounds().W(), StepList->ItemHeight()});
+}
+
+void OperationWithJob::OnUpdate(Core::Object*) {
+  StepScrollbar->SetContentArea(StepList->ContentHeight());
+  StepScrollbar->SetViewArea(StepList->Bounds().H());
+  StepScrollbar->SetPosition(-StepList->ScrollOffset());
+}
+
+void OperationWithJob::OnScroll(Core::Object*) { StepList->SetScrollOffset(-StepScrollbar->Position()); }
+
+void OperationWithJob::SwitchDialog(int32_t panel) {
+  Core::Ref<Core::Group> panels[] = {FasteningPanel, InputPanel, OutputPanel, DelayPanel, MsgPanel};
+  for (auto& p : panels) {
+    p->SetVisible(false);
+    p->SetEnabled(false);
+  }
+  if (panel < 0 || panel > 4) return;
+  panels[panel]->SetVisible(true);
+  panels[panel]->SetEnabled(true);
+  if (panel == 0 || panel == 4) ImageView->OnSetPrintStepResult(-1);
+}
+
+// ---- buttons --------------------------------------------------------------------
+
+// The confirmations and passwords that guard the buttons come in front of
+// these actions (inputs call the actions directly).
+void OperationWithJob::OpenJobSlot(Core::Object*) { OpenSelectJob(); }
+
+void OperationWithJob::OnLogSlot(Core::Object*) {
+  if (IsDialog(History.get())) return;
+  SwitchToDialog(History);
+}
+
+void OperationWithJob::OffLogSlot(Core::Object*) {
+  Application::Device()->SoundTap();
+  if (IsDialog(History.get())) DismissDialog(History);
+}
+
+void OperationWithJob::PrevJobSlot(Core::Object*) {
+  if (Jdx >= 1) JobLoad(Jdx - 1);
+}
+
+void OperationWithJob::NextJobSlot(Core::Object*) {
+  if (Jdx + 1 < Application::Device()->GetJobsLen()) JobLoad(Jdx + 1);
+}
+
+void OperationWithJob::FullScreen(Core::Object*) { OnSetFullScreenMode(true); }
+
+void OperationWithJob::BackHome(Core::Object*) { Leave(); }
+
+void OperationWithJob::BackSlot(Core::Object*) {
+  if (Jdx >= 0 && StepsLen > 0 && StepType == 0) BackScrewProc();
+}
+
+void OperationWithJob::ResetJobSlot(Core::Object*) { ResetJobProc(); }
+
+void OperationWithJob::ResetStepSlot(Core::Object*) {
+  if (Jdx >= 0 && StepsLen > 0) ResetStepProc();
+}
+
+void OperationWithJob::SkipSlot(Core::Object*) {
+  if (Jdx < 0 || StepsLen <= 0) return;
+  if (StepType == 0) {
+    NextScrewProc();
+  } else {
+    if (StepType == 1) JobNg = 1;
+    NextStep();
+  }
+}
+
+void OperationWithJob::Leave() {
+  auto dev = Application::Device();
+  int32_t n = dev->GetRegtoolsLen();
+  for (int32_t t = 0; t < n; t++) {
+    dev->SetToolLock(t, 1);
+    dev->DisableDataBackup(t);
+  }
+  JobRelease(1);
+  Core::signal(OnDismiss, this);
+}
+
+// ---- pop-ups ----------------------------------------------------------------------
+
+Core::Ref<Unit::ErrorPopup> OperationWithJob::OpenError(const Core::String& title, const Core::String& text,
+                                                        void (OperationWithJob::*close)(Core::Object*)) {
+  Application::Device()->SoundEtc();
+  auto p = Core::New<Unit::ErrorPopup>();
+  p->SetTitle(title);
+  p->SetMessage(text);
+  p->OkButton->OnRelease = Core::Slot(SelfAs<OperationWithJob>(), close);
+  p->Open(*this);
+  return p;
+}
+
+void OperationWithJob::CloseError(Core::Ref<Unit::ErrorPopup>& popup) {
+  if (!popup) return;
+  popup->Close();
+  popup.reset();
+}
+
+void OperationWithJob::OpenDialog1(const Core::String& title, const Core::String& text) {
+  if (!Dialog1) Dialog1 = OpenError(title, text, &OperationWithJob::CloseDialog1);
+}
+
+void OperationWithJob::OpenDialog2(const Core::String& title, const Core::String& text) {
+  if (!Dialog2) Dialog2 = OpenError(title, text, &OperationWithJob::CloseDialog2);
+}
+
+void OperationWithJob::CloseDialog1(Core::Object*) {
+  Application::Device()->SoundTap();
+  CloseError(Dialog1);
+}
+
+void OperationWithJob::CloseDialog2(Core::Object*) {
+  Application::Device()->SoundEtc();
+  CloseError(Dialog2);
+}
+
+void OperationWithJob::DismissDialog1() { CloseError(Dialog1); }
+
+void OperationWithJob::OpenSelectJob() {
+  if (JobSelector) return;
+  auto self = SelfAs<OperationWithJob>();
+  JobSelector = Core::New<Unit::SelectJob>();
+  JobSelector->OnSelect = Core::Slot(self, &OperationWithJob::CloseSelectJob);
+  JobSelector->CancelButton->OnRelease = Core::Slot(self, &OperationWithJob::CloseSelectJob);
+  JobSelector->Open(*this);
+}
+
+void OperationWithJob::CloseSelectJob(Core::Object* sender) {
+  Application::Device()->SoundTap();
+  if (!JobSelector) return;
+  if (sender == JobSelector->CancelButton.get()) {
+    CloseSelector();
+    return;
+  }
+  // A choice: with a job running the operator confirms first (buttons' rules).
+  JobLoadByTab();
+}
+
+void OperationWithJob::CloseSelector() {
+  if (!JobSelector) return;
+  JobSelector->Close();
+  JobSelector.reset();
+}
+
+// The confirmations and passwords of the buttons: closed without an action
+// until their rules are in.
+void OperationWithJob::CloseConfirm(Core::Object*) {
+  Application::Device()->SoundTap();
+  if (!Confirm) return;
+  Confirm->Close();
+  Confirm.reset();
+}
+
+void OperationWithJob::PasswordHandler(Core::Object*) {
+  Application::Device()->SoundTap();
+  if (!Password) return;
+  Password->Close();
+  Password.reset();
+}
+
+}  // namespace Page

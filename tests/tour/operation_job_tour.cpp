@@ -1,0 +1,273 @@
+// The job-mode operation screen running a job, in each step kind and with the
+// job's result.
+#include <cairo.h>
+#include <glib.h>
+#include <glib/gstdio.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/application/device.hpp"
+#include "gui/application/extern_bitmap.hpp"
+#include "gui/page/operation/operation_with_job.hpp"
+#include "gui/page/operation/status_bar.hpp"
+#include "native/io.h"
+#include "native/job.h"
+#include "native/setting.h"
+#include "native/tools.h"
+#include "tests/support/support.hpp"
+#include "tests/tour/tour.hpp"
+
+namespace {
+
+using Core::Ref;
+using tour::Register;
+using tour::Stage;
+
+// A working folder with the job folder and a test root with the GPIO files,
+// removed when the shot closes.
+struct Workplace {
+  test::TempDir dir;
+  Workplace() {
+    for (int p = 0; p < GPIO_PORTS; p++)
+      for (uint32_t n : {gpio_out_no[p], gpio_in_no[p]}) {
+        std::string d = dir / ("root/sys/class/gpio/gpio" + std::to_string(n));
+        g_mkdir_with_parents(d.c_str(), 0755);
+        test::WriteFile(d + "/value", "0\n");
+        test::WriteFile(d + "/edge", "");
+      }
+    setenv("QTD_ROOT", (dir / "root").c_str(), 1);
+    g_mkdir_with_parents(JOB_DIR, 0755);
+    g_mkdir_with_parents("files/image", 0755);
+    load_job();
+  }
+  ~Workplace() {
+    job_free();
+    unsetenv("QTD_ROOT");
+  }
+};
+
+// A work piece: a plate with its screw holes.
+void WorkPicture(const std::string& path) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1000, 640);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 0.16, 0.2, 0.26);
+  cairo_paint(cr);
+  cairo_set_source_rgb(cr, 0.72, 0.74, 0.76);
+  cairo_rectangle(cr, 120, 90, 760, 460);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.55, 0.57, 0.6);
+  cairo_set_line_width(cr, 6);
+  cairo_rectangle(cr, 120, 90, 760, 460);
+  cairo_stroke(cr);
+  cairo_set_source_rgb(cr, 0.25, 0.27, 0.3);
+  for (int k = 0; k < 4; k++) {
+    cairo_arc(cr, 220 + (k % 2) * 560, 180 + (k / 2) * 280, 14, 0, 2 * M_PI);
+    cairo_fill(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_write_to_png(s, path.c_str());
+  cairo_surface_destroy(s);
+}
+
+void Tool() {
+  ToolManager_LoadRegTools();
+  g_mutex_lock(&regTools.mutex);
+  g_array_set_size(regTools.array, 0);
+  RegTool_t t{};
+  g_strlcpy(t.name, "Front door left", sizeof t.name);
+  g_strlcpy(t.reportedName, "A1B2C3D4", sizeof t.reportedName);
+  t.modelType = 2;
+  t.modelNumber = 3201;
+  t.state = 3;
+  t.ip = 0x7F000001;
+  t.port = 1;
+  g_array_append_val(regTools.array, t);
+  g_mutex_unlock(&regTools.mutex);
+}
+
+using Fill = std::function<void(Step_t&)>;
+
+// The screen over the status bar, running a job of these steps, shown at step sdx.
+Ref<Page::OperationWithJob> Running(Stage& s, const std::vector<std::pair<int, Fill>>& steps, int sdx) {
+  auto place = std::make_shared<Workplace>();
+  s.close = [place]() mutable { place.reset(); };
+  Application::InstallImageLoader();
+  auto dev = Application::Device();
+  const char* names[] = {"Front door", "Rear door", "Tailgate"};
+  for (auto* n : names) dev->JobCreateNew(Core::S(n));
+  dev->JobLoad(0);
+  for (auto& [kind, fill] : steps) {
+    dev->StepCreateNew(kind);
+    Step_t* st = get_step(dev->GetStepsLen() - 1);
+    if (fill) fill(*st);
+  }
+  // Steps after the shown one keep the table full.
+  for (int k = 0; k < 3; k++) dev->StepCreateNew(STEP_MESSAGE);
+  dev->JobSave(0);
+  dev->JobFree();
+  s.root->Add(Core::New<Page::StatusBar>());
+  auto page = Core::New<Page::OperationWithJob>();
+  s.root->PresentDialog(page);
+  page->JobLoad(0);
+  for (int k = 0; k <= sdx; k++) s.driver.RunFor(100);
+  return page;
+}
+
+Fill Fastening(uint32_t screws, bool image) {
+  return [screws, image](Step_t& st) {
+    g_strlcpy(st.name, "Door panel screws", sizeof st.name);
+    g_strlcpy(st.fasten.tool_name, "Front door left", sizeof st.fasten.tool_name);
+    st.fasten.preset = 2;
+    st.fasten.screws = screws;
+    if (!image) return;
+    WorkPicture("files/image/plate.png");
+    st.fasten.use_image = 1;
+    g_strlcpy(st.fasten.image, "files/image/plate.png", sizeof st.fasten.image);
+    // The holes of the picture as the panel shows it scaled to fit.
+    const uint32_t at[4][2] = {{307, 214}, {972, 214}, {307, 546}, {972, 546}};
+    for (uint32_t k = 0; k < screws && k < 4; k++) {
+      auto& p = st.fasten.pos[k];
+      p.enabled = 1;
+      p.x = at[k][0];
+      p.y = at[k][1];
+      p.radius = 30;
+      p.width = 5;
+      const uint8_t colours[3][3] = {{255, 255, 0}, {0, 255, 0}, {255, 0, 0}};
+      memcpy(p.color, colours, sizeof colours);
+    }
+  };
+}
+
+Register fastening("operation", "job", "fastening", [](Stage& s) {
+  Tool();
+  auto page = Running(s, {{STEP_FASTENING, Fastening(4, false)}}, 0);
+  // One screw fastened OK.
+  auto& f = *page->FasteningPanel;
+  f.BarcodeText->SetString(u"DR-2024-00173");
+  f.TorqueText->SetString(u"{parc}{fnt0}{clr0}12.46{clr2} / 12.50{fnt1}   N.m");
+  page->ScrewDone = 1;
+  page->ShowScrewCounter();
+});
+
+Register fasteningNg("operation", "job", "fastening-ng", [](Stage& s) {
+  Tool();
+  auto page = Running(s, {{STEP_FASTENING, Fastening(4, false)}}, 0);
+  auto& f = *page->FasteningPanel;
+  f.TorqueText->SetString(u"{parc}{fnt0}{clr1}9.80{clr2} / 12.50{fnt1}   N.m");
+  f.ErrorText->SetString(u"E105 : Torque low");
+  f.OnSetSign(2);
+}, 200);
+
+Register fasteningImage("operation", "job", "fastening-picture", [](Stage& s) {
+  Tool();
+  auto page = Running(s, {{STEP_FASTENING, Fastening(4, true)}}, 0);
+  page->ImageView->PaintCircle(0, 2, true);
+  page->ImageView->OnSetCdx(1);
+}, 650);  // the current circle blinks: shown again 600 ms after it was made current
+
+Register input("operation", "job", "input", [](Stage& s) {
+  setting.io.input[3] = 9;  // Skip
+  auto page = Running(s, {{STEP_INPUT,
+                           [](Step_t& st) {
+                             st.input.mode = 0;
+                             for (int i : {0, 1, 3, 9, 12}) st.input.inputs[i] = 1;
+                           }}},
+                      0);
+  page->LogicalInProc(1, 1);
+});
+
+Register output("operation", "job", "output", [](Stage& s) {
+  setting.io.output[6] = 1;
+  auto page = Running(s, {{STEP_OUTPUT,
+                           [](Step_t& st) {
+                             for (int i : {0, 2, 6, 10}) st.output.outputs[i] = 1;
+                             st.output.values[2] = 1;
+                             st.output.values[10] = 1;
+                             st.output.impulse_ms = 5000;
+                           }}},
+                      0);
+});
+
+Register delayTime("operation", "job", "delay-time", [](Stage& s) {
+  Running(s, {{STEP_DELAY,
+               [](Step_t& st) {
+                 st.delay.kind = 0;
+                 st.delay.time.value = 5;
+               }}},
+          0);
+  s.driver.RunFor(1700);
+});
+
+Register delayMessage("operation", "job", "delay-message", [](Stage& s) {
+  Running(s, {{STEP_DELAY,
+               [](Step_t& st) {
+                 st.delay.kind = 1;
+                 g_strlcpy(st.delay.lines[0], "Check the seal of the door panel.", 128);
+                 g_strlcpy(st.delay.lines[1], "Press OK when it sits evenly.", 128);
+               }}},
+          0);
+});
+
+Register delayBarcode("operation", "job", "delay-barcode", [](Stage& s) {
+  Running(s, {{STEP_DELAY,
+               [](Step_t& st) {
+                 st.delay.kind = 2;
+                 g_strlcpy(st.delay.barcode.code, "DR-2024-00173", 33);
+                 st.delay.barcode.range = 1;
+                 st.delay.barcode.from = 4;
+                 st.delay.barcode.to = 7;
+               }}},
+          0);
+});
+
+Fill Message(bool picture) {
+  return [picture](Step_t& st) {
+    g_strlcpy(st.message.lines[0], "Put the door panel on the fixture.", 128);
+    g_strlcpy(st.message.lines[1], "Align the four holes.", 128);
+    g_strlcpy(st.message.lines[2], "Then wait for the clamp.", 128);
+    if (!picture) return;
+    WorkPicture("files/image/plate.png");
+    g_strlcpy(st.message.image, "files/image/plate.png", sizeof st.message.image);
+  };
+}
+
+Register messagePicture("operation", "job", "message-picture", [](Stage& s) {
+  // The time delay after the message keeps it on screen.
+  auto page = Running(s, {{STEP_MESSAGE, Message(true)}, {STEP_DELAY, [](Step_t& st) { st.delay.time.value = 9; }}},
+                      1);
+  page->OnSetFullScreenMode(false);
+});
+
+Register messageFull("operation", "job", "message-full-screen", [](Stage& s) {
+  Running(s, {{STEP_MESSAGE, Message(true)}, {STEP_DELAY, [](Step_t& st) { st.delay.time.value = 9; }}}, 1);
+});
+
+Register result("operation", "job", "job-ok", [](Stage& s) {
+  auto page = Running(s, {{STEP_MESSAGE, Message(false)}}, 0);
+  s.driver.RunFor(800);  // three more message steps, then the result
+});
+
+Register resultNg("operation", "job", "job-ng", [](Stage& s) {
+  auto page = Running(s, {{STEP_MESSAGE, Message(false)}}, 0);
+  page->JobNg = 1;
+  s.driver.RunFor(800);
+});
+
+Register loadError("operation", "job", "load-error", [](Stage& s) {
+  auto page = Running(s, {{STEP_MESSAGE, Message(false)}}, 0);
+  page->JobRelease(1);
+  g_remove((std::string(JOB_DIR) + "/Rear door.job").c_str());
+  page->JobLoad(1);
+});
+
+Register history("operation", "job", "no-job", [](Stage& s) {
+  auto page = Running(s, {{STEP_MESSAGE, Message(false)}}, 0);
+  page->JobRelease(1);
+});
+
+}  // namespace

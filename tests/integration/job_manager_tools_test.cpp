@@ -39,6 +39,17 @@ class JobManagerTools : public tools_env::ToolsEnv {
         },
         ms);
   }
+  // One tool, registered and connected; then the GUI on the device object.
+  void Connect() {
+    AddTool("K1", 2);
+    StartAll();
+    ASSERT_NO_FATAL_FAILURE(DiscoverAndRegisterAll());
+    StartGui();
+    Operation_Init();
+    g_mkdir_with_parents("files/job", 0755);
+    load_job();
+    ASSERT_EQ(1, Application::Device()->GetTdxToolConn(0));
+  }
   // CSV rows of today's log, without the header.
   int LoggedRows() {
     std::string text = g_file_test(progrun::TodaysLog().c_str(), G_FILE_TEST_EXISTS)
@@ -53,21 +64,8 @@ class JobManagerTools : public tools_env::ToolsEnv {
 };
 
 TEST_F(JobManagerTools, LiveResultsAreAcknowledgedAndLoggedOnceWhileTheJobScreensAreOpen) {
-  AddTool("K1", 2);
-  StartAll();
-  StartGui();
-  Operation_Init();
-  g_mkdir_with_parents("files/job", 0755);
-  load_job();
+  ASSERT_NO_FATAL_FAILURE(Connect());
   auto dev = Application::Device();
-  int calls = 0;
-  ASSERT_TRUE(GuiUntil([&] {
-    if (calls++ % 40 == 0) Disco_Send_ScanReq(0);
-    return ToolManager_GetDiscoToolsLen() == 1;
-  }));
-  auto mac = sim.Mac(1);
-  ASSERT_EQ(0, ToolManager_MoveTool_DiscoToReg(ToolManager_FindDiscoTdx_ByMac(mac.data())));
-  ASSERT_TRUE(GuiUntil([&] { return dev->GetTdxToolConn(0) == 1 && sim.EventConnected(1); }));
 
   // Opening the job manager turns the tool's results on (mode 2).
   jm = Core::New<Page::JobManager>();
@@ -106,6 +104,72 @@ TEST_F(JobManagerTools, LiveResultsAreAcknowledgedAndLoggedOnceWhileTheJobScreen
   // Home: the tool's results are off again.
   jm->BackHome(nullptr);
   EXPECT_EQ(0, sim.Reg(1, 4015));
+}
+
+// Results stored while no screen listened: the job manager offers them in
+// the backup data manager and logs each fetched one once, also while the step
+// editor is open above it; "Cancel" there closes the job manager.
+TEST_F(JobManagerTools, StoredResultsAreFetchedThroughTheBackupDataManager) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  auto dev = Application::Device();
+  dev->OnSetBackupManager(true);
+  toolsim::Result r;
+  r.status = 1;
+  for (int i = 1; i <= 3; i++) {
+    r.screw = (uint16_t)i;
+    sim.Fasten(1, r);
+  }
+  ASSERT_EQ(3, sim.Stored(1));
+
+  // Opening: the manager comes 100 ms later, the tool's connection stays off.
+  bool left = false;
+  jm = Core::New<Page::JobManager>();
+  jm->OnBack = Core::Slot::Function([&](Core::Object*) { left = true; });
+  app->PresentDialog(jm);
+  EXPECT_EQ(0, sim.Reg(1, 4015));
+  ASSERT_TRUE(GuiUntil([&] { return jm->Results->ManagerOpen(); }));
+  auto m = jm->Results->BackupManagerPopup;
+  auto row = m->Row(0);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(3, row->PP_no_data);
+
+  // The step editor is open over the job manager when the transfer runs.
+  ASSERT_EQ(0, dev->JobCreateNew(u"job"));
+  jm->RefreshJobs();
+  jm->List->SetSelectedItem(0);
+  jm->EditSlot(nullptr);
+  ASSERT_TRUE(jm->StepEditor);
+  row->OnSetPP_backup(1);
+  jm->Results->CloseBackupManager(m->OkButton.get());
+  EXPECT_EQ(1, sim.Reg(1, 4015)) << "the tool sends what it stored";
+  ASSERT_TRUE(GuiUntil([&] { return !jm->Results->ManagerOpen(); }));
+  ASSERT_TRUE(GuiUntil([&] { return sim.Acks(1) == 3; }));
+  for (int i = 0; i < 20; i++) GuiPass();
+  EXPECT_EQ(3, get_fet_len());
+  EXPECT_EQ(3, LoggedRows());
+  EXPECT_EQ(0, sim.Stored(1));
+  EXPECT_EQ(0, sim.Unacked(1));
+  EXPECT_EQ(0, dev->PendingResults[0]);
+  EXPECT_FALSE(left);
+
+  // A new screen with stored results again: "Cancel" turns every connection off
+  // and leaves the job manager.
+  jm->CancelStepEditor(nullptr);
+  jm->BackHome(nullptr);
+  EXPECT_TRUE(left);
+  app->DismissDialog(jm);
+  left = false;
+  sim.Fasten(1, r);
+  ASSERT_EQ(1, sim.Stored(1));
+  jm = Core::New<Page::JobManager>();
+  jm->OnBack = Core::Slot::Function([&](Core::Object*) { left = true; });
+  app->PresentDialog(jm);
+  ASSERT_TRUE(GuiUntil([&] { return jm->Results->ManagerOpen(); }));
+  jm->Results->CloseBackupManager(jm->Results->BackupManagerPopup->CancelButton.get());
+  EXPECT_TRUE(left);
+  EXPECT_EQ(0, sim.Reg(1, 4015));
+  EXPECT_EQ(1, sim.Stored(1)) << "kept on the tool";
+  EXPECT_EQ(3, get_fet_len());
 }
 
 }  // namespace

@@ -99,10 +99,19 @@ void JobManager::Init() {
   WidgetSet::CoupleScrollbar(List, Scrollbar);
 
   RefreshJobs();
-  dev->ClearNoPendingEvent();
-  // Every connected tool sends its results while the screen is open.
-  for (int32_t t = 0; t < dev->GetRegtoolsLen(); t++)
-    if (dev->GetTdxToolConn(t) == 1) dev->EnableDataBackup(t, 1);
+
+  Results = Core::New<Unit::PendingResults>();
+  Results->Setup(Unit::PendingResults::Management(false), *this);
+  Core::WeakRef<JobManager> weak = self;
+  Results->LeaveScreen = [weak] {
+    if (auto jm = weak.lock()) Core::signal(jm->OnBack, jm.get());
+  };
+  Results->OpenDialog = [weak](int kind, const Core::String& title, const Core::String& text) {
+    if (auto jm = weak.lock()) kind == 1 ? jm->OpenDialog1(title, text) : jm->OpenDialog2(title, text);
+  };
+  // Every connected tool sends its results while the screen is open; stored
+  // ones are offered in the backup data manager.
+  Results->Entry();
 }
 
 // ---- the list -----------------------------------------------------------------
@@ -223,8 +232,7 @@ void JobManager::EditSlot(Core::Object*) {
 void JobManager::BarcodeSlot(Core::Object*) { OpenDialog1(u"Error", u"Not available."); }
 
 void JobManager::BackHome(Core::Object*) {
-  auto dev = Application::Device();
-  for (int32_t t = 0; t < dev->GetRegtoolsLen(); t++) dev->DisableDataBackup(t);
+  Results->Leave();
   Core::signal(OnBack, this);
 }
 
@@ -311,6 +319,7 @@ void JobManager::OpenStepEditor() {
   StepEditor = Core::New<Page::StepEditor>();
   StepEditor->OnCancel = Core::Slot(self, &JobManager::CancelStepEditor);
   StepEditor->OnSave = Core::Slot(self, &JobManager::SaveStepEditor);
+  StepEditor->Results = Results;
   StepEditor->JobName->OnSetString(Application::Device()->GetJobNameJdx(Selected()));
   Host().PresentDialog(StepEditor);
 }
@@ -338,20 +347,18 @@ void JobManager::BackupEventProc(Core::Object* sender) {
   auto h = dynamic_cast<Core::SystemEventHandler*>(sender);
   auto data = h ? std::dynamic_pointer_cast<Unit::TdxData>(h->Context) : nullptr;
   if (!data) return;
+  if (Results->FastenEventProc(data->Tdx)) return;  // a stored result
   // The step editor over this screen takes the live results itself.
   if (StepEditor) return;
-  auto dev = Application::Device();
-  dev->SoundEtc();
-  auto result = dev->GetFastenEventData(data->Tdx);
-  dev->MbusWriteTdx(data->Tdx, 4016, 1);
-  // An acknowledged result is gone from the tool: it is logged here.
-  dev->WriteEventLog(-1, -1, data->Tdx, result, dev->OnGetBarcodeIF() != 0 ? 1 : 0);
+  Application::Device()->SoundEtc();
+  // An acknowledged result is gone from the tool: it is logged too.
+  Results->TakeResult(data->Tdx, -1, -1, Results->BarcodeMode());
 }
 
 void JobManager::RegToolEventProc(Core::Object* sender) {
   auto h = dynamic_cast<Core::SystemEventHandler*>(sender);
   auto data = h ? std::dynamic_pointer_cast<Unit::EwEventRegtool>(h->Context) : nullptr;
-  if (data && data->State == 3) Application::Device()->EnableDataBackup(data->Tdx, 1);
+  if (data) Results->UpdateRegtoolsProc(data->Tdx, data->State);
 }
 
 }  // namespace Page

@@ -7,6 +7,7 @@
 
 #include "gui/page/job/job_popups.hpp"
 #include "gui/page/job/step_editor.hpp"
+#include "gui/unit/pending_results.hpp"
 #include "kit/core/list.hpp"
 #include "kit/widgets/scrollbar.hpp"
 
@@ -47,7 +48,8 @@ class JobManager : public Core::Group {
   void CancelStepEditor(Core::Object* sender);
   void SaveStepEditor(Core::Object* sender);
 
-  // Fastening results of the tools while the screen is open.
+  // Fastening results of the tools while the screen is open: stored ones
+  // through the backup data manager, live ones acknowledged and logged.
   void BackupEventProc(Core::Object* sender);
   void RegToolEventProc(Core::Object* sender);
 
@@ -67,6 +69,8 @@ class JobManager : public Core::Group {
 
   Core::Ref<Page::StepEditor> StepEditor;
   JobPopups Popups;
+  // Stored results: entry check, backup data manager, transfer.
+  Core::Ref<Unit::PendingResults> Results;
 
  private:
   bool ValidSelection() const;

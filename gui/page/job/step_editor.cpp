@@ -119,6 +119,10 @@ void StepEditor::Init() {
   Scrollbar->SetVisible(false);
   WidgetSet::CoupleScrollbar(List, Scrollbar);
 
+  // The job manager hands over its own; this one serves a step editor alone.
+  Results = Core::New<Unit::PendingResults>();
+  Results->Setup(Unit::PendingResults::Management(false), *this);
+
   RefreshSteps();
 }
 
@@ -368,10 +372,8 @@ void StepEditor::BackupEventProc(Core::Object* sender) {
   int32_t t = data->Tdx;
   // Stored results are the job manager's, below.
   if (t >= 0 && t < int32_t(dev->PendingResults.size()) && dev->PendingResults[(size_t)t] > 0) return;
-  auto result = dev->GetFastenEventData(t);
-  dev->MbusWriteTdx(t, 4016, 1);
-  // An acknowledged result is gone from the tool: it is logged here.
-  dev->WriteEventLog(-1, -1, t, result, dev->OnGetBarcodeIF() != 0 ? 1 : 0);
+  // An acknowledged result is gone from the tool: it is logged too.
+  auto result = Results->TakeResult(t, -1, -1, Results->BarcodeMode());
   if (result && result->ResultStatus == 7) TakeCode(result->Barcode);
 }
 

@@ -12,6 +12,7 @@
 #include "gui/page/job/step_input.hpp"
 #include "gui/page/job/step_message.hpp"
 #include "gui/page/job/step_output.hpp"
+#include "gui/unit/pending_results.hpp"
 #include "gui/unit/text_box_round.hpp"
 #include "kit/core/list.hpp"
 #include "kit/widgets/scrollbar.hpp"
@@ -81,6 +82,8 @@ class StepEditor : public Core::Group {
   Core::Ref<WidgetSet::VerticalScrollbar> Scrollbar;
 
   JobPopups Popups;
+  // Reads, acknowledges and logs the live results (the job manager's).
+  Core::Ref<Unit::PendingResults> Results;
 
  private:
   bool ValidSelection() const;

@@ -113,6 +113,22 @@ Register limit("job", "job-manager", "job-limit", [](Stage& s) {
   jm->OpenDialog1(u"Error", u"Job limit exceeded.");
 });
 
+Register backup("job", "job-manager", "backup-manager", [](Stage& s) {
+  auto dir = Folder();
+  Jobs(3);
+  auto jm = Manager(s, dir);
+  auto dev = Application::Device();
+  dev->PendingResults[0] = 3;
+  dev->PendingResults[1] = 12;
+  jm->Results->OpenBackupManager();
+  auto close = s.close;
+  s.close = [jm, close] {
+    jm->Results->DismissManager();
+    Application::Device()->ClearNoPendingEvent();
+    close();
+  };
+});
+
 Register fastening("job", "step-editor", "fastening", [](Stage& s) { Steps(s, 0); });
 Register input("job", "step-editor", "input", [](Stage& s) {
   auto se = Steps(s, 1);

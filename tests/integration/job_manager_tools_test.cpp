@@ -101,6 +101,21 @@ TEST_F(JobManagerTools, LiveResultsAreAcknowledgedAndLoggedOnceWhileTheJobScreen
   EXPECT_EQ(2, LoggedRows());
   EXPECT_EQ(0, sim.Unacked(1));
 
+  // A barcode read by the tool goes into a barcode delay shown in the editor.
+  auto se = jm->StepEditor;
+  se->AddButtons[3]->TouchOnRelease(nullptr);
+  ASSERT_TRUE(se->Delay->Visible());
+  se->Delay->OnSetDelayType(2);
+  toolsim::Result code;
+  code.status = 7;
+  code.barcode = "LOT-9";
+  sim.Fasten(1, code);
+  ASSERT_TRUE(GuiUntil([&] { return sim.Acks(1) == 3; }));
+  for (int i = 0; i < 20; i++) GuiPass();
+  EXPECT_EQ(u"LOT-9", se->Delay->CodeBox->OnGetString());
+  EXPECT_EQ(0, se->Delay->BarcodeRange);
+  EXPECT_EQ(3, get_fet_len());
+
   // Home: the tool's results are off again.
   jm->BackHome(nullptr);
   EXPECT_EQ(0, sim.Reg(1, 4015));

@@ -275,8 +275,8 @@ TEST_F(JobManagerTest, AJobWithOneStepOfEachKindIsSavedAndReadBackFieldByField) 
   ASSERT_TRUE(se);
   EXPECT_EQ(u"job0", se->JobName->OnGetString());
   EXPECT_EQ(0, se->List->NoOfItems());
-  for (auto& e : {std::static_pointer_cast<Core::Group>(se->Fastening), std::static_pointer_cast<Core::Group>(se->Input)})
-    EXPECT_FALSE(e->Visible());
+  EXPECT_FALSE(se->Fastening->Visible());
+  EXPECT_FALSE(se->Input->Visible());
 
   // Fastening: tool, preset, three screws.
   Press(se->AddButtons[0]);

@@ -240,7 +240,8 @@ void JobManager::BackHome(Core::Object*) {
 
 void JobManager::OpenInputName(const Core::String& title, const Core::String& prompt, const Core::String& text,
                                const Core::String& tag) {
-  Popups.OpenInputName(*this, title, prompt, text, tag, Core::Slot(SelfAs<JobManager>(), &JobManager::InputNameHandler));
+  Popups.OpenInputName(*this, title, prompt, text, tag,
+                       Core::Slot(SelfAs<JobManager>(), &JobManager::InputNameHandler));
 }
 
 void JobManager::InputNameHandler(Core::Object* sender) {

@@ -69,7 +69,8 @@ void StepDelay::Init() {
   codeViews_.push_back(PutRadio(*this, {140, 590, 275, 640}, "Range", 1, ranges));
   FromBar = Core::Put<Unit::LvBar>(*this, {280, 590, 490, 640}, "FromBar");
   rangeViews_.push_back(FromBar);
-  rangeViews_.push_back(Views::PutText(*this, {490, 590, 520, 640}, "Tilde", "%~", Resources::FontN25(), Hex(0x313131)));
+  rangeViews_.push_back(
+      Views::PutText(*this, {490, 590, 520, 640}, "Tilde", "%~", Resources::FontN25(), Hex(0x313131)));
   ToBar = Core::Put<Unit::LvBar>(*this, {520, 590, 730, 640}, "ToBar");
   rangeViews_.push_back(ToBar);
   FromBar->Outlet = Core::MakeOutlet<int32_t>(self, "CodeSdx", &StepDelay::OnGetCodeSdx, &StepDelay::OnSetCodeSdx);

@@ -141,7 +141,6 @@ TEST_F(HomeTest, TilesWhoseScreenIsMissingSayNotAvailable) {
   Start();
   for (auto& maker : home->Makers) maker = nullptr;  // a program without these screens
   Login("2468");
-  dev->OnSetOpmode(1);  // the without-job screen is still missing
   for (auto* tile : {"Operation", "Job Manager", "Parameter", "Monitor", "Remote", "Setting", "System",
                      "File browser"}) {
     SCOPED_TRACE(tile);

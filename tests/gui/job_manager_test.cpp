@@ -5,10 +5,12 @@
 #include <cstring>
 
 #include "gui/page/job/job_manager.hpp"
+#include "gui/unit/bitmap.hpp"
 #include "gui/unit/job_table_item.hpp"
 #include "gui/unit/step_table_item.hpp"
 #include "native/job.h"
 #include "tests/gui/screens_fixture.hpp"
+#include "tests/support/images.hpp"
 
 namespace {
 
@@ -552,6 +554,157 @@ TEST_F(JobManagerTest, StepLimitAndTheDelayEditorsKindsAndScannedCodes) {
   dev->BcodeEvent->Trigger(scan);
   driver->RunUntilIdle();
   EXPECT_EQ(u"", d->CodeBox->OnGetString());
+}
+
+TEST_F(JobManagerTest, ScrewPositionsArePlacedMovedAndSavedOnlyWithOk) {
+  MakeJobs(1);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  auto se = Edit(0);
+  ASSERT_TRUE(se);
+  Press(se->AddButtons[0]);
+  auto& f = se->Fastening;
+  for (int i = 0; i < 3; i++) Touch(*f->ScrewBar->PlusTouch);
+  driver->RunUntilIdle();
+  // Screw 1 placed earlier at (200, 150), radius 30, width 4.
+  auto data = Core::New<Unit::StepFastenData>();
+  for (auto& p : data->Pos) p = Core::New<Unit::ScrewPosData>();
+  data->Pos[0]->Enabled = true;
+  data->Pos[0]->X = 200;
+  data->Pos[0]->Y = 150;
+  data->Pos[0]->Radius = 30;
+  data->Pos[0]->Width = 4;
+  data->Pos[0]->Color1 = Unit::RGBA(1, 2, 3);
+  dev->SaveScrewPos(0, data);
+
+  Touch(*f->PictureTouch);
+  driver->RunUntilIdle();
+  auto sp = f->ScrewPosition;
+  ASSERT_TRUE(sp);
+  EXPECT_EQ(sp, app->ModalGroup());
+  EXPECT_EQ(3, sp->Tuner->ScrewBar->Max);
+  EXPECT_EQ(1, sp->Tuner->ScrewBar->Value);
+  EXPECT_EQ((Core::Rect{166, 116, 234, 184}), sp->Circles[0]->Bounds());
+  EXPECT_EQ(-1000, sp->Circles[1]->Bounds().x1) << "not placed yet";
+  EXPECT_FALSE(sp->Circles[3]);
+
+  // Screw 2: placed by a touch, dragged, moved by a pixel.
+  sp->Tuner->ScrewBar->Value = 2;
+  sp->Tuner->ScrewBar->Outlet.Set(2);
+  driver->Tap({300, 400});
+  driver->RunUntilIdle();
+  Core::Rect b = sp->Circles[1]->Bounds();
+  EXPECT_EQ((Core::Point{300, 400}), (Core::Point{b.x1 + b.W() / 2, b.y1 + b.H() / 2}));
+  driver->Drag({300, 400}, {350, 420});
+  driver->RunUntilIdle();
+  b = sp->Circles[1]->Bounds();
+  EXPECT_EQ((Core::Point{350, 420}), (Core::Point{b.x1 + b.W() / 2, b.y1 + b.H() / 2}));
+  EXPECT_EQ(b, sp->Numbers[1]->Bounds()) << "the number follows";
+  Touch(*sp->Tuner->RightButton);
+  driver->RunUntilIdle();
+  EXPECT_EQ(b.x1 + 1, sp->Circles[1]->Bounds().x1);
+
+  // The panel goes left and back; folded it keeps its side.
+  Touch(*sp->Tuner->SideLeftButton);
+  driver->RunUntilIdle();
+  EXPECT_EQ(0, sp->Tuner->Bounds().x1);
+  EXPECT_EQ(u"Move the screen to the Right", sp->Tuner->SideCaption->GetString());
+  Touch(*sp->Tuner->FoldButton);
+  driver->RunUntilIdle();
+  EXPECT_EQ(0, sp->Tuner->Bounds().x1);
+  EXPECT_GT(sp->Tuner->Bounds().y1, 0);
+  Touch(*sp->Tuner->SideRightButton);
+  driver->RunUntilIdle();
+  EXPECT_EQ(640, sp->Tuner->Bounds().x1);
+  EXPECT_GT(sp->Tuner->Bounds().y1, 0) << "still folded";
+  EXPECT_EQ(u"Move the screen to the left", sp->Tuner->SideCaption->GetString());
+  Touch(*sp->Tuner->FoldButton);
+  driver->RunUntilIdle();
+  EXPECT_EQ(0, sp->Tuner->Bounds().y1);
+
+  // OK: every screw up to the count saved, the unplaced one off the screen.
+  Touch(*sp->Tuner->OkButton);
+  driver->RunUntilIdle();
+  EXPECT_FALSE(f->ScrewPosition);
+  auto saved = dev->GetFastenData(0);
+  EXPECT_TRUE(saved->Pos[0]->Enabled);
+  EXPECT_EQ(200, saved->Pos[0]->X);
+  EXPECT_EQ(30, saved->Pos[0]->Radius);
+  EXPECT_EQ(351, saved->Pos[1]->X);
+  EXPECT_EQ(420, saved->Pos[1]->Y);
+  EXPECT_TRUE(saved->Pos[2]->Enabled);
+  EXPECT_EQ(-970, saved->Pos[2]->X);
+  EXPECT_FALSE(saved->Pos[3]->Enabled);
+
+  // Insert then Cancel: the count stays raised, the positions as saved.
+  Touch(*f->PictureTouch);
+  driver->RunUntilIdle();
+  sp = f->ScrewPosition;
+  ASSERT_TRUE(sp);
+  EXPECT_EQ((Core::Point{351, 420}),
+            (Core::Point{sp->Circles[1]->Bounds().x1 + sp->Circles[1]->Bounds().W() / 2,
+                         sp->Circles[1]->Bounds().y1 + sp->Circles[1]->Bounds().H() / 2}));
+  Touch(*sp->Tuner->InsertButton);
+  driver->RunUntilIdle();
+  Touch(*sp->Tuner->CancelButton);
+  driver->RunUntilIdle();
+  EXPECT_FALSE(f->ScrewPosition);
+  EXPECT_EQ(4, f->ScrewBar->Value);
+  EXPECT_EQ(351, dev->GetFastenData(0)->Pos[1]->X);
+}
+
+TEST_F(JobManagerTest, TheMessagePictureIsChosenInTheBrowserAndStoredWithItsFolder) {
+  g_mkdir_with_parents("files/image/sub", 0755);
+  test::WritePng("files/image/sub/pic.png", 40, 30, {PNG_COLOR_TYPE_RGB, 8},
+                 [](int, int, uint16_t* s) { s[0] = 255, s[1] = s[2] = 0; });
+  MakeJobs(1);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  auto se = Edit(0);
+  ASSERT_TRUE(se);
+  Press(se->AddButtons[4]);
+  auto& m = se->Message;
+  auto row = [&](const Core::Ref<Unit::Browser>& b, const char* name) {
+    for (int32_t i = 0; i < b->NoOfDirs + b->NoOfFiles; i++)
+      if (b->NameAt(i) == S(name)) {
+        Core::Rect r = b->FileList->GetItemRect(i);
+        driver->Tap({r.x1 + 100, r.y1 + r.H() / 2});
+        driver->RunUntilIdle();
+        return;
+      }
+    ADD_FAILURE() << name;
+  };
+  // A folder chosen, or Cancel: nothing changes.
+  Touch(*m->PictureTouch);
+  driver->RunUntilIdle();
+  ASSERT_TRUE(m->Browser);
+  EXPECT_EQ(m->Browser, app->ModalGroup());
+  m->Browser->FileList->SetSelectedItem(0);
+  Touch(*m->Browser->OkButton);
+  driver->RunUntilIdle();
+  EXPECT_FALSE(m->Browser);
+  EXPECT_EQ(u"", dev->GetMsgData(0)->ImageFile);
+  // A picture in a subfolder: stored with the folder.
+  Touch(*m->PictureTouch);
+  driver->RunUntilIdle();
+  ASSERT_TRUE(m->Browser);
+  auto b = m->Browser;
+  row(b, "sub");
+  row(b, "pic.png");
+  Touch(*b->CancelButton);
+  driver->RunUntilIdle();
+  EXPECT_EQ(u"", dev->GetMsgData(0)->ImageFile);
+  Touch(*m->PictureTouch);
+  driver->RunUntilIdle();
+  b = m->Browser;
+  row(b, "sub");
+  row(b, "pic.png");
+  Touch(*b->OkButton);
+  driver->RunUntilIdle();
+  EXPECT_FALSE(m->Browser);
+  EXPECT_EQ(u"./files/image/sub/pic.png", dev->GetMsgData(0)->ImageFile);
+  EXPECT_EQ(u"./files/image/sub/pic.png", Bitmap::BitmapMessageStepPreview()->OnGetName());
+  // Another message step without a picture shows none.
+  Press(se->AddButtons[4]);
+  EXPECT_EQ(u"", Bitmap::BitmapMessageStepPreview()->OnGetName());
 }
 
 }  // namespace

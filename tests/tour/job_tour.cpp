@@ -159,6 +159,47 @@ Register message("job", "step-editor", "message", [](Stage& s) {
   se->Message->Lines[0]->OnSetString(u"Check the seal");
   se->Message->Lines[1]->OnSetString(u"before closing the door");
 });
+// The screw positions of a step with three screws, two placed.
+Register screws("job", "screw-position", "placed", [](Stage& s) {
+  auto se = Steps(s, 0);
+  auto dev = Application::Device();
+  dev->SetFastenNoScrews(0, 3);
+  auto data = Core::New<Unit::StepFastenData>();
+  for (auto& p : data->Pos) p = Core::New<Unit::ScrewPosData>();
+  const int xy[2][2] = {{180, 220}, {420, 560}};
+  for (int i = 0; i < 2; i++) {
+    auto& p = *data->Pos[(size_t)i];
+    p.Enabled = true;
+    p.X = xy[i][0];
+    p.Y = xy[i][1];
+    p.Radius = 30 + 20 * i;
+    p.Width = 5;
+    p.Color1 = Unit::RGBA(255, 255, 0);
+    p.Color2 = Unit::RGBA(0, 255, 0);
+    p.Color3 = Unit::RGBA(255, 0, 0);
+  }
+  dev->SaveScrewPos(0, data);
+  se->Fastening->OnSetSdx(0);
+  se->Fastening->OpenScrewPosition(0);
+  auto close = s.close;
+  s.close = [se, close] {
+    if (se->Fastening->ScrewPosition) se->Fastening->ScrewPosition->Tuner->BlinkTimer->SetEnabled(false);
+    se->Fastening->CloseScrewPosition(nullptr);
+    close();
+  };
+}, 200);
+
+Register messageBrowser("job", "step-editor", "message-picture", [](Stage& s) {
+  auto se = Steps(s, 4);
+  g_mkdir_with_parents("files/image/line 2", 0755);
+  se->Message->OpenBrowser();
+  auto close = s.close;
+  s.close = [se, close] {
+    if (se->Message->Browser) se->Message->CloseBrowser(se->Message->Browser->CancelButton.get());
+    close();
+  };
+});
+
 Register stepDelete("job", "step-editor", "confirm-delete", [](Stage& s) {
   auto se = Steps(s, 0);
   se->DeleteSlot(nullptr);

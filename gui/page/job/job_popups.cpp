@@ -71,27 +71,6 @@ void JobPopups::CloseAll() {
   CloseInputName();
 }
 
-void OpenNotAvailable(Core::Group& screen, Core::Ref<Unit::ErrorPopup>& error) {
-  if (error) return;
-  Application::Device()->SoundNg();
-  auto popup = Core::New<Unit::ErrorPopup>();
-  popup->SetTitle(u"Error");
-  popup->SetMessage(u"Not available.");
-  Core::Ref<Unit::ErrorPopup>* holder = &error;
-  Core::WeakRef<Unit::ErrorPopup> weak = popup;
-  // The holder is a member of the screen: used only while the screen lives.
-  Core::WeakRef<Core::Group> owner = screen.SelfAs<Core::Group>();
-  popup->OkButton->OnRelease = Core::Slot::Function([holder, weak, owner](Core::Object*) {
-    Application::Device()->SoundTap();
-    auto p = weak.lock();
-    if (!p) return;
-    p->Close();
-    if (owner.lock() && *holder == p) holder->reset();
-  });
-  error = popup;
-  popup->Open(RootOf(screen));
-}
-
 Core::Ref<Unit::ButtonRect> PutBarButton(Core::Group& owner, const Core::Rect& r, const char* label,
                                          const char* bitmap, int frame, Graphics::Color tint, const Core::Slot& slot) {
   auto b = Core::Put<Unit::ButtonRect>(owner, r, label);

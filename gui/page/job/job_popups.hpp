@@ -29,10 +29,6 @@ class JobPopups {
   Core::Ref<Unit::ErrorPopup> Error;
 };
 
-// "Error" / "Not available." for a screen the program does not have yet;
-// error holds it while open (one at a time).
-void OpenNotAvailable(Core::Group& screen, Core::Ref<Unit::ErrorPopup>& error);
-
 // An icon button of the screens' button bars: no border, icon and label.
 Core::Ref<Unit::ButtonRect> PutBarButton(Core::Group& owner, const Core::Rect& r, const char* label,
                                          const char* bitmap, int frame, Graphics::Color tint, const Core::Slot& slot);

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "gui/application/device.hpp"
-#include "gui/page/job/job_popups.hpp"
 #include "gui/unit/bitmap.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
@@ -151,15 +150,32 @@ void StepFastening::TouchHandler(Core::Object* sender) {
   OpenScrewPosition(Sdx);
 }
 
-void StepFastening::OpenScrewPosition(int32_t) {
-  // The screw-position screen is not in the program yet.
-  OpenNotAvailable(*this, Error);
+void StepFastening::OpenScrewPosition(int32_t sdx) {
+  if (ScrewPosition) return;
+  Core::Root* root = GetRoot();
+  if (!root) return;
+  auto data = Application::Device()->GetFastenData(sdx);
+  bool picture = data->UseImage;
+  Core::String file = data->ImageFile;
+  ScrewPosition = Core::New<Page::ScrewPosition>();
+  ScrewPosition->StepIdx = sdx;
+  ScrewPosition->OnSetNoScrews(ScrewBar->Value);
+  ScrewPosition->OnClose = Core::Slot(SelfAs<StepFastening>(), &StepFastening::CloseScrewPosition);
+  // Saving there keeps the step's picture.
+  if (picture) ScrewPosition->Tuner->ImageBox->OnSetString(file);
+  root->PresentDialog(ScrewPosition);
+  ScrewPosition->BeginModal();
 }
 
 void StepFastening::CloseScrewPosition(Core::Object*) {
   Application::Device()->SoundTap();
+  if (!ScrewPosition) return;
+  auto screen = ScrewPosition;
+  ScrewPosition.reset();
+  // The count and the picture may have changed there.
   OnSetSdx(Sdx);
+  screen->EndModal();
+  if (auto owner = screen->Owner()) owner->DismissDialog(screen);
 }
-
 
 }  // namespace Page

@@ -3,7 +3,7 @@
 // positions. Every choice goes into the loaded job at once.
 #pragma once
 
-#include "gui/unit/error_popup.hpp"
+#include "gui/page/job/screw_position.hpp"
 #include "gui/unit/list_box.hpp"
 #include "gui/unit/lv_bar.hpp"
 #include "gui/unit/select_fasten_tool.hpp"
@@ -48,7 +48,7 @@ class StepFastening : public Core::Group {
 
   Core::Ref<Unit::SelectFastenTool> SelectTool;
   Core::Ref<Unit::SelectPreset> SelectPreset;
-  Core::Ref<Unit::ErrorPopup> Error;
+  Core::Ref<Page::ScrewPosition> ScrewPosition;
 };
 
 }  // namespace Page

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "gui/application/device.hpp"
-#include "gui/page/job/job_popups.hpp"
 #include "gui/unit/bitmap.hpp"
 #include "kit/views/put.hpp"
 
@@ -13,6 +12,7 @@ using Graphics::Hex;
 
 namespace {
 const Core::Rect kPictureArea{10, 200, 740, 665};
+const char16_t* const kImageFolder = u"./files/image";
 }  // namespace
 
 void StepMessage::Init() {
@@ -96,9 +96,39 @@ void StepMessage::TouchHandler(Core::Object* sender) {
 }
 
 void StepMessage::OpenBrowser() {
-  // The file browser is not in the program yet.
-  OpenNotAvailable(*this, Error);
+  if (Browser) return;
+  Core::Root* root = GetRoot();
+  if (!root) return;
+  auto self = SelfAs<StepMessage>();
+  Browser = Core::New<Unit::Browser>();
+  Browser->OkButton->OnRelease = Core::Slot(self, &StepMessage::CloseBrowser);
+  Browser->CancelButton->OnRelease = Core::Slot(self, &StepMessage::CloseBrowser);
+  Browser->Depth = 0;
+  Browser->RootName = u"internal storage";
+  Browser->InternalRoot = kImageFolder;
+  Browser->OnSetRoot(kImageFolder);
+  Browser->ManagerMode = false;
+  Browser->UpdateFiles();
+  root->PresentDialog(Browser);
+  Browser->BeginModal();
 }
 
+void StepMessage::CloseBrowser(Core::Object* sender) {
+  auto dev = Application::Device();
+  dev->SoundTap();
+  if (!Browser) return;
+  auto browser = Browser;
+  Browser.reset();
+  int32_t row = browser->FileList->SelectedItem();
+  bool file = row >= browser->NoOfDirs && row < browser->NoOfDirs + browser->NoOfFiles;
+  if (sender == browser->OkButton.get() && file && Unit::Browser::PreviewShown()) {
+    // Used where it lies: the folder chosen below the root, and the file.
+    Core::String path = browser->CurrentFolder() + u"/" + browser->NameAt(row);
+    Bitmap::BitmapMessageStepPreview()->OnSetName(path);
+    dev->SetMsgImgFilename(Sdx, path);
+  }
+  browser->EndModal();
+  if (auto owner = browser->Owner()) owner->DismissDialog(browser);
+}
 
 }  // namespace Page

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "gui/unit/error_popup.hpp"
+#include "gui/unit/browser.hpp"
 #include "gui/unit/text_box_round.hpp"
 
 namespace Page {
@@ -24,6 +24,7 @@ class StepMessage : public Core::Group {
   // Clear icons and the picture.
   void TouchHandler(Core::Object* sender);
   void OpenBrowser();
+  void CloseBrowser(Core::Object* sender);
 
   Core::String TextLine1, TextLine2, TextLine3;
   int32_t Sdx = -1;
@@ -34,7 +35,7 @@ class StepMessage : public Core::Group {
   Core::Ref<Views::Image> Picture;
   Core::Ref<Views::Text> Hint;
   Core::Ref<Core::SimpleTouchHandler> PictureTouch;
-  Core::Ref<Unit::ErrorPopup> Error;
+  Core::Ref<Unit::Browser> Browser;
 };
 
 }  // namespace Page

@@ -90,6 +90,12 @@ class JobManagerTest : public test::ScreensFixture {
     driver->RunUntilIdle();
     ASSERT_EQ(i, jm->Selected());
   }
+  // A job of its own, opened in the step editor.
+  Core::Ref<Page::StepEditor> EditNewJob() {
+    MakeJobs(1);
+    Open();
+    return HasFatalFailure() ? nullptr : Edit(0);
+  }
   Core::Ref<Page::StepEditor> Edit(int i) {
     SelectJob(i);
     Button("Edit");
@@ -271,9 +277,7 @@ TEST_F(JobManagerTest, AJobWithOneStepOfEachKindIsSavedAndReadBackFieldByField) 
   AddTool("Left door", "A1B2C3D4", 2, 3201, 3);
   AddTool("Right door", "E5F6G7H8", 2, 3201, 3);
   dev->SetSysInputFunc(0, 3);  // input 1 has a system function
-  MakeJobs(1);
-  ASSERT_NO_FATAL_FAILURE(Open());
-  auto se = Edit(0);
+  auto se = EditNewJob();
   ASSERT_TRUE(se);
   EXPECT_EQ(u"job0", se->JobName->OnGetString());
   EXPECT_EQ(0, se->List->NoOfItems());
@@ -424,9 +428,7 @@ TEST_F(JobManagerTest, AJobWithOneStepOfEachKindIsSavedAndReadBackFieldByField) 
 }
 
 TEST_F(JobManagerTest, CancelDropsTheChangesAndStepsAreOrderedCopiedRenamedAndDeleted) {
-  MakeJobs(1);
-  ASSERT_NO_FATAL_FAILURE(Open());
-  auto se = Edit(0);
+  auto se = EditNewJob();
   ASSERT_TRUE(se);
   Press(se->AddButtons[1]);  // input-1
   Press(se->AddButtons[2]);  // output-1
@@ -499,9 +501,7 @@ TEST_F(JobManagerTest, CancelDropsTheChangesAndStepsAreOrderedCopiedRenamedAndDe
 }
 
 TEST_F(JobManagerTest, StepLimitAndTheDelayEditorsKindsAndScannedCodes) {
-  MakeJobs(1);
-  ASSERT_NO_FATAL_FAILURE(Open());
-  auto se = Edit(0);
+  auto se = EditNewJob();
   ASSERT_TRUE(se);
   for (int i = 0; i < 253; i++) ASSERT_EQ(0, dev->StepCreateNew(4));
   Press(se->AddButtons[3]);  // the 254th: a delay
@@ -557,9 +557,7 @@ TEST_F(JobManagerTest, StepLimitAndTheDelayEditorsKindsAndScannedCodes) {
 }
 
 TEST_F(JobManagerTest, ScrewPositionsArePlacedMovedAndSavedOnlyWithOk) {
-  MakeJobs(1);
-  ASSERT_NO_FATAL_FAILURE(Open());
-  auto se = Edit(0);
+  auto se = EditNewJob();
   ASSERT_TRUE(se);
   Press(se->AddButtons[0]);
   auto& f = se->Fastening;
@@ -656,9 +654,7 @@ TEST_F(JobManagerTest, TheMessagePictureIsChosenInTheBrowserAndStoredWithItsFold
   g_mkdir_with_parents("files/image/sub", 0755);
   test::WritePng("files/image/sub/pic.png", 40, 30, {PNG_COLOR_TYPE_RGB, 8},
                  [](int, int, uint16_t* s) { s[0] = 255, s[1] = s[2] = 0; });
-  MakeJobs(1);
-  ASSERT_NO_FATAL_FAILURE(Open());
-  auto se = Edit(0);
+  auto se = EditNewJob();
   ASSERT_TRUE(se);
   Press(se->AddButtons[4]);
   auto& m = se->Message;

@@ -99,18 +99,8 @@ void StepMessage::OpenBrowser() {
   if (Browser) return;
   Core::Root* root = GetRoot();
   if (!root) return;
-  auto self = SelfAs<StepMessage>();
-  Browser = Core::New<Unit::Browser>();
-  Browser->OkButton->OnRelease = Core::Slot(self, &StepMessage::CloseBrowser);
-  Browser->CancelButton->OnRelease = Core::Slot(self, &StepMessage::CloseBrowser);
-  Browser->Depth = 0;
-  Browser->RootName = u"internal storage";
-  Browser->InternalRoot = kImageFolder;
-  Browser->OnSetRoot(kImageFolder);
-  Browser->ManagerMode = false;
-  Browser->UpdateFiles();
-  root->PresentDialog(Browser);
-  Browser->BeginModal();
+  Browser =
+      Unit::Browser::OpenPicker(*root, kImageFolder, Core::Slot(SelfAs<StepMessage>(), &StepMessage::CloseBrowser));
 }
 
 void StepMessage::CloseBrowser(Core::Object* sender) {

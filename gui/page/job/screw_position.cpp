@@ -166,8 +166,10 @@ void ScrewPosition::CircleMoveFinely(Core::Object* sender) {
   else if (sender == Tuner->DownButton.get()) d = {0, 1};
   else if (sender == Tuner->LeftButton.get()) d = {-1, 0};
   else if (sender == Tuner->RightButton.get()) d = {1, 0};
-  for (Core::Ref<Core::View> v : {Core::Ref<Core::View>(Circles[(size_t)slot]), Core::Ref<Core::View>(Numbers[(size_t)slot])})
-    v->SetBounds(v->Bounds().Move(d));
+  auto& circle = *Circles[(size_t)slot];
+  auto& number = *Numbers[(size_t)slot];
+  circle.SetBounds(circle.Bounds().Move(d));
+  number.SetBounds(number.Bounds().Move(d));
 }
 
 void ScrewPosition::ButtonOnRelease(Core::Object* sender) {

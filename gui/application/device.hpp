@@ -345,6 +345,15 @@ class DeviceClass : public Core::Object, public EwDevice {
   int32_t SetMsgImgFilename(int32_t sdx, const String& file);
   Core::Ref<Unit::StepInputData> GetInputStepData(int32_t sdx);    // cached carrier
   Core::Ref<Unit::StepOutputData> GetOutputStepData(int32_t sdx);  // cached carrier
+  // The input and output editors' rows into step sdx (16 flags and the type;
+  // 16 flags, 16 drives and the impulse duration): 0, or -1 after a log line
+  // naming who for a bad index or a step of another kind.
+  int32_t SetInputStepData(const char* who, int32_t sdx, const Unit::StepInputData& data);
+  int32_t SetOutputStepData(const char* who, int32_t sdx, const Unit::StepOutputData& data);
+  // The delay editor's values into delay step sdx: the kind, and the fields of
+  // that kind only (lines cut to 127 characters, the code to 32); 0, or -1
+  // without a log line.
+  int32_t SetDelayData(int32_t sdx, const Unit::StepDelayData& data);
 
   // ---- Fastening results and the CSV log (device_log.cpp) ------------------
   // The result of the fastening event of tdx being delivered (the one last

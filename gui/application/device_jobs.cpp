@@ -291,4 +291,44 @@ Core::Ref<Unit::StepOutputData> DeviceClass::GetOutputStepData(int32_t sdx) {
   return outputData_;
 }
 
+int32_t DeviceClass::SetInputStepData(const char* who, int32_t sdx, const Unit::StepInputData& data) {
+  Step_t* s = StepFor(who, sdx, STEP_INPUT, Check::Getter);
+  if (!s) return -1;
+  for (int k = 0; k < 16; k++) s->input.inputs[k] = data.Inputs[(size_t)k];
+  s->input.mode = (uint32_t)data.Mode;
+  return 0;
+}
+
+int32_t DeviceClass::SetOutputStepData(const char* who, int32_t sdx, const Unit::StepOutputData& data) {
+  Step_t* s = StepFor(who, sdx, STEP_OUTPUT, Check::Getter);
+  if (!s) return -1;
+  for (int k = 0; k < 16; k++) {
+    s->output.outputs[k] = data.Outputs[(size_t)k];
+    s->output.values[k] = (uint32_t)data.Values[(size_t)k];
+  }
+  s->output.impulse_ms = (uint32_t)data.Impulse;
+  return 0;
+}
+
+int32_t DeviceClass::SetDelayData(int32_t sdx, const Unit::StepDelayData& data) {
+  Step_t* s = StepFor(FN("SetDelayData"), sdx, STEP_DELAY, Check::Quiet);
+  if (!s) return -1;
+  StepDelay_t& dl = s->delay;
+  dl.kind = (uint32_t)data.Kind;
+  if (data.Kind == 1) {
+    Core::ToNative(data.Line1, dl.lines[0], sizeof dl.lines[0]);
+    Core::ToNative(data.Line2, dl.lines[1], sizeof dl.lines[1]);
+    Core::ToNative(data.Line3, dl.lines[2], sizeof dl.lines[2]);
+  } else if (data.Kind == 2) {
+    Core::ToNative(data.Code, dl.barcode.code, sizeof dl.barcode.code);
+    dl.barcode.range = (uint32_t)data.Range;
+    dl.barcode.from = (uint32_t)data.From;
+    dl.barcode.to = (uint32_t)data.To;
+  } else if (data.Kind == 0) {
+    dl.time.value = (uint32_t)data.Time;
+    dl.time.unit = (uint32_t)data.Unit;
+  }
+  return 0;
+}
+
 }  // namespace Application

@@ -201,6 +201,21 @@ Core::String Browser::NameAt(int32_t row) const { return row < 0 ? Core::String(
 
 bool Browser::PreviewShown() { return !Bitmap::BitmapSelectImagePreview()->OnGetName().empty(); }
 
+Core::Ref<Browser> Browser::OpenPicker(Core::Root& root, const Core::String& folder, const Core::Slot& onClose) {
+  auto b = Core::New<Browser>();
+  b->OkButton->OnRelease = onClose;
+  b->CancelButton->OnRelease = onClose;
+  b->Depth = 0;
+  b->RootName = u"internal storage";
+  b->InternalRoot = folder;
+  b->OnSetRoot(folder);
+  b->ManagerMode = false;
+  b->UpdateFiles();
+  root.PresentDialog(b);
+  b->BeginModal();
+  return b;
+}
+
 void Browser::OnSetRoot(const Core::String& root) {
   Root = root;
   RefreshDiskInfo();

@@ -120,6 +120,9 @@ class Browser : public Core::Group {
   Core::String NameAt(int32_t row) const;
   // Whether the preview shows a picture (its bitmap has a name).
   static bool PreviewShown();
+  // A picture picker over root, rooted at folder as "internal storage", modal;
+  // OK and Cancel both signal onClose.
+  static Core::Ref<Browser> OpenPicker(Core::Root& root, const Core::String& folder, const Core::Slot& onClose);
 
   // Signalled after a file row was touched outside select mode (pickers show the choice).
   Core::Slot OnFileTouched;

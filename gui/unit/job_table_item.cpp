@@ -28,7 +28,7 @@ void JobTableItem::Init() {
 void JobTableItem::UpdateLayout(Core::Point size) {
   Selection->SetBounds({0, 0, size.x, size.y});
   for (int i = 0; i < 4; i++) {
-    int32_t x1 = int32_t(kCols[i] * size.x), x2 = int32_t(kCols[i + 1] * size.x);
+    int32_t x1 = int32_t(Cols[(size_t)i] * size.x), x2 = int32_t(Cols[(size_t)i + 1] * size.x);
     Texts[i]->SetBounds({x1, 0, x2, size.y});
     // Left of each column but the first, and along the bottom.
     if (i == 0) Lines[i]->SetPoints({0, size.y - 1}, {size.x, size.y - 1});

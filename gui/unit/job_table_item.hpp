@@ -18,6 +18,8 @@ class JobTableItem : public Core::Group {
 
   // Column borders as shares of the row's width.
   static constexpr double kCols[5] = {0, 0.1, 0.64, 0.82, 1.0};
+  // The borders this row uses (a table with other heads sets its own).
+  std::array<double, 5> Cols = {kCols[0], kCols[1], kCols[2], kCols[3], kCols[4]};
 
   Core::Ref<Views::Rectangle> Selection;
   std::array<Core::Ref<Views::Text>, 4> Texts;

@@ -472,18 +472,7 @@ void PosTunner::OpenBrowser() {
   if (Browser) return;
   Core::Root* root = GetRoot();
   if (!root) return;
-  auto self = SelfAs<PosTunner>();
-  Browser = Core::New<Unit::Browser>();
-  Browser->OkButton->OnRelease = Core::Slot(self, &PosTunner::CloseBrowser);
-  Browser->CancelButton->OnRelease = Core::Slot(self, &PosTunner::CloseBrowser);
-  Browser->Depth = 0;
-  Browser->RootName = u"internal storage";
-  Browser->InternalRoot = kImageFolder;
-  Browser->OnSetRoot(kImageFolder);
-  Browser->ManagerMode = false;
-  Browser->UpdateFiles();
-  root->PresentDialog(Browser);
-  Browser->BeginModal();
+  Browser = Unit::Browser::OpenPicker(*root, kImageFolder, Core::Slot(SelfAs<PosTunner>(), &PosTunner::CloseBrowser));
 }
 
 void PosTunner::CloseBrowser(Core::Object* sender) {

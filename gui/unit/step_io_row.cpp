@@ -52,6 +52,19 @@ void StepOutput::Init() {
   }
 }
 
+void StepOutput::UpdateLayout(Core::Point size) {
+  if (!TypeButtons[1]) return;
+  const char* const labels[2] = {"   Impulse", "   High"};
+  bool compact = size.x < 700;
+  NumberText->SetBounds({0, 0, compact ? 45 : 70, 60});
+  CheckBox->SetBounds({compact ? 50 : 75, 5, compact ? size.x - 2 * kCompactRadioW : 345, 55});
+  for (int i = 0; i < 2; i++) {
+    int32_t x = compact ? size.x - (2 - i) * kCompactRadioW : 350 + i * 170;
+    TypeButtons[(size_t)i]->SetBounds({x, 5, x + (compact ? kCompactRadioW : 160), 55});
+    TypeButtons[(size_t)i]->SetLabel(compact ? "" : labels[i]);
+  }
+}
+
 void StepOutput::OnSetEnable(bool flag) {
   Enable = flag;
   for (auto& b : TypeButtons) {

@@ -27,6 +27,10 @@ class StepInput : public Core::Group {
 class StepOutput : public Core::Group {
  public:
   void Init() override;
+  // A row narrower than 700 pixels (the output step editor's lists) shows the
+  // two drive buttons without labels at its right end, kCompactRadioW wide each.
+  void UpdateLayout(Core::Point size) override;
+  static constexpr int32_t kCompactRadioW = 45;
 
   // Shows and enables the two drive buttons for a true flag, hides and
   // disables them otherwise (Type keeps its value).

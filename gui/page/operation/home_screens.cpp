@@ -1,5 +1,6 @@
 // Which screen each home menu tile opens. Screens that the program does not
 // have yet are left empty.
+#include "gui/page/job/job_manager.hpp"
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/page/operation/operation_without_job.hpp"
@@ -32,6 +33,11 @@ std::array<Home::Maker, Home::kScreens> HomeScreens() {
   makers[Home::OperationWithJob] = [](const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
     auto page = Core::New<Page::OperationWithJob>();
     page->OnDismiss = onDismiss;
+    return page;
+  };
+  makers[Home::JobManager] = [](const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
+    auto page = Core::New<Page::JobManager>();
+    page->OnBack = onDismiss;
     return page;
   };
   // The without-job screen opens the parameter container itself.

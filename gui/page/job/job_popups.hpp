@@ -1,0 +1,49 @@
+// The pop-ups of the job and step screens: at most one name dialog, one
+// confirm pop-up and one error pop-up at a time, each over its own scrim on
+// the root view and modal; the reference is dropped when it closes.
+#pragma once
+
+#include "gui/unit/button_rect.hpp"
+#include "gui/unit/confirm_popup.hpp"
+#include "gui/unit/error_popup.hpp"
+#include "gui/unit/string_input.hpp"
+
+namespace Page {
+
+class JobPopups {
+ public:
+  // Both buttons of the dialog signal handler; a dialog already open is reused.
+  void OpenInputName(Core::View& from, const Core::String& title, const Core::String& prompt,
+                     const Core::String& text, const Core::String& tag, const Core::Slot& handler);
+  // Unless one is open; both buttons signal handler.
+  void OpenConfirm(Core::View& from, const Core::String& text, const Core::String& tag, const Core::Slot& handler);
+  // Unless one is open; its button signals handler.
+  void OpenError(Core::View& from, const Core::String& title, const Core::String& text, const Core::Slot& handler);
+  void CloseInputName();
+  void CloseConfirm();
+  void CloseError();
+  void CloseAll();
+
+  Core::Ref<Unit::StringInput> InputName;
+  Core::Ref<Unit::ConfirmPopup> Confirm;
+  Core::Ref<Unit::ErrorPopup> Error;
+};
+
+// An icon button of the screens' button bars: no border, icon and label.
+Core::Ref<Unit::ButtonRect> PutBarButton(Core::Group& owner, const Core::Rect& r, const char* label,
+                                         const char* bitmap, int frame, Graphics::Color tint, const Core::Slot& slot);
+// A grey framed box with its title on the top border, on the editors' face.
+void PutTitledBox(Core::Group& owner, const Core::Rect& r, const char* title);
+// A radio button of the editors (orange 35-pixel look) bound to outlet with
+// its selector; its release slot plays the tap sound.
+Core::Ref<WidgetSet::RadioButton> PutRadio(Core::Group& owner, const Core::Rect& r, const char* label,
+                                           int32_t selector, const Core::Outlet<int32_t>& outlet);
+// Loads a row of the input or output step editor: the number of connector
+// no (0..15), and its check box as the I/O settings allow (a connector with
+// a system function shows the function and cannot be ticked).
+void LoadIoRow(Core::Group& row, WidgetSet::ToggleButton& check, Views::Text& number, int32_t no, Core::Point size,
+               bool output);
+// A straight line between two points.
+Core::Ref<Views::Line> PutLine(Core::Group& owner, Core::Point a, Core::Point b, Graphics::Color color);
+
+}  // namespace Page

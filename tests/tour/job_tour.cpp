@@ -1,0 +1,208 @@
+// The job manager, the step editor and its five step editors.
+#include <memory>
+
+#include "gui/application/device.hpp"
+#include "gui/page/job/job_manager.hpp"
+#include "gui/page/operation/status_bar.hpp"
+#include "native/job.h"
+#include "native/tools.h"
+#include "tests/support/support.hpp"
+#include "tests/tour/tour.hpp"
+
+namespace {
+
+using Core::Ref;
+using tour::Register;
+using tour::Stage;
+
+// A working folder of its own with the job folder, and two registered tools.
+std::shared_ptr<test::TempDir> Folder() {
+  auto dir = std::make_shared<test::TempDir>();
+  g_mkdir_with_parents("files/job", 0755);
+  job_free();
+  load_job();
+  ToolManager_LoadRegTools();
+  g_mutex_lock(&regTools.mutex);
+  g_array_set_size(regTools.array, 0);
+  for (const char* name : {"Front door left", "Tailgate"}) {
+    RegTool_t t{};
+    g_strlcpy(t.name, name, sizeof t.name);
+    t.modelType = 2;
+    t.state = 3;
+    g_array_append_val(regTools.array, t);
+  }
+  g_mutex_unlock(&regTools.mutex);
+  return dir;
+}
+
+// Jobs named as on a line, with steps; the last one is loaded afterwards.
+void Jobs(int count) {
+  auto dev = Application::Device();
+  const char* const names[] = {"Front door assembly", "Rear door assembly", "Tailgate hinge",     "Dashboard",
+                               "Seat frame left",     "Seat frame right",   "Mirror bracket",     "Wheel arch liner",
+                               "Bumper support",      "Roof rail",          "Battery tray",       "Engine cover"};
+  for (int i = 0; i < count; i++) {
+    dev->JobCreateNew(Core::S(names[i % 12]) + (i < 12 ? u"" : Core::FromInt(i)));
+    dev->JobLoad(i);
+    for (int k = 0; k < 1 + i % 4; k++) {
+      dev->StepCreateNew(0);
+      dev->SetFastenNoScrews(k, 2 + (i + k) % 5);
+    }
+    dev->StepCreateNew(3);
+    dev->JobSave(i);
+  }
+  job_free();
+}
+
+Ref<Page::JobManager> Manager(Stage& s, std::shared_ptr<test::TempDir> dir) {
+  s.root->Add(Core::New<Page::StatusBar>());
+  auto jm = Core::New<Page::JobManager>();
+  s.root->PresentDialog(jm);
+  s.close = [dir, jm]() mutable {
+    jm->Popups.CloseAll();
+    if (jm->StepEditor) jm->StepEditor->Popups.CloseAll();
+    jm.reset();
+    job_free();
+    dir.reset();
+  };
+  return jm;
+}
+
+// The step editor on a job with one step of each kind, the step of kind shown.
+Ref<Page::StepEditor> Steps(Stage& s, int kind) {
+  auto dir = Folder();
+  Jobs(1);
+  auto dev = Application::Device();
+  dev->JobLoad(0);
+  dev->SetFastenToolName(0, u"Front door left");
+  dev->SetFastenPresetNo(0, 4);
+  for (int k = 1; k <= 4; k++) dev->StepCreateNew(k);
+  dev->SetStepName(2, u"Clamp the panel");
+  dev->JobSave(0);
+  auto jm = Manager(s, dir);
+  jm->List->SetSelectedItem(0);
+  jm->EditSlot(nullptr);
+  auto se = jm->StepEditor;
+  // Steps in the job's order: fastening, delay, input, output, delay, message.
+  const int rowOfKind[5] = {0, 2, 3, 4, 5};
+  se->List->SetSelectedItem(rowOfKind[kind]);
+  se->SwitchEditDialog(kind);
+  return se;
+}
+
+Register empty("job", "job-manager", "empty", [](Stage& s) { Manager(s, Folder()); });
+
+Register jobs("job", "job-manager", "jobs", [](Stage& s) {
+  auto dir = Folder();
+  Jobs(12);
+  auto jm = Manager(s, dir);
+  jm->List->SetSelectedItem(2);
+});
+
+Register refused("job", "job-manager", "name-refused", [](Stage& s) {
+  auto dir = Folder();
+  Jobs(2);
+  auto jm = Manager(s, dir);
+  jm->NewSlot(nullptr);
+  jm->Popups.InputName->TextBox->OnSetString(u"Front door assembly");
+  jm->InputNameHandler(jm->Popups.InputName->OkButton.get());
+});
+
+Register limit("job", "job-manager", "job-limit", [](Stage& s) {
+  auto jm = Manager(s, Folder());
+  jm->OpenDialog1(u"Error", u"Job limit exceeded.");
+});
+
+Register backup("job", "job-manager", "backup-manager", [](Stage& s) {
+  auto dir = Folder();
+  Jobs(3);
+  auto jm = Manager(s, dir);
+  auto dev = Application::Device();
+  dev->PendingResults[0] = 3;
+  dev->PendingResults[1] = 12;
+  jm->Results->OpenBackupManager();
+  auto close = s.close;
+  s.close = [jm, close] {
+    jm->Results->DismissManager();
+    Application::Device()->ClearNoPendingEvent();
+    close();
+  };
+});
+
+Register fastening("job", "step-editor", "fastening", [](Stage& s) { Steps(s, 0); });
+Register input("job", "step-editor", "input", [](Stage& s) {
+  auto se = Steps(s, 1);
+  Application::Device()->SetSysInputFunc(0, 3);
+  se->Input->Refresh();
+  se->Input->Row(3)->OnSetEnable(true);
+  se->Input->Row(12)->OnSetEnable(true);
+});
+Register output("job", "step-editor", "output", [](Stage& s) {
+  auto se = Steps(s, 2);
+  se->Output->Row(1)->OnSetEnable(true);
+  se->Output->Row(1)->OnSetType(0);
+  se->Output->Row(9)->OnSetEnable(true);
+  se->Output->Row(9)->OnSetType(1);
+});
+Register delay("job", "step-editor", "delay-barcode", [](Stage& s) {
+  auto se = Steps(s, 3);
+  se->Delay->OnSetDelayType(2);
+  se->Delay->CodeBox->OnSetString(u"LOT-2024-0815");
+  se->Delay->OnSetBarcodeRange(1);
+  se->Delay->OnSetCodeSdx(5);
+  se->Delay->FromBar->Value = 5;
+  se->Delay->FromBar->UpdateViewState(0);
+});
+Register delayTime("job", "step-editor", "delay-time", [](Stage& s) { Steps(s, 3); });
+Register message("job", "step-editor", "message", [](Stage& s) {
+  auto se = Steps(s, 4);
+  se->Message->Lines[0]->OnSetString(u"Check the seal");
+  se->Message->Lines[1]->OnSetString(u"before closing the door");
+});
+// The screw positions of a step with three screws, two placed.
+Register screws("job", "screw-position", "placed", [](Stage& s) {
+  auto se = Steps(s, 0);
+  auto dev = Application::Device();
+  dev->SetFastenNoScrews(0, 3);
+  auto data = Core::New<Unit::StepFastenData>();
+  for (auto& p : data->Pos) p = Core::New<Unit::ScrewPosData>();
+  const int xy[2][2] = {{180, 220}, {420, 560}};
+  for (int i = 0; i < 2; i++) {
+    auto& p = *data->Pos[(size_t)i];
+    p.Enabled = true;
+    p.X = xy[i][0];
+    p.Y = xy[i][1];
+    p.Radius = 30 + 20 * i;
+    p.Width = 5;
+    p.Color1 = Unit::RGBA(255, 255, 0);
+    p.Color2 = Unit::RGBA(0, 255, 0);
+    p.Color3 = Unit::RGBA(255, 0, 0);
+  }
+  dev->SaveScrewPos(0, data);
+  se->Fastening->OnSetSdx(0);
+  se->Fastening->OpenScrewPosition(0);
+  auto close = s.close;
+  s.close = [se, close] {
+    if (se->Fastening->ScrewPosition) se->Fastening->ScrewPosition->Tuner->BlinkTimer->SetEnabled(false);
+    se->Fastening->CloseScrewPosition(nullptr);
+    close();
+  };
+}, 200);
+
+Register messageBrowser("job", "step-editor", "message-picture", [](Stage& s) {
+  auto se = Steps(s, 4);
+  g_mkdir_with_parents("files/image/line 2", 0755);
+  se->Message->OpenBrowser();
+  auto close = s.close;
+  s.close = [se, close] {
+    if (se->Message->Browser) se->Message->CloseBrowser(se->Message->Browser->CancelButton.get());
+    close();
+  };
+});
+
+Register stepDelete("job", "step-editor", "confirm-delete", [](Stage& s) {
+  auto se = Steps(s, 0);
+  se->DeleteSlot(nullptr);
+});
+
+}  // namespace

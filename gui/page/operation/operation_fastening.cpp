@@ -56,6 +56,7 @@ void OperationFastening::Init() {
   TorqueTitle = Views::PutText(*this, {20, 372, 860, 412}, "TorqueTitle", "Torque ( Current / Target )",
                                Resources::FontN25(), Palette::Ink, left);
   TorqueText = Core::Put<Views::AttrText>(*this, {10, 405, 860, 515}, "Torque");
+  TorqueText->SetWrapText(false);  // the unit stays on the torque's line
   TorqueText->SetAttrFont(0, Resources::FontE100());
   TorqueText->SetAttrFont(1, Resources::FontE50());
   TorqueText->SetAttrColor(0, Hex(0x007D23));

@@ -37,6 +37,11 @@ void BarcodeScreen::SetupResults() {
   };
 }
 
+void BarcodeScreen::SwitchHandlers(std::initializer_list<Core::Ref<Core::SystemEventHandler>> handlers, bool on) {
+  for (auto& h : handlers)
+    if (h) h->Enabled = on;
+}
+
 Core::Ref<Core::SystemEventHandler> BarcodeScreen::Handle(const Core::Ref<Core::SystemEvent>& event,
                                                           const Core::Slot& slot) {
   auto h = Core::New<Core::SystemEventHandler>();

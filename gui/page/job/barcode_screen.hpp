@@ -37,6 +37,8 @@ class BarcodeScreen : public Core::Group {
   // Results with the management screens' policy (the manager opened at once)
   // and this screen's error pop-ups.
   void SetupResults();
+  // Switches the event handlers of an embedded page with its visibility.
+  static void SwitchHandlers(std::initializer_list<Core::Ref<Core::SystemEventHandler>> handlers, bool on);
   // A handler of event calling slot.
   static Core::Ref<Core::SystemEventHandler> Handle(const Core::Ref<Core::SystemEvent>& event, const Core::Slot& slot);
   // The context of the event a handler delivers, null when of another kind.

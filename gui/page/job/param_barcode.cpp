@@ -75,6 +75,7 @@ void ParamBarcode::Init() {
   Views::PutImage(*this, {40, 10, 90, 60}, "TitleIcon", "BitmapCommonIcons40", 3, Palette::Ink);
 
   SetupResults();
+  SwitchHandlers({BcodeHandler, FastenHandler, RegToolHandler}, false);  // until shown
 }
 
 // ---- shown by the parameter screen ---------------------------------------------------------
@@ -82,12 +83,15 @@ void ParamBarcode::Init() {
 void ParamBarcode::Show() {
   SetVisible(true);
   SetEnabled(true);
+  SwitchHandlers({BcodeHandler, RegToolHandler}, true);
+  FastenHandler->Enabled = TakeResults;
   Refresh();
 }
 
 void ParamBarcode::Hide() {
   SetVisible(false);
   SetEnabled(false);
+  SwitchHandlers({BcodeHandler, FastenHandler, RegToolHandler}, false);
   ReadTimer->SetEnabled(false);
   DismissWait();
   auto dev = Application::Device();

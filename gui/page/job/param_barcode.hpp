@@ -8,7 +8,8 @@
 //   Barcode = Core::Put<Page::ParamBarcode>(*this, {x, y, x + 1090, y + 760}, "Barcode");
 //   Barcode->Show();   // the tab chosen: visible, the table read from the tool
 //   Barcode->Hide();   // the tab left: hidden, event connections of the tools off
-// A screen that takes the results itself switches FastenHandler off.
+// Its event handlers work only while it is shown. A screen that takes the
+// results itself sets TakeResults to false before showing it.
 #pragma once
 
 #include <array>
@@ -63,6 +64,8 @@ class ParamBarcode : public BarcodeScreen {
   void OnLoadItem(Core::Object* sender);
 
   std::array<Entry, kEntries> Entries;
+  // Whether the fastening event handler is switched on when shown.
+  bool TakeResults = true;
 
   Core::Ref<Unit::PleaseWait> Wait;
   Core::Ref<Core::Timer> ReadTimer;

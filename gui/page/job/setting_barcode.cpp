@@ -70,6 +70,7 @@ void SettingBarcode::Init() {
 
   SetupResults();
   Core::AttachObserver(Core::Slot(self, &SettingBarcode::OnCurrTdx), dev.get(), "CurrTdx");
+  SwitchHandlers({BcodeHandler, FastenHandler, RegToolHandler}, false);  // until shown
   RefreshBarcodes();
 }
 
@@ -77,6 +78,7 @@ void SettingBarcode::Init() {
 
 void SettingBarcode::Show() {
   shown_ = true;
+  SwitchHandlers({BcodeHandler, FastenHandler, RegToolHandler}, true);
   CheckBackupEvent();
   RefreshBarcodes();
   SetVisible(true);
@@ -85,6 +87,7 @@ void SettingBarcode::Show() {
 
 void SettingBarcode::Hide() {
   shown_ = false;
+  SwitchHandlers({BcodeHandler, FastenHandler, RegToolHandler}, false);
   SetVisible(false);
   SetEnabled(false);
   auto dev = Application::Device();

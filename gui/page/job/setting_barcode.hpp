@@ -7,7 +7,8 @@
 //   Barcode = Core::Put<Page::SettingBarcode>(*this, {x, y, x + 1090, y + 760}, "Barcode");
 //   Barcode->Show();   // entry check of stored results, refresh, visible
 //   Barcode->Hide();   // hidden, event connections of the tools off
-// While shown it follows the current tool by itself.
+// While shown it follows the current tool by itself; its event handlers work
+// only while it is shown.
 #pragma once
 
 #include "gui/page/job/barcode_editor_preset.hpp"

@@ -1,11 +1,14 @@
 // The barcode table inside a KJ(V) tool: read from toolsim through the tool's
 // barcode window, edited and cleared, with the register writes checked on the
-// simulator's access log; the real device layer on loopback.
+// simulator's access log; and the tool preset barcode table taking the codes
+// the tools read. The real device layer on loopback.
 #include "gui/application/device.hpp"
 #include "gui/page/job/param_barcode.hpp"
+#include "gui/page/job/setting_barcode.hpp"
 #include "gui/unit/barcode_item3.hpp"
 #include "kit/testing/driver.hpp"
 #include "kit/views/text_layout.hpp"
+#include "native/operation.h"
 #include "native/setting.h"
 #include "resources/bitmaps.hpp"
 #include "tests/integration/tools_env.hpp"
@@ -20,6 +23,7 @@ class ParamBarcodeTools : public tools_env::ToolsEnv {
   void TearDown() override {
     Application::Device()->OnSetCurrTdx(-1);
     screen.reset();
+    tools.reset();
     driver.reset();
     EwDriver_Deinitialize();
     Core::ResetRuntime();
@@ -40,10 +44,17 @@ class ParamBarcodeTools : public tools_env::ToolsEnv {
     dev->OnSetBackupManager(false);
     ProgramBitmaps::Register();
     driver = std::make_unique<Core::TestDriver>();
+    dev->OnSetCurrTdx(0);
     screen = Core::New<Page::ParamBarcode>();
     screen->SetBounds({190, 40, 1280, 800});
     driver->root()->Add(screen);
-    dev->OnSetCurrTdx(0);
+  }
+  void GuiPass() {
+    EwDriver_ProcessData();
+    driver->RunFor(20);
+  }
+  bool GuiUntil(const std::function<bool()>& pred, int ms = 15000) {
+    return PassUntil([&] { GuiPass(); }, pred, ms);
   }
   // The tab chosen (or a write done): the table read back behind the pop-up.
   void ReadBack() {
@@ -78,6 +89,7 @@ class ParamBarcodeTools : public tools_env::ToolsEnv {
 
   std::unique_ptr<Core::TestDriver> driver;
   Core::Ref<Page::ParamBarcode> screen;
+  Core::Ref<Page::SettingBarcode> tools;
 };
 
 TEST_F(ParamBarcodeTools, TheToolsTableIsReadEditedAndCleared) {
@@ -216,6 +228,62 @@ TEST_F(ParamBarcodeTools, AddToAllToolsWritesTheConnectedKjAndKjvToolsOnly) {
   EXPECT_TRUE(Same({1, 0, 0, u"EVERY"}, sim.BarcodeEntry(1, 6)));
   EXPECT_TRUE(Same({1, 0, 0, u"EVERY"}, sim.BarcodeEntry(3, 6)));
   EXPECT_TRUE(Same({}, sim.BarcodeEntry(2, 6)));
+}
+
+TEST_F(ParamBarcodeTools, ThePresetTableTakesTheCodesTheToolsRead) {
+  ASSERT_NO_FATAL_FAILURE(Start({2, 3}));
+  screen->Hide();
+  auto dev = Application::Device();
+  dev->ClearFet();
+  tools = Core::New<Page::SettingBarcode>();
+  tools->SetBounds({190, 40, 1280, 800});
+  driver->root()->Add(tools);
+  tools->Show();
+  // Shown: both tools send their results (mode 2: nothing stored is fetched).
+  ASSERT_TRUE(GuiUntil([&] { return sim.Reg(1, 4015) == 2 && sim.Reg(2, 4015) == 2; }));
+
+  // A code the current tool reads opens the editor with it; the result is
+  // acknowledged and logged once.
+  toolsim::Result r;
+  r.status = 7;
+  r.barcode = "LOT-1";
+  sim.Fasten(1, r);
+  ASSERT_TRUE(GuiUntil([&] { return tools->Editor != nullptr; }));
+  EXPECT_EQ("LOT-1", Core::ToUtf8(tools->Editor->CodeBox->String));
+  EXPECT_EQ(1, sim.Acks(1));
+  EXPECT_TRUE(GuiUntil([&] { return get_fet_len() == 1; }));
+  Tap(*tools->Editor->CancelButton);
+
+  // A plain result of the other tool asks nothing; a code it reads asks
+  // whether to switch; "OK" switches and opens the editor with that code.
+  r.status = 1;
+  r.barcode.clear();
+  sim.Fasten(2, r);
+  ASSERT_TRUE(GuiUntil([&] { return sim.Acks(2) == 1; }));
+  GuiPass();
+  EXPECT_FALSE(tools->Confirm);
+  r.status = 7;
+  r.barcode = "LOT-2";
+  sim.Fasten(2, r);
+  ASSERT_TRUE(GuiUntil([&] { return tools->Confirm != nullptr; }));
+  EXPECT_EQ("A barcode has been received from KJVT2.\nDo you want to switch target tools?",
+            Core::TextOf(*tools->Confirm->Message));
+  Tap(*tools->Confirm->OkButton);
+  EXPECT_EQ(1, dev->CurrTdx);
+  ASSERT_TRUE(tools->Editor);
+  EXPECT_EQ("LOT-2", Core::ToUtf8(tools->Editor->CodeBox->String));
+  Tap(*tools->Editor->OkButton);
+  EXPECT_EQ(1, dev->BarcodeGetLen(1));
+  EXPECT_EQ(0, dev->BarcodeGetLen(0));
+  EXPECT_TRUE(GuiUntil([&] { return get_fet_len() == 3; })) << "each result logged once";
+  GuiPass();
+  EXPECT_EQ(3, get_fet_len());
+  EXPECT_EQ(2, sim.Acks(2));
+
+  // Hidden: the tools' event connections are off.
+  tools->Hide();
+  EXPECT_EQ(0, sim.Reg(1, 4015));
+  EXPECT_EQ(0, sim.Reg(2, 4015));
 }
 
 }  // namespace

@@ -15,63 +15,30 @@
 #include <random>
 #include <thread>
 
-#include "bench/program_bench.hpp"
+#include "bench/eight_tools.hpp"
 #include "gui/application/device.hpp"
 #include "sim/toolsim/toolsim.hpp"
 
 namespace {
 
-constexpr int kTools = 8;
-
-// Rows of a day's log file (its lines but the header).
-long CountRows(const std::string& path) {
-  gchar* text = nullptr;
-  gsize len = 0;
-  if (!g_file_get_contents(path.c_str(), &text, &len, nullptr)) return 0;
-  long n = std::count(text, text + len, '\n');
-  g_free(text);
-  return n > 0 ? n - 1 : 0;
-}
+constexpr int kTools = benchprog::kEightTools;
+using benchprog::CountRows;
 
 // The program with eight registered, connected tools, for the life of the process.
-struct Rig {
-  benchprog::Program program;
-  std::unique_ptr<toolsim::Sim> sim;
+struct Rig : benchprog::EightToolRig {
   std::unique_ptr<progrun::ResultTaker> taker;
   std::map<int, int> simOfTdx;  // tool index -> simulator's tool number
-  bool ok = false;
 
   static Rig& Get() {
     static Rig rig;
     return rig;
   }
 
-  Rig() {
-    if (!program.Start()) return;
-    benchprog::QuietStdout quiet(program.Log());
-    toolsim::Options o;
-    o.discoPort = program.discoPort;
-    sim = std::make_unique<toolsim::Sim>(o);
-    const uint8_t models[kTools] = {1, 2, 3, 4, 5, 6, 1, 4};
-    for (int i = 0; i < kTools; i++) {
-      toolsim::ToolSpec s;
-      s.name = "B" + std::to_string(i + 1);
-      s.model = models[i];
-      s.firmware = models[i] == 3 ? 1400 : 1500;
-      s.addr = "127.0.0." + std::to_string(51 + i);
-      sim->Add(s);
-    }
-    if (!sim->Start() || !program.RegisterAll(kTools)) return;
+  Rig() : EightToolRig("B", 51) {
+    if (!ok) return;
     for (int n = 1; n <= kTools; n++) simOfTdx[ToolManager_FindRegTdx_ByMac(sim->Mac(n).data())] = n;
     taker = std::make_unique<progrun::ResultTaker>();
     taker->keep = false;
-    ok = true;
-  }
-  ~Rig() {
-    benchprog::QuietStdout quiet(program.Log());
-    if (ok)
-      for (int tdx = 0; tdx < kTools; tdx++) Application::Device()->DisableDataBackup(tdx);
-    sim.reset();
   }
 };
 
@@ -84,24 +51,15 @@ void BM_Results8Tools(benchmark::State& state) {
   benchprog::QuietStdout quiet(rig.program.Log());
   auto dev = Application::Device();
   const int perTool = (int)state.range(0);
-  long taken = 0, outOfOrder = 0, rows = 0, items = 0, acks = 0, stored = 0;
-  double seconds = 0;
+  benchprog::ResultTally tally;
   for (auto _ : state) {
-    // The tools keep their results while nobody takes them.
-    for (int tdx = 0; tdx < kTools; tdx++) dev->DisableDataBackup(tdx);
-    for (int n = 1; n <= kTools; n++)
-      for (int i = 1; i <= perTool; i++) {
-        toolsim::Result r;
-        r.screw = (uint16_t)i;
-        r.converted = (uint16_t)(1200 + i % 100);
-        rig.sim->Fasten(n, r);
-      }
+    rig.StoreResults(perTool);  // kept while nobody takes them
     std::map<int, int> next;
     long got = 0;
     rig.taker->onTaken = [&](const progrun::ResultTaker::Taken& t) {
       int& want = next[t.tdx];
       if (want == 0) want = 1;
-      if (t.data->ScrewNo != want || t.logResult != 0 || t.ackResult != 0) outOfOrder++;
+      if (t.data->ScrewNo != want || t.logResult != 0 || t.ackResult != 0) tally.outOfOrder++;
       want = t.data->ScrewNo + 1;
       got++;
     };
@@ -114,21 +72,15 @@ void BM_Results8Tools(benchmark::State& state) {
     int64_t t1 = progrun::NowUs();
     rig.taker->onTaken = nullptr;
 
-    seconds += (double)(t1 - t0) / 1e6;
+    tally.seconds += (double)(t1 - t0) / 1e6;
     state.SetIterationTime((double)(t1 - t0) / 1e6);
-    taken += got;
-    rows += CountRows(progrun::TodaysLog()) - rows0;
-    items += get_fet_len() - items0;
-    for (int n = 1; n <= kTools; n++) acks += rig.sim->Acks(n), stored += rig.sim->Stored(n);
-    acks -= acks0;
+    tally.taken += got;
+    tally.rows += CountRows(progrun::TodaysLog()) - rows0;
+    tally.items += get_fet_len() - items0;
+    for (int n = 1; n <= kTools; n++) tally.acks += rig.sim->Acks(n), tally.stored += rig.sim->Stored(n);
+    tally.acks -= acks0;
   }
-  const long sent = (long)kTools * perTool * (long)state.iterations();
-  state.counters["results_per_s"] = seconds > 0 ? (double)taken / seconds : 0;
-  state.counters["lost"] = (double)(sent - taken + outOfOrder);
-  state.counters["csv_rows"] = (double)rows;
-  state.counters["history_items"] = (double)items;
-  state.counters["acks"] = (double)acks;
-  state.counters["left_on_tools"] = (double)stored;
+  tally.Report(state, (long)kTools * perTool * (long)state.iterations());
 }
 BENCHMARK(BM_Results8Tools)->Arg(500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

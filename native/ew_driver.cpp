@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <cstring>
+
 #include "native/barcode.h"
 #include "native/bef.h"
 #include "native/browser.h"
@@ -29,6 +31,8 @@ const char* const ew_event_name[EW_EVENT_KIND_COUNT] = {
 
 namespace {
 
+constexpr uint32_t kMacLen = 6;
+
 GAsyncQueue* ewDriver_MsgQ = nullptr;
 EwDevice* DeviceObject = nullptr;
 EwDevice* (*acquireDevice)(void) = nullptr;
@@ -46,6 +50,19 @@ void Push(uint32_t kind, uintptr_t a = 0, uintptr_t b = 0, uint32_t c = 0, uint3
   g_async_queue_push(ewDriver_MsgQ, m);
 }
 
+// A result frame goes to the tool that sent it, wherever its index is now.
+void DeliverFrame(EwDevice* dev, EwDriverMsg_t* m) {
+  auto* frame = reinterpret_cast<uint8_t*>(m->b);
+  int tdx = ToolManager_FindRegTdx_ByMac(frame + m->c);
+  if (tdx < 0) {
+    Debug_WriteLog(1, "tdx.%d : result of a tool no longer registered, not passed on (the tool keeps it)",
+                   (int)m->a);
+    g_free(frame);
+    return;
+  }
+  dev->TriggerFastenFrame(tdx, frame, m->c);
+}
+
 void Deliver(EwDevice* dev, EwDriverMsg_t* m) {
   if (m->kind >= EW_EVENT_KIND_COUNT) {
     Debug_WriteLog(1, "unknown ew event type (%d)", (int)m->kind);
@@ -59,7 +76,7 @@ void Deliver(EwDevice* dev, EwDriverMsg_t* m) {
     case EW_EVENT_TRIGGER: dev->TriggerGraphEvent((int32_t)m->a, reinterpret_cast<void*>(m->b)); break;
     case EW_EVENT_FASTENING:
       if (m->b)
-        dev->TriggerFastenFrame((int32_t)m->a, reinterpret_cast<uint8_t*>(m->b), m->c);
+        DeliverFrame(dev, m);
       else if (m->c)
         dev->AcknowledgeAgain((int32_t)m->a, m->c, m->d);
       else
@@ -181,9 +198,12 @@ void EwDriver_PushMsgQ_RecvGraphData(int32_t tdx, void* frame) {
   Push(EW_EVENT_TRIGGER, (uint32_t)tdx, reinterpret_cast<uintptr_t>(frame));
 }
 void EwDriver_PushMsgQ_RecvBackupData(int32_t tdx) { Push(EW_EVENT_FASTENING, (uint32_t)tdx); }
-void EwDriver_PushMsgQ_RecvFastenFrame(int32_t tdx, const uint8_t* frame, uint32_t len) {
-  if (!frame || !len) return;
-  Push(EW_EVENT_FASTENING, (uint32_t)tdx, reinterpret_cast<uintptr_t>(g_memdup2(frame, len)), len);
+void EwDriver_PushMsgQ_RecvFastenFrame(int32_t tdx, const uint8_t* mac, const uint8_t* frame, uint32_t len) {
+  if (!frame || !len || !mac) return;
+  auto* copy = static_cast<uint8_t*>(g_malloc(len + kMacLen));
+  memcpy(copy, frame, len);
+  memcpy(copy + len, mac, kMacLen);
+  Push(EW_EVENT_FASTENING, (uint32_t)tdx, reinterpret_cast<uintptr_t>(copy), len);
 }
 void EwDriver_PushMsgQ_AckAgain(int32_t tdx, uint32_t result, uint32_t evGen) {
   Push(EW_EVENT_FASTENING, (uint32_t)tdx, 0, result, evGen);

@@ -60,8 +60,12 @@ void EwDriver_PushMsgQ_UpdateRegTools(int32_t tdx, int32_t state);
 void EwDriver_PushMsgQ_UpdateCurrTdx(void);
 void EwDriver_PushMsgQ_RecvGraphData(int32_t tdx, void* frame);
 void EwDriver_PushMsgQ_RecvBackupData(int32_t tdx);
-// A fastening event that carries a copy of the result frame (len bytes).
-void EwDriver_PushMsgQ_RecvFastenFrame(int32_t tdx, const uint8_t* frame, uint32_t len);
+// A fastening event that carries a copy of the result frame (len bytes) and
+// the MAC address of the tool that sent it: a tool released before the event
+// is delivered moves the others' indexes, so the event finds its tool again by
+// the address, and a result of a tool no longer registered goes to no one
+// (unacknowledged, the tool keeps it).
+void EwDriver_PushMsgQ_RecvFastenFrame(int32_t tdx, const uint8_t* mac, const uint8_t* frame, uint32_t len);
 // The acknowledgement of a result that tool tdx sent again (result id, never 0).
 void EwDriver_PushMsgQ_AckAgain(int32_t tdx, uint32_t result, uint32_t evGen);
 void EwDriver_PushMsgQ_RecvInput(int32_t input, int32_t level);

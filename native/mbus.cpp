@@ -726,7 +726,7 @@ gboolean fastening_event_cb(GIOChannel*, GIOCondition, gpointer) {
   int min = Modbus_ResultFrameLen(t->modelType, t->fwVersion);
   if (get_setting()->operation.opmode == 0 && Be16(f + 33) == 7)
     Barcode_SetCurrCode(len > min ? reinterpret_cast<const char*>(f + min) : "");
-  EwDriver_PushMsgQ_RecvFastenFrame(tdx, f, (uint32_t)len);
+  EwDriver_PushMsgQ_RecvFastenFrame(tdx, t->mac, f, (uint32_t)len);
   if (get_setting()->share.bef_enable) Bef_PushMsgQ(tdx, f, (uint32_t)len);
   return G_SOURCE_CONTINUE;
 }

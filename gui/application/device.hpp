@@ -14,6 +14,7 @@
 
 // Native records the device class passes by pointer only.
 struct BarcodeEntry_t;
+struct FetItem_t;
 struct Step_t;
 
 namespace Application {
@@ -348,6 +349,10 @@ class DeviceClass : public Core::Object, public EwDevice {
   int32_t WriteEventLog(int32_t jdx, int32_t sdx, int32_t tdx, const Core::Ref<Unit::FastenEventData>& result,
                         int32_t barcodeMode);
   int32_t GetFetLen();
+  // The item of row i of a newest-first list that stopped following the
+  // store held items ago: position len - 1 - i - held, with the length read
+  // under the store's mutex with the item; false when there is none.
+  bool GetFetItemFromTop(int32_t i, int32_t held, FetItem_t& out);
   void ClearFet();
   void OpenLogForViewer(const String& path);
   void CloseLogForViewer();

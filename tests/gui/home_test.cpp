@@ -139,8 +139,8 @@ TEST_F(HomeTest, LoginTypedOnTheKeypad) {
 TEST_F(HomeTest, TilesWhoseScreenIsMissingSayNotAvailable) {
   ASSERT_EQ(0, dev->SetSysPwd(u"2468"));
   Start();
+  for (auto& maker : home->Makers) maker = nullptr;  // a program without these screens
   Login("2468");
-  dev->OnSetOpmode(1);  // the without-job screen is still missing
   for (auto* tile : {"Operation", "Job Manager", "Parameter", "Monitor", "Remote", "Setting", "System",
                      "File browser"}) {
     SCOPED_TRACE(tile);

@@ -2,6 +2,7 @@
 // have yet are left empty.
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
+#include "gui/page/operation/operation_without_job.hpp"
 
 namespace Page {
 
@@ -10,6 +11,14 @@ std::array<Home::Maker, Home::kScreens> HomeScreens() {
   makers[Home::OperationWithJob] = [](const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
     auto page = Core::New<Page::OperationWithJob>();
     page->OnDismiss = onDismiss;
+    return page;
+  };
+  // The without-job screen opens the parameter container itself.
+  makers[Home::OperationWithoutJob] = [parameters = makers[Home::Parameters]](
+                                          const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
+    auto page = Core::New<Page::OperationWithoutJob>();
+    page->OnDismiss = onDismiss;
+    page->MakeParameters = parameters;
     return page;
   };
   return makers;

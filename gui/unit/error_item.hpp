@@ -1,0 +1,22 @@
+// One row of the error monitor's list of a tool's last errors: number, code
+// and description, with grey column separators and a bottom line.
+#pragma once
+
+#include <array>
+
+#include "kit/views/views.hpp"
+
+namespace Unit {
+
+class ErrorItem : public Core::Group {
+ public:
+  void Init() override;
+  // Entry i (0 based) with an error code and its description: the number
+  // i + 1, "E" and the code, the description; code 0 shows the number only.
+  void ShowError(int32_t i, int32_t code, const Core::String& description);
+
+  Core::Ref<Views::Text> NoText, CodeText, DescText;
+  std::array<Core::Ref<Views::Line>, 3> Lines;
+};
+
+}  // namespace Unit

@@ -1,0 +1,139 @@
+// The without-job operation screen: no tools, results of several tools (OK,
+// NG and other statuses) and the history panel filled.
+#include <glib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/application/device.hpp"
+#include "gui/page/operation/operation_without_job.hpp"
+#include "gui/page/operation/status_bar.hpp"
+#include "native/operation.h"
+#include "native/tools.h"
+#include "sim/toolsim/toolsim.hpp"
+#include "tests/support/tree.hpp"
+#include "tests/tour/tour.hpp"
+
+namespace {
+
+using Core::Ref;
+using tour::Register;
+using tour::Stage;
+
+// A working folder of the shot's own for the day's log; removed when it closes.
+struct WorkDir {
+  std::string path, old;
+  WorkDir() {
+    char* d = g_dir_make_tmp("qtdtour-XXXXXX", nullptr);
+    path = d;
+    g_free(d);
+    char* cwd = g_get_current_dir();
+    old = cwd;
+    g_free(cwd);
+    if (chdir(path.c_str()) != 0) path.clear();
+  }
+  ~WorkDir() {
+    if (chdir(old.c_str()) != 0) return;
+    if (!path.empty()) test::RemoveTree(path);
+  }
+};
+
+// Registered tools in the table: connected except where a state says otherwise.
+void Tools(int count) {
+  ToolManager_LoadRegTools();
+  g_mutex_lock(&regTools.mutex);
+  g_array_set_size(regTools.array, 0);
+  const struct {
+    const char* name;
+    uint8_t type;
+    uint8_t unit;
+  } tools[] = {{"Front door left", 2, 2}, {"Front door right", 4, 4}, {"Tailgate", 5, 0}};
+  for (int i = 0; i < count && i < 3; i++) {
+    RegTool_t t{};
+    g_strlcpy(t.name, tools[i].name, sizeof t.name);
+    t.modelType = tools[i].type;
+    t.state = 3;
+    t.fwVersion = 1400;
+    t.torqueUnit = tools[i].unit;
+    const uint8_t mac[6] = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, uint8_t(0x60 + i)};
+    memcpy(t.mac, mac, 6);
+    g_array_append_val(regTools.array, t);
+  }
+  g_mutex_unlock(&regTools.mutex);
+}
+
+Ref<Page::OperationWithoutJob> Screen(Stage& s, int tools) {
+  Tools(tools);
+  clear_fet();
+  auto bar = Core::New<Page::StatusBar>();
+  s.root->Add(bar);
+  auto screen = Core::New<Page::OperationWithoutJob>();
+  s.root->PresentDialog(screen);
+  s.driver.RunFor(200);
+  return screen;
+}
+
+// A result of tool tdx as its frame comes from the tool.
+void Result(Stage& s, int tdx, uint16_t status, uint16_t preset, uint16_t torque) {
+  toolsim::Sim sim;
+  toolsim::ToolSpec spec;
+  spec.model = tdx == 1 ? 4 : 2;
+  sim.Add(spec);
+  toolsim::Result r;
+  r.status = status;
+  r.preset = preset;
+  r.converted = torque;
+  r.speed = 280 + 10 * tdx;
+  r.timeMs = 940;
+  r.a3 = 725;
+  auto f = sim.ResultFrame(1, r);
+  Application::Device()->TriggerFastenFrame(tdx, static_cast<uint8_t*>(g_memdup2(f.data(), f.size())),
+                                            (uint32_t)f.size());
+  s.driver.RunFor(10);
+}
+
+void Cleanup(Stage& s, std::shared_ptr<WorkDir> dir) {
+  s.close = [dir]() mutable {
+    clear_fet();
+    dir.reset();
+  };
+}
+
+// The screen with these results (tool index, status, preset, torque) delivered in turn.
+struct Shown {
+  int tdx;
+  uint16_t status, preset, torque;
+};
+tour::Build Results(int tools, std::vector<Shown> results, bool paramButton = false) {
+  return [=](Stage& s) {
+    auto dir = std::make_shared<WorkDir>();
+    Application::Device()->OnSetParamOnOperation(paramButton);
+    Screen(s, tools);
+    for (auto& r : results) Result(s, r.tdx, r.status, r.preset, r.torque);
+    Cleanup(s, dir);
+  };
+}
+
+Register noTools("operation", "without-job", "no-tools", Results(0, {}));
+Register okResult("operation", "without-job", "ok-flash", Results(3, {{0, 1, 2, 1248}}, true), 400);
+Register ngResult("operation", "without-job", "ng-after-blink", Results(3, {{0, 1, 2, 1248}, {1, 2, 3, 1570}}),
+                  2500);
+Register otherResult("operation", "without-job", "other-flash", Results(3, {{2, 4, 5, 0}}), 300);
+
+Register history("operation", "without-job", "history", [](Stage& s) {
+  auto dir = std::make_shared<WorkDir>();
+  auto screen = Screen(s, 3);
+  const uint16_t statuses[] = {1, 1, 2, 1, 3, 1, 6, 1, 1, 4, 1, 7, 1, 2, 1, 1, 5, 1, 1, 1};
+  int i = 0;
+  for (uint16_t st : statuses) {
+    Result(s, i % 3, st, (uint16_t)(1 + i % 4), (uint16_t)(1180 + 7 * i));
+    i++;
+  }
+  screen->WipeOnTop(nullptr);
+  Cleanup(s, dir);
+}, 600);
+
+}  // namespace

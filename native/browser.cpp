@@ -5,12 +5,15 @@
 #include <glib.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "native/common.h"
 #include "native/debug.h"
@@ -249,5 +252,380 @@ int Browser_CheckSpectialChar(const char* text) {
   if (!text || !*text) return 0;
   for (const char* s : kSpecial)
     if (strstr(text, s)) return 1;
+  return 0;
+}
+
+// ---- copy, move, rename, new folder -----------------------------------------
+
+namespace {
+
+std::string ParentOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool Present(const std::string& path, struct stat* st = nullptr) {
+  struct stat tmp;
+  return lstat(path.c_str(), st ? st : &tmp) == 0;
+}
+
+// A hidden name beside path for a copy being made (never listed by the lists).
+std::string TempBeside(const std::string& path) {
+  static unsigned counter = 0;
+  std::string parent = ParentOf(path);
+  for (;;) {
+    std::string tmp = parent + "/.qtdcopy-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    if (!Present(tmp)) return tmp;
+  }
+}
+
+// The path with its folder resolved (links in the folder part followed, the
+// last name itself not); empty when the folder does not exist.
+std::string Canonical(const std::string& path) {
+  char* dir = realpath(ParentOf(path).c_str(), nullptr);
+  if (!dir) return std::string();
+  std::string out = dir;
+  free(dir);
+  std::string base = BaseOf(path);
+  if (base.empty() || base == ".") return out;
+  if (out != "/") out += "/";
+  return out + base;
+}
+
+bool InsideCanonical(const std::string& src, const std::string& dst) {
+  std::string s = Canonical(src), d = Canonical(dst);
+  if (s.empty() || d.empty()) return false;
+  if (d == s) return true;
+  return d.size() > s.size() && d.compare(0, s.size(), s) == 0 && (s == "/" || d[s.size()] == '/');
+}
+
+void SyncFolder(const std::string& dir) {
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+}
+
+bool WriteAll(int fd, const char* p, size_t left) {
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    p += n;
+    left -= (size_t)n;
+  }
+  return true;
+}
+
+int CopyFileTo(const std::string& src, const std::string& dst) {
+  int in = open(src.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (in < 0) return -1;
+  struct stat st;
+  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(in);
+    errno = EINVAL;
+    return -1;
+  }
+  int out = open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (out < 0) {
+    int err = errno;
+    close(in);
+    errno = err;
+    return -1;
+  }
+  bool ok = true;
+  char buf[64 * 1024];
+  for (;;) {
+    ssize_t n = read(in, buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    if (!WriteAll(out, buf, (size_t)n)) {
+      ok = false;
+      break;
+    }
+  }
+  if (ok && fsync(out) != 0) ok = false;
+  int err = errno;
+  if (ok) {
+    fchmod(out, st.st_mode & 0777);
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    futimens(out, times);
+  }
+  if (close(out) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  close(in);
+  errno = err;
+  return ok ? 0 : -1;
+}
+
+// Copies src (file, link or folder with its content) to dst, which must not
+// exist. A part made before a failure is left for the caller to remove.
+int CopyEntry(const std::string& src, const std::string& dst, int depth) {
+  if (depth > kMaxRemoveDepth) {
+    LOG_ERR("folder tree too deep to copy");
+    errno = ELOOP;
+    return -1;
+  }
+  struct stat st;
+  if (lstat(src.c_str(), &st) != 0) return -1;
+  if (S_ISLNK(st.st_mode)) {
+    std::string target(PATH_MAX, '\0');
+    ssize_t n = readlink(src.c_str(), &target[0], target.size());
+    if (n < 0) return -1;
+    target.resize((size_t)n);
+    return symlink(target.c_str(), dst.c_str());
+  }
+  if (S_ISREG(st.st_mode)) return CopyFileTo(src, dst);
+  if (!S_ISDIR(st.st_mode)) {
+    LOG_ERR("%s is not a file, folder or link; not copied", src.c_str());
+    errno = EINVAL;
+    return -1;
+  }
+  if (mkdir(dst.c_str(), 0700) != 0) return -1;
+  DIR* d = opendir(src.c_str());
+  if (!d) return -1;
+  std::vector<std::string> names;
+  while (struct dirent* e = readdir(d)) {
+    if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
+    names.push_back(e->d_name);
+  }
+  closedir(d);
+  for (const auto& name : names)
+    if (CopyEntry(src + "/" + name, dst + "/" + name, depth + 1) != 0) return -1;
+  chmod(dst.c_str(), st.st_mode & 0777);
+  SyncFolder(dst);
+  return 0;
+}
+
+void Discard(const std::string& path) {
+  int err = errno;
+  RemoveAt(AT_FDCWD, path.c_str(), 0);
+  errno = err;
+}
+
+// Puts the finished entry tmp in place of dst. A file or link replaces a file
+// or link by one rename; where a folder is involved the two are swapped in one
+// step (or, where the file system cannot swap, the old one is moved aside
+// first and put back on failure) and the old one removed.
+int PlaceOver(const std::string& tmp, const std::string& dst) {
+  struct stat ts, ds;
+  if (lstat(tmp.c_str(), &ts) != 0) return -1;
+  if (!Present(dst, &ds) || (!S_ISDIR(ts.st_mode) && !S_ISDIR(ds.st_mode))) return rename(tmp.c_str(), dst.c_str());
+  if (renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, dst.c_str(), RENAME_EXCHANGE) == 0) {
+    RemoveAt(AT_FDCWD, tmp.c_str(), 0);
+    return 0;
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return -1;
+  std::string old = TempBeside(dst);
+  if (rename(dst.c_str(), old.c_str()) != 0) return -1;
+  if (rename(tmp.c_str(), dst.c_str()) != 0) {
+    int err = errno;
+    rename(old.c_str(), dst.c_str());
+    errno = err;
+    return -1;
+  }
+  RemoveAt(AT_FDCWD, old.c_str(), 0);
+  return 0;
+}
+
+// The checks shared by copy and move; 0 when the operation may go on.
+int CheckCopy(const char* what, const std::string& src, const std::string& dst, int replace) {
+  std::string base = BaseOf(dst);
+  if (base.empty() || base == "." || base == "..") {
+    LOG_ERR("%s %s : invalid destination %s", what, src.c_str(), dst.c_str());
+    errno = EINVAL;
+    return -1;
+  }
+  if (!Present(src)) {
+    LOG_ERR("%s %s fail (%s)", what, src.c_str(), g_strerror(errno));
+    return -1;
+  }
+  if (InsideCanonical(src, dst)) {
+    LOG_ERR("%s %s onto itself or into its own folder (%s) refused", what, src.c_str(), dst.c_str());
+    errno = EINVAL;
+    return -1;
+  }
+  if (!replace && Present(dst)) {
+    LOG_ERR("%s %s : %s exists", what, src.c_str(), dst.c_str());
+    errno = EEXIST;
+    return -1;
+  }
+  return 0;
+}
+
+int CopyPlaced(const std::string& s, const std::string& d) {
+  std::string tmp = TempBeside(d);
+  if (CopyEntry(s, tmp, 0) != 0 || PlaceOver(tmp, d) != 0) {
+    LOG_ERR("copy %s to %s fail (%s)", s.c_str(), d.c_str(), g_strerror(errno));
+    Discard(tmp);
+    return -1;
+  }
+  SyncFolder(ParentOf(d));
+  return 0;
+}
+
+}  // namespace
+
+int Browser_Copy(const char* src, const char* dst, int replace) {
+  if (!src || !dst || !*src || !*dst) {
+    errno = EINVAL;
+    return -1;
+  }
+  std::string s = Common_Path(src), d = Common_Path(dst);
+  if (CheckCopy("copy", s, d, replace) != 0) return -1;
+  return CopyPlaced(s, d);
+}
+
+int Browser_Move(const char* src, const char* dst, int replace) {
+  if (!src || !dst || !*src || !*dst) {
+    errno = EINVAL;
+    return -1;
+  }
+  std::string s = Common_Path(src), d = Common_Path(dst);
+  if (CheckCopy("move", s, d, replace) != 0) return -1;
+  struct stat ss, ds;
+  lstat(s.c_str(), &ss);
+  int rc;
+  if (!Present(d, &ds)) {
+    rc = renameat2(AT_FDCWD, s.c_str(), AT_FDCWD, d.c_str(), RENAME_NOREPLACE);
+    if (rc != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) rc = rename(s.c_str(), d.c_str());
+  } else if (!S_ISDIR(ss.st_mode) && !S_ISDIR(ds.st_mode)) {
+    rc = rename(s.c_str(), d.c_str());
+  } else {
+    // A folder involved: swap, then remove what was the destination.
+    rc = renameat2(AT_FDCWD, s.c_str(), AT_FDCWD, d.c_str(), RENAME_EXCHANGE);
+    if (rc == 0) {
+      RemoveAt(AT_FDCWD, s.c_str(), 0);
+    } else if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+      std::string tmp = TempBeside(d);
+      rc = rename(s.c_str(), tmp.c_str());
+      if (rc == 0 && (rc = PlaceOver(tmp, d)) != 0) {
+        int err = errno;
+        rename(tmp.c_str(), s.c_str());
+        errno = err;
+      }
+    }
+  }
+  if (rc == 0) {
+    SyncFolder(ParentOf(d));
+    return 0;
+  }
+  if (errno != EXDEV) {
+    LOG_ERR("move %s to %s fail (%s)", s.c_str(), d.c_str(), g_strerror(errno));
+    return -1;
+  }
+  // Another file system: a copy put in place, then the source removed.
+  if (CopyPlaced(s, d) != 0) return -1;
+  if (RemoveAt(AT_FDCWD, s.c_str(), 0) != 0) {
+    LOG_ERR("move %s : copied, but the source could not be removed whole", s.c_str());
+    return -1;
+  }
+  SyncFolder(ParentOf(s));
+  return 0;
+}
+
+int Browser_Rename(const char* from, const char* to) {
+  if (!from || !to || !*from || !*to) {
+    errno = EINVAL;
+    return -1;
+  }
+  std::string s = Common_Path(from), d = Common_Path(to);
+  if (CheckCopy("rename", s, d, 0) != 0) return -1;
+  int rc = renameat2(AT_FDCWD, s.c_str(), AT_FDCWD, d.c_str(), RENAME_NOREPLACE);
+  if (rc != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) rc = rename(s.c_str(), d.c_str());
+  if (rc != 0) {
+    LOG_ERR("rename %s to %s fail (%s)", s.c_str(), d.c_str(), g_strerror(errno));
+    return -1;
+  }
+  SyncFolder(ParentOf(d));
+  return 0;
+}
+
+int Browser_MakeDir(const char* path) {
+  if (!path || !*path) {
+    errno = EINVAL;
+    return -1;
+  }
+  std::string p = Common_Path(path);
+  if (mkdir(p.c_str(), 0755) != 0) {
+    LOG_ERR("mkdir %s fail (%s)", p.c_str(), g_strerror(errno));
+    return -1;
+  }
+  SyncFolder(ParentOf(p));
+  return 0;
+}
+
+int Browser_IsInside(const char* src, const char* dst) {
+  if (!src || !dst) return 0;
+  return InsideCanonical(Common_Path(src), Common_Path(dst)) ? 1 : 0;
+}
+
+int Browser_FreeName(const char* folder, const char* name, const char* src, char* out, size_t size) {
+  if (!folder || !name || !*name || !out || size == 0) return -1;
+  std::string dir = Common_Path(folder), n = name;
+  size_t dot = n.find_last_of('.');
+  std::string stem = dot == std::string::npos || dot == 0 ? n : n.substr(0, dot);
+  std::string ext = dot == std::string::npos || dot == 0 ? std::string() : n.substr(dot);
+  for (int i = 0; i < 1000; i++) {
+    std::string candidate = i == 0 ? n : stem + "_" + std::to_string(i) + ext;
+    if (candidate.size() > 255) return -1;
+    std::string path = dir + "/" + candidate;
+    if (!Present(path) || (src && Browser_SameContent(src, path.c_str()))) {
+      if (candidate.size() + 1 > size) return -1;
+      memcpy(out, candidate.c_str(), candidate.size() + 1);
+      return 0;
+    }
+  }
+  return -1;
+}
+
+int Browser_SameContent(const char* a, const char* b) {
+  if (!a || !b) return 0;
+  struct stat sa, sb;
+  std::string pa = Common_Path(a), pb = Common_Path(b);
+  if (lstat(pa.c_str(), &sa) != 0 || lstat(pb.c_str(), &sb) != 0) return 0;
+  if (!S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size) return 0;
+  int fa = Common_OpenRegular(pa), fb = fa >= 0 ? Common_OpenRegular(pb) : -1;
+  int same = fa >= 0 && fb >= 0;
+  char ba[16 * 1024], bb[16 * 1024];
+  while (same) {
+    ssize_t na = read(fa, ba, sizeof ba);
+    if (na < 0 && errno == EINTR) continue;
+    if (na <= 0) {
+      same = na == 0;
+      break;
+    }
+    ssize_t got = 0;
+    while (got < na) {
+      ssize_t nb = read(fb, bb + got, (size_t)(na - got));
+      if (nb < 0 && errno == EINTR) continue;
+      if (nb <= 0) break;
+      got += nb;
+    }
+    same = got == na && memcmp(ba, bb, (size_t)na) == 0;
+  }
+  if (fa >= 0) close(fa);
+  if (fb >= 0) close(fb);
+  return same;
+}
+
+int Browser_CheckName(const char* text) {
+  if (!text || !*text) return 1;
+  if (Browser_CheckOnlySpace(text)) return 2;
+  if (Browser_CheckSpectialChar(text)) return 3;
+  if (strcmp(text, ".") == 0 || strcmp(text, "..") == 0 || strlen(text) > 255) return 4;
   return 0;
 }

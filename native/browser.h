@@ -2,6 +2,7 @@
 // removal of folders, and the name checks of the name entries.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // An entry of a folder listing.
@@ -72,3 +73,35 @@ int Browser_CheckOnlySpace(const char* text);
 // "&", "*", "(", ")", "{", "}", "?", "<", ">" (a typed percent sign arrives as
 // "%%"), else 0 (also for an empty or null text).
 int Browser_CheckSpectialChar(const char* text);
+
+// Copy, move, rename and new folders of the file screens. Paths pass through
+// Common_Path. Links are copied as links and never followed; other special
+// files (pipes, devices) are refused. A destination is never left half
+// written: a copy is made beside it under a hidden temporary name and renamed
+// into place, so a failure or a kill leaves the old destination whole.
+//
+// replace: 0 refuses an existing destination (errno EEXIST); 1 replaces it
+// (a folder is swapped for the new one, then the old one is removed).
+// A source copied or moved onto itself or into its own subfolder is refused
+// (errno EINVAL). 0, or -1 with errno set and a logged line.
+int Browser_Copy(const char* src, const char* dst, int replace);
+// Moves by renaming; across file systems a copy as above, then the source is
+// removed (only once the copy is in place).
+int Browser_Move(const char* src, const char* dst, int replace);
+// Renames within a folder; an existing target is refused (EEXIST).
+int Browser_Rename(const char* from, const char* to);
+// Creates one folder (its parent must exist). 0, or -1.
+int Browser_MakeDir(const char* path);
+// 1 when dst would be src itself or lie inside it (a folder copied or moved
+// into its own subfolder), else 0.
+int Browser_IsInside(const char* src, const char* dst);
+// A name in the folder for a copy of src: the name itself, else "stem_1.ext"
+// up to "stem_999.ext", the first that is free or (src not null) already holds
+// the bytes of src. 0 with the name in out; -1 when none is or it does not fit.
+int Browser_FreeName(const char* folder, const char* name, const char* src, char* out, size_t size);
+// 1 when both are regular files with the same bytes, else 0.
+int Browser_SameContent(const char* a, const char* b);
+// A name typed for a file or folder: 0 usable; 1 empty; 2 blanks only; 3 a
+// special character (Browser_CheckSpectialChar); 4 "." or ".." or longer than
+// 255 bytes.
+int Browser_CheckName(const char* text);

@@ -14,6 +14,12 @@ mkdir -p "$WORK/files" "$WORK/xmap" "$WORK/sound" "$WORK/root/media" "$WORK/root
 cp -rn "$TOP/$BUILD"/gui/xmap/. "$WORK/xmap/" 2>/dev/null || true
 cp -rn "$TOP/$BUILD"/gui/sound/. "$WORK/sound/" 2>/dev/null || true
 
+# A USB drive for the file screens: a folder under root/media with a device
+# node of the same name (an empty file) under root/dev; the picture folder.
+mkdir -p "$WORK/root/media/sdb1/pictures" "$WORK/root/dev" "$WORK/files/image"
+[ -e "$WORK/root/dev/sdb1" ] || : > "$WORK/root/dev/sdb1"
+[ -e "$WORK/root/media/sdb1/readme.txt" ] || echo "A simulated USB drive of the demo." > "$WORK/root/media/sdb1/readme.txt"
+
 # The three simulated tools registered, as the tool-list editor leaves them in
 # ./regtools (80-byte records: name, reported name, model number, MAC, default
 # name, model type); an existing list is kept.

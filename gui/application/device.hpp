@@ -14,6 +14,7 @@
 
 // Native records the device class passes by pointer only.
 struct BarcodeEntry_t;
+struct BrowserItem_t;
 struct FetItem_t;
 struct Step_t;
 
@@ -281,6 +282,10 @@ class DeviceClass : public Core::Object, public EwDevice {
   void SetSettingBarcodeTdx(int32_t n, bool value);
   // Writes the settings file: 0 saved, -1 failed.
   int32_t SaveSetting();
+  // The Wi-Fi advanced values of the settings (read by the Wi-Fi advanced pop-up).
+  int32_t GetWifiCountry();
+  int32_t GetWifiChannelMode();
+  int32_t GetWifiManualChannel();
 
   // ---- Input and output functions -------------------------------------------
   static constexpr int kInputFuncs = 17;   // 0 disabled, 1..16
@@ -396,6 +401,36 @@ class DeviceClass : public Core::Object, public EwDevice {
   Core::Ref<Unit::StorageUsageData> GetStorageUsage(const String& path);
   int32_t CheckOnlySpace(const String& text);
   int32_t CheckSpectialChar(const String& text);
+  // Entries of the folder lists of the last RefreshFiles and of the selection
+  // list (null out of range); the browser marks entries of dirs and files.
+  BrowserItem_t* GetDir(int32_t n);
+  BrowserItem_t* GetFile(int32_t n);
+  const BrowserItem_t* GetSel(int32_t n);
+  int32_t RefreshSelectedItems();  // number of marked entries
+  int32_t GetSelsLen();
+  // File operations of the file screens (native/browser.h): 0, or -1. A copy
+  // is made beside its destination and renamed into place; a move across file
+  // systems is a copy, then the source removed; links are copied as links.
+  // Without replace an existing destination is refused; onto itself or into
+  // its own subfolder always.
+  int32_t CopyEntry(const String& src, const String& dst, bool replace);
+  int32_t MoveEntry(const String& src, const String& dst, bool replace);
+  int32_t RenameEntry(const String& from, const String& to);  // never replaces
+  int32_t MakeDir(const String& path);
+  int32_t RemoveEntry(const String& path);  // a folder with its content; links not followed
+  // 1 when dst is src or lies inside it.
+  int32_t IsInside(const String& src, const String& dst);
+  // name, or "stem_N.ext", whichever is first free in the folder or (src not
+  // empty) holds the bytes of src already; empty when none.
+  String FreeName(const String& folder, const String& name, const String& src = String());
+  int32_t SameContent(const String& a, const String& b);  // 1 when equal regular files
+  // A typed file or folder name: 0 usable, 1 empty, 2 blanks only, 3 special
+  // character, 4 "." / ".." / too long.
+  int32_t CheckName(const String& text);
+  // A whole text file of at most maxLen bytes (regular files only): 0, or -1.
+  int32_t ReadTextFile(const String& path, std::string& out, size_t maxLen);
+  // Writes a whole file beside its place and renames it there: 0, or -1.
+  int32_t WriteTextFile(const String& path, const std::string& data);
 
   // ===== Barcode, network, tray and parameter-map accessors (device_access.cpp)
   // Barcode tables: table 8 the job barcodes, 0..7 a registered tool's presets.
@@ -460,6 +495,7 @@ class DeviceClass : public Core::Object, public EwDevice {
   Core::Ref<Unit::AddrSpace> XmapGet_ParamGroup_AddrSpace(int32_t type, int32_t group, int32_t column, int32_t k);
   String XmapGet_Meta_Version(int32_t type);  // empty when absent
   String XmapGet_Meta_Backup(int32_t type);
+  String XmapGet_Meta_Restore(int32_t type);  // registers not restored, "%04d" joined by ","
   String XmapGet_Error_Desc(int32_t type, int32_t code);  // empty when the map has none
   int32_t XmlIsParsingDone();
   int32_t XmlParsingAll();

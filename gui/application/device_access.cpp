@@ -268,6 +268,7 @@ Core::Ref<Unit::AddrSpace> DeviceClass::XmapGet_ParamGroup_AddrSpace(int32_t typ
 
 String DeviceClass::XmapGet_Meta_Version(int32_t type) { return Core::FromNative(xmap_GetMeta_Version(type)); }
 String DeviceClass::XmapGet_Meta_Backup(int32_t type) { return Core::FromNative(xmap_GetMeta_Backup(type)); }
+String DeviceClass::XmapGet_Meta_Restore(int32_t type) { return Core::FromNative(xmap_GetMeta_Restore(type)); }
 
 // Every listed code is found, the first entry of the list too.
 String DeviceClass::XmapGet_Error_Desc(int32_t type, int32_t code) {

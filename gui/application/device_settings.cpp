@@ -148,6 +148,10 @@ namespace {
 String Number(uint32_t n) { return Core::FromNative(std::to_string(n).c_str()); }
 }  // namespace
 
+int32_t DeviceClass::GetWifiCountry() { return (int32_t)setting.network.country; }
+int32_t DeviceClass::GetWifiChannelMode() { return (int32_t)setting.network.channel_mode; }
+int32_t DeviceClass::GetWifiManualChannel() { return (int32_t)setting.network.manual_channel; }
+
 int32_t DeviceClass::GetSysInputFunc(int32_t no) {
   if ((uint32_t)no > 15) {
     DebugWrite(1, u"(Application::DeviceClass.GetSysInputFunc.19) invalid input no, " + Number((uint32_t)no));

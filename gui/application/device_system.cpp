@@ -115,4 +115,50 @@ int32_t DeviceClass::CheckSpectialChar(const String& text) {
   return Browser_CheckSpectialChar(Text(text).c_str());
 }
 
+int32_t DeviceClass::CheckName(const String& text) { return Browser_CheckName(Text(text).c_str()); }
+
+int32_t DeviceClass::ReadTextFile(const String& path, std::string& out, size_t maxLen) {
+  return Common_ReadRegular(Common_Path(Path(path)), out, maxLen);
+}
+
+int32_t DeviceClass::WriteTextFile(const String& path, const std::string& data) {
+  return Common_WriteFileAtomic(Common_Path(Path(path)), data.data(), data.size(), 0644);
+}
+
+// ---- list entries and file operations ----------------------------------------
+
+BrowserItem_t* DeviceClass::GetDir(int32_t n) { return Browser_GetDir(n); }
+BrowserItem_t* DeviceClass::GetFile(int32_t n) { return Browser_GetFile(n); }
+const BrowserItem_t* DeviceClass::GetSel(int32_t n) { return Browser_GetSel(n); }
+int32_t DeviceClass::RefreshSelectedItems() { return Browser_Refresh_SelectedItems(); }
+int32_t DeviceClass::GetSelsLen() { return Browser_GetSelsLen(); }
+
+int32_t DeviceClass::CopyEntry(const String& src, const String& dst, bool replace) {
+  return Browser_Copy(Path(src).c_str(), Path(dst).c_str(), replace ? 1 : 0);
+}
+int32_t DeviceClass::MoveEntry(const String& src, const String& dst, bool replace) {
+  return Browser_Move(Path(src).c_str(), Path(dst).c_str(), replace ? 1 : 0);
+}
+int32_t DeviceClass::RenameEntry(const String& from, const String& to) {
+  return Browser_Rename(Path(from).c_str(), Path(to).c_str());
+}
+int32_t DeviceClass::MakeDir(const String& path) { return Browser_MakeDir(Path(path).c_str()); }
+int32_t DeviceClass::RemoveEntry(const String& path) { return Browser_RemoveTree(Path(path).c_str()); }
+int32_t DeviceClass::IsInside(const String& src, const String& dst) {
+  return Browser_IsInside(Path(src).c_str(), Path(dst).c_str());
+}
+
+String DeviceClass::FreeName(const String& folder, const String& name, const String& src) {
+  char out[256];
+  std::string from = Path(src);
+  if (Browser_FreeName(Path(folder).c_str(), Text(name).c_str(), src.empty() ? nullptr : from.c_str(), out,
+                       sizeof out) != 0)
+    return String();
+  return Core::FromNative(out, sizeof out - 1);
+}
+
+int32_t DeviceClass::SameContent(const String& a, const String& b) {
+  return Browser_SameContent(Path(a).c_str(), Path(b).c_str());
+}
+
 }  // namespace Application

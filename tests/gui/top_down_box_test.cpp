@@ -214,16 +214,17 @@ TEST_F(TopDownBoxTest, AdministratorOpensTheEditorAndItsCloseSavesTheToolList) {
   }
   EXPECT_EQ(1, made);
 
-  // Backup and restore wait for their screens; a disconnected tool gets nothing.
+  // Backup and restore open their pickers; a disconnected tool gets nothing.
   Core::Rect r = box->ToolList->GetItemRect(1);
   driver->Tap({SelectToolsItem::kColX[SelectToolsItem::Backup] + 10, (r.y1 + r.y2) / 2});
   driver->RunUntilIdle();
   EXPECT_FALSE(box->ErrorPopup);
+  EXPECT_FALSE(box->SelectFolder);
   EXPECT_EQ(-1, dev->CurrTdx);
   r = box->ToolList->GetItemRect(0);
   driver->Tap({SelectToolsItem::kColX[SelectToolsItem::Restore] + 10, (r.y1 + r.y2) / 2});
   driver->RunUntilIdle();
-  ASSERT_TRUE(box->ErrorPopup);
+  ASSERT_TRUE(box->SelectFile);
   EXPECT_EQ(-1, dev->CurrTdx) << "the restore column does not select the tool";
 }
 

@@ -3,8 +3,29 @@
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/page/operation/operation_without_job.hpp"
+#include "gui/unit/browser.hpp"
 
 namespace Page {
+
+namespace {
+
+// The file manager: the browser over internal storage; "Close" (its OK button) closes it.
+Core::Ref<Core::Group> MakeFileManager(const Core::Slot& onDismiss) {
+  auto b = Core::New<Unit::Browser>();
+  b->OkButton->SetLabel("Close");
+  b->OkButton->OnRelease = onDismiss;
+  b->CancelButton->SetVisible(false);
+  b->CancelButton->SetEnabled(false);
+  b->Depth = 0;
+  b->RootName = u"internal storage";
+  b->InternalRoot = u"./files";
+  b->OnSetRoot(u"./files");
+  b->ManagerMode = true;
+  b->UpdateFiles();
+  return b;
+}
+
+}  // namespace
 
 std::array<Home::Maker, Home::kScreens> HomeScreens() {
   std::array<Home::Maker, Home::kScreens> makers{};
@@ -21,6 +42,7 @@ std::array<Home::Maker, Home::kScreens> HomeScreens() {
     page->MakeParameters = parameters;
     return page;
   };
+  makers[Home::Browser] = MakeFileManager;
   return makers;
 }
 

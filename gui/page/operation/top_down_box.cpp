@@ -1,5 +1,7 @@
 #include "gui/page/operation/top_down_box.hpp"
 
+#include <time.h>
+
 #include <cstdio>
 
 #include "gui/application/device.hpp"
@@ -7,6 +9,7 @@
 #include "gui/application/device_props.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
+#include "gui/page/operation/param_file.hpp"
 #include "gui/unit/tool_text.hpp"
 
 namespace Page {
@@ -130,6 +133,14 @@ void TopDownBox::Init() {
   EditIcon->SetVisible(admin);
   RefreshTools(nullptr);
   TempTimer->SetEnabled(true);
+  DownTimer = Core::New<Core::Timer>();
+  DownTimer->SetPeriod(0);
+  DownTimer->SetBegin(100);
+  DownTimer->OnTrigger = Core::Slot(self, &TopDownBox::TimerDownProc);
+  UpTimer = Core::New<Core::Timer>();
+  UpTimer->SetPeriod(0);
+  UpTimer->SetBegin(100);
+  UpTimer->OnTrigger = Core::Slot(self, &TopDownBox::TimerUpProc);
 }
 
 void TopDownBox::RefreshTools(Core::Object*) {
@@ -208,7 +219,14 @@ void TopDownBox::TouchHandler(Core::Object* sender) {
     if (tdx < 0) return;
     dev->SoundTap();
     if (!dev->GetTdxToolConn(tdx)) return;
-    OpenDialog1(u"Error", u"Not available.", area == BackupArea.get() ? u"Backup" : u"Restore");
+    auto tool = dev->GetRegToolInfo(tdx);
+    if (!tool) return;
+    ParamTdx = tdx;
+    if (area == BackupArea.get())
+      OpenSelectFolder(u"Params_" + Unit::ToolModelText(tool->ModelType, tool->ModelNumber) + u"_FW" +
+                       Unit::ToolFirmwareText(tool->FwVersion) + u".csv");
+    else
+      OpenSelectFile(u".csv");
   } else {
     std::printf("Page::TopDownBox.TouchHandler(line.113) : Unknown sender\n");
   }
@@ -243,6 +261,237 @@ void TopDownBox::CloseDialog1(Core::Object*) {
   if (!ErrorPopup) return;
   ErrorPopup->Close();
   ErrorPopup.reset();
+}
+
+// ---- parameter backup and restore -----------------------------------------------
+
+namespace {
+constexpr int32_t kReadBlock = 120;
+constexpr int32_t kBarcodeEntries = 30, kRegBarcodeIndex = 5000, kRegBarcodeStore = 5006;
+const Core::String kNoCare = u"do not care";
+const Core::String kSpecialMessage = u"Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>";
+}  // namespace
+
+void TopDownBox::ClosePicker(const Core::Ref<Core::Group>& picker) {
+  if (picker) {
+    picker->EndModal();
+    DismissDialog(picker);
+  }
+  if (PickerScrim) DismissDialog(PickerScrim);
+  PickerScrim.reset();
+}
+
+void TopDownBox::OpenSelectFolder(const Core::String& fileName) {
+  if (SelectFolder) return;
+  auto self = SelfAs<TopDownBox>();
+  PickerScrim = Core::New<Unit::Scrim>();
+  SelectFolder = Core::New<Page::P2P_SelectFolder>();
+  SelectFolder->OnSetFilename(fileName);
+  SelectFolder->OnSetFileEntry(true);
+  SelectFolder->OkButton->OnRelease = Core::Slot(self, &TopDownBox::CloseSelectFolder);
+  SelectFolder->CancelButton->OnRelease = Core::Slot(self, &TopDownBox::CloseSelectFolder);
+  PresentDialog(PickerScrim);
+  PresentDialog(SelectFolder, nullptr, nullptr, true);
+  SelectFolder->BeginModal();
+}
+
+void TopDownBox::CloseSelectFolder(Core::Object* sender) {
+  auto dev = Application::Device();
+  dev->SoundTap();
+  if (!SelectFolder) return;
+  if (sender != SelectFolder->OkButton.get()) {
+    ClosePicker(SelectFolder);
+    SelectFolder.reset();
+    return;
+  }
+  Core::String folder = SelectFolder->FolderPath();
+  Core::String name = SelectFolder->OnGetFilename();
+  Core::String error;
+  if (folder.empty()) {
+    error = u"Please select path to save.";
+  } else {
+    switch (dev->CheckName(name)) {
+      case 1: error = u"Please enter file name to save."; break;
+      case 2:
+      case 4: error = u"Invalid input."; break;
+      case 3: error = kSpecialMessage; break;
+      default: break;
+    }
+  }
+  if (!error.empty()) {
+    OpenDialog1(u"Error", error, kNoCare);
+    return;
+  }
+  if (name.size() < 4 || name.compare(name.size() - 4, 4, u".csv") != 0) {
+    name += u".csv";
+    SelectFolder->OnSetFilename(name);
+  }
+  OpenWait();
+  BackupPath = folder + u"/" + name;
+  DownTimer->SetEnabled(false);
+  DownTimer->SetEnabled(true);
+  ClosePicker(SelectFolder);
+  SelectFolder.reset();
+}
+
+void TopDownBox::OpenSelectFile(const Core::String& extension) {
+  if (SelectFile) return;
+  auto self = SelfAs<TopDownBox>();
+  auto dev = Application::Device();
+  int32_t type = dev->GetToolType_ByTdx(ParamTdx);
+  PickerScrim = Core::New<Unit::Scrim>();
+  SelectFile = Core::New<Page::P2P_SelectFile>();
+  bool option = type == 2 || type == 3;
+  SelectFile->BarcodeOption->SetVisible(option);
+  SelectFile->BarcodeOption->SetEnabled(option);
+  SelectFile->Extension = extension;
+  SelectFile->OkButton->OnRelease = Core::Slot(self, &TopDownBox::CloseSelectFile);
+  SelectFile->CancelButton->OnRelease = Core::Slot(self, &TopDownBox::CloseSelectFile);
+  PresentDialog(PickerScrim);
+  PresentDialog(SelectFile, nullptr, nullptr, true);
+  SelectFile->BeginModal();
+}
+
+void TopDownBox::CloseSelectFile(Core::Object* sender) {
+  Application::Device()->SoundTap();
+  if (!SelectFile) return;
+  if (sender == SelectFile->OkButton.get()) {
+    Core::String path = SelectFile->FilePath();
+    if (path.empty()) {
+      OpenDialog1(u"Error", u"Please select file to load.", kNoCare);
+      return;
+    }
+    BarcodeOnly = SelectFile->BarcodeOnlyOutlet.Get();
+    OpenWait();
+    RestorePath = path;
+    UpTimer->SetEnabled(false);
+    UpTimer->SetEnabled(true);
+  }
+  ClosePicker(SelectFile);
+  SelectFile.reset();
+}
+
+void TopDownBox::OpenWait() {
+  if (Wait) return;
+  Wait = Core::New<Unit::PleaseWait>();
+  Wait->Open(*this);
+}
+
+void TopDownBox::EndRun(bool ok) {
+  if (Wait) {
+    if (ok) Application::Device()->SoundOk();
+    Wait->Close();
+    Wait.reset();
+  }
+  TempTimer->SetEnabled(true);
+}
+
+void TopDownBox::TimerDownProc(Core::Object*) {
+  auto dev = Application::Device();
+  if (!dev->XmlIsParsingDone()) dev->XmlParsingAll();
+  DownTimer->SetEnabled(false);
+  int32_t tdx = ParamTdx;
+  auto tool = dev->GetRegToolInfo(tdx);
+  int32_t type = tool ? tool->ModelType : 0;
+  if (dev->XmapGet_Meta_Version(type).empty()) {
+    EndRun(false);
+    OpenDialog1(u"Error", u"No backup area specified.\nPlease check the System > XML.", {});
+    return;
+  }
+  TempTimer->SetEnabled(false);
+  std::string range = Core::ToNative(dev->XmapGet_Meta_Backup(type), 256);
+  size_t tilde = range.find('~');
+  if (tilde == std::string::npos) {
+    EndRun(false);
+    return;
+  }
+  auto number = [](const std::string& t) {
+    char* end = nullptr;
+    long v = strtol(t.c_str(), &end, 10);
+    return end == t.c_str() ? -1L : v;
+  };
+  long first = number(range.substr(0, tilde)), last = number(range.substr(tilde + 1));
+  if (!(first > 0 && last > 0 && first < last)) {
+    EndRun(false);
+    return;
+  }
+  std::vector<uint16_t> values;
+  for (long at = first; at <= last; at += kReadBlock) {
+    int32_t count = int32_t(std::min<long>(kReadBlock, last - at + 1));
+    if (dev->MbusReadTdx(tdx, int32_t(at), count) != 0) {
+      EndRun(false);
+      OpenDialog1(u"Error", u"Communication fail", kNoCare);
+      return;
+    }
+    for (int32_t i = 0; i < count; i++) values.push_back(dev->MbusGetDataTdx(tdx, int32_t(at) + i));
+  }
+  time_t now = time(nullptr);
+  struct tm tm {};
+  localtime_r(&now, &tm);
+  std::string text = ParamFile::Header(type, tool->ModelNumber, Core::ToNative(tool->ReportedName, 17),
+                                       tool->FwVersion, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  for (long i = 0; i <= last - first; i++) text += ParamFile::Line(int32_t(first + i), values[size_t(i)]);
+  if (type == 2 || type == 3 || type == 5) {
+    for (int32_t e = 0; e < kBarcodeEntries; e++) {
+      dev->MbusWriteTdx(tdx, kRegBarcodeIndex, e);
+      dev->MbusReadTdx(tdx, 5001, 3);
+      dev->MbusReadTdx(tdx, 5007, 32);
+      text += ParamFile::Line(kRegBarcodeIndex, uint16_t(e));
+      for (int32_t r = 5001; r <= 5003; r++) text += ParamFile::Line(r, dev->MbusGetDataTdx(tdx, r));
+      for (int32_t r = 5007; r <= 5038; r++) text += ParamFile::Line(r, dev->MbusGetDataTdx(tdx, r));
+      text += ParamFile::Line(kRegBarcodeStore, 1);
+    }
+  }
+  // Written whole beside its place and renamed there: a failed backup leaves
+  // no half file and an older file of that name as it was.
+  if (dev->WriteTextFile(BackupPath, text) != 0) {
+    EndRun(false);
+    OpenDialog1(u"Error", u"File open fail", kNoCare);
+    return;
+  }
+  EndRun(true);
+}
+
+void TopDownBox::TimerUpProc(Core::Object*) {
+  auto dev = Application::Device();
+  if (!dev->XmlIsParsingDone()) dev->XmlParsingAll();
+  UpTimer->SetEnabled(false);
+  int32_t tdx = ParamTdx;
+  auto tool = dev->GetRegToolInfo(tdx);
+  int32_t type = tool ? tool->ModelType : 0;
+  if (dev->XmapGet_Meta_Version(type).empty()) {
+    EndRun(false);
+    OpenDialog1(u"Error", u"No restore area specified.\nPlease check the System > XML.", {});
+    return;
+  }
+  TempTimer->SetEnabled(false);
+  std::string text;
+  if (dev->ReadTextFile(RestorePath, text, 4u << 20) != 0) {
+    EndRun(false);
+    OpenDialog1(u"Error", u"File open fail.", kNoCare);
+    return;
+  }
+  // The whole file is checked before the first register is written.
+  auto restore = ParamFile::Check(text, type, tool->ModelNumber, BarcodeOnly,
+                                  Core::ToNative(dev->XmapGet_Meta_Restore(type), 65536));
+  if (!restore.error.empty()) {
+    EndRun(false);
+    OpenDialog1(u"Error", Core::S(restore.error), kNoCare);
+    return;
+  }
+  for (const auto& [reg, value] : restore.writes) {
+    int32_t rc = dev->MbusWriteTdx(tdx, reg, value);
+    if (rc == 0) continue;
+    if (rc == 5) {
+      char line[96];
+      snprintf(line, sizeof line, "Parmeter restore error: addr(%d), value(%d)", reg, value);
+      dev->DebugWrite(1, Core::S(line));
+    }
+    EndRun(false);
+    OpenDialog1(u"Error", rc == 5 ? u"Invalid data file." : u"Communication fail.", kNoCare);
+    return;
+  }
+  EndRun(true);
 }
 
 }  // namespace Page

@@ -7,7 +7,10 @@
 #include <array>
 #include <functional>
 
+#include "gui/page/tools/p2p_select_file.hpp"
+#include "gui/page/tools/p2p_select_folder.hpp"
 #include "gui/unit/error_popup.hpp"
+#include "gui/unit/please_wait.hpp"
 #include "gui/unit/select_tools_item.hpp"
 #include "kit/core/list.hpp"
 #include "kit/widgets/widgets.hpp"
@@ -28,6 +31,13 @@ class TopDownBox : public Core::Group {
   void DismissEditWin(Core::Object* sender);
   void OpenDialog1(const Core::String& title, const Core::String& text, const Core::String& tag);
   void CloseDialog1(Core::Object* sender);
+  // Parameter backup and restore of a tool.
+  void OpenSelectFolder(const Core::String& fileName);
+  void CloseSelectFolder(Core::Object* sender);
+  void OpenSelectFile(const Core::String& extension);
+  void CloseSelectFile(Core::Object* sender);
+  void TimerDownProc(Core::Object* sender);
+  void TimerUpProc(Core::Object* sender);
 
   // Signalled to close the panel (set by the root object).
   Core::Slot OnClose;
@@ -46,10 +56,22 @@ class TopDownBox : public Core::Group {
   Core::Ref<Core::SystemEventHandler> ToolEventHandler;
   Core::Ref<Core::Group> EditWin;
   Core::Ref<Unit::ErrorPopup> ErrorPopup;
+  Core::Ref<Page::P2P_SelectFolder> SelectFolder;
+  Core::Ref<Page::P2P_SelectFile> SelectFile;
+  Core::Ref<Unit::Scrim> PickerScrim;
+  Core::Ref<Unit::PleaseWait> Wait;
+  Core::Ref<Core::Timer> DownTimer, UpTimer;
+  int32_t ParamTdx = -1;
+  Core::String BackupPath, RestorePath;
+  bool BarcodeOnly = false;
   // Readings shown in the rows, by tool index.
   std::array<Core::String, 8> Temperatures;
 
  private:
+  void ClosePicker(const Core::Ref<Core::Group>& picker);
+  void OpenWait();
+  // Closes the wait pop-up (OK sound when ok) and restarts the reading timer.
+  void EndRun(bool ok);
   Core::Ref<Core::SimpleTouchHandler> Area(Core::Rect r, const char* name);
   int32_t ToolAt(const Core::SimpleTouchHandler& area) const;
 };

@@ -1,0 +1,34 @@
+// The tool-parameter backup file: its lines, and the check of a file to be
+// restored, made whole before anything is written to the tool.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Page {
+
+class ParamFile {
+ public:
+  // The model line's text of a type ("KJ-3201"); "Unknown" for other types.
+  static std::string ModelText(int32_t type, int32_t model);
+  // Lines 1 to 5: header, model, serial, firmware, date.
+  static std::string Header(int32_t type, int32_t model, const std::string& serial, int32_t fw, int year, int month,
+                            int day);
+  // One register line "A%04d,%d".
+  static std::string Line(int32_t reg, uint16_t value);
+
+  struct Restore {
+    std::vector<std::pair<int32_t, uint16_t>> writes;  // register, value, in file order
+    std::string error;                                 // the message; empty when the file is good
+  };
+  // Checks the whole file for a tool of type and model: header, model line
+  // (unless barcodeOnly), every register line. Registers named in the
+  // restore list (entries matched as whole numbers) are left out, and with
+  // barcodeOnly the registers below 5000.
+  static Restore Check(const std::string& text, int32_t type, int32_t model, bool barcodeOnly,
+                       const std::string& restoreList);
+};
+
+}  // namespace Page

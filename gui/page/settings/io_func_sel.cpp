@@ -1,0 +1,47 @@
+#include "gui/page/settings/io_func_sel.hpp"
+
+#include "gui/application/device.hpp"
+#include "gui/unit/orange_widgets.hpp"
+#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
+
+namespace Page {
+
+void IoFuncSel::Build(Core::Point size, std::initializer_list<Group> captions, std::initializer_list<Choice> choices) {
+  auto self = SelfAs<IoFuncSel>();
+  SetBounds(Core::Rect{0, 0, size.x, size.y}.Move({(1280 - size.x) / 2, (800 - size.y) / 2}));
+  Background = Views::PutFrame(*this, {0, 0, size.x, size.y}, "Background", "BitmapRoundRect", Palette::Panel);
+  Title = Views::PutText(*this, {30, 15, size.x - 30, 65}, "Title", "", Resources::FontE26(), Palette::InkSoft,
+                         Views::AlignHorzLeft | Views::AlignVertCenter);
+  Views::PutRect(*this, {20, 68, size.x - 20, 70}, "Separator", Palette::Grey);
+  for (const Group& g : captions)
+    Views::PutText(*this, {g.at.x, g.at.y, g.at.x + 380, g.at.y + 40}, g.caption, g.caption, Resources::FontN22(),
+                   Palette::Ink, Views::AlignHorzLeft | Views::AlignVertCenter);
+  int32_t value = 0;
+  for (const Choice& c : choices) {
+    auto r = Core::Put<WidgetSet::RadioButton>(*this, {c.at.x, c.at.y, c.at.x + 260, c.at.y + 44},
+                                               "Radio" + std::to_string(value));
+    r->SetAppearance(Core::Auto<OrangeWidgets::RadioButton40>());
+    r->SetLabel(c.label);
+    r->SetSelector(value++);
+    r->SetOutlet(Core::MakeOutlet<int32_t>(self, "Selected", &IoFuncSel::OnGetSelected, &IoFuncSel::OnSetSelected));
+    r->OnRelease = Core::Slot(self, &IoFuncSel::OnRelease);
+    Radios.push_back(r);
+  }
+  CancelButton = Core::Put<WidgetSet::PushButton>(*this, {size.x / 2 - 200, size.y - 75, size.x / 2 - 40, size.y - 20},
+                                                  "CancelButton");
+  OkButton = Core::Put<WidgetSet::PushButton>(*this, {size.x / 2 + 40, size.y - 75, size.x / 2 + 200, size.y - 20},
+                                              "OkButton");
+  CancelButton->SetLabel("Cancel");
+  OkButton->SetLabel("OK");
+  for (auto& b : {CancelButton, OkButton}) b->SetAppearance(Core::Auto<OrangeWidgets::PushButton_Small>());
+}
+
+void IoFuncSel::OnSetSelected(int32_t value) {
+  Selected = value;
+  Core::NotifyObservers(this, "Selected");
+}
+
+void IoFuncSel::OnRelease(Core::Object*) { Application::Device()->SoundTap(); }
+
+}  // namespace Page

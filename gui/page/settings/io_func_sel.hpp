@@ -1,0 +1,38 @@
+// The common frame of the two function selectors of a digital input or
+// output: a title, captions, one radio button per function bound to Selected,
+// "Cancel" and "OK" whose release slots the creator writes. The creator reads
+// Selected on OK and dismisses the pop-up; the pop-up stores nothing.
+#pragma once
+
+#include <vector>
+
+#include "kit/widgets/widgets.hpp"
+
+namespace Page {
+
+class IoFuncSel : public Core::Group {
+ public:
+  virtual void OnSetSelected(int32_t value);
+  int32_t OnGetSelected() const { return Selected; }
+  void OnRelease(Core::Object* sender);
+
+  int32_t Selected = 0;
+  Core::Ref<Views::Frame> Background;
+  Core::Ref<Views::Text> Title;
+  std::vector<Core::Ref<WidgetSet::RadioButton>> Radios;  // by value
+  Core::Ref<WidgetSet::PushButton> CancelButton;
+  Core::Ref<WidgetSet::PushButton> OkButton;
+
+ protected:
+  struct Choice {
+    const char* label;
+    Core::Point at;  // top-left
+  };
+  struct Group {
+    const char* caption;
+    Core::Point at;
+  };
+  void Build(Core::Point size, std::initializer_list<Group> captions, std::initializer_list<Choice> choices);
+};
+
+}  // namespace Page

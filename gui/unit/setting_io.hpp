@@ -1,0 +1,38 @@
+// A row of the I/O settings screen: the function of one input or output;
+// touched, it opens the function chooser and stores the choice in the settings.
+#pragma once
+
+#include "gui/page/settings/setting_input_sel.hpp"
+#include "gui/page/settings/setting_output_sel.hpp"
+#include "gui/unit/scrim.hpp"
+
+namespace Unit {
+
+class SettingIo : public Core::Group {
+ public:
+  void Init() override;
+
+  void OnSetSelected(int32_t value);
+  void OnPress(Core::Object* sender);
+  void OnRelease(Core::Object* sender);
+  void OnOK(Core::Object* sender);
+  void OnCancel(Core::Object* sender);
+
+  int32_t Kind = 0;   // 0 input, 1 output
+  int32_t Index = 0;  // signal number - 1
+  int32_t Selected = 0;
+
+  Core::Ref<Views::Rectangle> Background;
+  Core::Ref<Core::SimpleTouchHandler> Touch;
+  Core::Ref<Views::Line> Line;
+  Core::Ref<Views::Text> Text;
+  Core::Ref<Unit::Scrim> Scrim;
+  Core::Ref<Page::SettingInputSel> InputSel;
+  Core::Ref<Page::SettingOutputSel> OutputSel;
+
+ private:
+  Page::IoFuncSel* Chooser() const;
+  void Close();
+};
+
+}  // namespace Unit

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "gui/unit/bitmap.hpp"
+#include "tests/gui/browser_fixture.hpp"
+#include "tests/support/images.hpp"
+
+namespace {
+
+using test::BrowserFixture;
+using Strings = std::vector<std::string>;
+
+TEST_F(BrowserFixture, ListsStorageWalksFoldersAndChangesDrives) {
+  MkDir("files/job");
+  MkDir("files/log");
+  Put("files/setting.txt", "s");
+  Put("root/media/sdb1/usb.txt", "u");
+  Open();
+  EXPECT_EQ(Rows(), (Strings{"image", "job", "log", "setting.txt"}));
+  EXPECT_EQ(Core::ToNative(browser->PathText->GetString(), 200), "internal storage");
+  TapRow("log");
+  EXPECT_EQ(browser->Depth, 1);
+  EXPECT_EQ(Core::ToNative(browser->PathText->GetString(), 200), "internal storage / log");
+  Menu(browser->Menu1, 0);  // Up
+  Menu(browser->Menu1, 0);  // Up at the root: nothing
+  EXPECT_EQ(browser->Depth, 0);
+  ChooseDrive(1);
+  EXPECT_EQ(Core::ToNative(browser->Root, 200), "/media/sdb1");
+  EXPECT_EQ(Core::ToNative(browser->RootName, 200), "USB storage");
+  EXPECT_EQ(Rows(), Strings{"usb.txt"});
+  // The drive goes away: back to internal storage.
+  unlink((dir / "root/dev/sdb1").c_str());
+  Application::Device()->RefreshDrvs();
+  Application::Device()->TriggerDrvUpdateNotifier();
+  driver->RunUntilIdle();
+  EXPECT_EQ(browser->Root, browser->InternalRoot);
+  EXPECT_EQ(Rows(), (Strings{"image", "job", "log", "setting.txt"}));
+}
+
+TEST_F(BrowserFixture, CopiesFromTheDriveAndMovesFoldersWithTheirLinks) {
+  Put("root/media/sdb1/photo.png", "png bytes");
+  MkDir("files/a/inner");
+  Put("files/a/inner/x.txt", "x");
+  ASSERT_EQ(symlink("inner/x.txt", (dir / "files/a/x.lnk").c_str()), 0);
+  MkDir("files/b");
+  Open();
+  ChooseDrive(1);
+  SelectRows({"photo.png"});
+  Menu(browser->Menu2, 3);  // Copy
+  ASSERT_TRUE(browser->Menu3->Visible());
+  ChooseDrive(0);
+  Menu(browser->Menu3, 2);  // Paste
+  EXPECT_EQ(Read("files/photo.png"), "png bytes");
+  EXPECT_EQ(Read("root/media/sdb1/photo.png"), "png bytes");
+  EXPECT_TRUE(browser->Menu1->Visible());
+
+  SelectRows({"a"});
+  Menu(browser->Menu2, 4);  // Move
+  TapRow("b");
+  Menu(browser->Menu3, 2);
+  EXPECT_FALSE(Exists("files/a"));
+  EXPECT_EQ(Read("files/b/a/inner/x.txt"), "x");
+  EXPECT_TRUE(IsLink("files/b/a/x.lnk"));
+
+  // Into its own subfolder: skipped; into its own folder: nothing.
+  SelectRows({"a"});
+  Menu(browser->Menu2, 3);
+  TapRow("a");
+  Menu(browser->Menu3, 2);
+  EXPECT_FALSE(Exists("files/b/a/a"));
+  Menu(browser->Menu1, 0);
+  SelectRows({"a"});
+  Menu(browser->Menu2, 3);
+  Menu(browser->Menu3, 2);
+  EXPECT_EQ(Rows(), Strings{"a"});
+}
+
+TEST_F(BrowserFixture, APasteOntoAnExistingNameAsksAndReplacesOnlyOnOk) {
+  MkDir("files/src");
+  MkDir("files/dst");
+  Put("files/src/a.txt", "new");
+  Put("files/src/b.txt", "b");
+  Put("files/dst/a.txt", "old");
+  Open();
+  for (bool replace : {false, true}) {
+    SCOPED_TRACE(replace);
+    TapRow("src");
+    SelectRows({"a.txt", "b.txt"});
+    Menu(browser->Menu2, 3);
+    Menu(browser->Menu3, 0);  // Up
+    TapRow("dst");
+    Menu(browser->Menu3, 2);
+    ASSERT_TRUE(browser->Confirm);
+    EXPECT_EQ(Core::ToNative(browser->Confirm->Message->GetString(), 100), "Replace?\n\na.txt");
+    EXPECT_EQ(Read("files/dst/a.txt"), "old");  // nothing replaced while asking
+    Tap(replace ? *browser->Confirm->OkButton : *browser->Confirm->CancelButton);
+    driver->RunUntilIdle();
+    EXPECT_FALSE(browser->Confirm);
+    EXPECT_EQ(Read("files/dst/a.txt"), replace ? "new" : "old");
+    EXPECT_EQ(Read("files/dst/b.txt"), "b");  // the rest goes on either way
+    unlink((dir / "files/dst/b.txt").c_str());
+    Menu(browser->Menu1, 0);
+  }
+}
+
+TEST_F(BrowserFixture, NamesGoThroughTheNameChecks) {
+  MkDir("files/taken");
+  Put("files/f.txt", "f");
+  Open();
+  Menu(browser->Menu1, 1);  // New
+  ASSERT_TRUE(browser->StringInput);
+  EXPECT_EQ(Core::ToNative(browser->StringInput->TextBox->OnGetString(), 100), "new_folder");
+  struct Case {
+    const char* text;
+    const char* error;
+    const char* left;  // text box afterwards
+  } cases[] = {{"", "Please enter a folder name.", ""},
+               {"   ", "Invalid input.", ""},
+               {"a/b", "Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>", ""},
+               {"..", "Invalid input.", ""},
+               {"taken", "Already exist.", "taken"}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    browser->StringInput->TextBox->OnSetString(Core::S(c.text));
+    Tap(*browser->StringInput->OkButton);
+    driver->RunUntilIdle();
+    EXPECT_EQ(ErrorMessage(), c.error);
+    EXPECT_EQ(Core::ToNative(browser->StringInput->TextBox->OnGetString(), 100), c.left);
+    CloseError();
+  }
+  browser->StringInput->TextBox->OnSetString(u"made");
+  Tap(*browser->StringInput->OkButton);
+  driver->RunUntilIdle();
+  EXPECT_FALSE(browser->StringInput);
+  EXPECT_TRUE(Exists("files/made"));
+
+  // Rename: the same checks; the same name renames nothing.
+  SelectRows({"f.txt"});
+  Menu(browser->Menu2, 5);
+  ASSERT_TRUE(browser->StringInput);
+  browser->StringInput->TextBox->OnSetString(u"taken");
+  Tap(*browser->StringInput->OkButton);
+  driver->RunUntilIdle();
+  EXPECT_EQ(ErrorMessage(), "Already exist.");
+  CloseError();
+  browser->StringInput->TextBox->OnSetString(u"g.txt");
+  Tap(*browser->StringInput->OkButton);
+  driver->RunUntilIdle();
+  EXPECT_EQ(Read("files/g.txt"), "f");
+  EXPECT_FALSE(Exists("files/f.txt"));
+  EXPECT_TRUE(browser->Menu1->Visible());
+}
+
+TEST_F(BrowserFixture, DeleteAsksAndRemovesLinksNotWhatTheyPointTo) {
+  MkDir("files/keep");
+  Put("files/keep/k.txt", "k");
+  MkDir("files/gone");
+  ASSERT_EQ(symlink((dir / "files/keep").c_str(), (dir / "files/gone/to_keep").c_str()), 0);
+  Put("files/g.txt", "g");
+  Open();
+  SelectRows({"gone", "g.txt"});
+  Menu(browser->Menu2, 2);
+  ASSERT_TRUE(browser->Confirm);
+  EXPECT_EQ(Core::ToNative(browser->Confirm->Message->GetString(), 100), "Delete ?");
+  Tap(*browser->Confirm->OkButton);
+  driver->RunUntilIdle();
+  EXPECT_EQ(Rows(), (Strings{"image", "keep"}));
+  EXPECT_EQ(Read("files/keep/k.txt"), "k");
+}
+
+TEST_F(BrowserFixture, PicturesArePreviewedAndADamagedOneLeavesTheBrowserUsable) {
+  test::WritePng(dir / "files/image/good.png", 40, 30, {PNG_COLOR_TYPE_RGB, 8},
+                 [](int, int, uint16_t* s) { s[0] = 255, s[1] = s[2] = 0; });
+  Put("files/image/bad.png", "\x89PNG\r\n\x1a\n not really a picture");
+  Put("files/image/photo.JPG", "upper case: no preview");
+  MkDir("files/image/sub");
+  Open(u"./files/image");
+  auto preview = Bitmap::BitmapSelectImagePreview();
+  TapRow("good.png");
+  EXPECT_TRUE(Unit::Browser::PreviewShown());
+  EXPECT_EQ(preview->FrameSize().x, 40);
+  TapRow("bad.png");
+  EXPECT_EQ(preview->FrameSize().x, 0);  // nothing shown
+  EXPECT_FALSE(browser->Error);
+  TapRow("photo.JPG");
+  EXPECT_FALSE(Unit::Browser::PreviewShown());
+  TapRow("sub");  // still usable
+  EXPECT_EQ(browser->Depth, 1);
+  // A picture too large for the loader: the error, and the preview cleared on closing it.
+  Menu(browser->Menu1, 0);
+  TapRow("good.png");
+  Application::Device()->TriggerImgTooLarge(5000, 4000);
+  driver->RunUntilIdle();
+  EXPECT_EQ(ErrorMessage(), "The image is too large. (5000 x 4000)\n\n Max resolution is 4096 x 4096.");
+  EXPECT_EQ(browser->FileList->SelectedItem(), -1);
+  CloseError();
+  EXPECT_FALSE(Unit::Browser::PreviewShown());
+}
+
+}  // namespace

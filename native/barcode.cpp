@@ -440,6 +440,24 @@ int Barcode_GetEntry(int list, int index, BarcodeEntry_t* out) {
   });
 }
 
+namespace {
+bool Matches(const BarcodeEntry_t& e, const char* code) {
+  if (e.area == 0) return strcmp(e.code, code) == 0;
+  size_t len = strlen(code), own = strnlen(e.code, sizeof e.code);
+  if (e.from < 1 || e.to < e.from || (size_t)e.to > len || (size_t)e.to > own) return false;
+  return memcmp(e.code + e.from - 1, code + e.from - 1, (size_t)(e.to - e.from + 1)) == 0;
+}
+}  // namespace
+
+int Barcode_Find(int list, const char* code) {
+  if (!code) return -1;
+  return WithList(list, [&](GArray* a, int) {
+    for (guint i = 0; i < a->len; i++)
+      if (Matches(At(a, (int)i), code)) return (int)i;
+    return -1;
+  });
+}
+
 int Barcode_SetSelect(int list, int index, uint32_t select) {
   return WithList(list, [&](GArray* a, int) {
     if (!InRange(a, index, 0, 0)) return -1;

@@ -46,6 +46,11 @@ int Barcode_MoveBottom(int list, int index);
 int Barcode_GetLen(int list);
 // Copies entry index into out; 0, or -1 for a bad list or index.
 int Barcode_GetEntry(int list, int index, BarcodeEntry_t* out);
+// The first entry of the list that a scanned code matches: area 0 when the
+// code equals the entry's code; a range from..to (1-based, inclusive) when
+// the code has at least to characters and those positions equal the entry's.
+// The entry's index, or -1 when none matches (or for a bad list).
+int Barcode_Find(int list, const char* code);
 // Sets or clears the select mark of an entry; 0, or -1 for a bad list or index.
 int Barcode_SetSelect(int list, int index, uint32_t select);
 

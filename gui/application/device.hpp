@@ -462,6 +462,12 @@ class DeviceClass : public Core::Object, public EwDevice {
   int32_t BarcodeDelete(int32_t table, int32_t index);
   int32_t BarcodeDeleteSelOn(int32_t table);
   int32_t BarcodeSave(int32_t table);
+  // Sets (value 1) or clears (0) an entry's select flag; 0, or -1 for a bad
+  // table or index. A tool's list is changed under the tool-table mutex.
+  int32_t BarcodeSetSelect(int32_t table, int32_t index, int32_t value);
+  // The first entry of the table a scanned code matches (whole code, or its
+  // from..to range); -1 when none does.
+  int32_t BarcodeFind(int32_t table, const String& code);
   // Network.
   int32_t NetInit();
   void Eth0Up();
@@ -520,6 +526,8 @@ class DeviceClass : public Core::Object, public EwDevice {
     int (*barcodeMoveTop)(int list, int index);
     int (*barcodeMoveBottom)(int list, int index);
     int (*barcodeSave)(int list);
+    int (*barcodeSetSelect)(int list, int index, uint32_t select);
+    int (*barcodeFind)(int list, const char* code);
     int (*netInit)(void);
     void (*eth0Up)(void);
     void (*eth0Down)(void);

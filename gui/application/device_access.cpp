@@ -29,6 +29,8 @@ DeviceClass::NativeServices::NativeServices()
       barcodeMoveTop(Barcode_MoveTop),
       barcodeMoveBottom(Barcode_MoveBottom),
       barcodeSave(Barcode_Save),
+      barcodeSetSelect(Barcode_SetSelect),
+      barcodeFind(Barcode_Find),
       netInit(Net_Init),
       eth0Up(ifconfig_eth0_up),
       eth0Down(ifconfig_eth0_down),
@@ -132,6 +134,13 @@ int32_t DeviceClass::BarcodeMoveEnd(int32_t table, int32_t index) {
 int32_t DeviceClass::BarcodeDelete(int32_t table, int32_t index) { return nativeServices.barcodeDelete(table, index); }
 int32_t DeviceClass::BarcodeDeleteSelOn(int32_t table) { return nativeServices.barcodeDeleteSelected(table); }
 int32_t DeviceClass::BarcodeSave(int32_t table) { return nativeServices.barcodeSave(table); }
+int32_t DeviceClass::BarcodeSetSelect(int32_t table, int32_t index, int32_t value) {
+  return nativeServices.barcodeSetSelect(table, index, value != 0 ? 1u : 0u);
+}
+int32_t DeviceClass::BarcodeFind(int32_t table, const String& code) {
+  std::string c = Code(code);
+  return c.empty() ? -1 : nativeServices.barcodeFind(table, c.c_str());
+}
 
 // ---- network ----------------------------------------------------------------
 

@@ -11,16 +11,6 @@ namespace Unit {
 namespace {
 constexpr Graphics::Color kCodeRed = Graphics::Hex(0xE80000);
 const char16_t* const kPrefix = u"{parl}{fnt0}{clr0}   ";
-
-// Characters the text views treat specially, shown literally.
-Core::String Literal(const Core::String& s) {
-  Core::String out;
-  for (char16_t c : s) {
-    if (c == u'%' || c == u'^' || c == u'~' || c == u'{') out += u'%';
-    out += c;
-  }
-  return out;
-}
 }  // namespace
 
 void BarcodeRow::Build(const char* no, const char* code, const char* from, const char* to, const char* last,
@@ -54,17 +44,16 @@ void BarcodeRow::Build(const char* no, const char* code, const char* from, const
 
 void BarcodeRow::UpdateLayout(Core::Point size) {
   int32_t w = size.x, h = size.y;
-  // No, Code, From, To, job or preset.
-  static const double parts[6] = {0, 0.08, 0.60, 0.70, 0.80, 1.0};
   int32_t x[6];
-  for (int i = 0; i < 6; i++) x[i] = int32_t(parts[i] * w);
+  for (size_t i = 0; i < 6; i++) x[i] = int32_t(Cols[i] * w);
   Background->SetBounds({0, 0, w, h});
   NoText->SetBounds({x[0], 0, x[1], h});
   CodeText->SetBounds({x[1], 0, x[2], h});
   FromText->SetBounds({x[2], 0, x[3], h});
   ToText->SetBounds({x[3], 0, x[4], h});
   LastText->SetBounds({x[4], 0, x[5], h});
-  if (Check) Check->SetBounds({x[0] + 2, 5, x[0] + 42, h - 5});
+  int32_t cx = CheckAt < 0 ? x[0] + 2 : int32_t(CheckAt * w);
+  if (Check) Check->SetBounds({cx, 5, cx + 40, h - 5});
   for (int i = 1; i < 5; i++) Lines[(size_t)i]->SetPoints({x[i], 0}, {x[i], h});
   Lines[0]->SetPoints({0, h - 1}, {w, h - 1});
 }
@@ -76,11 +65,11 @@ void BarcodeRow::UpdateViewState(uint32_t state) {
 
 Core::String BarcodeRow::CodeMarkup(const Core::String& code, bool range, int32_t from, int32_t to) {
   Core::String out = kPrefix;
-  if (!range) return out + Literal(code);
+  if (!range) return out + Views::Literal(code);
   int32_t len = (int32_t)code.size();
   int32_t a = std::clamp(from - 1, 0, len), b = std::clamp(to, a, len);
-  return out + Literal(code.substr(0, (size_t)a)) + u"{clr1}" + Literal(code.substr((size_t)a, (size_t)(b - a))) +
-         u"{clr0}" + Literal(code.substr((size_t)b));
+  return out + Views::Literal(code.substr(0, (size_t)a)) + u"{clr1}" + Views::Literal(code.substr((size_t)a, (size_t)(b - a))) +
+         u"{clr0}" + Views::Literal(code.substr((size_t)b));
 }
 
 Core::String BarcodeRow::PresetText(int32_t preset) {

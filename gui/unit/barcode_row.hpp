@@ -3,6 +3,7 @@
 // (the range part in red), an optional check mark and the selected look.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "kit/views/views.hpp"
@@ -23,6 +24,12 @@ class BarcodeRow : public Core::Group {
   void ShowEntry(int32_t i, const Core::String& code, bool range, int32_t from, int32_t to, const Core::String& last);
   // The check mark: shown only in select mode, ticked when selected.
   void ShowCheck(bool selectMode, bool selected);
+
+  // Column edges as shares of the row's width (No, Code, From, To, last
+  // column, its end); the check mark sits at CheckAt, or at the left edge
+  // when CheckAt is below 0.
+  std::array<double, 6> Cols{0, 0.08, 0.60, 0.70, 0.80, 1.0};
+  double CheckAt = -1;
 
   Core::Ref<Views::Rectangle> Background;
   Core::Ref<Views::Text> NoText;

@@ -46,7 +46,7 @@ void TextBoxRound::OnSetString(Core::String text) {
     bool range = From != 0 && To != 0;
     const char16_t* prefix = range ? (BarcodeFont == 1 ? u"{parc}{fnt1}{clr1}" : u"{parc}{fnt0}{clr1}")
                                    : (BarcodeFont == 1 ? u"{parc}{fnt1}{clr0}" : u"{parc}{fnt0}{clr0}");
-    AttrText->SetString(prefix + String);
+    AttrText->SetString(prefix + Views::Literal(String));
   } else {
     Text->SetString(String);
   }
@@ -57,10 +57,11 @@ void TextBoxRound::UpdateBarcodeText() {
   Text->SetString(u"");
   Core::String prefix = BarcodeFont == 1 ? u"{parc}{fnt1}{clr0}" : u"{parc}{fnt0}{clr0}";
   if (From != 0 && To != 0) {
-    AttrText->SetString(prefix + Core::Left(String, From - 1) + u"{clr1}" + Core::Middle(String, From - 1, To - From + 1) +
-                        u"{clr0}" + Core::Middle(String, To, int(String.size())));
+    AttrText->SetString(prefix + Views::Literal(Core::Left(String, From - 1)) + u"{clr1}" +
+                        Views::Literal(Core::Middle(String, From - 1, To - From + 1)) + u"{clr0}" +
+                        Views::Literal(Core::Middle(String, To, int(String.size()))));
   } else {
-    AttrText->SetString(prefix + String);
+    AttrText->SetString(prefix + Views::Literal(String));
   }
 }
 

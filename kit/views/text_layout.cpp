@@ -95,6 +95,16 @@ String DisplayText(const String& s) {
   return out;
 }
 
+String Literal(const String& s) {
+  String out;
+  out.reserve(s.size());
+  for (char16_t c : s) {
+    if (c == u'%' || c == u'^' || c == u'~' || c == u'{') out += u'%';
+    out += c;
+  }
+  return out;
+}
+
 String TextLine::Text() const {
   String s;
   for (auto& r : runs) s += r.text;

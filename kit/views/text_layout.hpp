@@ -37,6 +37,9 @@ std::vector<StyledChar> ReadText(const Core::String& s);
 std::vector<StyledChar> ReadAttrText(const Core::String& s);
 // The characters a text shows on one line, marks removed.
 Core::String DisplayText(const Core::String& s);
+// The text with its specials and markup openers marked to show as they are
+// (in plain and attributed texts alike).
+Core::String Literal(const Core::String& s);
 
 struct TextRun {
   Core::String text;

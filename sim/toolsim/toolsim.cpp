@@ -122,6 +122,23 @@ struct Tool {
   int graphFd = -1;
   uint16_t tid = 0;
   std::vector<Access> log;
+  // The tool's own barcode table: per entry preset, from, to and 32 characters.
+  static constexpr int kTableEntries = 30, kEntryRegs = 35;
+  std::array<std::array<uint16_t, kEntryRegs>, kTableEntries> table{};
+
+  // The barcode window: entry regs[5000] shown in (or stored from) 5001..5003, 5007..5038.
+  void TableWrite(uint16_t addr, uint16_t value) {
+    uint16_t i = regs[5000];
+    auto window = [&](int k) -> uint16_t& { return regs[k < 3 ? 5001 + k : 5004 + k]; };
+    if (addr == 5000 && value < kTableEntries) {
+      for (int k = 0; k < kEntryRegs; k++) window(k) = table[value][(size_t)k];
+    } else if (addr == 5006 && value == 1 && i < kTableEntries) {
+      for (int k = 0; k < kEntryRegs; k++) table[i][(size_t)k] = window(k);
+    } else if (addr == 5005 && value == 2) {
+      for (auto& e : table) e.fill(0);
+      for (int k = 0; k < kEntryRegs; k++) window(k) = 0;
+    }
+  }
 
   bool Extended() const { return desc.model == 4 || desc.model == 6 || (desc.model == 3 && desc.firmware >= 1400); }
   uint16_t Wrap() const { return (desc.model == 1 || desc.model == 4) ? 100 : 65032; }
@@ -493,6 +510,8 @@ struct Sim::Impl {
         t.enables++;
         t.graphArmed = true;
         t.graphFd = c.fd;
+      } else if (a.addr == 5000 || a.addr == 5005 || a.addr == 5006) {
+        t.TableWrite(a.addr, a.value);
       }
       return true;
     }
@@ -876,6 +895,27 @@ uint16_t Sim::Reg(int n, int addr) const {
 void Sim::SetReg(int n, int addr, uint16_t value) {
   TOOL_OR(n, )
   if (addr >= 0 && addr < kRegs) t->regs[addr] = value;
+}
+TableEntry Sim::BarcodeEntry(int n, int i) const {
+  TOOL_OR(n, {})
+  TableEntry e;
+  if (i < 0 || i >= Tool::kTableEntries) return e;
+  const auto& r = t->table[(size_t)i];
+  e.preset = r[0];
+  e.from = r[1];
+  e.to = r[2];
+  for (int k = 3; k < Tool::kEntryRegs && r[(size_t)k]; k++) e.code += char16_t(r[(size_t)k]);
+  return e;
+}
+void Sim::SetBarcodeEntry(int n, int i, const TableEntry& e) {
+  TOOL_OR(n, )
+  if (i < 0 || i >= Tool::kTableEntries) return;
+  auto& r = t->table[(size_t)i];
+  r.fill(0);
+  r[0] = e.preset;
+  r[1] = e.from;
+  r[2] = e.to;
+  for (size_t k = 0; k < e.code.size() && k < 32; k++) r[3 + k] = e.code[k];
 }
 std::vector<Access> Sim::Accesses(int n) const { TOOL_OR(n, {}) return t->log; }
 void Sim::ClearAccesses(int n) { TOOL_OR(n, ) t->log.clear(); }

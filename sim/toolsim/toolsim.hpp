@@ -51,6 +51,14 @@ struct Access {
   uint16_t value = 0;  // writes
 };
 
+// One entry of the barcode table a tool keeps (30 entries, reached through
+// its window: 5000 index, 5001 preset, 5002 from, 5003 to, 5007..5038 the
+// code one character a register; 5006 := 1 stores, 5005 := 2 clears all).
+struct TableEntry {
+  uint16_t preset = 0, from = 0, to = 0;
+  std::u16string code;  // at most 32 characters
+};
+
 struct Options {
   std::string group = "239.66.77.43";
   uint16_t discoPort = 53256;
@@ -83,6 +91,8 @@ class Sim {
 
   uint16_t Reg(int n, int addr) const;
   void SetReg(int n, int addr, uint16_t value);
+  TableEntry BarcodeEntry(int n, int i) const;
+  void SetBarcodeEntry(int n, int i, const TableEntry& e);
   std::vector<Access> Accesses(int n) const;
   void ClearAccesses(int n);
   int Acks(int n) const;          // writes of 1 to 4016

@@ -254,6 +254,26 @@ TEST_F(BarcodeTables, PresetTableRoundTripPerTool) {
   EXPECT_EQ(Barcode_GetLen(2), 0);
 }
 
+TEST_F(BarcodeTables, FindGivesTheFirstRuleACodeMatches) {
+  Barcode_Load();
+  int32_t p = 3;
+  ASSERT_EQ(Barcode_Append(8, "SER-4712-YY", 1, 5, 11, "range", nullptr), 0);
+  ASSERT_EQ(Barcode_Append(8, "SER-4711-XX", 0, 0, 0, "whole", nullptr), 0);
+  ASSERT_EQ(Barcode_Append(8, "ABC", 1, 2, 3, "short", nullptr), 0);
+  ASSERT_EQ(Barcode_Append(1, "P-1", 1, 1, 2, nullptr, &p), 0);
+  const struct {
+    int list;
+    const char* code;
+    int want;
+  } cases[] = {
+      {8, "SER-4711-XX", 1}, {8, "xyz-4712-YY", 0}, {8, "SER-4712-Y", -1},  // shorter than the range
+      {8, "SER-4711-X", -1}, {8, "", -1},          {8, "xBCxxxx-YY", 2},    // "ABC" 2..3 before rule 1
+      {1, "P-9", 0},         {0, "P-9", -1},        {9, "P-9", -1},
+  };
+  for (auto& c : cases) EXPECT_EQ(c.want, Barcode_Find(c.list, c.code)) << c.list << " " << c.code;
+  EXPECT_EQ(-1, Barcode_Find(8, nullptr));
+}
+
 TEST_F(BarcodeTables, CodeOrJobNameWithFieldEndIsRefusedWithAMessage) {
   Barcode_Load();
   ASSERT_EQ(Barcode_Append(8, "KEEP", 0, 0, 0, "job", nullptr), 0);

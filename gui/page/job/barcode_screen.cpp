@@ -1,0 +1,158 @@
+#include "gui/page/job/barcode_screen.hpp"
+
+#include "gui/application/device.hpp"
+#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
+
+namespace Page {
+
+void BarcodeScreen::PutHeads(int32_t y1, int32_t y2,
+                             const std::vector<std::pair<const char*, std::array<int32_t, 2>>>& heads,
+                             Graphics::Color line) {
+  auto put = [&](Core::Point a, Core::Point b) {
+    auto l = Core::New<Views::Line>();
+    l->SetPoints(a, b);
+    l->SetColor(line);
+    Add(l);
+  };
+  for (size_t i = 0; i < heads.size(); i++) {
+    auto& [text, x] = heads[i];
+    auto t = Views::PutText(*this, {x[0], y1, x[1], y2}, text, text, Resources::FontN25(), Palette::Ink,
+                            i == 1 ? Views::AlignHorzLeft | Views::AlignVertCenter
+                                   : Views::AlignHorzCenter | Views::AlignVertCenter);
+    if (i == 1) t->SetPadding(20);
+    if (i > 0) put({x[0], y1}, {x[0], y2 - 1});
+  }
+  put({heads.front().second[0], y2}, {heads.back().second[1] - 1, y2});
+}
+
+// ---- results ------------------------------------------------------------------------
+
+void BarcodeScreen::SetupResults() {
+  Results = Core::New<Unit::PendingResults>();
+  Results->Setup(Unit::PendingResults::Management(true), *this);
+  Results->OpenDialog = [weak = Core::WeakRef<BarcodeScreen>(SelfAs<BarcodeScreen>())](
+                            int kind, const Core::String& title, const Core::String& text) {
+    if (auto s = weak.lock()) s->OpenDialogOfKind(kind, title, text);
+  };
+}
+
+void BarcodeScreen::SwitchHandlers(std::initializer_list<Core::Ref<Core::SystemEventHandler>> handlers, bool on) {
+  for (auto& h : handlers)
+    if (h) h->Enabled = on;
+}
+
+Core::Ref<Core::SystemEventHandler> BarcodeScreen::Handle(const Core::Ref<Core::SystemEvent>& event,
+                                                          const Core::Slot& slot) {
+  auto h = Core::New<Core::SystemEventHandler>();
+  h->OnEvent = slot;
+  h->SetEvent(event);
+  return h;
+}
+
+bool BarcodeScreen::ToolCode(Core::Object* sender, bool storedHere, Core::String& code, int32_t& tdx) {
+  constexpr uint16_t kBarcodeStatus = 7;
+  auto data = ContextOf<Unit::TdxData>(sender);
+  if (!data) return false;
+  auto dev = Application::Device();
+  tdx = data->Tdx;
+  if (storedHere) {
+    if (Results->FastenEventProc(tdx)) return false;
+  } else if (tdx >= 0 && tdx < int32_t(dev->PendingResults.size()) && dev->PendingResults[(size_t)tdx] > 0) {
+    return false;  // a stored result: the screen beneath takes it
+  }
+  dev->SoundEtc();
+  auto result = Results->TakeResult(tdx, -1, -1, Results->BarcodeMode());
+  if (!result || result->ResultStatus != kBarcodeStatus) return false;
+  code = result->Barcode;
+  return true;
+}
+
+// ---- the editor -------------------------------------------------------------------
+
+void BarcodeScreen::PresentEditor(Core::Group& host, const Core::Ref<BarcodeEditor>& editor, bool modal) {
+  Editor = editor;
+  EditorScrim = Core::New<Unit::Scrim>();
+  host.PresentDialog(EditorScrim);
+  host.PresentDialog(editor, nullptr, nullptr, true);
+  if (!modal) return;
+  editor->BeginModal();
+  SetEnabled(false);
+}
+
+void BarcodeScreen::CloseEditor(Core::Group& host, bool modal) {
+  auto editor = Editor;
+  auto scrim = EditorScrim;
+  Editor.reset();
+  EditorScrim.reset();
+  if (!editor) return;
+  if (modal) {
+    editor->EndModal();
+    SetEnabled(true);
+  }
+  host.DismissDialog(editor);
+  if (scrim) host.DismissDialog(scrim);
+}
+
+// ---- pop-ups ------------------------------------------------------------------------
+
+void BarcodeScreen::OpenConfirm(const Core::String& text, const Core::String& tag) {
+  Core::Root* root = GetRoot();
+  if (Confirm || !root) return;
+  auto self = SelfAs<BarcodeScreen>();
+  Confirm = Core::New<Unit::ConfirmPopup>();
+  Confirm->SetMessage(text);
+  Confirm->Tag = tag;
+  Confirm->OkButton->OnActivate = Core::Slot(self, &BarcodeScreen::CloseConfirm);
+  Confirm->CancelButton->OnActivate = Core::Slot(self, &BarcodeScreen::CloseConfirm);
+  Confirm->Open(*root);
+}
+
+void BarcodeScreen::CloseConfirm(Core::Object* sender) {
+  if (!Confirm) return;
+  Application::Device()->SoundTap();
+  auto popup = Confirm;
+  Confirm.reset();
+  popup->Close();
+  ConfirmAnswered(popup->Tag, sender == popup->OkButton.get());
+}
+
+void BarcodeScreen::OpenDialog(Core::Ref<Unit::ErrorPopup>& slot, const Core::String& title,
+                               const Core::String& text, void (BarcodeScreen::*close)(Core::Object*)) {
+  Core::Root* root = GetRoot();
+  if (slot || !root) return;
+  Application::Device()->SoundNg();
+  slot = Core::New<Unit::ErrorPopup>();
+  slot->SetTitle(title);
+  slot->SetMessage(text);
+  slot->OkButton->OnActivate = Core::Slot(SelfAs<BarcodeScreen>(), close);
+  slot->Open(*root);
+}
+
+void BarcodeScreen::CloseDialog(Core::Ref<Unit::ErrorPopup>& slot) {
+  if (!slot) return;
+  Application::Device()->SoundTap();
+  auto d = slot;
+  slot.reset();
+  d->Close();
+}
+
+void BarcodeScreen::OpenDialog1(const Core::String& title, const Core::String& text) {
+  OpenDialog(Dialog1, title, text, &BarcodeScreen::CloseDialog1);
+}
+
+void BarcodeScreen::OpenDialog2(const Core::String& title, const Core::String& text) {
+  OpenDialog(Dialog2, title, text, &BarcodeScreen::CloseDialog2);
+}
+
+void BarcodeScreen::CloseDialog1(Core::Object*) { CloseDialog(Dialog1); }
+void BarcodeScreen::CloseDialog2(Core::Object*) { CloseDialog(Dialog2); }
+
+void BarcodeScreen::OpenDialogOfKind(int kind, const Core::String& title, const Core::String& text) {
+  if (kind == 1)
+    OpenDialog1(title, text);
+  else
+    OpenDialog2(title, text);
+}
+
+}  // namespace Page

@@ -1,0 +1,163 @@
+// The barcode table screens, empty and filled, and their rule editors.
+#include <glib.h>
+
+#include "gui/application/device.hpp"
+#include "gui/page/job/barcode.hpp"
+#include "gui/page/job/param_barcode.hpp"
+#include "gui/page/job/setting_barcode.hpp"
+#include "native/barcode.h"
+#include "native/tools.h"
+#include "tests/tour/tour.hpp"
+
+namespace {
+
+using tour::Register;
+using tour::Stage;
+
+// Empty tables and two registered tools (no links); all gone again on close.
+void Tables() {
+  ToolManager_LoadRegTools();
+  g_mutex_lock(&regTools.mutex);
+  g_array_set_size(regTools.array, 0);
+  for (auto [name, type] : {std::pair{"KJV-A1", 3}, std::pair{"KJ-B2", 2}}) {
+    RegTool_t t{};
+    g_strlcpy(t.name, name, sizeof t.name);
+    t.modelType = (uint8_t)type;
+    g_array_append_val(regTools.array, t);
+  }
+  g_mutex_unlock(&regTools.mutex);
+  Barcode_Load();
+}
+
+void Untables(Stage& s) {
+  s.close = [] {
+    Application::Device()->CurrTdx = -1;
+    g_mutex_lock(&regTools.mutex);
+    for (guint i = 0; i < regTools.array->len; i++) {
+      RegTool_t* t = ToolManager_GetRegTool((int)i);
+      if (t->barcodes) g_array_free(t->barcodes, TRUE);
+      t->barcodes = nullptr;
+    }
+    g_array_set_size(regTools.array, 0);
+    g_mutex_unlock(&regTools.mutex);
+    Barcode_Load();
+  };
+}
+
+void JobRules() {
+  auto dev = Application::Device();
+  dev->BarcodeAddJob(8, u"A7-2291-0042", 1, 4, 7, u"Door assembly left");
+  dev->BarcodeAddJob(8, u"HOOD-STD", 0, 0, 0, u"Hood");
+  dev->BarcodeAddJob(8, u"{x}%clr1", 0, 0, 0, u"Markup test");
+  for (int i = 0; i < 8; i++)
+    dev->BarcodeAddJob(8, u"SER-10" + Core::FromInt(i), 1, 1, 3, u"Series job " + Core::FromInt(i + 1));
+}
+
+Core::Ref<Page::Barcode> JobTable(Stage& s, bool filled = false) {
+  Tables();
+  Untables(s);
+  if (filled) JobRules();
+  auto t = Core::New<Page::Barcode>();
+  s.root->PresentDialog(t);
+  s.driver.Pass();
+  return t;
+}
+
+Register jobEmpty("job", "barcode", "empty", [](Stage& s) { JobTable(s); });
+
+Register jobFilled("job", "barcode", "filled", [](Stage& s) {
+  auto t = JobTable(s, true);
+  t->List->SetSelectedItem(1);
+});
+
+Register jobSelect("job", "barcode", "select-mode", [](Stage& s) {
+  auto t = JobTable(s, true);
+  t->SelectSlot(nullptr);
+  Application::Device()->BarcodeSetSelect(8, 0, 1);
+  Application::Device()->BarcodeSetSelect(8, 2, 1);
+  t->List->InvalidateAll();
+});
+
+Register jobEditorNew("job", "barcode-editor-job", "scanned", [](Stage& s) {
+  auto t = JobTable(s);
+  t->PresentBarcodeEditor(u"A7-2291-0042", -1);
+});
+
+Register jobEditorRange("job", "barcode-editor-job", "range", [](Stage& s) {
+  auto t = JobTable(s, true);
+  t->PresentBarcodeEditor({}, 0);
+});
+
+Register jobEditorRefused("job", "barcode-editor-job", "refused", [](Stage& s) {
+  auto t = JobTable(s);
+  t->PresentBarcodeEditor(u"AB~CD", -1);
+  t->DismissBarcodeEditor(t->Editor->OkButton.get());
+});
+
+Core::Ref<Page::SettingBarcode> ToolTable(Stage& s, int32_t curr) {
+  Tables();
+  Untables(s);
+  Application::Device()->CurrTdx = curr;
+  auto t = Core::Put<Page::SettingBarcode>(*s.screen, {190, 40, 1280, 800}, "SettingBarcode");
+  t->RefreshBarcodes();
+  return t;
+}
+
+Register toolNone("job", "setting-barcode", "no-tool", [](Stage& s) { ToolTable(s, -1); });
+
+Register toolEmpty("job", "setting-barcode", "empty", [](Stage& s) { ToolTable(s, 0); });
+
+Register toolFilled("job", "setting-barcode", "filled", [](Stage& s) {
+  auto t = ToolTable(s, 0);
+  auto dev = Application::Device();
+  dev->SetSettingBarcodeTdx(0, true);
+  const int32_t presets[] = {3, 16, 17, 15, 1, 7, 2, 9, 4, 5, 6, 8};
+  for (int i = 0; i < 12; i++)
+    dev->BarcodeAddPreset(0, u"LOT-" + Core::FromInt(7700 + i), i % 3 == 0 ? 1 : 0, i % 3 == 0 ? 5 : 0,
+                          i % 3 == 0 ? 8 : 0, presets[i]);
+  t->RefreshBarcodes();
+  t->List->SetSelectedItem(2);
+});
+
+Register presetEditorNew("job", "barcode-editor-preset", "new", [](Stage& s) {
+  auto t = ToolTable(s, 0);
+  t->PresentBarcodeEditor(u"LOT-7731", -1);
+});
+
+Register presetEditorEdit("job", "barcode-editor-preset", "edit", [](Stage& s) {
+  auto t = ToolTable(s, 0);
+  Application::Device()->BarcodeAddPreset(0, u"LOT-7731-B", 1, 5, 8, 16);
+  t->RefreshBarcodes();
+  t->PresentBarcodeEditor({}, 0);
+});
+
+Core::Ref<Page::ParamBarcode> Internal(Stage& s) {
+  auto t = Core::Put<Page::ParamBarcode>(*s.screen, {190, 40, 1280, 800}, "ParamBarcode");
+  s.driver.Pass();
+  return t;
+}
+
+Register internalEmpty("job", "param-barcode", "empty", [](Stage& s) { Internal(s); });
+
+Register internalFilled("job", "param-barcode", "filled", [](Stage& s) {
+  auto t = Internal(s);
+  t->Entries[0] = {u"XABCY-12", 3, 2, 4};
+  t->Entries[1] = {u"WHOLE-CODE", 16, 0, 0};
+  t->Entries[3] = {u"0123456789ABCDEFGHIJKLMNOPQRSTUV", 17, 11, 20};
+  t->Entries[4] = {u"BAD-RANGE", 5, 4, 2};
+  t->List->InvalidateAll();
+  t->List->SetSelectedItem(3);
+});
+
+Register internalEditor("job", "barcode-editor-preset", "internal", [](Stage& s) {
+  auto t = Internal(s);
+  t->Entries[2] = {u"XABCY-12", 15, 2, 4};
+  t->PresentBarcodeEditor(2);
+});
+
+Register internalWait("job", "param-barcode", "reading", [](Stage& s) {
+  auto t = Internal(s);
+  t->PresentWait();
+});
+
+}  // namespace

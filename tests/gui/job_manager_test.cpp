@@ -704,3 +704,15 @@ TEST_F(JobManagerTest, TheMessagePictureIsChosenInTheBrowserAndStoredWithItsFold
 }
 
 }  // namespace
+
+TEST_F(JobManagerTest, BarcodeOpensTheJobBarcodeTableAndBackSavesIt) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Button("Barcode");
+  ASSERT_TRUE(jm->Barcode);
+  EXPECT_FALSE(jm->Popups.Error) << "no error pop-up";
+  unlink("files/barcode.lumo");
+  Press(jm->Barcode->BackButton);
+  EXPECT_FALSE(jm->Barcode);
+  EXPECT_TRUE(g_file_test("files/barcode.lumo", G_FILE_TEST_EXISTS)) << "the table is saved on Back";
+  EXPECT_EQ(6, dev->CurrPage);
+}

@@ -229,7 +229,23 @@ void JobManager::EditSlot(Core::Object*) {
   OpenStepEditor();
 }
 
-void JobManager::BarcodeSlot(Core::Object*) { OpenDialog1(u"Error", u"Not available."); }
+void JobManager::BarcodeSlot(Core::Object*) { PresentBarcode(); }
+
+void JobManager::PresentBarcode() {
+  if (Barcode) return;
+  Barcode = Core::New<Page::Barcode>();
+  Barcode->BackButton->OnRelease = Core::Slot(SelfAs<JobManager>(), &JobManager::DismissBarcode);
+  Host().PresentDialog(Barcode);
+}
+
+void JobManager::DismissBarcode(Core::Object*) {
+  if (!Barcode) return;
+  auto dev = Application::Device();
+  dev->BarcodeSave(8);
+  for (int32_t t = 0; t < dev->GetRegtoolsLen(); t++) dev->DisableDataBackup(t);
+  Host().DismissDialog(Barcode);
+  Barcode.reset();
+}
 
 void JobManager::BackHome(Core::Object*) {
   Results->Leave();
@@ -349,8 +365,8 @@ void JobManager::BackupEventProc(Core::Object* sender) {
   auto data = h ? std::dynamic_pointer_cast<Unit::TdxData>(h->Context) : nullptr;
   if (!data) return;
   if (Results->FastenEventProc(data->Tdx)) return;  // a stored result
-  // The step editor over this screen takes the live results itself.
-  if (StepEditor) return;
+  // The step editor or barcode table over this screen takes the live results itself.
+  if (StepEditor || Barcode) return;
   Application::Device()->SoundEtc();
   // An acknowledged result is gone from the tool: it is logged too.
   Results->TakeResult(data->Tdx, -1, -1, Results->BarcodeMode());

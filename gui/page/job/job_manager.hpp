@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "gui/page/job/barcode.hpp"
 #include "gui/page/job/job_popups.hpp"
 #include "gui/page/job/step_editor.hpp"
 #include "gui/unit/pending_results.hpp"
@@ -32,6 +33,8 @@ class JobManager : public Core::Group {
   void EditSlot(Core::Object* sender);
   void RenameSlot(Core::Object* sender);
   void BarcodeSlot(Core::Object* sender);
+  void PresentBarcode();
+  void DismissBarcode(Core::Object* sender);
   void BackHome(Core::Object* sender);
 
   void OpenInputName(const Core::String& title, const Core::String& prompt, const Core::String& text,
@@ -68,6 +71,7 @@ class JobManager : public Core::Group {
   Core::Ref<Core::SystemEventHandler> FastenHandler, RegToolHandler;
 
   Core::Ref<Page::StepEditor> StepEditor;
+  Core::Ref<Page::Barcode> Barcode;
   JobPopups Popups;
   // Stored results: entry check, backup data manager, transfer.
   Core::Ref<Unit::PendingResults> Results;

@@ -53,9 +53,9 @@ class OperationWithoutJobTest : public test::ScreensFixture {
   // A result frame of tool tdx, delivered as the fastening thread delivers it.
   void Result(int tdx, uint16_t status, uint16_t preset = 1, uint16_t torque = 1234, const char* barcode = "") {
     toolsim::Sim sim;
-    toolsim::ToolSpec spec;
-    spec.model = tdx == 1 ? 4 : 2;  // as AddTools registers them
-    sim.Add(spec);
+    toolsim::ToolSpec tool;
+    tool.model = tdx == 1 ? 4 : 2;  // as AddTools registers them
+    sim.Add(tool);
     toolsim::Result r;
     r.status = status;
     r.preset = preset;

@@ -79,9 +79,9 @@ Ref<Page::OperationWithoutJob> Screen(Stage& s, int tools) {
 // A result of tool tdx as its frame comes from the tool.
 void Result(Stage& s, int tdx, uint16_t status, uint16_t preset, uint16_t torque) {
   toolsim::Sim sim;
-  toolsim::ToolSpec spec;
-  spec.model = tdx == 1 ? 4 : 2;
-  sim.Add(spec);
+  toolsim::ToolSpec tool;
+  tool.model = tdx == 1 ? 4 : 2;
+  sim.Add(tool);
   toolsim::Result r;
   r.status = status;
   r.preset = preset;

@@ -1,0 +1,13 @@
+#include "gui/page/settings/setting_sound.hpp"
+
+#include "kit/views/put.hpp"
+
+namespace Page {
+
+// Placeholder until the page is built.
+void SettingSound::Init() {
+  Views::PutText(*this, {0, 0, 1090, 760}, "Message", "Not available.", Resources::FontN30(), Graphics::RGBA(187, 187, 187));
+  SetBounds({0, 0, 1090, 760});
+}
+
+}  // namespace Page

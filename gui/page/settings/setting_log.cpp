@@ -51,13 +51,13 @@ void SettingLog::Init() {
   PutBackground(*this);
   Core::Slot release(self, &SettingLog::OnRelease);
 
-  PutCaption(*this, {40, 20, 600, 60}, 47, "Storage location");
+  PutCaption(*this, {40, 20, 600, 60}, 81, "Storage location");
   const char* storages[] = {"   Internal storage", "   Micro SD"};
   for (int i = 0; i < 2; i++)
     StorageRadios[size_t(i)] =
         PutRadio(*this, {70, 70 + i * 50, 470, 110 + i * 50}, storages[i], i, Application::Prop::LogPath.Outlet(), release);
 
-  PutCaption(*this, {40, 180, 600, 220}, 50, "Select Data Field");
+  PutCaption(*this, {40, 180, 600, 220}, 87, "Select Data Field");
   PutLabel(*this, {70, 225, 1060, 255}, "For data display only, Logs store all data regardless of selection.",
            Views::AlignHorzLeft | Views::AlignVertCenter);
   PutLabel(*this, {70, 255, 1060, 285}, "(*) The data is only valid for LNVR or LNVR+.",
@@ -65,18 +65,15 @@ void SettingLog::Init() {
 
   struct Action {
     const char* label;
-    int frame;
     void (SettingLog::*proc)(Core::Object*);
     Core::Ref<Unit::ButtonRect>* button;
   };
-  const Action actions[] = {{"Select All", 40, &SettingLog::SelectAllProc, &SelectAllButton},
-                            {"Release All", 41, &SettingLog::ReleaseAllProc, &ReleaseAllButton},
-                            {"Default", 8, &SettingLog::DefaultProc, &DefaultButton}};
+  const Action actions[] = {{"Select All", &SettingLog::SelectAllProc, &SelectAllButton},
+                            {"Release All", &SettingLog::ReleaseAllProc, &ReleaseAllButton},
+                            {"Default", &SettingLog::DefaultProc, &DefaultButton}};
   for (int i = 0; i < 3; i++) {
     auto b = Core::Put<Unit::ButtonRect>(*this, {70 + i * 230, 300, 280 + i * 230, 355}, actions[i].label);
     b->OnSetLabel(Core::S(actions[i].label));
-    b->OnSetBitmap(Resources::GetBitmap("BitmapCommonIcons30"));
-    b->OnSetFrameNo(actions[i].frame);
     b->OnRelease = Core::Slot(self, actions[i].proc);
     *actions[i].button = b;
   }

@@ -18,7 +18,7 @@ void SettingNetwork::Init() {
   Core::Slot release(self, &SettingNetwork::OnRelease);
   const uint32_t left = Views::AlignHorzLeft | Views::AlignVertCenter;
 
-  PutCaption(*this, {40, 20, 600, 60}, 7, "Wi-Fi AP");
+  PutCaption(*this, {40, 20, 600, 60}, 14, "Wi-Fi AP");
   PutLabel(*this, {40, 80, 250, 130}, "SSID   :");
   SsidBox = PutTextBox(*this, {260, 80, 660, 130}, "SsidBox");
   SsidBox->Caption = u"SSID";
@@ -36,7 +36,7 @@ void SettingNetwork::Init() {
 
   PutDivider(*this, {30, 355, 1060, 357});
 
-  PutCaption(*this, {40, 372, 600, 412}, 9, "Ethernet");
+  PutCaption(*this, {40, 372, 600, 412}, 18, "Ethernet");
   auto dhcp = Core::MakeOutlet<int32_t>(self, "EthDhcp", &SettingNetwork::OnGetEthDhcp, &SettingNetwork::OnSetEthDhcp);
   DhcpRadios[0] = PutRadio(*this, {70, 420, 760, 460}, "   DHCP (Obtain an IP address automatically)", 1, dhcp, release);
   DhcpRadios[1] = PutRadio(*this, {70, 468, 760, 508}, "   Static (Use the following IP address) : ", 0, dhcp, release);

@@ -18,7 +18,7 @@ void SettingShare::Init() {
         PutRadio(*this, {620, y, 800, y + 40}, "   Disable", 0, outlet, release)};
   };
 
-  PutCaption(*this, {40, 20, 400, 60}, 53, "FTP Server");
+  PutCaption(*this, {40, 20, 400, 60}, 36, "FTP Server");
   FtpRadios = radios(20, Core::MakeOutlet<int32_t>(self, "FtpEnable_", &SettingShare::OnGetFtpEnable_,
                                                    &SettingShare::OnSetFtpEnable_));
   UserLabel = PutLabel(*this, {40, 80, 300, 130}, "User name   :");
@@ -30,7 +30,7 @@ void SettingShare::Init() {
   FtpApplyButton = PutButton(*this, {880, 145, 1040, 200}, "Apply", apply);
 
   PutDivider(*this, {30, 220, 1060, 222});
-  PutCaption(*this, {40, 240, 400, 280}, 44, "Backup data forwarding");
+  PutCaption(*this, {40, 240, 400, 280}, 76, "Backup data forwarding");
   BefRadios = radios(240, Core::MakeOutlet<int32_t>(self, "BefEnable_", &SettingShare::OnGetBefEnable_,
                                                     &SettingShare::OnSetBefEnable_));
   ServerLabel = PutLabel(*this, {40, 300, 300, 350}, "Server IP address   :");
@@ -40,7 +40,7 @@ void SettingShare::Init() {
   BefApplyButton = PutButton(*this, {880, 365, 1040, 420}, "Apply", apply);
 
   PutDivider(*this, {30, 450, 1060, 452});
-  PutCaption(*this, {40, 470, 400, 510}, 9, "Modbus proxy server");
+  PutCaption(*this, {40, 470, 400, 510}, 18, "Modbus proxy server");
   ProxyRadios = radios(470, Core::MakeOutlet<int32_t>(self, "ModbusProxyEnable_", &SettingShare::OnGetModbusProxyEnable_,
                                                       &SettingShare::OnSetModbusProxyEnable_));
   ProxyPortLabel = PutLabel(*this, {40, 530, 300, 580}, "Port   :");

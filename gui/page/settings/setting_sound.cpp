@@ -19,7 +19,7 @@ void SettingSound::Init() {
   auto self = SelfAs<SettingSound>();
   SetBounds({0, 0, 1090, 760});
   PutBackground(*this);
-  PutCaption(*this, {40, 20, 700, 60}, 3, "Play this sound when ...");
+  PutCaption(*this, {40, 20, 700, 60}, 79, "Play this sound when ...");
   const char* labels[4] = {"OK", "NG", "Etc", "Tap"};
   for (int i = 0; i < 4; i++) {
     int y = 100 + i * 90;
@@ -35,7 +35,9 @@ void SettingSound::Init() {
     auto play = Core::Put<Unit::ButtonRect>(*this, {900, y, 980, y + 55}, std::string("Play") + labels[i]);
     play->OnSetLabel(u"");
     play->OnSetBitmap(Resources::GetBitmap("BitmapCommonIcons40"));
-    play->OnSetFrameNo(3);
+    play->OnSetFrameNo(8);
+    play->OnSetIconColor(Palette::InkSoft);
+    play->UpdateLayout(play->Bounds().Size());  // the icon's place, now that it has one
     play->TapSound = false;
     play->OnRelease = Core::Slot(self, &SettingSound::OnAction);
     PlayButtons[size_t(i)] = play;

@@ -26,7 +26,7 @@ void SettingSystem::Init() {
   PutBackground(*this);
   Core::Slot release(self, &SettingSystem::OnRelease);
 
-  PutCaption(*this, {40, 20, 500, 60}, 1, "Password");
+  PutCaption(*this, {40, 20, 500, 60}, 35, "Password");
   const char* labels[3] = {"Current password :", "New password :", "Confirm password :"};
   const char* names[3] = {"CurrentPassword", "NewPassword", "ConfirmPassword"};
   for (int i = 0; i < 3; i++) {
@@ -38,7 +38,7 @@ void SettingSystem::Init() {
   PasswordApplyButton = PutButton(*this, {360, 265, 520, 320}, "Apply", release);
 
   Views::PutRect(*this, {550, 20, 552, 420}, "DividerMiddle", Palette::Grey);
-  PutCaption(*this, {580, 20, 1060, 60}, 28, "Language");
+  PutCaption(*this, {580, 20, 1060, 60}, 68, "Language");
   const char* languages[8] = {"   English", "   Spanish", "   French",     "   German",
                               "   Mandarin", "   Portuguese", "   Czech", "   Italian"};
   auto language = Core::MakeOutlet<int32_t>(self, "Language", &SettingSystem::OnGetLanguage, &SettingSystem::OnSetLanguage);
@@ -48,19 +48,19 @@ void SettingSystem::Init() {
         PutRadio(*this, {600 + col * 230, 70 + row * 45, 820 + col * 230, 110 + row * 45}, languages[i], i, language, release);
   }
   Views::PutRect(*this, {570, 265, 1060, 267}, "DividerTime", Palette::Grey);
-  PutCaption(*this, {580, 285, 1060, 325}, 20, "System time");
+  PutCaption(*this, {580, 285, 1060, 325}, 16, "System time");
   ClockText = Views::PutText(*this, {600, 340, 880, 400}, "ClockText", "", Resources::FontS30(), Palette::Ink,
                              Views::AlignHorzLeft | Views::AlignVertCenter);
   TimeChangeButton = PutButton(*this, {890, 342, 1050, 397}, "Change", release);
 
   Views::PutRect(*this, {30, 440, 1060, 442}, "DividerBottom", Palette::Grey);
-  PutCaption(*this, {40, 460, 500, 500}, 8, "Factory reset");
+  PutCaption(*this, {40, 460, 500, 500}, 17, "Factory reset");
   PutLabel(*this, {60, 510, 520, 560}, "All settings are returned to the factory settings.",
            Views::AlignHorzLeft | Views::AlignVertCenter)
       ->SetWrapText(true);
   ResetApplyButton = PutButton(*this, {360, 580, 520, 635}, "Apply", release);
   Views::PutRect(*this, {550, 460, 552, 740}, "DividerLower", Palette::Grey);
-  PutCaption(*this, {580, 460, 1060, 500}, 16, "P2P");
+  PutCaption(*this, {580, 460, 1060, 500}, 59, "P2P");
   PutLabel(*this, {600, 510, 1060, 560}, "Copy data (setting, job, barcode ... ) between Lumo.",
            Views::AlignHorzLeft | Views::AlignVertCenter)
       ->SetWrapText(true);

@@ -431,6 +431,23 @@ TEST_F(SystemPage, ClockEditorSetsTheMinuteShownThroughDateAndHwclock) {
   EXPECT_TRUE(driver->Modals().empty());
 }
 
+TEST_F(SystemPage, ClockEntriesTakeOnlyTheirRangeAndWriteTwoDigits) {
+  TapAndIdle(*p->TimeChangeButton);
+  auto month = p->SysTimeEditor->Entries[Page::SystemTime::Month];
+  TapAndIdle(*month);
+  ASSERT_TRUE(month->Numpad);
+  month->Numpad->OnSetString(u"13");
+  TapAndIdle(*month->Numpad->EntKey);
+  ASSERT_TRUE(month->Error) << "refused in the pad";
+  TapAndIdle(*month->Error->OkButton);
+  ASSERT_TRUE(month->Numpad) << "the pad stays open";
+  month->Numpad->OnSetString(u"7");
+  TapAndIdle(*month->Numpad->EntKey);
+  EXPECT_FALSE(month->Numpad);
+  EXPECT_EQ(Core::ToUtf8(month->OnGetString()), "07");
+  EXPECT_EQ(p->SysTimeEditor->Value(Page::SystemTime::Month), 7);
+}
+
 TEST_F(SystemPage, LanguageIsThePagesOwn) {
   TapAndIdle(*p->LanguageRadios[3]);
   EXPECT_EQ(p->Language, 3);

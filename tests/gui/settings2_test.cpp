@@ -232,6 +232,34 @@ TEST_F(NetworkPage, AdvancedChangeAloneRestartsAndLeavingRunsThePendingRestartAt
   EXPECT_EQ(Runs("ifconfig").size(), 2u);
 }
 
+TEST_F(NetworkPage, EachApplyDismissesOnlyTheToolsOfItsInterface) {
+  auto add = [](const char* name, uint32_t netIf) {
+    RegTool_t t{};
+    g_strlcpy(t.name, name, sizeof t.name);
+    t.netIf = netIf;
+    t.state = TOOL_STATE_CONNECTED;
+    g_mutex_lock(&regTools.mutex);
+    g_array_append_val(regTools.array, t);
+    g_mutex_unlock(&regTools.mutex);
+  };
+  auto state = [](int tdx) {
+    g_mutex_lock(&regTools.mutex);
+    uint32_t st = ToolManager_GetRegTool(tdx)->state;
+    g_mutex_unlock(&regTools.mutex);
+    return st;
+  };
+  add("wired", 1);
+  add("wireless", 2);
+  Type(*p->PasswordBox, u"another-pass");
+  WifiApply();
+  EXPECT_EQ(state(0), (uint32_t)TOOL_STATE_CONNECTED);
+  EXPECT_NE(state(1), (uint32_t)TOOL_STATE_CONNECTED);
+  CloseMessage();
+  TapAndIdle(*p->DhcpRadios[0]);
+  EthApply();
+  EXPECT_NE(state(0), (uint32_t)TOOL_STATE_CONNECTED);
+}
+
 TEST_F(NetworkPage, EthernetStaticAddressesAreValidatedAndDhcpClearsThem) {
   EXPECT_EQ(Core::ToUtf8(p->IpBoxes[3]->OnGetString()), "2");
   EXPECT_FALSE(p->IpBoxes[0]->Disabled);

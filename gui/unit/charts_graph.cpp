@@ -14,6 +14,7 @@ void Graph::UpdateLayout(Core::Point size) { Background->SetBounds({0, 0, size.x
 
 void Graph::Draw(cairo_t* cr, const Core::Rect& clip, Core::Point origin, int opacity) {
   Core::Group::Draw(cr, clip, origin, opacity);
+  if (opacity <= 0) return;
   const Core::Rect area = bounds_.Move(origin);
   // Lines as one-pixel rectangles: sharp, and one fill per direction.
   cairo_save(cr);

@@ -5,34 +5,29 @@
 #include "gui/application/device.hpp"
 #include "gui/page/monitor/monitor.hpp"
 #include "gui/unit/error_item.hpp"
-#include "kit/core/examine.hpp"
-#include "kit/testing/driver.hpp"
 #include "native/xml.h"
-#include "tests/integration/tools_env.hpp"
-#include "tests/support/entry.hpp"
+#include "tests/integration/gui_tools_env.hpp"
 
 namespace {
 
 constexpr int kLock = 4001, kAutoLock = 283;
 
-class MonitorTools : public tools_env::ToolsEnv {
+class MonitorTools : public tools_env::GuiToolsEnv {
  protected:
   void SetUp() override {
     AddTool("K1", 2);
     AddTool("L2", 4);
     StartAll();
     DiscoverAndRegisterAll();
+    StartDriver();
     auto dev = Application::Device();
     dev->nativeServices.sound = [](int) {};
     dev->OnSetCurrTdx(0);
-    driver = std::make_unique<Core::TestDriver>();
   }
   void TearDown() override {
     page.reset();
-    driver.reset();
     for (int t = 0; t < XMAP_TYPES; t++) xmap_ClearAll(t);
-    Core::ResetRuntime();
-    Core::Clock::UseVirtual(false);
+    GuiToolsEnv::TearDown();
   }
   void Open() {
     page = Core::New<Page::Monitor>();
@@ -40,7 +35,7 @@ class MonitorTools : public tools_env::ToolsEnv {
     driver->root()->PresentDialog(page);
     driver->RunUntilIdle();
   }
-  void Tab(Page::Monitor::Tab t) { test::TouchView(*driver, *page->Tabs[t]); }
+  void Tab(Page::Monitor::Tab t) { Tap(*page->Tabs[t]); }
   // Lock and auto-lock of both tools: {lock 1, auto 1, lock 2, auto 2}.
   std::vector<int> Locks() {
     return {sim.Reg(1, kLock), sim.Reg(1, kAutoLock), sim.Reg(2, kLock), sim.Reg(2, kAutoLock)};
@@ -57,7 +52,6 @@ class MonitorTools : public tools_env::ToolsEnv {
     return {Core::TextOf(*row->NoText), Core::TextOf(*row->CodeText), Core::TextOf(*row->DescText)};
   }
 
-  std::unique_ptr<Core::TestDriver> driver;
   Core::Ref<Page::Monitor> page;
   int exits = 0;
 };
@@ -100,8 +94,10 @@ TEST_F(MonitorTools, ToolsUnlockedWhileOpenAndLockedWithTheirAutoLockAfter) {
 }
 
 TEST_F(MonitorTools, ErrorMonitorListsTheToolsErrorsWithTheirMapTexts) {
+  // The map in place, not parsed yet: the error page parses the maps itself.
   g_mkdir_with_parents("xmap", 0755);
   test::WriteFile("xmap/KJ.xml", test::ReadFile(std::string(QTD_SOURCE_DIR) + "/data/xmap/KJ.xml"));
+  ASSERT_EQ(0, xml_IsParsingDone());
   Error(1, 104);   // in the map
   Error(1, 777);   // not in the map
   Error(1, 2000);  // no description above 999
@@ -110,7 +106,6 @@ TEST_F(MonitorTools, ErrorMonitorListsTheToolsErrorsWithTheirMapTexts) {
   Open();
   Tab(Page::Monitor::ErrorTab);
   ASSERT_TRUE(page->Error->Visible());
-  EXPECT_EQ(1, xml_IsParsingDone()) << "the maps are parsed on the first refresh";
   EXPECT_EQ((std::vector<std::string>{"1", "E2000", ""}), ErrorRow(0));
   EXPECT_EQ((std::vector<std::string>{"2", "E777", ""}), ErrorRow(1));
   EXPECT_EQ((std::vector<std::string>{"3", "E104", "Under voltage"}), ErrorRow(2));

@@ -9,6 +9,8 @@
 #include "gui/application/device.hpp"
 #include "gui/page/monitor/log_viewer.hpp"
 #include "gui/page/monitor/monitor.hpp"
+#include "gui/page/operation/home.hpp"
+#include "gui/page/operation/status_bar.hpp"
 #include "native/io.h"
 #include "native/mbus.h"
 #include "native/operation.h"
@@ -72,6 +74,19 @@ Register monitorGraph("monitor", "monitor", "graph", [](Stage& s) {
   OpenMonitor(s);
   s.close = [] { NoTools(); };
 });
+
+// Opened by the Monitor tile of the home screen, under the status bar.
+Register monitorFromHome("monitor", "monitor", "from-home", [](Stage& s) {
+  OneTool(4);
+  s.root->Add(Core::New<Page::StatusBar>());
+  auto home = Core::New<Page::Home>();
+  s.root->PresentDialog(home);
+  Application::Device()->UpdateRegtools(0, 3);  // the status bar shows the tool
+  s.driver.RunFor(50);
+  s.driver.TapText("Monitor");
+  s.driver.RunUntilIdle();
+  s.close = [] { NoTools(); };
+}, 1100);
 
 // GPIO files under a test root: inputs 1, 4 and 9 on, outputs 1 and 8 written on.
 struct GpioRoot {

@@ -54,6 +54,7 @@ void Monitor::Init() {
                                   Resources::FontN25(), Graphics::White);
   }
 
+  ContentBackground = Views::PutRect(*this, kContent, "ContentBackground", Palette::Panel);
   Error = Core::Put<MonitorError>(*this, kContent, "MonitorError");
   Io = Core::Put<MonitorIo>(*this, kContent, "MonitorIo");
   Graph = Core::Put<MonitorGraph>(*this, kContent, "MonitorGraph");

@@ -41,6 +41,8 @@ class Monitor : public Core::Group {
 
   std::array<Core::Ref<Core::SimpleTouchHandler>, kTabs> Tabs;
   Core::Ref<Views::Frame> TabColumn;
+  // Under the content pages.
+  Core::Ref<Views::Rectangle> ContentBackground;
   Core::Ref<Views::Frame> Highlight;
   std::array<Core::Ref<Views::Image>, kTabs> TabIcons;
   std::array<Core::Ref<Views::Line>, kTabs> TabLines;

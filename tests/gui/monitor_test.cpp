@@ -87,11 +87,14 @@ TEST_F(MonitorTest, MonitorTileOpensTheScreenAndBackHomeClosesIt) {
   EXPECT_TRUE(Shown("Please select a tool."));
 
   int taps = Sounds(kTap);
+  Core::WeakRef<Monitor> weak = monitor;
   Touch(*monitor->Tabs[Monitor::BackHomeTab]);
+  monitor.reset();
   driver->RunUntilIdle();
   EXPECT_EQ(taps + 1, Sounds(kTap));
   EXPECT_FALSE(home->OpenScreen(Page::Home::Monitor));
   EXPECT_EQ(0, dev->CurrPage);
+  EXPECT_TRUE(weak.expired()) << "the closed monitor is freed";
 }
 
 TEST_F(MonitorTest, TabsWithoutAToolShowThePlaceholderButTheIoMonitor) {

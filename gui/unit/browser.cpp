@@ -688,12 +688,18 @@ void Browser::ImgTooLargeProc(Core::Object*) {
 
 void Browser::PresentLogViewer() {
   if (LogViewer) return;
-  auto viewer = MakeLogViewer ? MakeLogViewer(Core::Slot(SelfAs<Browser>(), &Browser::DismissLogViewer)) : nullptr;
-  if (!viewer) {
+  if (!MakeLogViewer) {
     PresentDialog1(u"Error", u"Not available.", u"Log");
     return;
   }
+  // The viewer takes its rows when it is made.
   Application::Device()->OpenLogForViewer(CsvPath);
+  auto viewer = MakeLogViewer(Core::Slot(SelfAs<Browser>(), &Browser::DismissLogViewer));
+  if (!viewer) {
+    Application::Device()->CloseLogForViewer();
+    PresentDialog1(u"Error", u"Not available.", u"Log");
+    return;
+  }
   LogViewer = viewer;
   PresentDialog(LogViewer);
   LogViewer->BeginModal();

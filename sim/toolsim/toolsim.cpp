@@ -94,6 +94,9 @@ uint16_t LocalPort(int s) {
   return ntohs(a.sin_port);
 }
 
+// The tool keeps its last errors in 341..348, the newest first.
+constexpr int kRecentErrors = 341, kRecentErrorCount = 8;
+
 struct Client {
   int fd = -1;
   std::vector<uint8_t> rx;
@@ -432,6 +435,10 @@ struct Sim::Impl {
 
   void Fasten(Tool& t, const Result& r) {
     auto frame = ResultFrame(t, r);
+    if (r.error != 0) {  // the recent errors, newest in 341
+      for (int a = kRecentErrors + kRecentErrorCount - 1; a > kRecentErrors; a--) t.regs[a] = t.regs[a - 1];
+      t.regs[kRecentErrors] = r.error;
+    }
     if (t.ev.fd >= 0 && t.regs[4015] != 0) {
       SendAll(t.ev.fd, frame);
       t.unacked.push_back({frame, false});

@@ -107,7 +107,8 @@ class Sim {
   int EnableRequests(int n) const;  // writes of a non-zero value to 4100
 
   // A fastening: pushed on the event connection while one is up and 4015 is
-  // not 0, else stored. A pending graph request sends the graph too.
+  // not 0, else stored. A pending graph request sends the graph too. An
+  // error code is kept among the last eight errors (341 newest .. 348).
   void Fasten(int n, const Result& r);
   // The result frame the tool would send for r (37 or 45 bytes, plus barcode).
   std::vector<uint8_t> ResultFrame(int n, const Result& r);

@@ -133,7 +133,8 @@ Register homePassword("operation", "home", "password-refused", [](Stage& s) {
 }, 200);
 
 Register homeNotAvailable("operation", "home", "not-available", [](Stage& s) {
-  Home(s);
+  auto home = Home(s);
+  home->Makers[Page::Home::Monitor] = nullptr;  // a program without the monitor
   s.driver.TapText("Monitor");
 });
 

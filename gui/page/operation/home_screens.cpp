@@ -1,6 +1,8 @@
 // Which screen each home menu tile opens. Screens that the program does not
 // have yet are left empty.
 #include "gui/page/job/job_manager.hpp"
+#include "gui/page/monitor/log_viewer.hpp"
+#include "gui/page/monitor/monitor.hpp"
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/page/operation/operation_without_job.hpp"
@@ -22,6 +24,11 @@ Core::Ref<Core::Group> MakeFileManager(const Core::Slot& onDismiss) {
   b->InternalRoot = u"./files";
   b->OnSetRoot(u"./files");
   b->ManagerMode = true;
+  b->MakeLogViewer = [](const Core::Slot& onClose) -> Core::Ref<Core::Group> {
+    auto viewer = Core::New<Page::LogViewer>();
+    viewer->OnClose = onClose;
+    return viewer;
+  };
   b->UpdateFiles();
   return b;
 }
@@ -49,6 +56,11 @@ std::array<Home::Maker, Home::kScreens> HomeScreens() {
     return page;
   };
   makers[Home::Browser] = MakeFileManager;
+  makers[Home::Monitor] = [](const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
+    auto page = Core::New<Page::Monitor>();
+    page->OnExit = onDismiss;
+    return page;
+  };
   return makers;
 }
 

@@ -1,0 +1,120 @@
+#include "gui/page/monitor/log_viewer.hpp"
+
+#include "gui/application/device.hpp"
+#include "native/operation.h"
+#include "resources/palette.hpp"
+
+namespace Page {
+
+namespace {
+
+constexpr Graphics::Color kLine = Graphics::Hex(0xAAAAAA);
+constexpr int32_t kTitleHeight = 60;
+
+Core::Ref<Views::Line> PutLine(Core::Group& owner, Core::Point a, Core::Point b) {
+  auto l = Core::New<Views::Line>();
+  l->SetPoints(a, b);
+  l->SetColor(kLine);
+  owner.Add(l);
+  return l;
+}
+
+}  // namespace
+
+void LogViewer::Init() {
+  SetBounds({0, 0, 1280, 800});
+  auto self = SelfAs<LogViewer>();
+  // The status bar shows through the top 40 pixels.
+  Background = Views::PutRect(*this, {0, 40, 1280, 800}, "Background", Palette::Panel);
+
+  Shown = Unit::FetColumnSwitches();
+  Widths = Unit::FetColumnWidths(Shown);
+  const int32_t y1 = kHeaderTop, y2 = kHeaderTop + kTitleHeight;
+  HeaderBar = Views::PutRect(*this, {kLeft, y1, kLeft + Unit::kFetRowWidth, y2}, "HeaderBar", Graphics::Hex(0x007A57));
+  NoTitle = Views::PutText(*this, {kLeft, y1, kLeft + 70, y2}, "NoTitle", "No", Resources::FontN19(), Graphics::White);
+  TimeTitle = Views::PutText(*this, {kLeft + 70, y1, kLeft + Unit::kFetFixedWidth, y2}, "TimeTitle", "Time",
+                             Resources::FontN19(), Graphics::White);
+  PutLine(*this, {kLeft + 70, y1 + 10}, {kLeft + 70, y2});
+  PutLine(*this, {kLeft + Unit::kFetFixedWidth, y1 + 10}, {kLeft + Unit::kFetFixedWidth, y2});
+  // Captions overlap their neighbours by one pixel, as the row cells do.
+  int32_t right = kLeft + Unit::kFetFixedWidth, last = -1;
+  for (int k = 0; k < Unit::kFetColumns; k++) {
+    if (!Shown[k]) continue;
+    int32_t left = right - 1;
+    right = left + Widths[k] + 1;
+    Titles[k] = Views::PutText(*this, {left, y1, right, y2}, "Title", Unit::kFetColumnTable[k].title,
+                               Resources::FontN19(), Graphics::White);
+    Titles[k]->SetWrapText(true);
+    if (k < Unit::kFetColumns - 1) TitleLines[k] = PutLine(*this, {right, y1 + 10}, {right, y2});
+    last = k;
+  }
+  if (last >= 0 && TitleLines[last]) TitleLines[last]->SetVisible(false);
+
+  List = Core::Put<Core::VerticalList>(*this, {kLeft, kListTop, kLeft + Unit::kFetRowWidth, kListBottom}, "List");
+  List->SetItemHeight(Unit::kFetRowHeight);
+  List->SetItemClass<Unit::FetItem>();
+  List->OnLoadItem = Core::Slot(self, &LogViewer::OnLoadItem);
+  ListSlide = Core::Put<Core::SlideTouchHandler>(*this, List->Bounds(), "ListSlide");
+  List->SetSlideHandler(ListSlide);
+  TableFrame = Core::Put<Views::Border>(*this, {kLeft, kHeaderTop, kLeft + Unit::kFetRowWidth, kListBottom},
+                                        "TableFrame");
+  TableFrame->SetColor(kLine);
+  ScrollBar = Core::Put<WidgetSet::VerticalScrollbar>(*this, {1257, 158, 1283, 734}, "ScrollBar");
+  ScrollBar->SnapNext = Unit::kFetRowHeight;
+  WidgetSet::CoupleScrollbar(List, ScrollBar);
+
+  CloseCircle = Views::PutImage(*this, {1236, 755, 1276, 795}, "CloseCircle", "BitmapCircle40", 0, Palette::Ink);
+  CloseIcon = Views::PutImage(*this, {1241, 760, 1271, 790}, "CloseIcon", "BitmapCommonIcons30", 26, Graphics::White);
+  CloseTouch = Core::Put<Core::SimpleTouchHandler>(*this, {1233, 750, 1280, 800}, "CloseTouch");
+  CloseTouch->OnRelease = Core::Slot(self, &LogViewer::OnRelease);
+
+  List->SetNoOfItems(Application::Device()->GetLenForViewer());
+  List->SetScrollOffset(0);
+}
+
+void LogViewer::OnLoadItem(Core::Object*) {
+  auto row = std::dynamic_pointer_cast<Unit::FetItem>(List->CurrentView);
+  if (!row) return;
+  // Row 0 shows the last line of the file.
+  guint count = g_array_for_viewer ? g_array_for_viewer->len : 0;
+  int32_t r = List->CurrentItem;
+  if (r >= 0 && (guint)r < count)
+    row->Fill(g_array_index(g_array_for_viewer, FetItem_t, count - 1 - (guint)r), Widths, Shown);
+  else
+    row->Blank();
+  row->SetSize({List->Bounds().W(), Unit::kFetRowHeight});
+}
+
+void LogViewer::OnRelease(Core::Object* sender) {
+  auto* b = dynamic_cast<Core::SimpleTouchHandler*>(sender);
+  if (b && b->AutoDeflected) return;
+  Application::Device()->SoundTap();
+  OpenConfirm(u"Close?", u"Close");
+}
+
+void LogViewer::OpenConfirm(const Core::String& message, const Core::String& tag) {
+  if (Confirm) return;
+  auto self = SelfAs<LogViewer>();
+  Confirm = Core::New<Unit::ConfirmPopup>();
+  Confirm->SetMessage(message);
+  Confirm->Tag = tag;
+  Confirm->OkButton->OnRelease = Core::Slot(self, &LogViewer::CloseConfirm);
+  Confirm->CancelButton->OnRelease = Core::Slot(self, &LogViewer::CloseConfirm);
+  Confirm->Open(*this);
+}
+
+void LogViewer::CloseConfirm(Core::Object* sender) {
+  if (!Confirm) return;
+  auto dev = Application::Device();
+  dev->SoundTap();
+  auto confirm = Confirm;
+  Confirm.reset();
+  confirm->Close();
+  if (sender == confirm->OkButton.get() && confirm->Tag == u"Close") {
+    dev->CloseLogForViewer();
+    List->SetNoOfItems(0);
+    Core::signal(OnClose, this);
+  }
+}
+
+}  // namespace Page

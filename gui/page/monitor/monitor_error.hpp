@@ -1,0 +1,31 @@
+// The error monitor: the eight error codes the current tool keeps (registers
+// 341 to 348), each with its description from the tool model's parameter
+// map, as read at the latest refresh.
+#pragma once
+
+#include "kit/core/list.hpp"
+#include "kit/views/views.hpp"
+
+namespace Page {
+
+class MonitorError : public Core::Group {
+ public:
+  void Init() override;
+
+  // Parses the maps when needed, reads the registers and reloads the rows.
+  void Refresh();
+  void OnLoadItems(Core::Object* sender);
+
+  static constexpr int32_t kErrors = 8, kFirstReg = 341;
+  // Model type of the tool at the latest refresh (255: none).
+  int32_t ModelType = 255;
+
+  Core::Ref<Views::Rectangle> Background;
+  Core::Ref<Views::Text> Title;
+  Core::Ref<Views::Rectangle> Body, HeaderBand;
+  Core::Ref<Views::Border> TableFrame;
+  Core::Ref<Views::Text> NoHeading, CodeHeading, DescHeading;
+  Core::Ref<Core::VerticalList> List;
+};
+
+}  // namespace Page

@@ -1,0 +1,249 @@
+// The fastening-log viewer opened from the file manager on a day's CSV log:
+// rows newest first, the columns the log switches choose, names holding
+// commas and quotes kept in their columns, a long log scrolled, and closing.
+#include "gui/page/monitor/log_viewer.hpp"
+#include "gui/page/operation/home.hpp"
+#include "native/operation.h"
+#include "tests/gui/browser_fixture.hpp"
+
+namespace {
+
+using Page::LogViewer;
+
+// One CSV row as the device layer writes it.
+struct Row {
+  std::string job = "Job", step = "Step", barcode = "", tool = "Tool";
+  uint16_t status = 1, direction = 0, preset = 3, seating = 0;
+  bool extended = true;
+};
+
+std::string Line(const Row& r, int n) {
+  uint16_t v[FET_VALUE_COUNT] = {};
+  v[FET_FTIME] = 850;
+  v[FET_PRESET] = r.preset;
+  v[FET_TTORQUE] = 1250;
+  v[FET_CTORQUE] = (uint16_t)(1200 + n % 100);
+  v[FET_DIRECTION] = r.direction;
+  v[FET_STATUS] = r.status;
+  v[FET_SEATING] = r.seating;
+  char time[32];
+  snprintf(time, sizeof time, "2026-12-14 %02d:%02d:%02d", n / 3600 % 24, n / 60 % 60, n % 60);
+  GString* s = g_string_new(nullptr);
+  fet_format_row(s, time, r.job.c_str(), r.step.c_str(), r.barcode.c_str(), r.tool.c_str(), v, r.extended);
+  std::string out(s->str);
+  g_string_free(s, TRUE);
+  return out;
+}
+
+class LogViewerTest : public test::BrowserFixture {
+ protected:
+  void SetUp() override {
+    BrowserFixture::SetUp();
+    MkDir("files/log");
+  }
+  void TearDown() override {
+    viewer.reset();
+    Application::Device()->CloseLogForViewer();
+    BrowserFixture::TearDown();
+  }
+  // The log switches: exactly the columns given (1-based as in the settings page).
+  void Columns(std::initializer_list<int> on) {
+    uint32_t* sw = &setting.log.job_name;
+    for (int k = 0; k < Unit::kFetColumns; k++) sw[k] = 0;
+    for (int k : on) sw[k - 1] = 1;
+  }
+  void AllColumns() {
+    uint32_t* sw = &setting.log.job_name;
+    for (int k = 0; k < Unit::kFetColumns; k++) sw[k] = 1;
+  }
+  void WriteLog(const std::vector<Row>& rows, const char* name = "files/log/20261214.csv") {
+    std::string text = LOG_CSV_HEADER;
+    for (size_t i = 0; i < rows.size(); i++) text += Line(rows[i], (int)i + 1);
+    Put(name, text);
+  }
+  // The file manager as the home screen makes it, opened on ./files/log,
+  // then the file tapped and "Open?" confirmed.
+  void OpenViewer(const std::string& file = "20261214.csv") {
+    auto made = Page::HomeScreens()[Page::Home::Browser](Core::Slot());
+    browser = std::dynamic_pointer_cast<Unit::Browser>(made);
+    ASSERT_TRUE(browser);
+    root->PresentDialog(browser);
+    browser->BeginModal();
+    driver->RunUntilIdle();
+    TapRow("log");
+    TapRow(file);
+    ASSERT_TRUE(browser->Confirm);
+    Tap(*browser->Confirm->OkButton);
+    driver->RunUntilIdle();
+    viewer = std::dynamic_pointer_cast<LogViewer>(browser->LogViewer);
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer, root->ModalGroup());
+  }
+  // "Close?" confirmed, then the file manager closed too.
+  void CloseAll() {
+    Tap(*viewer->CloseTouch);
+    Tap(*viewer->Confirm->OkButton);
+    driver->RunUntilIdle();
+    browser->EndModal();
+    root->DismissDialog(browser);
+    browser.reset();
+    driver->RunUntilIdle();
+  }
+  Core::Ref<Unit::FetItem> RowView(int r) const {
+    return std::dynamic_pointer_cast<Unit::FetItem>(viewer->List->ViewForItem(r));
+  }
+  std::string Cell(int r, int column) const {
+    auto row = RowView(r);
+    if (!row || !row->Cells[column - 1] || !row->Cells[column - 1]->Visible()) return "<none>";
+    return Core::TextOf(*row->Cells[column - 1]);
+  }
+  std::string No(int r) const { return Core::TextOf(*RowView(r)->NoText); }
+  int32_t CaptionWidth(int column) const {
+    auto& t = viewer->Titles[column - 1];
+    return t ? t->Bounds().W() - 1 : -1;
+  }
+
+  Core::Ref<LogViewer> viewer;
+};
+
+TEST_F(LogViewerTest, RowsNewestFirstWithTheChosenColumns) {
+  Columns({1, 4, 15, 16, 18});
+  std::vector<Row> rows(3);
+  rows[0].job = "Door";
+  rows[0].direction = 1;
+  rows[1].status = 4;
+  rows[2].status = 2;
+  rows[2].extended = false;  // an 18-column row
+  rows[0].seating = 1234;
+  WriteLog(rows);
+  OpenViewer();
+  EXPECT_EQ(3, viewer->List->NoOfItems());
+  EXPECT_EQ("3", No(0));
+  EXPECT_EQ("2", No(1));
+  EXPECT_EQ("1", No(2));
+  EXPECT_EQ("2026-12-14 00:00:01", Core::TextOf(*RowView(2)->TimeText));
+  EXPECT_EQ(2 * Unit::kFetRowHeight, RowView(2)->Bounds().y1 - RowView(0)->Bounds().y1) << "one row under the other";
+  EXPECT_EQ("Door", Cell(2, 1));
+  EXPECT_EQ("<none>", Cell(2, 2)) << "step name is off";
+  EXPECT_EQ("L", Cell(2, 15));
+  EXPECT_EQ("F", Cell(1, 15));
+  EXPECT_EQ("NG", Cell(0, 16));
+  EXPECT_EQ("12.34", Cell(2, 18));
+  EXPECT_EQ("", Cell(0, 18)) << "short rows have no seating torque";
+  EXPECT_EQ(Unit::FetStatusTint(2), RowView(0)->Background->GetColor());
+  // Captions: the shown ones share the table; the last has no separator.
+  for (int c : {1, 4, 15, 16, 18}) EXPECT_TRUE(viewer->Titles[c - 1]) << c;
+  EXPECT_FALSE(viewer->Titles[1]);
+  int32_t spare = (1260 - 220 - 90 - 90 - 40 - 40 - 40) / 5;
+  EXPECT_EQ(90 + spare, CaptionWidth(1));
+  EXPECT_EQ(viewer->Titles[0]->Bounds().x2 - 1, viewer->Titles[3]->Bounds().x1);
+  EXPECT_EQ(229, viewer->Titles[0]->Bounds().x1);
+  EXPECT_FALSE(viewer->TitleLines[17]->Visible());
+  EXPECT_TRUE(viewer->TitleLines[15]->Visible());
+}
+
+TEST_F(LogViewerTest, StatusColumnWidthDecidesTheLabel) {
+  struct Case {
+    bool all;
+    int32_t width;
+    const char* label;
+  } cases[] = {{false, 1040, "Preset change"}, {true, 40, "PC"}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    if (c.all)
+      AllColumns();
+    else
+      Columns({16});
+    Row r;
+    r.status = 4;
+    WriteLog({r});
+    OpenViewer();
+    EXPECT_EQ(c.width, CaptionWidth(16));
+    EXPECT_EQ(c.label, Cell(0, 16));
+    CloseAll();
+  }
+}
+
+TEST_F(LogViewerTest, NoOptionalColumnsShowsNoAndTimeOnly) {
+  Columns({});
+  WriteLog({Row()});
+  OpenViewer();
+  for (auto& t : viewer->Titles) EXPECT_FALSE(t);
+  EXPECT_EQ("1", No(0));
+  for (int c = 1; c <= Unit::kFetColumns; c++) EXPECT_EQ("<none>", Cell(0, c));
+}
+
+TEST_F(LogViewerTest, LongLogWithQuotedNamesOpensScrollsAndKeepsColumns) {
+  Columns({1, 2, 3, 4, 6, 16});
+  std::vector<Row> rows(10000);
+  for (size_t i = 0; i < rows.size(); i++) {
+    rows[i].job = "Door, left " + std::to_string(i + 1);
+    rows[i].step = "Step \"A\", " + std::to_string(i + 1);
+    rows[i].barcode = "BC,\"" + std::to_string(i + 1) + "\"";
+    rows[i].tool = "KJ,7";
+    rows[i].preset = (uint16_t)(i % 15 + 1);
+    rows[i].status = (uint16_t)(i % 3);
+  }
+  WriteLog(rows);
+  OpenViewer();
+  EXPECT_EQ(10000, viewer->List->NoOfItems());
+  EXPECT_EQ("10000", No(0));
+  EXPECT_EQ("Door, left 10000", Cell(0, 1));
+  EXPECT_EQ("Step \"A\", 10000", Cell(0, 2));
+  EXPECT_EQ("BC,\"10000\"", Cell(0, 3));
+  EXPECT_EQ("KJ,7", Cell(0, 4));
+  EXPECT_EQ("10", Cell(0, 6));  // 9999 % 15 + 1
+  EXPECT_EQ("Other", Cell(0, 16));
+
+  // Dragged up: later rows come into view, each still in its columns.
+  int32_t before = viewer->List->ScrollOffset();
+  driver->Drag({600, 700}, {600, 200}, 10, 200);
+  driver->RunUntilIdle();
+  EXPECT_LT(viewer->List->ScrollOffset(), before);
+  EXPECT_EQ(-viewer->List->ScrollOffset(), viewer->ScrollBar->Position());
+  // Moved through the scroll bar's coupling to the end of the log.
+  viewer->List->SetScrollOffset(viewer->List->MinScrollOffset());
+  driver->RunUntilIdle();
+  EXPECT_EQ("1", No(9999));
+  EXPECT_EQ("Door, left 1", Cell(9999, 1));
+  EXPECT_EQ("KJ,7", Cell(9999, 4));
+  EXPECT_EQ("1", Cell(9999, 6));
+  // Rows are made for the view only.
+  EXPECT_LT(viewer->List->RowsMade(), 40);
+}
+
+TEST_F(LogViewerTest, CloseAsksAndOnlyOkFreesTheRows) {
+  WriteLog({Row(), Row()});
+  OpenViewer();
+  auto dev = Application::Device();
+  Tap(*viewer->CloseTouch);
+  ASSERT_TRUE(viewer->Confirm);
+  EXPECT_EQ("Close?", Core::TextOf(*viewer->Confirm->Message));
+  Tap(*viewer->Confirm->CancelButton);
+  driver->RunUntilIdle();
+  EXPECT_FALSE(viewer->Confirm);
+  EXPECT_EQ(2, dev->GetLenForViewer());
+  EXPECT_EQ(viewer, root->ModalGroup());
+
+  Tap(*viewer->CloseTouch);
+  Tap(*viewer->Confirm->OkButton);
+  driver->RunUntilIdle();
+  EXPECT_EQ(0, dev->GetLenForViewer());
+  EXPECT_FALSE(browser->LogViewer);
+  EXPECT_EQ(browser, root->ModalGroup());
+  EXPECT_TRUE(browser->Dialogs().empty());
+}
+
+TEST_F(LogViewerTest, EmptyLogShowsAnEmptyTable) {
+  Put("files/log/20261213.csv", "");
+  Put("files/log/20261212.csv", LOG_CSV_HEADER);
+  for (const char* f : {"20261213.csv", "20261212.csv"}) {
+    SCOPED_TRACE(f);
+    OpenViewer(f);
+    EXPECT_EQ(0, viewer->List->NoOfItems());
+    EXPECT_TRUE(viewer->NoTitle->Visible());
+    CloseAll();
+  }
+}
+
+}  // namespace

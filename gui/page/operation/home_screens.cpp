@@ -4,6 +4,7 @@
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/page/operation/operation_without_job.hpp"
+#include "gui/page/system/system.hpp"
 #include "gui/unit/browser.hpp"
 
 namespace Page {
@@ -49,6 +50,11 @@ std::array<Home::Maker, Home::kScreens> HomeScreens() {
     return page;
   };
   makers[Home::Browser] = MakeFileManager;
+  makers[Home::System] = [](const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
+    auto page = Core::New<Page::System>();
+    page->OnClose = onDismiss;
+    return page;
+  };
   return makers;
 }
 

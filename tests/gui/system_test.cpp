@@ -229,12 +229,24 @@ TEST_F(Upgrade, ThePageChoosesCopiesCountsAndRestarts) {
   // Not a program: refused after the confirmation, the old program kept.
   choose("text.vkr");
   EXPECT_EQ(up->FileBox->String, u"text.vkr");
+  Tap(*up->BrowseButton);
+  Tap(*up->Browser->CancelButton);
+  EXPECT_EQ(up->FileBox->String, u"text.vkr") << "a cancelled browser keeps the choice";
   Tap(*up->UpgradeButton);
   ASSERT_TRUE(up->Dialog2);
   Tap(*up->Dialog2->OkButton);
   ASSERT_TRUE(up->Dialog1);
   EXPECT_EQ(Core::TextOf(*up->Dialog1->Message), "Invalid file.");
   Tap(*up->Dialog1->OkButton);
+  EXPECT_EQ(Bytes("prog/qtdapp"), old);
+  // A file gone since it was chosen: the confirmation closes, nothing more.
+  test::WriteFile("files/gone.vkr", fresh);
+  choose("gone.vkr");
+  unlink("files/gone.vkr");
+  Tap(*up->UpgradeButton);
+  Tap(*up->Dialog2->OkButton);
+  EXPECT_FALSE(up->Dialog2);
+  EXPECT_FALSE(up->Dialog1);
   EXPECT_EQ(Bytes("prog/qtdapp"), old);
   // The good one (only the beginning of the last extension counts).
   choose("new.vkr2");

@@ -277,11 +277,11 @@ TEST_F(Pickers, TheFilePickerReturnsAFileOfItsExtensionAndCancelNothing) {
 TEST_F(Pickers, TheTypePickerStartsAtSaveAndReturnsTheChoice) {
   auto p = OpenPicker<Page::P2P_SelectType>();
   EXPECT_EQ(p->OnGetType(), 0);
-  EXPECT_TRUE(p->SaveButton->Checked());
-  Tap(*p->LoadButton);
+  EXPECT_TRUE(p->TypeRadios[0]->Checked());
+  Tap(*p->TypeRadios[1]);
   EXPECT_EQ(p->OnGetType(), 1);
-  EXPECT_TRUE(p->LoadButton->Checked());
-  EXPECT_FALSE(p->SaveButton->Checked());
+  EXPECT_TRUE(p->TypeRadios[1]->Checked());
+  EXPECT_FALSE(p->TypeRadios[0]->Checked());
   Tap(*p->OkButton);
   EXPECT_STREQ(pressed, "OK");
   EXPECT_EQ(p->OnGetType(), 1);

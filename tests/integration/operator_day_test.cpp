@@ -6,6 +6,7 @@
 #include "gui/page/operation/operation_without_job.hpp"
 #include "kit/testing/driver.hpp"
 #include "native/io.h"
+#include "tests/integration/job_screens.hpp"
 #include "tests/integration/program_env.hpp"
 #include "tests/support/entry.hpp"
 
@@ -61,6 +62,8 @@ class OperatorDay : public ProgramEnv {
     int64_t end = progrun::NowUs() + (int64_t)ms * 1000;
     Until([&] { return progrun::NowUs() >= end; }, ms + 1000);
   }
+ public:
+  // Touches, each followed by running the screens (used by the job-making helpers).
   bool TapText(const std::string& text) {
     Track();
     bool found = driver->TapText(text);
@@ -78,6 +81,8 @@ class OperatorDay : public ProgramEnv {
     driver->Tap(list->AbsoluteOrigin() + list->GetItemRect(i).Center() - list->Bounds().Origin());
     Settle();
   }
+
+ protected:
   // Input port p raised or lowered, as the GPIO service reports it.
   void SetInput(int p, bool level) {
     test::WriteFile(Gpio(gpio_in_no[p]) + "/value", level ? "1\n" : "0\n");
@@ -106,40 +111,17 @@ class OperatorDay : public ProgramEnv {
   // The job "Door" made on the job manager: two screws of W1 on preset 1,
   // then wait for input 1, then output 3 held high.
   void MakeJob() {
-    ASSERT_TRUE(TapText("Job Manager"));
-    jm = std::dynamic_pointer_cast<Page::JobManager>(home->OpenScreen(Home::JobManager));
-    ASSERT_TRUE(jm);
-    ASSERT_TRUE(TapText("New"));
-    ASSERT_TRUE(jm->Popups.InputName);
-    jm->Popups.InputName->TextBox->OnSetString(u"Door");
-    Press(*jm->Popups.InputName->OkButton);
-    ASSERT_EQ(1, jm->List->NoOfItems());
-    TapItem(jm->List, 0);
-    ASSERT_TRUE(TapText("Edit"));
-    auto se = jm->StepEditor;
-    ASSERT_TRUE(se);
-    Press(*se->AddButtons[0]);
-    auto& f = se->Fastening;
-    Press(*f->ToolBox);
-    ASSERT_TRUE(f->SelectTool);
-    TapItem(f->SelectTool->List, kTdxW1);
-    ASSERT_EQ(u"LNVRW1", f->ToolBox->Text->GetString());
-    Press(*f->PresetBox);
-    ASSERT_TRUE(f->SelectPreset);
-    Press(*f->SelectPreset->Buttons[0]);
-    while (f->OnGetScrewCount() < 2) Press(*f->ScrewBar->PlusTouch);
+    Core::Ref<Page::StepEditor> se;
+    ASSERT_NO_FATAL_FAILURE(jobscreens::NewJob(*this, *home, u"Door", jm, se));
+    ASSERT_NO_FATAL_FAILURE(jobscreens::AddFastening(*this, *se, kTdxW1, 0, 2));
+    ASSERT_EQ(u"LNVRW1", se->Fastening->ToolBox->Text->GetString());
     Press(*se->AddButtons[1]);
     Press(*se->Input->Row(0)->CheckBox);
     Press(*se->AddButtons[2]);
     Press(*se->Output->Row(2)->CheckBox);
     Press(*se->Output->Row(2)->TypeButtons[1]);
     ASSERT_EQ(3, se->List->NoOfItems());
-    Press(*se->SaveButton);
-    ASSERT_TRUE(se->Popups.Confirm);
-    Press(*se->Popups.Confirm->OkButton);
-    ASSERT_FALSE(jm->StepEditor);
-    Press(*jm->HomeButton);
-    ASSERT_FALSE(home->OpenScreen(Home::JobManager));
+    ASSERT_NO_FATAL_FAILURE(jobscreens::SaveAndGoHome(*this, *home, *jm));
   }
 
   Core::Ref<Application::Application> root;

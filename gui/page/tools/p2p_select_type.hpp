@@ -3,6 +3,8 @@
 // OnGetType() on OK (see p2p_select.hpp for the opener's part).
 #pragma once
 
+#include <array>
+
 #include "gui/page/tools/p2p_select.hpp"
 
 namespace Page {
@@ -19,8 +21,8 @@ class P2P_SelectType : public P2P_Select {
 
   int32_t Type = 0;
   Core::Outlet<int32_t> TypeOutlet;
-  Core::Ref<WidgetSet::RadioButton> SaveButton;
-  Core::Ref<WidgetSet::RadioButton> LoadButton;
+  // The choices by Type: 0 save, 1 load.
+  std::array<Core::Ref<WidgetSet::RadioButton>, 2> TypeRadios;
 };
 
 }  // namespace Page

@@ -544,6 +544,27 @@ class DeviceClass : public Core::Object, public EwDevice {
   } nativeServices;
   // ===== end of the system and access accessors ==============================
 
+  // ===== System pages: upgrade and parameter maps (device_system_pages.cpp) ==
+  // Set while a debug page lies over the display (at most one exists).
+  bool DebugPageOpen = false;
+  // The running program's own file (empty when it cannot be read).
+  static String ProgramPath();
+  enum UpgradeResult : int32_t { UpgradeDone = 0, UpgradeInvalid = 1, UpgradeFailed = -1 };
+  // Installs file over program: only a whole executable of this machine is
+  // taken; it is copied beside the program ("upgrade"), flushed, its size
+  // compared, renamed over the program and the folder flushed. On any
+  // failure the old program stays as it was.
+  int32_t InstallUpgrade(const String& file, const String& program);
+  enum MapResult : int32_t { MapDone = 0, MapInvalid = 1, MapMismatch = 2, MapNotWritten = -1 };
+  // Replaces the map of family type (1..6) with file when it parses whole and
+  // carries the family's model word: written beside the map and renamed over
+  // it, then the family's parsed map rebuilt. Otherwise nothing changes.
+  int32_t ReplaceXmap(int32_t type, const String& file);
+  // Removes every "*.xml" of ./xmap and parses the maps again (the families
+  // then have none); the number removed, or -1 without the folder.
+  int32_t DeleteAllXmaps();
+  // ===== end of the system pages =============================================
+
   // ===== Services the settings pages apply (device_services.cpp) ============
   // The sound group's file names: 0 ok, 1 ng, 2 etc, 3 tap (empty for others).
   String GetSoundFile(int32_t n);

@@ -516,6 +516,13 @@ class P2PPage : public SystemPage {
       }
     ADD_FAILURE() << "no file " << name;
   }
+  // The file picker's "...", the file touched in its browser and the browser's OK.
+  void PickFile(const std::string& name) {
+    TapAndIdle(*p->SelectFile->BrowseButton);
+    ASSERT_TRUE(p->SelectFile->Browser);
+    TouchFile(*p->SelectFile->Browser, name);
+    TapAndIdle(*p->SelectFile->Browser->OkButton);
+  }
 };
 
 TEST_F(P2PPage, SaveAndLoadRoundTripEndsInTheRestartMessage) {
@@ -546,7 +553,7 @@ TEST_F(P2PPage, SaveAndLoadRoundTripEndsInTheRestartMessage) {
   EXPECT_EQ(Message(), "Error|Please select file to load.");
   CloseMessage();
   ASSERT_TRUE(p->SelectFile);
-  TouchFile(*p->SelectFile->Browser, "backup.p2p");
+  PickFile("backup.p2p");
   TapAndIdle(*p->SelectFile->OkButton);
   Serve();
   EXPECT_EQ(Message(), "Success|Press OK to restart the system.");
@@ -559,7 +566,7 @@ TEST_F(P2PPage, SaveAndLoadRoundTripEndsInTheRestartMessage) {
 TEST_F(P2PPage, ABadArchiveIsReportedAndNeverRestarts) {
   test::WriteFile("files/bad.p2p", "this is no tar archive");
   ChooseType(1);
-  TouchFile(*p->SelectFile->Browser, "bad.p2p");
+  PickFile("bad.p2p");
   TapAndIdle(*p->SelectFile->OkButton);
   Serve();
   EXPECT_EQ(Message(), "Error|Failed to load the file.");

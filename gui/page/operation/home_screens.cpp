@@ -6,6 +6,7 @@
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/page/operation/operation_without_job.hpp"
+#include "gui/page/system/system.hpp"
 #include "gui/unit/browser.hpp"
 
 namespace Page {
@@ -59,6 +60,11 @@ std::array<Home::Maker, Home::kScreens> HomeScreens() {
   makers[Home::Monitor] = [](const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
     auto page = Core::New<Page::Monitor>();
     page->OnExit = onDismiss;
+    return page;
+  };
+  makers[Home::System] = [](const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
+    auto page = Core::New<Page::System>();
+    page->OnClose = onDismiss;
     return page;
   };
   return makers;

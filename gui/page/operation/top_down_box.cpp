@@ -288,6 +288,8 @@ void TopDownBox::OpenSelectFolder(const Core::String& fileName) {
   SelectFolder = Core::New<Page::P2P_SelectFolder>();
   SelectFolder->OnSetFilename(fileName);
   SelectFolder->OnSetFileEntry(true);
+  SelectFolder->Scrim = PickerScrim;
+  SelectFolder->StatusBarCover = true;
   SelectFolder->OkButton->OnRelease = Core::Slot(self, &TopDownBox::CloseSelectFolder);
   SelectFolder->CancelButton->OnRelease = Core::Slot(self, &TopDownBox::CloseSelectFolder);
   PresentDialog(PickerScrim);
@@ -345,6 +347,8 @@ void TopDownBox::OpenSelectFile(const Core::String& extension) {
   SelectFile->BarcodeOption->SetVisible(option);
   SelectFile->BarcodeOption->SetEnabled(option);
   SelectFile->Extension = extension;
+  SelectFile->Scrim = PickerScrim;
+  SelectFile->StatusBarCover = true;
   SelectFile->OkButton->OnRelease = Core::Slot(self, &TopDownBox::CloseSelectFile);
   SelectFile->CancelButton->OnRelease = Core::Slot(self, &TopDownBox::CloseSelectFile);
   PresentDialog(PickerScrim);

@@ -1,5 +1,7 @@
 #include "gui/page/tools/p2p_select_file.hpp"
 
+#include "gui/application/device.hpp"
+#include "gui/unit/message_popups.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
@@ -8,19 +10,26 @@ namespace Page {
 
 void P2P_SelectFile::Init() {
   auto self = SelfAs<P2P_SelectFile>();
-  Build("Select file");
-  Browser->OnFileTouched = Core::Slot(self, &P2P_SelectFile::OnFileTouched);
-  Views::PutText(*this, {905, 390, 1260, 425}, "FileLabel", "File  :", Resources::FontN22(), Palette::Ink,
-                 Views::AlignHorzLeft | Views::AlignVertCenter);
-  FileText = Views::PutText(*this, {905, 425, 1260, 520}, "FileText", "", Resources::FontN19(), Palette::Ink,
-                            Views::AlignHorzLeft | Views::AlignVertTop);
-  FileText->SetWrapText(true);
+  Build(800, 250, 27, {30, 10, 80, 60}, "Select file", {90, 10, 780, 60}, 780, {525, 185, 645, 230},
+        {665, 185, 785, 230});
+  FileLabel = Views::PutText(*this, {35, 90, 115, 150}, "FileLabel", "File  :", Resources::FontN22(), Palette::Ink,
+                             Views::AlignHorzLeft | Views::AlignVertCenter);
+  FileBox = Core::Put<Unit::TextBoxRound>(*this, {90, 90, 715, 150}, "FileBox");
+  FileBox->SetEnabled(false);  // shown, not typed in
+  BrowseButton = Core::Put<Unit::ButtonRect>(*this, {722, 94, 782, 145}, "Browse");
+  BrowseButton->OnSetLabel(u"...");
+  BrowseButton->OnRelease = Core::Slot(self, &P2P_SelectFile::OnRelease);
   BarcodeOnlyOutlet = Core::MakeOutlet<bool>(self, "BarcodeOnly", &P2P_SelectFile::OnGetBarcodeOnly,
                                              &P2P_SelectFile::OnSetBarcodeOnly);
-  BarcodeOption = Core::Put<WidgetSet::ToggleButton>(*this, {900, 655, 1270, 705}, "BarcodeOption");
+  BarcodeOption = Core::Put<WidgetSet::ToggleButton>(*this, {90, 175, 470, 235}, "BarcodeOption");
   BarcodeOption->SetAppearance(Core::Auto<OrangeWidgets::CheckBox35>());
   BarcodeOption->SetLabel("   Download only barcode parameter");
   BarcodeOption->SetOutlet(BarcodeOnlyOutlet);
+  BarcodeOption->SetVisible(false);
+  BarcodeOption->SetEnabled(false);
+  // Without an opener's handler the buttons only sound.
+  OkButton->OnRelease = Core::Slot(self, &P2P_SelectFile::OnRelease);
+  CancelButton->OnRelease = Core::Slot(self, &P2P_SelectFile::OnRelease);
 }
 
 void P2P_SelectFile::OnSetBarcodeOnly(bool on) {
@@ -28,17 +37,49 @@ void P2P_SelectFile::OnSetBarcodeOnly(bool on) {
   Core::NotifyObservers(this, "BarcodeOnly");
 }
 
-Core::String P2P_SelectFile::FilePath() const {
-  int32_t row = Browser->FileList->SelectedItem();
-  if (row < Browser->NoOfDirs) return {};
-  Core::String name = Browser->NameAt(row);
-  if (name.empty()) return {};
-  if (!Extension.empty() &&
-      (name.size() < Extension.size() || name.compare(name.size() - Extension.size(), Extension.size(), Extension) != 0))
-    return {};
-  return Browser->CurrentFolder() + u"/" + name;
+void P2P_SelectFile::SetPath(const Core::String& path) {
+  Path = path;
+  FileBox->OnSetString(path);
 }
 
-void P2P_SelectFile::OnFileTouched(Core::Object*) { FileText->SetString(Browser->NameAt(Browser->FileList->SelectedItem())); }
+void P2P_SelectFile::OnRelease(Core::Object* sender) {
+  if (sender == BrowseButton.get()) PresentBrowser();
+  else Application::Device()->SoundTap();
+}
+
+void P2P_SelectFile::PresentBrowser() { OpenBrowser(Core::Slot(SelfAs<P2P_SelectFile>(), &P2P_SelectFile::DismissBrowser)); }
+
+void P2P_SelectFile::DismissBrowser(Core::Object* sender) {
+  Application::Device()->SoundTap();
+  if (!Browser) return;
+  if (sender != Browser->OkButton.get()) {
+    CloseBrowser();
+    return;
+  }
+  int32_t row = Browser->FileList->SelectedItem();
+  if (row < Browser->NoOfDirs) {
+    SetPath({});
+    CloseBrowser();
+    return;
+  }
+  Core::String name = Browser->NameAt(row);
+  size_t dot = name.rfind(u'.');
+  if (dot != Core::String::npos && name.compare(dot, Extension.size(), Extension) == 0 &&
+      name.size() - dot >= Extension.size()) {
+    SetPath(BrowserFolder() + u"/" + name);
+    CloseBrowser();
+    return;
+  }
+  SetPath({});
+  PresentDialog1(u"Error", u"Invalid file.", {});
+}
+
+void P2P_SelectFile::PresentDialog1(const Core::String& title, const Core::String& message, const Core::String& tag) {
+  if (auto root = GetRoot())
+    Unit::OpenMessage(*root, ErrorPopup, title, message, tag,
+                      Core::Slot(SelfAs<P2P_SelectFile>(), &P2P_SelectFile::DismissDialog1));
+}
+
+void P2P_SelectFile::DismissDialog1(Core::Object*) { Unit::CloseMessage(ErrorPopup); }
 
 }  // namespace Page

@@ -1,5 +1,6 @@
 #include "gui/page/tools/p2p_select_folder.hpp"
 
+#include "gui/application/device.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
@@ -7,19 +8,20 @@ namespace Page {
 
 void P2P_SelectFolder::Init() {
   auto self = SelfAs<P2P_SelectFolder>();
-  Build("Select folder");
-  Views::PutText(*this, {905, 390, 1260, 425}, "FolderLabel", "Folder    :", Resources::FontN22(), Palette::Ink,
-                 Views::AlignHorzLeft | Views::AlignVertCenter);
-  FolderText = Views::PutText(*this, {905, 425, 1260, 500}, "FolderText", "", Resources::FontN19(), Palette::Ink,
-                              Views::AlignHorzLeft | Views::AlignVertTop);
-  FolderText->SetWrapText(true);
-  FileLabel = Views::PutText(*this, {905, 510, 1260, 545}, "FileLabel", "Filename  :", Resources::FontN22(),
+  Build(800, 325, 36, {20, 10, 70, 60}, "Select folder", {80, 10, 760, 60}, 780, {520, 260, 640, 305},
+        {660, 260, 780, 305});
+  FolderLabel = Views::PutText(*this, {35, 90, 135, 150}, "FolderLabel", "Folder    :", Resources::FontN22(),
+                               Palette::Ink, Views::AlignHorzLeft | Views::AlignVertCenter);
+  FolderBox = Core::Put<Unit::TextBoxRound>(*this, {130, 90, 715, 150}, "FolderBox");
+  FolderBox->SetEnabled(false);  // shown, not typed in
+  FolderBox->OnSetString(u"./files");
+  BrowseButton = Core::Put<Unit::ButtonRect>(*this, {720, 94, 780, 145}, "Browse");
+  BrowseButton->OnSetLabel(u"...");
+  BrowseButton->OnRelease = Core::Slot(self, &P2P_SelectFolder::OnRelease);
+  FileLabel = Views::PutText(*this, {35, 170, 135, 230}, "FileLabel", "Filename  :", Resources::FontN22(),
                              Palette::Ink, Views::AlignHorzLeft | Views::AlignVertCenter);
-  FileBox = Core::Put<Unit::TextBoxRound>(*this, {905, 550, 1255, 605}, "FileBox");
+  FileBox = Core::Put<Unit::TextBoxRound>(*this, {130, 170, 715, 230}, "FileBox");
   FileBox->Caption = u"Filename";
-  // The folder line follows the browser's walk.
-  Browser->OnUpdate = Core::Slot(self, &P2P_SelectFolder::OnFolderChanged);
-  OnFolderChanged(nullptr);
 }
 
 void P2P_SelectFolder::OnSetFileEntry(bool on) {
@@ -28,8 +30,17 @@ void P2P_SelectFolder::OnSetFileEntry(bool on) {
   FileLabel->SetVisible(on);
 }
 
-void P2P_SelectFolder::OnFolderChanged(Core::Object*) {
-  FolderText->SetString(Browser->DisplayFolder());
+void P2P_SelectFolder::OnRelease(Core::Object* sender) {
+  if (sender == BrowseButton.get()) PresentBrowser();
+}
+
+void P2P_SelectFolder::PresentBrowser() { OpenBrowser(Core::Slot(SelfAs<P2P_SelectFolder>(), &P2P_SelectFolder::DismissBrowser)); }
+
+void P2P_SelectFolder::DismissBrowser(Core::Object* sender) {
+  Application::Device()->SoundTap();
+  if (!Browser) return;
+  if (sender == Browser->OkButton.get()) FolderBox->OnSetString(BrowserFolder());
+  CloseBrowser();
 }
 
 }  // namespace Page

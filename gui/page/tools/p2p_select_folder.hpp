@@ -1,10 +1,11 @@
-// The folder picker with a file-name entry: a file browser over the drives
-// starting at ./files, the folder walked to and the name typed. One slot of
-// the creator gets both OK and Cancel (sender = the button); the picker stays
-// open until the creator dismisses it.
+// The folder picker "Select folder": the folder (chosen in the file browser,
+// "./files" at first) and a file name typed on the keypad. The opener fills
+// the proposed name with OnSetFilename and reads FolderPath() and
+// OnGetFilename() on OK (see p2p_select.hpp for the opener's part).
 #pragma once
 
 #include "gui/page/tools/p2p_select.hpp"
+#include "gui/unit/button_rect.hpp"
 #include "gui/unit/text_box_round.hpp"
 
 namespace Page {
@@ -15,12 +16,20 @@ class P2P_SelectFolder : public P2P_Select {
 
   void OnSetFilename(const Core::String& text) { FileBox->OnSetString(text); }
   Core::String OnGetFilename() { return FileBox->OnGetString(); }
+  // Shows or hides the file-name entry (shown at creation).
   void OnSetFileEntry(bool on);
-  // The folder chosen: the browser's current folder.
-  Core::String FolderPath() const { return Browser->CurrentFolder(); }
-  void OnFolderChanged(Core::Object* sender);
+  // The folder chosen (the folder box's text).
+  Core::String FolderPath() const { return FolderBox->String; }
 
-  Core::Ref<Views::Text> FolderText;
+  // "..." opens the browser; other senders do nothing.
+  void OnRelease(Core::Object* sender);
+  void PresentBrowser();
+  // The browser's OK takes its current folder; its Cancel keeps the old one.
+  void DismissBrowser(Core::Object* sender);
+
+  Core::Ref<Views::Text> FolderLabel;
+  Core::Ref<Unit::TextBoxRound> FolderBox;
+  Core::Ref<Unit::ButtonRect> BrowseButton;
   Core::Ref<Views::Text> FileLabel;
   Core::Ref<Unit::TextBoxRound> FileBox;
 };

@@ -2,39 +2,32 @@
 
 #include "gui/application/device.hpp"
 #include "gui/unit/orange_widgets.hpp"
-#include "kit/views/put.hpp"
-#include "resources/palette.hpp"
 
 namespace Page {
 
 void P2P_SelectType::Init() {
   auto self = SelfAs<P2P_SelectType>();
-  SetBounds({0, 0, 640, 330});
-  Views::PutFrame(*this, {0, 0, 640, 330}, "Frame", "BitmapRoundRect", Palette::Panel);
-  Views::PutText(*this, {0, 20, 640, 70}, "Title", "Select P2P type", Resources::FontE26(), Palette::Ink);
+  Build(700, 290, 27, {10, 10, 60, 60}, "Select P2P type", {70, 10, 690, 60}, 680, {420, 230, 540, 275},
+        {560, 230, 680, 275});
+  TypeOutlet = Core::MakeOutlet<int32_t>(self, "Type", &P2P_SelectType::OnGetType, &P2P_SelectType::OnSetType);
   const char* labels[2] = {"   Save to USB storage or micro SD card.", "   Load from USB storage or micro SD card."};
-  auto outlet = Core::MakeOutlet<int32_t>(self, "Type", &P2P_SelectType::OnGetType, &P2P_SelectType::OnSetType);
-  for (int i = 0; i < 2; i++) {
-    auto b = Core::Put<WidgetSet::RadioButton>(*this, {60, 95 + i * 60, 600, 140 + i * 60}, "Type" + std::to_string(i));
+  for (int32_t i = 0; i < 2; i++) {
+    auto b = Core::Put<WidgetSet::RadioButton>(*this, {30, 90 + i * 60, 680, 140 + i * 60}, i == 0 ? "Save" : "Load");
     b->SetAppearance(Core::Auto<OrangeWidgets::RadioButton35>());
     b->SetLabel(labels[i]);
     b->SetSelector(i);
-    b->SetOutlet(outlet);
+    b->SetOutlet(TypeOutlet);
     b->OnRelease = Core::Slot(self, &P2P_SelectType::OnRelease);
     TypeRadios[size_t(i)] = b;
   }
-  CancelButton = Core::Put<WidgetSet::PushButton>(*this, {150, 250, 310, 305}, "CancelButton");
-  OkButton = Core::Put<WidgetSet::PushButton>(*this, {330, 250, 490, 305}, "OkButton");
-  CancelButton->SetLabel("Cancel");
-  OkButton->SetLabel("OK");
-  for (auto& b : {CancelButton, OkButton}) b->SetAppearance(Core::Auto<OrangeWidgets::PushButton_Small>());
+  OkButton->OnRelease = Core::Slot(self, &P2P_SelectType::OnRelease);
+  CancelButton->OnRelease = Core::Slot(self, &P2P_SelectType::OnRelease);
 }
 
-void P2P_SelectType::OnSetType(int32_t value) {
-  Type = value;
-  Core::NotifyObservers(this, "Type");
+void P2P_SelectType::OnRelease(Core::Object* sender) {
+  Application::Device()->SoundTap();
+  // A radio button has written Type: both show the choice.
+  if (sender == TypeRadios[0].get() || sender == TypeRadios[1].get()) Core::NotifyObservers(this, "Type");
 }
-
-void P2P_SelectType::OnRelease(Core::Object*) { Application::Device()->SoundTap(); }
 
 }  // namespace Page

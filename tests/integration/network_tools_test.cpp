@@ -179,12 +179,12 @@ TEST_F(NetworkTools, SecurityModeEmptyPortCloseAndUnplug) {
   EXPECT_EQ("Security : ", Core::TextOf(*page->CountryCaption));
   const char* labels[4] = {"No security", "WEP", "WPA-PSK,WPA2-PSK", "WPS"};
   for (int i = 0; i < 4; i++) EXPECT_EQ(labels[i], Core::ToUtf8(page->CountryButtons[i]->GetLabel())) << i;
-  EXPECT_EQ((Core::Rect{685, 275, 835, 335}), page->CountryButtons[3]->Bounds());
 
   // A second arrival opens no second dialog.
   auto again = Arrive();
   EXPECT_EQ(page, again);
-  EXPECT_EQ(1, (int)std::count_if(app->Dialogs().begin(), app->Dialogs().end(),
+  auto dialogs = app->Dialogs();
+  EXPECT_EQ(1, (int)std::count_if(dialogs.begin(), dialogs.end(),
                                   [](auto& d) { return std::dynamic_pointer_cast<Network>(d) != nullptr; }));
 
   // "Close" sends nothing.

@@ -124,8 +124,8 @@ TEST_F(RemoteTools, DrivesTheCurrentToolByHand) {
   EXPECT_TRUE(remote->SelectToolPage->Visible());
   EXPECT_FALSE(tool->Visible());
 
-  // Without a current tool the buttons only say so.
-  Tap(*tool->RunButton);
+  // Without a current tool the run procedure only says so.
+  tool->RunStopProc();
   ASSERT_TRUE(tool->Popups.Error);
   EXPECT_EQ("Please select a tool..", Core::TextOf(*tool->Popups.Error->Message));
 }

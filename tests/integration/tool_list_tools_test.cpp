@@ -139,7 +139,7 @@ TEST_F(ToolListTools, RegistersUpToEightAndRefusesTheNinth) {
   EXPECT_EQ("1 ea", Core::TextOf(*editor->DiscoCount));
 
   // The tool file is written when the editor closes, in list order.
-  EXPECT_FALSE(g_file_test("regtools", G_FILE_TEST_EXISTS));
+  EXPECT_TRUE(FileNames().empty());
   CloseEditor(*editor);
   EXPECT_EQ(box, app->ModalGroup());
   auto names = FileNames();
@@ -183,7 +183,8 @@ TEST_F(ToolListTools, RenameChecksTheNameAndReleaseKeepsTheCurrentTool) {
                  {"KWVW3", "Already exist."}};
   for (auto& c : refused) {
     SCOPED_TRACE(c.name);
-    editor->Keypad->OnSetString(Core::S(c.name));
+    editor->Keypad->OnSetString(u"");
+    test::Type(*driver, *editor->Keypad, c.name);  // "%" is typed as the keypad holds it
     Tap(*editor->Keypad->EnterKey);
     ASSERT_TRUE(editor->Popups.Error);
     EXPECT_EQ(c.message, Core::ToUtf8(editor->Popups.Error->Message->GetString()));
@@ -203,7 +204,7 @@ TEST_F(ToolListTools, RenameChecksTheNameAndReleaseKeepsTheCurrentTool) {
   EXPECT_EQ(u"Door 1", dev->GetTdxToolName(0));
   EXPECT_TRUE(g_file_test("files/tools/Door 1", G_FILE_TEST_IS_DIR));
   EXPECT_FALSE(g_file_test("files/tools/KJK1", G_FILE_TEST_EXISTS));
-  EXPECT_FALSE(g_file_test("regtools", G_FILE_TEST_EXISTS));
+  EXPECT_TRUE(FileNames().empty());
   CloseEditor(*editor);
   EXPECT_EQ((std::vector<std::string>{"Door 1", "LNVRL2", "KWVW3"}), FileNames());
 

@@ -67,8 +67,9 @@ void Network::Init() {
   SetButton->SetLabel(u"Set");
   SetButton->OnRelease = release;
   Views::PutImage(*this, {710, 180, 750, 220}, "SetArrow", "BitmapCommonIcons40", 9, kHint);
-  Views::PutText(*this, {755, 177, 1070, 222}, "SetHint", "Set the same as the current controller.",
-                 Resources::FontN22(), kHint, left);
+  auto hint = Views::PutText(*this, {755, 160, 1070, 240}, "SetHint", "Set the same as the current controller.",
+                             Resources::FontN22(), kHint, left);
+  hint->SetWrapText(true);
 
   CountryCaption = label({20, 275, 160, 335}, "Country   :");
   auto country = Core::MakeOutlet<int32_t>(self, "Country", &Network::OnGetCountry, &Network::OnSetCountry);
@@ -81,7 +82,7 @@ void Network::Init() {
   // Address, netmask and gateway: four boxes each, dots between them.
   for (int row = 0; row < 3; row++) {
     int32_t y = kAddrRowY[row];
-    AddrLabels[row] = label({60, y, 255, y + 60}, kAddrLabels[row]);
+    AddrLabels[row] = label({20, y, 258, y + 60}, kAddrLabels[row]);
     for (int k = 0; k < 4; k++) {
       int box = row * 4 + k;
       auto b = Core::Put<Unit::TextBoxRound>(*this, {kBoxX[k], y, kBoxX[k] + 88, y + 60}, "AddrBox");
@@ -175,10 +176,19 @@ uint16_t* Network::HeldNumber(int box) {
 
 void Network::ShowSecurity() {
   CountryCaption->SetString(u"Security : ");
-  const char* labels[4] = {"No security", "WEP", "WPA-PSK,WPA2-PSK", "WPS"};
-  for (int i = 0; i < 4; i++) CountryButtons[i]->SetLabel(labels[i]);
-  CountryButtons[2]->SetBounds({460, 275, 685, 335});
-  CountryButtons[3]->SetBounds({685, 275, 835, 335});
+  // Wider than the country choices, so that the labels are whole.
+  const struct {
+    const char* label;
+    Core::Rect r;
+  } choices[4] = {{"No security", {160, 275, 340, 335}},
+                  {"WEP", {340, 275, 460, 335}},
+                  {"WPA-PSK,WPA2-PSK", {460, 275, 720, 335}},
+                  {"WPS", {720, 275, 870, 335}}};
+  for (int i = 0; i < 4; i++) {
+    CountryButtons[i]->SetLabel(choices[i].label);
+    CountryButtons[i]->LabelView()->SetFont(Resources::FontN22());
+    CountryButtons[i]->SetBounds(choices[i].r);
+  }
 }
 
 void Network::OnSetWifi(int32_t value) {

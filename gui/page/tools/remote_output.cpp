@@ -34,7 +34,7 @@ void RemoteOutput::Init() {
   auto self = SelfAs<RemoteOutput>();
   Views::PutRect(*this, {0, 0, 1090, 760}, "Background", Palette::Panel);
   Views::PutImage(*this, {330, 50, 380, 100}, "HintIcon", "BitmapCommonIcons50", 46, Hex(0x8A8A8A));
-  Views::PutText(*this, {390, 50, 760, 100}, "Hint", "Touch the LED to turn the output on/off.", Resources::FontN22(),
+  Views::PutText(*this, {390, 50, 800, 100}, "Hint", "Touch the LED to turn the output on/off.", Resources::FontN22(),
                  Palette::Ink, Views::AlignHorzLeft | Views::AlignVertCenter);
   PutLine(*this, {545, 160}, {545, 710}, Palette::Grey);
 
@@ -43,11 +43,12 @@ void RemoteOutput::Init() {
     l->SetItemHeight(kRowHeight);
     l->SetItemClass<OutputLabel>();
     l->OnLoadItem = Core::Slot(self, loader);
-    l->SetNoOfItems(8);
     return l;
   };
   LeftList = column({20, 160, 430, 710}, &RemoteOutput::OnLoadLeft);
   RightList = column({660, 160, 1070, 710}, &RemoteOutput::OnLoadRight);
+  LeftList->SetNoOfItems(8);
+  RightList->SetNoOfItems(8);
 
   for (int i = 0; i < kOutputs; i++) {
     Leds[i] = Views::PutImage(*this, LedRect(i), "Led", "BitmapLed60", kDark);

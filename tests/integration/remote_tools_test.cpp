@@ -9,7 +9,6 @@
 #include "native/io.h"
 #include "native/setting.h"
 #include "tests/integration/tools_gui_env.hpp"
-#include "tests/support/standin.hpp"
 
 namespace {
 
@@ -23,12 +22,7 @@ class RemoteTools : public tools_env::ToolsGui {
     AddTool("K1", 2);
     StartAll();
     ASSERT_NO_FATAL_FAILURE(DiscoverAndRegisterAll());
-    root = test::UseTestRoot(dir.path());
-    for (uint32_t n : gpio_out_no) {
-      std::string d = Gpio(n);
-      g_mkdir_with_parents(d.c_str(), 0755);
-      test::WriteFile(d + "/value", "0\n");
-    }
+    MakeOutputFiles();
     StartGui();
     Application::Device()->OnSetCurrTdx(0);
     auto make = Page::HomeScreens()[Page::Home::Remote];
@@ -38,8 +32,6 @@ class RemoteTools : public tools_env::ToolsGui {
     app->PresentDialog(remote);
     driver->RunUntilIdle();
   }
-  std::string Gpio(uint32_t n) { return root + "/sys/class/gpio/gpio" + std::to_string(n); }
-  std::string Output(int port) { return test::ReadFile(Gpio(gpio_out_no[port]) + "/value"); }
   uint16_t Reg(int addr) { return sim.Reg(1, addr); }
   // Writes the tool received to addr, in order.
   std::vector<uint16_t> Writes(int addr) {
@@ -48,10 +40,13 @@ class RemoteTools : public tools_env::ToolsGui {
       if (a.fn == 6 && a.addr == addr) out.push_back(a.value);
     return out;
   }
+  void TearDown() override {
+    remote.reset();
+    ToolsGui::TearDown();
+  }
   void TapTab(Remote::Tab t) { Tap(*remote->Tabs[t]); }
   std::string RunLabel() { return Core::TextOf(*remote->ToolPage->RunButton->Caption); }
 
-  std::string root;
   Core::Ref<Remote> remote;
   int closed = 0;
 };
@@ -200,24 +195,24 @@ TEST_F(RemoteTools, OutputsSwitchIntoTheirValueFilesAndBackHomeSwitchesThemOff) 
   driver->Release(led0);
   driver->RunFor(400);
   EXPECT_FALSE(out->PressMarker->Visible());
-  EXPECT_EQ("1\n", Output(0));
+  EXPECT_EQ(1, Out(0));
   EXPECT_EQ(Page::RemoteOutput::kLit, out->Leds[0]->GetFrameNumber());
   Tap(*out->Leds[11]);
-  EXPECT_EQ("1\n", Output(11));
+  EXPECT_EQ(1, Out(11));
   Tap(*out->Leds[0]);
-  EXPECT_EQ("0\n", Output(0));
+  EXPECT_EQ(0, Out(0));
   EXPECT_EQ(Page::RemoteOutput::kDark, out->Leds[0]->GetFrameNumber());
   Tap(*out->Leds[0]);
   Tap(*out->Leds[15]);
-  EXPECT_EQ("1\n", Output(0));
-  EXPECT_EQ("1\n", Output(15));
+  EXPECT_EQ(1, Out(0));
+  EXPECT_EQ(1, Out(15));
 
   // The outputs keep their levels on the Tool tab; Back Home switches all off
   // and locks the tool.
   TapTab(Remote::Tool);
-  EXPECT_EQ("1\n", Output(11));
+  EXPECT_EQ(1, Out(11));
   TapTab(Remote::BackHome);
-  for (int p = 0; p < 16; p++) EXPECT_EQ("0\n", Output(p)) << p;
+  for (int p = 0; p < 16; p++) EXPECT_EQ(0, Out(p)) << p;
   EXPECT_EQ(1, Reg(4001));
   EXPECT_EQ(1, closed);
 }

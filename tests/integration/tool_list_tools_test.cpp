@@ -18,6 +18,10 @@ using Page::EditToolList;
 
 class ToolListTools : public tools_env::ToolsGui {
  protected:
+  void TearDown() override {
+    box.reset();
+    ToolsGui::TearDown();
+  }
   // The editor through the top-down tool box, as an administrator opens it.
   Core::Ref<EditToolList> OpenEditor() {
     Application::Device()->AccessLevel = 1;

@@ -35,16 +35,13 @@ void PutListHead(Core::Group& page, Core::Rect panel, Graphics::Color bar, std::
   }
 }
 
+// A bordered button with its icon above its label.
 Core::Ref<Unit::ButtonRect> PutSquareButton(Core::Group& page, Core::Rect r, const char* label, int frame,
                                             Graphics::Color tint, const Core::Slot& slot) {
-  auto b = Core::Put<Unit::ButtonRect>(page, r, label);
+  auto b = PutBarButton(page, r, label, "BitmapCommonIcons60", frame, tint, slot);
+  b->OnSetButtonBorder(true);
   b->IconAbove = true;
-  b->OnSetBitmap(Resources::GetBitmap("BitmapCommonIcons60"));
-  b->OnSetFrameNo(frame);
-  b->OnSetIconColor(tint);
-  b->OnSetLabel(Core::S(label));
   b->UpdateLayout(r.Size());
-  b->OnRelease = slot;
   return b;
 }
 

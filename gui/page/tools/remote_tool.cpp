@@ -52,14 +52,8 @@ void RemoteTool::Init() {
 
   const Core::Slot release(self, &RemoteTool::TouchOnRelease);
   auto button = [&](Core::Rect r, const char* label, const char* bitmap, int frame, Graphics::Color tint) {
-    auto b = Core::Put<Unit::ButtonRect>(*this, r, label);
-    b->OnSetBgColor(Palette::TileGrey);
-    b->OnSetBitmap(Resources::GetBitmap(bitmap));
-    b->OnSetFrameNo(frame);
-    b->OnSetIconColor(tint);
-    b->OnSetLabel(Core::S(label));
-    b->UpdateLayout(r.Size());
-    b->OnRelease = release;
+    auto b = PutBarButton(*this, r, label, bitmap, frame, tint, release);
+    b->OnSetButtonBorder(true);
     return b;
   };
   InitButton = button({20, 350, 330, 410}, "Tool initialize", "BitmapCommonIcons50", 17, Hex(0xFA6800));

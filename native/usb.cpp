@@ -210,6 +210,15 @@ int tty_xmit_netinfo(void) {
   return 0;
 }
 
+int tty_write_register(int reg, uint16_t value) {
+  if (!mBusRtuCtx) return 1;
+  if (modbus_write_register(mBusRtuCtx, reg, value) == -1) {
+    LOG_ERR("write of register %d failed : %s", reg, modbus_strerror(errno));
+    return -1;
+  }
+  return 0;
+}
+
 int usb_search_vpid(uint16_t vendor, uint16_t product) {
   if (!usbReady) return 0;
   libusb_device** list = nullptr;

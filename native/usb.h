@@ -44,6 +44,9 @@ int tty_hotplug_cb(libusb_context* ctx, libusb_device* dev, libusb_hotplug_event
 
 // Writes tty_netinfo back to the tool; 0 (also without a tool), -1 when a write failed.
 int tty_xmit_netinfo(void);
+// Writes one register of the tool on the set-up link: 0, 1 when no tool is
+// attached, -1 when the write failed.
+int tty_write_register(int reg, uint16_t value);
 int is_wifi_dongle_connected(void);
 // 1 when a device with these ids is on the bus, else 0.
 int usb_search_vpid(uint16_t vendor, uint16_t product);

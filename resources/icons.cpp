@@ -425,7 +425,7 @@ const Change kChanges[] = {
     {30, 8, {G::Plus, "plus"}},
     {40, 26, {G::Trash, "delete"}},
     {40, 27, {G::File, "file"}},
-    {40, 42, {G::Screwdriver, "fixed grey tool of registered-tool rows"}},
+    {40, 42, {G::Rename, "edit icon of registered-tool rows"}},
     {60, 9, {G::Register, "Register"}},
     {60, 10, {G::Release, "Release"}},
 };

@@ -6,6 +6,8 @@
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/status_bar.hpp"
 #include "gui/page/operation/top_down_box.hpp"
+#include "gui/page/tools/edit_tool_list.hpp"
+#include "gui/page/tools/network.hpp"
 #include "gui/unit/custom_effects.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/resources/font.hpp"
@@ -81,6 +83,11 @@ void Application::DrvsUpdateTimerProc(Core::Object*) {
 Core::Ref<Core::Group> Application::CreateTopDownBox() {
   auto box = Core::New<Page::TopDownBox>();
   box->OnClose = Core::Slot(SelfAs<Application>(), &Application::OnTop);
+  box->MakeEditToolList = [](const Core::Slot& onClose) -> Core::Ref<Core::Group> {
+    auto page = Core::New<Page::EditToolList>();
+    page->OnClose = onClose;
+    return page;
+  };
   return box;
 }
 
@@ -101,8 +108,19 @@ void Application::OnTop(Core::Object*) {
 
 // ---- tool network pop-up ------------------------------------------------------
 
-Application::NetConfigPopup Application::CreateNetConfig(int32_t) { return {}; }
-void Application::NetConfigCopyToNative(Core::Group*) {}
+Application::NetConfigPopup Application::CreateNetConfig(int32_t mode) {
+  auto page = Core::New<Page::Network>();
+  page->Backdrop = Core::New<Unit::Scrim>();
+  if (mode == Page::Network::kSecurityMode) page->ShowSecurity();
+  Core::Slot handler(SelfAs<Application>(), &Application::NetConfigHandler);
+  page->SaveButton->OnRelease = handler;
+  page->CloseButton->OnRelease = handler;
+  return {page, page->Backdrop, page->SaveButton};
+}
+
+void Application::NetConfigCopyToNative(Core::Group* page) {
+  if (auto network = dynamic_cast<Page::Network*>(page)) network->CopyToNative();
+}
 
 void Application::onTTY(Core::Object*) {
   auto data = std::dynamic_pointer_cast<Unit::TtyEventData>(TtyEventHandler->Context);

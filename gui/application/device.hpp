@@ -220,6 +220,25 @@ class DeviceClass : public Core::Object, public EwDevice {
   void OnSetTriggerEventEnableResCnt(int32_t count);
   // ---- end of tool register access -------------------------------------------
 
+  // ---- Tool list, set-up link and manual outputs (device_toolreg.cpp) -------
+  // A discovered tool as the available list shows it (ReportedName,
+  // ModelType, ModelNumber), copied under its table's mutex; null for a bad index.
+  Core::Ref<Unit::RegToolInfo> GetDiscoToolInfo(int32_t index);
+  // Registers discovered tool index / releases registered tool tdx: 0, or -1
+  // when the device layer no longer holds that index.
+  int32_t MoveToolDiscoToReg(int32_t index);
+  int32_t MoveToolRegToDisco(int32_t tdx);
+  // The tool on the USB set-up link: one register, or a text of at most 32
+  // characters as 16 registers (two characters each, the first in the high
+  // byte); 0, 1 when no tool is attached, -1 when a write failed.
+  int32_t TtyWriteReg(int32_t address, int32_t value);
+  int32_t TtyWriteText(int32_t address, const String& text);
+  // Sends the link record (tty_netinfo) to the tool; 0, or -1.
+  int32_t TtyXmitNetInfo();
+  // The level last written to output no (0..15), 0 for another number.
+  int32_t GetGpioOutVal(int32_t no);
+  // ---- end of tool list, set-up link and manual outputs ----------------------
+
   // ---- Screen state ---------------------------------------------------------
   // Default, OK and NG circle colours last chosen in the screw-position tuner.
   Unit::Color ScrewColor1 = Unit::RGBA(255, 255, 0);

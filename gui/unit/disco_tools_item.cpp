@@ -7,11 +7,12 @@ namespace Unit {
 
 void DiscoToolsItem::Init() {
   MakeColumns(3);
-  SetBounds({0, 0, 600, 60});
+  SetBounds({0, 0, 430, 60});
 }
 
 void DiscoToolsItem::UpdateLayout(Core::Point size) {
-  PlaceColumns(size, {0, int32_t(0.15 * size.x), int32_t(0.65 * size.x), size.x});
+  // No 0..50, serial 50..280, model 280..430.
+  PlaceColumns(size, {0, 50, 280, size.x});
 }
 
 void DiscoToolsItem::UpdateViewState(uint32_t state) {

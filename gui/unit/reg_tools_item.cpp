@@ -1,8 +1,8 @@
 #include "gui/unit/reg_tools_item.hpp"
 
+#include "gui/unit/tool_text.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
-#include "gui/unit/tool_text.hpp"
 
 namespace Unit {
 
@@ -10,16 +10,16 @@ using Graphics::Hex;
 
 void RegToolsItem::Init() {
   MakeColumns(4);
-  Icon = Views::PutImage(*this, {10, 10, 50, 50}, "Icon", "BitmapCommonIcons40", 42, Palette::Grey);
+  Texts[1]->SetAlignment(Views::AlignHorzLeft | Views::AlignVertCenter);
+  Icon = Views::PutImage(*this, {305, 10, 345, 50}, "Icon", "BitmapCommonIcons40", 42, Palette::Grey);
   SetBounds({0, 0, 600, 60});
 }
 
 void RegToolsItem::UpdateLayout(Core::Point size) {
-  // Right of the icon: number, name, serial, model.
-  static const double parts[5] = {0, 0.12, 0.50, 0.78, 1.0};
-  std::vector<int32_t> x;
-  for (double p : parts) x.push_back(60 + int32_t(p * (size.x - 60)));
-  PlaceColumns(size, x);
+  // No 0..50, name 60..300 with the edit icon 300..350, serial 350..500, model 500..600.
+  PlaceColumns(size, {0, 50, 350, 500, size.x});
+  Texts[1]->SetBounds({60, 0, 300, size.y});
+  Icon->SetBounds({305, size.y / 2 - 20, 345, size.y / 2 + 20});
 }
 
 void RegToolsItem::UpdateViewState(uint32_t state) {

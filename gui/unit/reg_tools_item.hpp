@@ -1,5 +1,5 @@
-// Row of the registered-tool list of the tool-list screen: number, name,
-// serial and model beside a fixed grey tool icon.
+// Row of the registered-tool list of the tool-list screen: number, name with
+// its edit icon, serial and model.
 #pragma once
 
 #include "gui/unit/tool_row.hpp"
@@ -13,6 +13,7 @@ class RegToolsItem : public ToolRow {
   void UpdateViewState(uint32_t state) override;
   void Show(int32_t index, const RegToolInfo& tool);
 
+  // The grey edit icon at the right end of the name cell.
   Core::Ref<Views::Image> Icon;
 };
 

@@ -48,6 +48,12 @@ class TestRoot : public Application::Application {
   }
 };
 
+// A root of a program without the network page.
+class NoNetworkRoot : public Application::Application {
+ protected:
+  NetConfigPopup CreateNetConfig(int32_t) override { return {}; }
+};
+
 class RootObject : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -239,7 +245,7 @@ TEST_F(RootObject, DownwardWipeOnTheTopStripOpensOneModalTopDownBox) {
 }
 
 TEST_F(RootObject, WithoutTheNetworkPageNothingOpensOnTheLink) {
-  auto bare = MakeRoot();
+  auto bare = MakeRoot<NoNetworkRoot>();
   bare->OpenNetConfig(1);
   EXPECT_EQ(bare->NetConfigPage(), nullptr);
   EXPECT_TRUE(Popups(bare).empty());

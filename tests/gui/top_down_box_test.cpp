@@ -182,6 +182,7 @@ TEST_F(TopDownBoxTest, AdministratorOpensTheEditorAndItsCloseSavesTheToolList) {
   EXPECT_TRUE(Row(*box, 0)->BackupIcon->Visible());
 
   // Without the editor screen: "Not available.".
+  box->MakeEditToolList = nullptr;
   driver->Tap(Core::TestDriver::CenterOf(*box->EditArea));
   driver->RunUntilIdle();
   ASSERT_TRUE(box->ErrorPopup);

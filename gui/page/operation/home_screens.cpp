@@ -7,6 +7,7 @@
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/page/operation/operation_without_job.hpp"
 #include "gui/page/system/system.hpp"
+#include "gui/page/tools/remote.hpp"
 #include "gui/unit/browser.hpp"
 
 namespace Page {
@@ -54,6 +55,11 @@ std::array<Home::Maker, Home::kScreens> HomeScreens() {
     auto page = Core::New<Page::OperationWithoutJob>();
     page->OnDismiss = onDismiss;
     page->MakeParameters = parameters;
+    return page;
+  };
+  makers[Home::Remote] = [](const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
+    auto page = Core::New<Page::Remote>();
+    page->OnClose = onDismiss;
     return page;
   };
   makers[Home::Browser] = MakeFileManager;

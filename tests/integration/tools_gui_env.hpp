@@ -1,0 +1,32 @@
+// The root object on the virtual clock over toolsim tools (gui_tools_env),
+// with the sounds it plays recorded and the native events drained after each tap.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "tests/integration/gui_tools_env.hpp"
+
+namespace tools_env {
+
+class ToolsGui : public GuiToolsEnv {
+ protected:
+  void StartGui() {
+    StartAppWithDriver();
+    PlayedSounds().clear();
+    Application::Device()->nativeServices.sound = [](int n) { PlayedSounds().push_back(n); };
+    driver->RunUntilIdle();
+  }
+  void Tap(const Core::View& v) {
+    test::TouchView(*driver, v);
+    GuiPass();
+  }
+  // Sounds played by number: 0 OK, 1 NG, 2 etc, 3 tap.
+  static std::vector<int>& PlayedSounds() {
+    static std::vector<int> played;
+    return played;
+  }
+  int Sounds(int n) const { return (int)std::count(PlayedSounds().begin(), PlayedSounds().end(), n); }
+};
+
+}  // namespace tools_env

@@ -31,6 +31,7 @@ void MultiseqCmd::Init() {
     auto b = Core::Put<WidgetSet::RadioButton>(*this, {xs[c % 3][0], y, xs[c % 3][1], y + 50}, "Command");
     b->SetAppearance(Core::Auto<OrangeWidgets::RadioButton35>());
     b->SetLabel(Core::String(Labels()[size_t(c)]));
+    b->LabelView()->SetWrapText(true);  // "Loosening (0.1 turn)" takes two lines
     b->SetSelector(c);
     b->SetOutlet(outlet);
     b->OnActivate = Core::Slot(self, &MultiseqCmd::OnRelease);

@@ -13,6 +13,8 @@ void ParamEditor::Init() {
   SetBounds({0, 0, kWidth, kHeight});
   Caption = Views::PutText(*this, {10, 0, 250, kHeight}, "Caption", "Parameter name", Resources::FontN25(), kCaption,
                            Views::AlignHorzLeft | Views::AlignVertCenter);
+  // A long name that the row does not break itself wraps rather than being cut.
+  Caption->SetWrapText(true);
 }
 
 void ParamEditor::SetCaption(const Core::String& text) { Caption->SetString(text); }

@@ -8,6 +8,10 @@ namespace Unit {
 
 void ParamWrapper::Init() { SetBounds({0, 0, ParamEditor::kWidth, ParamEditor::kHeight}); }
 
+void ParamWrapper::UpdateLayout(Core::Point size) {
+  if (Editor) Editor->SetBounds({0, 0, size.x, size.y});
+}
+
 void ParamWrapper::OnSetClassType(Form form) {
   ClassType = form;
   if (Editor) Remove(Editor);

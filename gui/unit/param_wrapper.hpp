@@ -14,6 +14,7 @@ class ParamWrapper : public Core::Group {
   using Form = Application::DeviceClass::ParamForm;
 
   void Init() override;
+  void UpdateLayout(Core::Point size) override;
 
   void OnSetClassType(Form form);
   void OnSetTitle(const Core::String& title);

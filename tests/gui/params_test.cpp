@@ -227,7 +227,7 @@ TEST_F(Params, PresetBarAnnouncesEveryTap) {
   EXPECT_EQ(bar->Labels[6]->Bounds(), bar->Highlight->Bounds());
   bar->OnSetNo(0);
   EXPECT_EQ(bar->Labels[6]->Bounds(), bar->Highlight->Bounds()) << "0 leaves the highlight";
-  EXPECT_EQ(3, CountSound(3));
+  EXPECT_EQ(2, CountSound(3)) << "a tap plays the tap sound; the owner's setting does not";
 }
 
 TEST_F(Params, WithoutAToolTheScreenOffersBackOnly) {
@@ -243,6 +243,7 @@ TEST_F(Params, WithoutAToolTheScreenOffersBackOnly) {
   // A keyword that names no page shows none.
   page->OnSetLeftTabOutlet(u"nothing");
   EXPECT_FALSE(page->Placeholder->Visible());
+  driver->Pass();  // the menu made again for the tool set at the start
   Tap(*page->Menu->Held->Touches[0]);
   EXPECT_EQ(1, closed);
 

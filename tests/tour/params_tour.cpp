@@ -13,6 +13,7 @@
 #include "native/tools.h"
 #include "native/xml.h"
 #include "sim/toolsim/toolsim.hpp"
+#include "tests/support/entry.hpp"
 #include "tests/tour/tour.hpp"
 
 namespace {
@@ -84,11 +85,12 @@ struct Tool {
           auto form = dev->XmapGet_ParamGroupItem_Form(type, g, i);
           if (g == 10) Param(a, c ? 0 : seq[i % 8], 0, 0);
           else if (g == 11) Param(a, c ? 0 : steps[i % 6], 0, 0);
-          else if (g == 4) Param(a, 2, 0, 4);  // the mode: prevailing control
           else if (form == Form::ParamFormSwitch) Param(a, uint16_t(i % 2), 0, 1);
           else if (form == Form::ParamFormLvbar) Param(a, uint16_t(50 + i * 37 % 400), 0, 1000);
           else if (form == Form::ParamFormListbox) Param(a, uint16_t(dev->XmapGet_ParamGroupItem_List(type, g, i)->Kind == 4 ? 5 : 1), 0, 0);
         }
+    // The advanced mode: prevailing control.
+    for (int c = 0; c < 2; c++) Param(dev->XmapGet_ParamGroupItem_Addr(type, 4, 0, c), 2, 0, 4);
     for (int i = 0; i < dev->XmapGet_ParamGroup_NoItems(type, 12); i++) {
       auto form = dev->XmapGet_ParamGroupItem_Form(type, 12, i);
       int n = dev->XmapGet_ParamGroupItem_NoAddrs(type, 12, i);
@@ -96,7 +98,7 @@ struct Tool {
         int a = dev->XmapGet_ParamGroupItem_Addr(type, 12, i, k);
         if (form == Form::ParamFormIpv4) sim->SetReg(1, a, uint16_t(k == 0 ? 192 : k == 1 ? 168 : k == 2 ? 10 : 20 + i));
         if (form == Form::ParamFormText)
-          sim->SetReg(1, a, uint16_t(i % 2 ? 0 : (k * 2 < 16 ? text[k * 2] << 8 | text[k * 2 + 1] : 0)));
+          sim->SetReg(1, a, uint16_t(i % 2 ? (k * 2 < 16 ? text[k * 2] << 8 | text[k * 2 + 1] : 0) : 0));
       }
     }
   }
@@ -109,7 +111,11 @@ Core::Ref<Page::Parameters> Screen(Stage& s, uint8_t type, const char* keyword =
   dev->OnSetCurrTdx(0);
   auto page = Core::New<Page::Parameters>();
   s.root->PresentDialog(page);
-  if (keyword) page->OnSetLeftTabOutlet(Core::S(keyword));
+  s.driver.Pass();  // the change of tool reaches the screen first
+  // The tab released as the operator does (the highlight follows the press).
+  auto menu = page->Menu->Held;
+  for (size_t i = 0; keyword && i < menu->Touches.size(); i++)
+    if (std::string(menu->Tabs()[i].keyword) == keyword) test::TouchView(s.driver, *menu->Touches[i]);
   s.driver.Pass();
   s.close = [tool]() mutable {
     Application::Device()->OnSetCurrTdx(-1);

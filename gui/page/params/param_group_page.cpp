@@ -91,7 +91,6 @@ void ParamGroupPage::OnLoadRight(Core::Object*) {
 
 void ParamGroupPage::LoadCommon(Unit::ParamWrapper& row, int32_t item) {
   auto dev = Application::Device();
-  row.SetBounds({0, 0, Unit::ParamEditor::kWidth, kRowHeight});
   row.OnSetClassType(dev->XmapGet_ParamGroupItem_Form(Type, Group, item));
   row.OnSetTitle(dev->XmapGet_ParamGroupItem_Name(Type, Group, item));
   row.OnSetMbusAddr(dev->XmapGet_ParamGroupItem_Addr(Type, Group, item, Column));

@@ -34,7 +34,6 @@ void ParamIo::Load(Core::VerticalList& list, int32_t item) {
   auto row = std::dynamic_pointer_cast<Unit::ParamListbox>(list.CurrentView);
   if (!row) return;
   int32_t k = list.CurrentItem;
-  row->SetBounds({0, 0, Unit::ParamEditor::kWidth, kRowHeight});
   row->SetCaption(Application::Device()->XmapGet_ParamGroupItem_Name(Type, kGroup, item) + u" " +
                   Core::FromInt(k + 1));
   row->Box->Refresh(Type, kGroup, item, k);

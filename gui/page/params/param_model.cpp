@@ -41,7 +41,6 @@ void ParamModel::OnLoadList(Core::Object*) {
   auto row = std::dynamic_pointer_cast<Unit::ParamModel>(List->CurrentView);
   if (!row) return;
   int32_t item = List->CurrentItem;
-  row->SetBounds({0, 0, 1030, kRowHeight});
   row->Number->SetString(Core::FromInt(item + 1));
   row->Refresh(Type, kGroup, item, Column);
 }

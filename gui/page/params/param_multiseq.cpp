@@ -41,7 +41,6 @@ void ParamMultiseq::OnLoadItem(Core::Object*) {
   auto dev = Application::Device();
   int32_t item = List->CurrentItem;
   auto refresh = Core::Slot(SelfAs<ParamMultiseq>(), &ParamMultiseq::RefreshAction);
-  row->SetBounds({0, 0, 1030, kRowHeight});
   row->StepText->SetString(u"Step." + Core::FromInt(item + 1));
   row->OnSetMbusAddr(dev->XmapGet_ParamGroupItem_Addr(Type, kGroup, item, Column));
   row->ChangeSlot = refresh;

@@ -56,22 +56,14 @@ void Parameters::BindOutlet() {
                                                    &Parameters::OnGetLeftTabOutlet, &Parameters::OnSetLeftTabOutlet));
 }
 
-void Parameters::Setup() {
-  auto dev = Application::Device();
-  int32_t tdx = dev->OnGetCurrTdx();
-  if (tdx == -1) {
-    Menu->OnSetClassType(Unit::ParamMenuWrapper::Menu::None);
-    ShowPage(*Placeholder, true);
-  } else {
-    Menu->OnSetClassType(MenuOf(dev->GetToolType_ByTdx(tdx)));
-    Fastening->Refresh();
-    ShowPage(*Fastening, true);
-  }
-  BindOutlet();
-}
+void Parameters::Setup() { ShowTool(false); }
 
 void Parameters::OnCurrTdxObs(Core::Object*) {
   HideAllSubScreen();
+  ShowTool(true);
+}
+
+void Parameters::ShowTool(bool resetPresets) {
   auto dev = Application::Device();
   int32_t tdx = dev->OnGetCurrTdx();
   if (tdx == -1) {
@@ -79,14 +71,17 @@ void Parameters::OnCurrTdxObs(Core::Object*) {
     ShowPage(*Placeholder, true);
   } else {
     Menu->OnSetClassType(MenuOf(dev->GetToolType_ByTdx(tdx)));
-    // Each setter reloads its page from the new tool.
-    Fastening->Selector->OnSetNo(1);
-    Advanced->Selector->OnSetNo(1);
-    Multiseq->Selector->OnSetAB(1);
-    Model->Selector->OnSetNo(1);
+    if (resetPresets) {
+      // Each setter reloads its page from the new tool.
+      Fastening->Selector->OnSetNo(1);
+      Advanced->Selector->OnSetNo(1);
+      Multiseq->Selector->OnSetAB(1);
+      Model->Selector->OnSetNo(1);
+    }
     Fastening->Refresh();
     ShowPage(*Fastening, true);
   }
+  // The menu is a new one.
   BindOutlet();
 }
 

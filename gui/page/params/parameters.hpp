@@ -47,6 +47,9 @@ class Parameters : public Core::Group {
  private:
   // The first choice of menu and sub-page.
   void Setup();
+  // The menu of the current tool and its fastening page (or the placeholder);
+  // after a change of tool the preset tab bars start again at 1 (A).
+  void ShowTool(bool resetPresets);
   void BindOutlet();
   static void ShowPage(Core::View& page, bool on);
 };

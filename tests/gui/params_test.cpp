@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/page/operation/home.hpp"
 #include "gui/page/params/parameters.hpp"
 #include "gui/unit/param_model.hpp"
 #include "gui/unit/param_multiseq.hpp"
@@ -280,6 +281,19 @@ TEST_F(Params, TextsArePackedTwoCharactersARegister) {
   EXPECT_EQ(Core::String(32, u'x'), text->Box->String);
   Tap(*text->Error->OkButton);
   EXPECT_FALSE(text->Error);
+}
+
+}  // namespace
+
+namespace {
+
+// The home screen's parameter screen takes the barcode tab's results itself.
+TEST_F(Params, TheHomeScreensParameterScreenTakesTheBarcodeResults) {
+  auto makers = Page::HomeScreens();
+  ASSERT_TRUE(makers[Page::Home::Parameters]);
+  auto page = std::dynamic_pointer_cast<Page::Parameters>(makers[Page::Home::Parameters](Core::Slot()));
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(page->Barcode->TakeResults);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "native/common.h"
 #include "native/debug.h"
+#include "native/mbus.h"
 
 namespace {
 
@@ -386,6 +387,29 @@ xmlDocPtr ReadMap(const char* file, std::string& why) {
 }
 }  // namespace
 
+namespace {
+// A parameter at register a keeps its minimum at a + 1000 and its maximum at
+// a + 2000, all of them among the tool's registers.
+constexpr int32_t kMaxParamRegister = MBUS_REG_COUNT - 1 - 2000;
+
+// False (with the reason logged) when an item names a register the tool does
+// not have; 0 and negative entries stand for no register.
+bool AddressesInRange(const Xmap_t* map, const char* file) {
+  for (int g = 0; g < XMAP_GROUPS; g++)
+    for (int i = 0; i < map->groups[g].count; i++) {
+      const ParamMapItem* it = map->groups[g].items[i];
+      for (int k = 0; k < it->noAddrs; k++)
+        if (it->addrs[k] > kMaxParamRegister) {
+          LOG_ERR("%s : item \"%s\" of %s names register %d, beyond the tool's parameter registers (1 to %d); map refused",
+                  file, it->name ? it->name : "", kGroups[g].attr ? kGroups[g].attr : kGroups[g].element,
+                  it->addrs[k], kMaxParamRegister);
+          return false;
+        }
+    }
+  return true;
+}
+}  // namespace
+
 int xml_ParseFile(const char* file, int type) {
   if (!file || type < 0 || type >= XMAP_TYPES) {
     LOG_ERR("invalid map file or slot (%s, %d)", file ? file : "(null)", type);
@@ -410,8 +434,12 @@ int xml_ParseFile(const char* file, int type) {
     else if (Is(n, "Parameter")) ParseParameter(n, map);
     else if (Is(n, "Error")) ParseErrors(n, map);
   }
-  for (int g = 0; g < XMAP_GROUPS; g++) extract_address_space(&map->groups[g], kGroups[g].merged);
   xmlFreeDoc(doc);
+  if (!AddressesInRange(map, file)) {
+    xmap_ClearAll(type);
+    return -1;
+  }
+  for (int g = 0; g < XMAP_GROUPS; g++) extract_address_space(&map->groups[g], kGroups[g].merged);
   return 0;
 }
 

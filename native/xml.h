@@ -85,7 +85,8 @@ struct Xmap_t {
 int xml_ParseAll(void);
 int xml_IsParsingDone(void);
 // Parses one file into slot type (cleared first). Returns 0, or -1 when the file
-// cannot be read or parsed, or has no root element (the slot then stays empty).
+// cannot be read or parsed, has no root element, or an item names a register
+// beyond the tool's parameter registers (the slot then stays empty).
 int xml_ParseFile(const char* file, int type);
 // The model word of a candidate map file (Meta model), g_malloc'd into *model
 // (untouched when the file has none). Returns 0, or -1 for a null argument, a

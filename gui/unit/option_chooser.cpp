@@ -36,7 +36,7 @@ void OptionChooser::LoadOptions(int32_t maxRows, int32_t extraBelow) {
   int32_t top = kCentreY - (h + extraBelow) / 2;
   Core::Rect list{kListX, top, kListX + kListW, top + h};
   List->SetBounds(list);
-  Panel->SetBounds({list.x1 - 20, list.y1 - 20, list.x2 + 20, list.y2 + extraBelow + 20});
+  Panel->SetBounds({list.x1 - 10, list.y1 - 10, list.x2 + 10, list.y2 + extraBelow + 10});
   Slide->SetBounds(list);
   Rows->SetBounds(list);
   // A vertical wipe on the rows goes to the scrolling.

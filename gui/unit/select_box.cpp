@@ -9,6 +9,8 @@ void SelectBox::Refresh() {
   SelectedRow = -1;
   if (AddrIndex >= 0 && AddrIndex < ItemList->NoAddrs) {
     int32_t v = Application::Device()->MbusGetData(ItemList->Addrs[AddrIndex]);
+    // The model-step kind list keeps its choice in bits 12 to 15.
+    if (ItemList->Kind == kKindModel) v >>= 12;
     if (v < NoOptions) SelectedRow = v;
   }
   List->SetSelectedItem(SelectedRow);

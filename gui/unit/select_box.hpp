@@ -22,6 +22,7 @@ class SelectBox : public OptionChooser {
   int32_t SelectedRow = -1;
 
   static constexpr int32_t kMaxRows = 14;
+  static constexpr int32_t kKindModel = 6;
 };
 
 }  // namespace Unit

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "gui/page/operation/operation_without_job.hpp"
+#include "gui/page/params/parameters.hpp"
 #include "native/operation.h"
 #include "sim/toolsim/toolsim.hpp"
 #include "tests/gui/screens_fixture.hpp"
@@ -168,7 +169,7 @@ TEST_F(OperationWithoutJobTest, TheHistorySlidesInOnAnUpwardWipeAndOutOnADownwar
   EXPECT_EQ(taps + 2, Sounds(3));
 }
 
-TEST_F(OperationWithoutJobTest, ParametersButtonOnlyWithItsSettingAndNotAvailableYet) {
+TEST_F(OperationWithoutJobTest, ParametersButtonOnlyWithItsSettingOpensTheParameterScreen) {
   AddTools(1);
   Open();
   EXPECT_FALSE(screen->ParamArea->Enabled());
@@ -183,17 +184,19 @@ TEST_F(OperationWithoutJobTest, ParametersButtonOnlyWithItsSettingAndNotAvailabl
   screen = std::dynamic_pointer_cast<OperationWithoutJob>(home->OpenScreen(Home::OperationWithoutJob));
   ASSERT_TRUE(screen);
   EXPECT_TRUE(screen->ParamIcon->Visible());
-  int etc = Sounds(2);
+  // The parameter screen over the operation screen, its barcode tab leaving
+  // the results to the operation screen; "Back" returns to it.
   Touch(*screen->ParamArea);
   driver->RunUntilIdle();
-  ASSERT_TRUE(screen->Dialog1);
-  EXPECT_EQ("Error", Core::TextOf(*screen->Dialog1->Title));
-  EXPECT_EQ("Not available.", Core::TextOf(*screen->Dialog1->Message));
-  EXPECT_EQ(etc + 1, Sounds(2));
-  EXPECT_EQ(screen->Dialog1, app->ModalGroup());
-  Touch(*screen->Dialog1->OkButton);
-  EXPECT_FALSE(screen->Dialog1);
-  EXPECT_FALSE(app->ModalGroup());
+  auto params = std::dynamic_pointer_cast<Page::Parameters>(screen->Parameter);
+  ASSERT_TRUE(params);
+  EXPECT_FALSE(params->Barcode->TakeResults);
+  EXPECT_FALSE(screen->BackArea->Enabled());
+  Touch(*params->Menu->Held->Touches[0]);
+  driver->RunUntilIdle();
+  EXPECT_FALSE(screen->Parameter);
+  EXPECT_TRUE(screen->BackArea->Enabled());
+  EXPECT_TRUE(screen->ParamArea->Enabled());
 }
 
 TEST_F(OperationWithoutJobTest, ATrayToolThatIsNotRegisteredIsReported100msAfterEntry) {

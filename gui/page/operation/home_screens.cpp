@@ -6,6 +6,7 @@
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/page/operation/operation_without_job.hpp"
+#include "gui/page/params/parameters.hpp"
 #include "gui/page/system/system.hpp"
 #include "gui/page/tools/remote.hpp"
 #include "gui/unit/browser.hpp"
@@ -49,6 +50,18 @@ std::array<Home::Maker, Home::kScreens> HomeScreens() {
     page->OnBack = onDismiss;
     return page;
   };
+  // The parameter screen: the one the without-job screen opens (captured
+  // below) leaves the fastening results to that screen; the home screen's own
+  // is set after it.
+  auto parameters = [](bool takeResults) {
+    return [takeResults](const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
+      auto page = Core::New<Page::Parameters>();
+      page->OnClose = onDismiss;
+      page->Barcode->TakeResults = takeResults;
+      return page;
+    };
+  };
+  makers[Home::Parameters] = parameters(false);
   // The without-job screen opens the parameter container itself.
   makers[Home::OperationWithoutJob] = [parameters = makers[Home::Parameters]](
                                           const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
@@ -57,6 +70,7 @@ std::array<Home::Maker, Home::kScreens> HomeScreens() {
     page->MakeParameters = parameters;
     return page;
   };
+  makers[Home::Parameters] = parameters(true);
   makers[Home::Remote] = [](const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
     auto page = Core::New<Page::Remote>();
     page->OnClose = onDismiss;

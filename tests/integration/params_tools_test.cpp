@@ -1,0 +1,353 @@
+// The parameter screen on a toolsim tool of each model family, over the real
+// device layer on loopback: one item of each kind changed through the screen
+// and checked in the tool's registers, presets switched, the model steps and
+// multi-sequence commands edited, a map whose text and IPv4 items list too few
+// registers, and a tool that goes away while a page is open.
+#include <functional>
+
+#include "gui/application/device.hpp"
+#include "gui/page/params/parameters.hpp"
+#include "gui/unit/param_ipv4.hpp"
+#include "gui/unit/param_text.hpp"
+#include "kit/core/examine.hpp"
+#include "kit/testing/driver.hpp"
+#include "native/setting.h"
+#include "native/xml.h"
+#include "resources/bitmaps.hpp"
+#include "tests/integration/tools_env.hpp"
+#include "tests/support/entry.hpp"
+
+namespace {
+
+using Form = Application::DeviceClass::ParamForm;
+
+class ParamsTools : public tools_env::ToolsEnv {
+ protected:
+  void TearDown() override {
+    Application::Device()->OnSetCurrTdx(-1);
+    screen.reset();
+    driver.reset();
+    EwDriver_Deinitialize();
+    Core::ResetRuntime();
+    Core::Clock::UseVirtual(false);
+    for (int t = 0; t < XMAP_TYPES; t++) xmap_ClearAll(t);
+  }
+  // The installed maps (or the given ones) in the working folder.
+  static void InstallMaps(const std::vector<std::pair<std::string, std::string>>& own = {}) {
+    g_mkdir_with_parents("xmap", 0755);
+    for (const char* f : {"LN", "KJ", "KJV", "LNV", "KWV", "LNV+"})
+      test::WriteFile(std::string("xmap/") + f + ".xml",
+                      test::ReadFile(std::string(QTD_SOURCE_DIR) + "/data/xmap/" + f + ".xml"));
+    for (auto& [name, text] : own) test::WriteFile("xmap/" + name, text);
+  }
+  // One tool of this model type, registered and connected, and the device
+  // object with it current; the screen is opened by Open().
+  void Start(uint8_t type) {
+    setting = dft_setting;
+    AddTool("P1", type);
+    StartAll();
+    DiscoverAndRegisterAll();
+    EwDriver_Deinitialize();
+    Application::InstallDeviceHooks();
+    EwDriver_AttachDevice();
+    auto dev = Application::Device();
+    dev->nativeServices.sound = [](int) {};
+    dev->OnSetBackupManager(false);
+    ProgramBitmaps::Register();
+    driver = std::make_unique<Core::TestDriver>();
+    dev->OnSetCurrTdx(0);
+    driver->Pass();
+    if (!dev->XmlIsParsingDone()) dev->XmlParsingAll();
+  }
+  void Open() {
+    screen = Core::New<Page::Parameters>();
+    closed = 0;
+    screen->OnClose = Core::Slot::Function([this](Core::Object*) { closed++; });
+    driver->root()->Add(screen);
+    driver->Pass();
+  }
+  void Tap(const Core::View& v) { test::TouchView(*driver, v); }
+  // Releases the menu tab of this keyword.
+  void Tab(const char* keyword) {
+    auto menu = screen->Menu->Held;
+    for (size_t i = 0; i < menu->Touches.size(); i++)
+      if (std::string(menu->Tabs()[i].keyword) == keyword) {
+        Tap(*menu->Touches[i]);
+        return;
+      }
+    ADD_FAILURE() << "no tab " << keyword;
+  }
+  // The first item of group g with this form (and list kind), -1 when none.
+  int Find(int g, Form form, int listKind = -1) {
+    auto dev = Application::Device();
+    for (int i = 0; i < dev->XmapGet_ParamGroup_NoItems(type, g); i++)
+      if (dev->XmapGet_ParamGroupItem_Form(type, g, i) == form &&
+          (listKind < 0 || dev->XmapGet_ParamGroupItem_List(type, g, i)->Kind == listKind))
+        return i;
+    return -1;
+  }
+  int Addr(int g, int item, int column = 0) {
+    return Application::Device()->XmapGet_ParamGroupItem_Addr(type, g, item, column);
+  }
+  // The row of an item on a two-list page, scrolled into view.
+  Core::Ref<Unit::ParamWrapper> Row(Page::ParamGroupPage& page, int item) {
+    bool left = item < page.LeftRows;
+    auto list = left ? page.LeftList : page.RightList;
+    int k = left ? item : item - page.LeftRows;
+    list->EnsureItemVisible(k);
+    driver->Pass();
+    return std::dynamic_pointer_cast<Unit::ParamWrapper>(list->ViewForItem(k));
+  }
+  template <class T>
+  Core::Ref<T> Dialog() {
+    for (auto& d : driver->root()->Dialogs())
+      if (auto t = std::dynamic_pointer_cast<T>(d)) return t;
+    return nullptr;
+  }
+  // A parameter with its limits in the tool.
+  void SetRegs(int addr, uint16_t value, uint16_t min, uint16_t max) {
+    sim.SetReg(1, addr, value);
+    sim.SetReg(1, addr + 1000, min);
+    sim.SetReg(1, addr + 2000, max);
+  }
+  bool Wrote(int addr) {
+    for (auto& a : sim.Accesses(1))
+      if (a.fn == 6 && a.addr == addr) return true;
+    return false;
+  }
+
+  uint8_t type = 1;
+  int closed = 0;
+  std::unique_ptr<Core::TestDriver> driver;
+  Core::Ref<Page::Parameters> screen;
+};
+
+class ParamsFamily : public ParamsTools, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ParamsFamily, EachKindOfItemIsWrittenToTheTool) {
+  type = (uint8_t)GetParam();
+  InstallMaps();
+  ASSERT_NO_FATAL_FAILURE(Start(type));
+  const bool ln = type == 1 || type == 4 || type == 6;
+
+  // Fastening: a switch, a level bar, and the same level bar in preset 5.
+  const int sw = Find(0, Form::ParamFormSwitch), num = Find(0, Form::ParamFormLvbar);
+  ASSERT_GE(sw, 0);
+  ASSERT_GE(num, 0);
+  sim.SetReg(1, Addr(0, sw), 0);
+  SetRegs(Addr(0, num), 100, 0, 500);
+  SetRegs(Addr(0, num, 4), 200, 0, 500);
+  Open();
+  EXPECT_EQ(ln ? 9u : 7u, screen->Menu->Held->Touches.size());
+  ASSERT_TRUE(screen->Fastening->Visible());
+  auto swRow = Row(*screen->Fastening, sw);
+  ASSERT_TRUE(swRow && swRow->EditorAs<Unit::ParamSwitch>());
+  Tap(*swRow->EditorAs<Unit::ParamSwitch>()->Switch->OnTouch);
+  EXPECT_EQ(1, sim.Reg(1, Addr(0, sw)));
+  auto numRow = Row(*screen->Fastening, num);
+  ASSERT_TRUE(numRow && numRow->EditorAs<Unit::ParamLvbar>());
+  EXPECT_EQ(100, numRow->EditorAs<Unit::ParamLvbar>()->Bar->Value);
+  EXPECT_EQ(500, numRow->EditorAs<Unit::ParamLvbar>()->Bar->Max);
+  Tap(*numRow->EditorAs<Unit::ParamLvbar>()->Bar->PlusTouch);
+  EXPECT_EQ(101, sim.Reg(1, Addr(0, num)));
+
+  Tap(*screen->Fastening->Selector->Cells[4]);
+  numRow = Row(*screen->Fastening, num);
+  EXPECT_EQ(Addr(0, num, 4), numRow->MbusAddr);
+  EXPECT_EQ(200, numRow->EditorAs<Unit::ParamLvbar>()->Bar->Value);
+  Tap(*numRow->EditorAs<Unit::ParamLvbar>()->Bar->MinusTouch);
+  EXPECT_EQ(199, sim.Reg(1, Addr(0, num, 4)));
+  EXPECT_EQ(101, sim.Reg(1, Addr(0, num))) << "preset 1 untouched";
+
+  // Controller: a header, a select box and a check list.
+  const int header = Find(9, Form::ParamFormHeader), select = Find(9, Form::ParamFormListbox, 2),
+            check = Find(9, Form::ParamFormListbox, 4);
+  ASSERT_GE(header, 0);
+  ASSERT_GE(select, 0);
+  ASSERT_GE(check, 0);
+  sim.SetReg(1, Addr(9, select), 1);
+  sim.SetReg(1, Addr(9, check), 5);
+  Tab("controller");
+  ASSERT_TRUE(screen->Controller->Visible());
+  EXPECT_FALSE(screen->Fastening->Visible());
+  auto headRow = Row(*screen->Controller, header);
+  EXPECT_EQ(Core::ToUtf8(headRow->Title), Core::TextOf(*headRow->Editor->Caption));
+  auto selRow = Row(*screen->Controller, select);
+  auto box = selRow->EditorAs<Unit::ParamListbox>()->Box;
+  auto options = Application::Device()->XmapGet_ParamGroupItem_List(type, 9, select);
+  EXPECT_EQ(Core::ToUtf8(options->Options[1]), Core::TextOf(*box->Text));
+  Tap(*box);
+  auto selectBox = Dialog<Unit::SelectBox>();
+  ASSERT_TRUE(selectBox);
+  EXPECT_EQ(1, selectBox->List->SelectedItem());
+  test::Touch(*driver, selectBox->List->GetItemRect(2).Center());
+  EXPECT_FALSE(Dialog<Unit::SelectBox>());
+  EXPECT_EQ(2, sim.Reg(1, Addr(9, select)));
+  EXPECT_EQ(Core::ToUtf8(options->Options[2]), Core::TextOf(*box->Text));
+
+  auto checkRow = Row(*screen->Controller, check);
+  Tap(*checkRow->EditorAs<Unit::ParamListbox>()->Box);
+  auto checkList = Dialog<Unit::CheckList>();
+  ASSERT_TRUE(checkList);
+  EXPECT_EQ(5u, checkList->Mask);
+  test::Touch(*driver, checkList->List->GetItemRect(1).Center());
+  Tap(*checkList->OkButton);
+  EXPECT_FALSE(Dialog<Unit::CheckList>());
+  EXPECT_EQ(7, sim.Reg(1, Addr(9, check)));
+
+  // Network: an IPv4 address and a text.
+  const int ip = Find(12, Form::ParamFormIpv4), text = Find(12, Form::ParamFormText);
+  ASSERT_GE(ip, 0);
+  ASSERT_GE(text, 0);
+  for (int k = 0; k < 4; k++) sim.SetReg(1, Addr(12, ip, k), uint16_t(192 - k));
+  Tab("network");
+  ASSERT_TRUE(screen->Network->Visible());
+  auto ipEditor = Row(*screen->Network, ip)->EditorAs<Unit::ParamIpv4>();
+  ASSERT_TRUE(ipEditor);
+  EXPECT_EQ("192.191.190.189", Core::ToUtf8(ipEditor->Box->String));
+  Tap(*ipEditor->Box);
+  ASSERT_TRUE(ipEditor->Box->Numpad);
+  test::Type(*driver, *ipEditor->Box->Numpad, "10.0.0.255");
+  Tap(*ipEditor->Box->Numpad->EntKey);
+  EXPECT_EQ((std::vector<int>{10, 0, 0, 255}),
+            (std::vector<int>{sim.Reg(1, Addr(12, ip, 0)), sim.Reg(1, Addr(12, ip, 1)), sim.Reg(1, Addr(12, ip, 2)),
+                              sim.Reg(1, Addr(12, ip, 3))}));
+  auto textEditor = Row(*screen->Network, text)->EditorAs<Unit::ParamText>();
+  ASSERT_TRUE(textEditor);
+  Tap(*textEditor->Box);
+  ASSERT_TRUE(textEditor->Box->Keypad);
+  test::Type(*driver, *textEditor->Box->Keypad, "Ab1");
+  Tap(*textEditor->Box->Keypad->EnterKey);
+  EXPECT_EQ(0x4162, sim.Reg(1, Addr(12, text, 0)));
+  EXPECT_EQ(0x3100, sim.Reg(1, Addr(12, text, 1)));
+  EXPECT_EQ(0, sim.Reg(1, Addr(12, text, 15)));
+
+  // Multi sequence B, step 1: "Delay (10ms)" 250, then "Jump" picked.
+  const int msB = Addr(10, 0, 1);
+  sim.SetReg(1, msB, 3250);
+  Tab("multi seq");
+  Tap(*screen->Multiseq->Selector->Cells[1]);
+  auto step = std::dynamic_pointer_cast<Unit::ParamMultiseq>(screen->Multiseq->List->ViewForItem(0));
+  ASSERT_TRUE(step);
+  EXPECT_EQ("Delay (10ms)", Core::TextOf(*step->CommandBox->Text));
+  EXPECT_EQ(250, step->Bar->Value);
+  Tap(*step->Bar->PlusTouch);
+  EXPECT_EQ(3251, sim.Reg(1, msB));
+  Tap(*step->CommandBox);
+  auto picker = Dialog<Unit::MultiseqCmd>();
+  ASSERT_TRUE(picker);
+  Tap(*picker->Buttons[6]);
+  EXPECT_FALSE(Dialog<Unit::MultiseqCmd>());
+  EXPECT_EQ(6005, sim.Reg(1, msB));
+  step = std::dynamic_pointer_cast<Unit::ParamMultiseq>(screen->Multiseq->List->ViewForItem(0));
+  EXPECT_EQ("Jump", Core::TextOf(*step->CommandBox->Text));
+  EXPECT_EQ(5, step->Bar->Value);
+
+  // Advanced: the mode register decides for the families with modes.
+  const bool modes = type == 3 || type == 6;
+  if (modes) sim.SetReg(1, Addr(4, 0), 2);
+  Tab("advanced");
+  EXPECT_EQ(modes ? 6 : 3, screen->Advanced->Group);
+
+  if (ln) {
+    // I/O: output 2 set to option 3.
+    Tab("io");
+    auto out = std::dynamic_pointer_cast<Unit::ParamListbox>(screen->Io->OutputList->ViewForItem(1));
+    ASSERT_TRUE(out);
+    EXPECT_EQ("Output 2", Core::TextOf(*out->Caption));
+    Tap(*out->Box);
+    selectBox = Dialog<Unit::SelectBox>();
+    ASSERT_TRUE(selectBox);
+    test::Touch(*driver, selectBox->List->GetItemRect(3).Center());
+    EXPECT_EQ(3, sim.Reg(1, Addr(1, 1, 1)));
+
+    // Model, preset 1 step 1 holding 0x1A05: count raised, then "Output" chosen.
+    const int model = Addr(11, 0);
+    sim.SetReg(1, model, 0x1A05);
+    Tab("model");
+    auto row = std::dynamic_pointer_cast<Unit::ParamModel>(screen->Model->List->ViewForItem(0));
+    ASSERT_TRUE(row);
+    EXPECT_EQ("Fastening", Core::TextOf(*row->Kind->Text));
+    EXPECT_EQ(10, row->Bar1->Value);
+    EXPECT_EQ(5, row->Bar2->Value);
+    Tap(*row->Bar2->PlusTouch);
+    EXPECT_EQ(0x1A06, sim.Reg(1, model));
+    EXPECT_EQ(6, row->Bar2->Value);
+    Tap(*row->Kind);
+    selectBox = Dialog<Unit::SelectBox>();
+    ASSERT_TRUE(selectBox);
+    EXPECT_EQ(1, selectBox->List->SelectedItem());
+    test::Touch(*driver, selectBox->List->GetItemRect(4).Center());
+    EXPECT_EQ(0x4000, sim.Reg(1, model));
+    EXPECT_EQ("Output", Core::TextOf(*row->Kind->Text));
+    EXPECT_EQ(0, row->Bar1->Value);
+    EXPECT_TRUE(row->Bar1->Visible());
+  } else {
+    Tab("barcode");
+    EXPECT_TRUE(screen->Barcode->Visible());
+    driver->RunFor(400);
+    Tab("fastening");
+    EXPECT_FALSE(screen->Barcode->Visible());
+  }
+
+  // "Back" closes the screen through the opener's slot.
+  Tab("home");
+  EXPECT_EQ(1, closed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ParamsFamily, ::testing::Values(1, 2, 3, 4, 5, 6),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Type" + std::to_string(i.param); });
+
+// A map whose text item lists three registers and whose IPv4 item lists two:
+// the editors write those and nothing else (no register 0).
+TEST_F(ParamsTools, ShortAddressListsWriteOnlyTheListedRegisters) {
+  const std::string map = R"(<?xml version="1.0"?>
+<ParameterMap><Meta><ver value="v1.0"/><model value="LN"/></Meta><Parameter>
+<Fastening><item addr="1,2"><name>Speed</name><type kind="Numeric"><decimals>0</decimals></type></item></Fastening>
+<Network>
+<item addr="360~362"><name>SSID</name><type kind="Text"/></item>
+<item addr="308,309"><name>IP address</name><type kind="Ipv4"/></item>
+</Network></Parameter></ParameterMap>)";
+  InstallMaps({{"LN.xml", map}});
+  ASSERT_NO_FATAL_FAILURE(Start(1));
+  Open();
+  Tab("network");
+  ASSERT_EQ(2, screen->Network->NoItems);
+  sim.ClearAccesses(1);
+  auto text = Row(*screen->Network, 0)->EditorAs<Unit::ParamText>();
+  ASSERT_TRUE(text);
+  text->OnSetOutlet(u"ABCDEFGHIJ");
+  auto ip = Row(*screen->Network, 1)->EditorAs<Unit::ParamIpv4>();
+  ASSERT_TRUE(ip);
+  ip->OnSetOutlet(int32_t(0x0A000102));
+  std::vector<std::pair<int, int>> writes;
+  for (auto& a : sim.Accesses(1))
+    if (a.fn == 6) writes.emplace_back(a.addr, a.value);
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{360, 0x4142}, {361, 0x4344}, {362, 0x4546}, {308, 10}, {309, 0}}),
+            writes);
+}
+
+// The tool goes away with the fastening page open: the page shows what the
+// cache holds (cleared by the failed reads), and an edit reaches no tool.
+TEST_F(ParamsTools, AToolThatGoesAwayGetsNoWrites) {
+  InstallMaps();
+  ASSERT_NO_FATAL_FAILURE(Start(1));
+  const int num = Find(0, Form::ParamFormLvbar);
+  SetRegs(Addr(0, num), 120, 0, 500);
+  Open();
+  auto row = Row(*screen->Fastening, num);
+  ASSERT_EQ(120, row->EditorAs<Unit::ParamLvbar>()->Bar->Value);
+
+  sim.SetSilent(1, true);
+  sim.ClearAccesses(1);
+  Tab("fastening");
+  row = Row(*screen->Fastening, num);
+  EXPECT_EQ(0, row->EditorAs<Unit::ParamLvbar>()->Bar->Value) << "no stale value from before";
+  Tap(*row->EditorAs<Unit::ParamLvbar>()->Bar->PlusTouch);
+  sim.SetSilent(1, false);
+  EXPECT_FALSE(Wrote(Addr(0, num)));
+  EXPECT_EQ(120, sim.Reg(1, Addr(0, num)));
+  EXPECT_TRUE(screen->Fastening->Visible()) << "the screen stays usable";
+}
+
+}  // namespace

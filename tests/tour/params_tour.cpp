@@ -1,0 +1,216 @@
+// The parameter screen of each model family, on a simulated tool linked
+// straight to the register access (no discovery), its group pages and the
+// editors' pop-ups; and the screen with no tool.
+#include <glib.h>
+#include <modbus/modbus.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "gui/application/device.hpp"
+#include "gui/page/params/parameters.hpp"
+#include "gui/unit/param_text.hpp"
+#include "native/tools.h"
+#include "native/xml.h"
+#include "sim/toolsim/toolsim.hpp"
+#include "tests/support/entry.hpp"
+#include "tests/tour/tour.hpp"
+
+namespace {
+
+using tour::Register;
+using tour::Stage;
+using Form = Application::DeviceClass::ParamForm;
+
+// A simulated tool of one model type, registered as tool 0 with its command
+// connection open, its registers filled with plausible values.
+struct Tool {
+  std::unique_ptr<toolsim::Sim> sim;
+  modbus_t* ctx = nullptr;
+
+  explicit Tool(uint8_t type) {
+    toolsim::Options o;
+    o.discoPort = uint16_t(40000 + getpid() % 20000);
+    sim = std::make_unique<toolsim::Sim>(o);
+    toolsim::ToolSpec spec;
+    spec.name = "PARAM-T" + std::to_string(type);
+    spec.model = type;
+    sim->Add(spec);
+    if (!sim->Start()) return;
+    ctx = modbus_new_tcp(sim->Addr(1).c_str(), sim->Port(1));
+    if (ctx && modbus_connect(ctx) != 0) {
+      modbus_free(ctx);
+      ctx = nullptr;
+    }
+    ToolManager_LoadRegTools();
+    g_mutex_lock(&regTools.mutex);
+    g_array_set_size(regTools.array, 0);
+    RegTool_t t{};
+    g_strlcpy(t.name, spec.name.c_str(), sizeof t.name);
+    t.modelType = type;
+    t.mbCtx = ctx;
+    t.mbConnected = ctx ? 1 : 0;
+    t.state = TOOL_STATE_CONNECTED;
+    g_array_append_val(regTools.array, t);
+    g_mutex_unlock(&regTools.mutex);
+    for (int f = 1; f <= 6; f++)
+      xml_ParseFile((std::string(QTD_SOURCE_DIR) + "/data/" + xmap_FileName(f)).c_str(), f);
+    Fill(type);
+  }
+  ~Tool() {
+    g_mutex_lock(&regTools.mutex);
+    g_array_set_size(regTools.array, 0);
+    g_mutex_unlock(&regTools.mutex);
+    if (ctx) {
+      modbus_close(ctx);
+      modbus_free(ctx);
+    }
+    for (int f = 0; f < XMAP_TYPES; f++) xmap_ClearAll(f);
+  }
+  void Param(int a, uint16_t v, uint16_t min, uint16_t max) {
+    if (a <= 0) return;
+    sim->SetReg(1, a, v);
+    sim->SetReg(1, a + 1000, min);
+    sim->SetReg(1, a + 2000, max);
+  }
+  void Fill(uint8_t type) {
+    auto dev = Application::Device();
+    const uint16_t steps[] = {0x1A05, 0x2064, 0x3203, 0x4802, 0x501E, 0x1305};
+    const uint16_t seq[] = {4003, 1001, 3050, 5010, 6002, 7005, 8000, 2000};
+    const char* text = "Line-7 Station 2";
+    for (int g = 0; g < XMAP_GROUPS; g++)
+      for (int i = 0; i < dev->XmapGet_ParamGroup_NoItems(type, g); i++)
+        for (int c = 0; c < 2; c++) {
+          int a = dev->XmapGet_ParamGroupItem_Addr(type, g, i, c);
+          auto form = dev->XmapGet_ParamGroupItem_Form(type, g, i);
+          if (g == 10) Param(a, c ? 0 : seq[i % 8], 0, 0);
+          else if (g == 11) Param(a, c ? 0 : steps[i % 6], 0, 0);
+          else if (form == Form::ParamFormSwitch) Param(a, uint16_t(i % 2), 0, 1);
+          else if (form == Form::ParamFormLvbar) Param(a, uint16_t(50 + i * 37 % 400), 0, 1000);
+          else if (form == Form::ParamFormListbox) Param(a, uint16_t(dev->XmapGet_ParamGroupItem_List(type, g, i)->Kind == 4 ? 5 : 1), 0, 0);
+        }
+    // The advanced mode: prevailing control.
+    for (int c = 0; c < 2; c++) Param(dev->XmapGet_ParamGroupItem_Addr(type, 4, 0, c), 2, 0, 4);
+    for (int i = 0; i < dev->XmapGet_ParamGroup_NoItems(type, 12); i++) {
+      auto form = dev->XmapGet_ParamGroupItem_Form(type, 12, i);
+      int n = dev->XmapGet_ParamGroupItem_NoAddrs(type, 12, i);
+      for (int k = 0; k < n; k++) {
+        int a = dev->XmapGet_ParamGroupItem_Addr(type, 12, i, k);
+        if (form == Form::ParamFormIpv4) sim->SetReg(1, a, uint16_t(k == 0 ? 192 : k == 1 ? 168 : k == 2 ? 10 : 20 + i));
+        if (form == Form::ParamFormText)
+          sim->SetReg(1, a, uint16_t(i % 2 ? (k * 2 < 16 ? text[k * 2] << 8 | text[k * 2 + 1] : 0) : 0));
+      }
+    }
+  }
+};
+
+// The screen on a tool of this type, after the given menu keyword.
+Core::Ref<Page::Parameters> Screen(Stage& s, uint8_t type, const char* keyword = nullptr) {
+  auto tool = std::make_shared<Tool>(type);
+  auto dev = Application::Device();
+  dev->OnSetCurrTdx(0);
+  auto page = Core::New<Page::Parameters>();
+  s.root->PresentDialog(page);
+  s.driver.Pass();  // the change of tool reaches the screen first
+  // The tab released as the operator does (the highlight follows the press).
+  auto menu = page->Menu->Held;
+  for (size_t i = 0; keyword && i < menu->Touches.size(); i++)
+    if (std::string(menu->Tabs()[i].keyword) == keyword) test::TouchView(s.driver, *menu->Touches[i]);
+  s.driver.Pass();
+  s.close = [tool]() mutable {
+    Application::Device()->OnSetCurrTdx(-1);
+    tool.reset();
+  };
+  return page;
+}
+
+Register noTool("params", "parameters", "no-tool", [](Stage& s) {
+  Application::Device()->OnSetCurrTdx(-1);
+  s.root->PresentDialog(Core::New<Page::Parameters>());
+});
+
+
+Register ln("params", "parameters", "LN-fastening", [](Stage& s) { Screen(s, 1); });
+Register kj("params", "parameters", "KJ-fastening", [](Stage& s) { Screen(s, 2); });
+Register kjv("params", "parameters", "KJV-fastening", [](Stage& s) { Screen(s, 3); });
+Register lnv("params", "parameters", "LNV-fastening-preset5", [](Stage& s) {
+  auto p = Screen(s, 4);
+  p->Fastening->Selector->OnSetNo(5);
+});
+Register kwv("params", "parameters", "KWV-fastening", [](Stage& s) { Screen(s, 5); });
+Register lnvp("params", "parameters", "LNV+-fastening", [](Stage& s) { Screen(s, 6); });
+
+struct Tab {
+  const char* state;
+  uint8_t type;
+  const char* keyword;
+};
+const Tab kTabs[] = {
+    {"LN-io", 1, "io"},
+    {"LN-screw-count", 1, "screw count"},
+    {"LN-advanced", 1, "advanced"},
+    {"LNV+-advanced-prevailing", 6, "advanced"},
+    {"LN-controller", 1, "controller"},
+    {"KJ-controller", 2, "controller"},
+    {"LN-multi-seq", 1, "multi seq"},
+    {"LN-model", 1, "model"},
+    {"LN-network", 1, "network"},
+    {"KWV-network", 5, "network"},
+    {"KJV-barcode", 3, "barcode"},
+};
+struct TabShots {
+  TabShots() {
+    for (const Tab& t : kTabs)
+      Register("params", "parameters", t.state, [t](Stage& s) { Screen(s, t.type, t.keyword); }, 800);
+  }
+} tabShots;
+
+// The row of an item on a two-list page.
+Core::Ref<Unit::ParamWrapper> Row(Page::ParamGroupPage& page, int item) {
+  bool left = item < page.LeftRows;
+  return std::dynamic_pointer_cast<Unit::ParamWrapper>(
+      (left ? page.LeftList : page.RightList)->ViewForItem(left ? item : item - page.LeftRows));
+}
+
+int Find(uint8_t type, int group, int kind) {
+  auto dev = Application::Device();
+  for (int i = 0; i < dev->XmapGet_ParamGroup_NoItems(type, group); i++)
+    if (dev->XmapGet_ParamGroupItem_Form(type, group, i) == Form::ParamFormListbox &&
+        dev->XmapGet_ParamGroupItem_List(type, group, i)->Kind == kind)
+      return i;
+  return -1;
+}
+
+Register selectBox("params", "select-box", "torque-unit", [](Stage& s) {
+  auto p = Screen(s, 1, "controller");
+  if (auto row = Row(*p->Controller, Find(1, 9, 2))) row->EditorAs<Unit::ParamListbox>()->Box->PresentSelectBox();
+});
+
+Register checkList("params", "check-list", "display-presets", [](Stage& s) {
+  auto p = Screen(s, 1, "controller");
+  if (auto row = Row(*p->Controller, Find(1, 9, 4))) row->EditorAs<Unit::ParamListbox>()->Box->PresentCheckList();
+});
+
+Register modelKinds("params", "select-box", "model-kinds", [](Stage& s) {
+  auto p = Screen(s, 1, "model");
+  if (auto row = std::dynamic_pointer_cast<Unit::ParamModel>(p->Model->List->ViewForItem(2)))
+    row->Kind->PresentSelectBox();
+});
+
+Register multiseqCmd("params", "multiseq-cmd", "open", [](Stage& s) {
+  auto p = Screen(s, 1, "multi seq");
+  if (auto row = std::dynamic_pointer_cast<Unit::ParamMultiseq>(p->Multiseq->List->ViewForItem(2)))
+    row->OpenMultiseqCmd(nullptr);
+});
+
+Register textError("params", "param-text", "too-long", [](Stage& s) {
+  auto p = Screen(s, 1, "network");
+  for (int i = 0; i < p->Network->NoItems; i++)
+    if (auto row = Row(*p->Network, i))
+      if (auto text = row->EditorAs<Unit::ParamText>()) {
+        text->OnSetOutlet(Core::String(40, u'W'));
+        break;
+      }
+});
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/page/operation/operation_without_job.hpp"
+#include "gui/page/settings/setting.hpp"
 #include "gui/unit/browser.hpp"
 
 namespace Page {
@@ -49,6 +50,11 @@ std::array<Home::Maker, Home::kScreens> HomeScreens() {
     return page;
   };
   makers[Home::Browser] = MakeFileManager;
+  makers[Home::Setting] = [](const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
+    auto page = Core::New<Page::Setting>();
+    page->OnExit = onDismiss;
+    return page;
+  };
   return makers;
 }
 

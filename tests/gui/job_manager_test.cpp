@@ -500,6 +500,31 @@ TEST_F(JobManagerTest, CancelDropsTheChangesAndStepsAreOrderedCopiedRenamedAndDe
   EXPECT_EQ("1|job0|0|0", Row(0));
 }
 
+// A save that cannot be written keeps the editor open with its changes and
+// says so; saved again once the folder is back.
+TEST_F(JobManagerTest, ASaveThatFailsKeepsTheEditorAndItsChanges) {
+  auto se = EditNewJob();
+  ASSERT_TRUE(se);
+  Press(se->AddButtons[4]);
+  ASSERT_EQ(0, g_rename("files/job", "files/job.away"));
+  test::WriteFile("files/job", "");  // a file where the folder was
+  Press(se->SaveButton);
+  Confirm(true, se->Popups.Confirm);
+  ASSERT_EQ(se, jm->StepEditor) << "still open";
+  ASSERT_TRUE(se->Popups.Error);
+  EXPECT_EQ("Failed to save.", ToUtf8(se->Popups.Error->Message->GetString()));
+  Touch(*se->Popups.Error->OkButton);
+  driver->RunUntilIdle();
+  EXPECT_EQ(1, se->List->NoOfItems());
+
+  ASSERT_EQ(0, g_unlink("files/job"));
+  ASSERT_EQ(0, g_rename("files/job.away", "files/job"));
+  Press(se->SaveButton);
+  Confirm(true, se->Popups.Confirm);
+  EXPECT_FALSE(jm->StepEditor);
+  EXPECT_EQ("1|job0|1|0", Row(0));
+}
+
 TEST_F(JobManagerTest, StepLimitAndTheDelayEditorsKindsAndScannedCodes) {
   auto se = EditNewJob();
   ASSERT_TRUE(se);

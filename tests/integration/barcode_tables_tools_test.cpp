@@ -11,23 +11,20 @@
 #include "native/operation.h"
 #include "native/setting.h"
 #include "resources/bitmaps.hpp"
-#include "tests/integration/tools_env.hpp"
+#include "tests/integration/gui_tools_env.hpp"
 #include "tests/support/entry.hpp"
 
 namespace {
 
 using Writes = std::vector<std::pair<int, int>>;
 
-class ParamBarcodeTools : public tools_env::ToolsEnv {
+class ParamBarcodeTools : public tools_env::GuiToolsEnv {
  protected:
   void TearDown() override {
     Application::Device()->OnSetCurrTdx(-1);
     screen.reset();
     tools.reset();
-    driver.reset();
-    EwDriver_Deinitialize();
-    Core::ResetRuntime();
-    Core::Clock::UseVirtual(false);
+    GuiToolsEnv::TearDown();
   }
   // Tools of these model types, registered and connected, then the screen on
   // the real device object with tool 1 current.
@@ -36,25 +33,14 @@ class ParamBarcodeTools : public tools_env::ToolsEnv {
     for (size_t k = 0; k < types.size(); k++) AddTool("T" + std::to_string(k + 1), types[k]);
     StartAll();
     DiscoverAndRegisterAll();
-    EwDriver_Deinitialize();
-    Application::InstallDeviceHooks();
-    EwDriver_AttachDevice();
+    StartDriver();
     auto dev = Application::Device();
     dev->nativeServices.sound = [](int) {};
     dev->OnSetBackupManager(false);
-    ProgramBitmaps::Register();
-    driver = std::make_unique<Core::TestDriver>();
     dev->OnSetCurrTdx(0);
     screen = Core::New<Page::ParamBarcode>();
     screen->SetBounds({190, 40, 1280, 800});
     driver->root()->Add(screen);
-  }
-  void GuiPass() {
-    EwDriver_ProcessData();
-    driver->RunFor(20);
-  }
-  bool GuiUntil(const std::function<bool()>& pred, int ms = 15000) {
-    return PassUntil([&] { GuiPass(); }, pred, ms);
   }
   // The tab chosen (or a write done): the table read back behind the pop-up.
   void ReadBack() {
@@ -82,12 +68,10 @@ class ParamBarcodeTools : public tools_env::ToolsEnv {
   Core::Ref<Page::BarcodeEditorPreset> Editor() {
     return std::dynamic_pointer_cast<Page::BarcodeEditorPreset>(screen->Editor);
   }
-  void Tap(const Core::View& v) { test::TouchView(*driver, v); }
   static bool Same(const toolsim::TableEntry& a, const toolsim::TableEntry& b) {
     return a.preset == b.preset && a.from == b.from && a.to == b.to && a.code == b.code;
   }
 
-  std::unique_ptr<Core::TestDriver> driver;
   Core::Ref<Page::ParamBarcode> screen;
   Core::Ref<Page::SettingBarcode> tools;
 };

@@ -6,45 +6,23 @@
 #include "gui/page/job/job_manager.hpp"
 #include "native/job.h"
 #include "native/operation.h"
-#include "tests/integration/tools_env.hpp"
+#include "tests/integration/gui_tools_env.hpp"
 #include "tests/support/program_run.hpp"
 
 namespace {
 
-class JobManagerTools : public tools_env::ToolsEnv {
+class JobManagerTools : public tools_env::GuiToolsEnv {
  protected:
   void TearDown() override {
     jm.reset();
-    app.reset();
-    EwDriver_Deinitialize();
-    Core::ResetRuntime();
-  }
-  void StartGui() {
-    EwDriver_Deinitialize();
-    Application::InstallDeviceHooks();
-    EwDriver_AttachDevice();
-    app = Core::New<Application::Application>();
-    app->discoScan = [](int) { return 0; };
-  }
-  void GuiPass() {
-    EwDriver_ProcessData();
-    Core::ProcessTimers();
-    Core::ProcessSignals();
-  }
-  bool GuiUntil(const std::function<bool()>& pred, int ms = 15000) {
-    return toolsim::Sim::WaitFor(
-        [&] {
-          GuiPass();
-          return pred();
-        },
-        ms);
+    GuiToolsEnv::TearDown();
   }
   // One tool, registered and connected; then the GUI on the device object.
   void Connect() {
     AddTool("K1", 2);
     StartAll();
     ASSERT_NO_FATAL_FAILURE(DiscoverAndRegisterAll());
-    StartGui();
+    StartApp();
     Operation_Init();
     g_mkdir_with_parents("files/job", 0755);
     load_job();
@@ -59,7 +37,6 @@ class JobManagerTools : public tools_env::ToolsEnv {
     return lines > 0 ? lines - 1 : 0;
   }
 
-  Core::Ref<Application::Application> app;
   Core::Ref<Page::JobManager> jm;
 };
 

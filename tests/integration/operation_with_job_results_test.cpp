@@ -14,7 +14,7 @@
 #include "native/operation.h"
 #include "native/setting.h"
 #include "resources/bitmaps.hpp"
-#include "tests/integration/tools_env.hpp"
+#include "tests/integration/gui_tools_env.hpp"
 #include "tests/support/entry.hpp"
 #include "tests/support/program_run.hpp"
 
@@ -22,14 +22,7 @@ namespace {
 
 using Page::OperationWithJob;
 
-toolsim::Result Res(uint16_t status, uint16_t screw, uint16_t converted = 1248, uint16_t error = 0) {
-  toolsim::Result r;
-  r.status = status;
-  r.screw = screw;
-  r.converted = converted;
-  r.error = error;
-  return r;
-}
+using tools_env::Res;
 
 // "w4001=1" for a write; reads left out.
 std::vector<std::string> Writes(const std::vector<toolsim::Access>& log) {
@@ -39,50 +32,33 @@ std::vector<std::string> Writes(const std::vector<toolsim::Access>& log) {
   return out;
 }
 
-class OperationWithJobResults : public tools_env::ToolsEnv {
+class OperationWithJobResults : public tools_env::GuiToolsEnv {
  protected:
   void TearDown() override {
     page.reset();
-    driver.reset();
     job_free();
-    EwDriver_Deinitialize();
-    Core::ResetRuntime();
-    Core::Clock::UseVirtual(false);
-    unsetenv("QTD_ROOT");
+    GuiToolsEnv::TearDown();
   }
   // Tools K1, K2 (model 2) registered and connected, stored[k] results kept
   // by tool k + 1; then the GUI on the real device object.
   void Start(const std::vector<int>& stored, bool backupManager = false) {
     setting = dft_setting;
-    // The digital outputs as sysfs files under a test root.
-    for (int p = 0; p < GPIO_PORTS; p++) {
-      std::string d = dir / ("root/sys/class/gpio/gpio" + std::to_string(gpio_out_no[p]));
-      g_mkdir_with_parents(d.c_str(), 0755);
-      test::WriteFile(d + "/value", "0\n");
-    }
-    setenv("QTD_ROOT", (dir / "root").c_str(), 1);
+    MakeOutputFiles();
     for (size_t k = 0; k < stored.size(); k++) AddTool("K" + std::to_string(k + 1), 2);
     StartAll();
     DiscoverAndRegisterAll();
     for (size_t k = 0; k < stored.size(); k++)
       for (int i = 1; i <= stored[k]; i++) sim.Fasten((int)k + 1, Res(1, (uint16_t)(10 * (k + 1) + i)));
     for (size_t k = 0; k < stored.size(); k++) ASSERT_EQ(stored[k], sim.Stored((int)k + 1));
-    EwDriver_Deinitialize();
-    Application::InstallDeviceHooks();
-    EwDriver_AttachDevice();
-    ProgramBitmaps::Register();
+    StartDriver();
     dev = Application::Device();
     dev->nativeServices.sound = [](int n) { sounds.push_back(n); };
     sounds.clear();
     dev->OnSetBackupManager(backupManager);
     dev->ClearFet();
-    g_mkdir_with_parents("xmap", 0755);
-    ASSERT_TRUE(g_file_set_contents("xmap/KJ.xml", test::ReadFile(QTD_SOURCE_DIR "/data/xmap/KJ.xml").c_str(), -1,
-                                    nullptr));
-    dev->XmlParsingAll();
+    InstallMap("KJ.xml");
     g_mkdir_with_parents(JOB_DIR, 0755);
     load_job();
-    driver = std::make_unique<Core::TestDriver>();
     for (int n = 1; n <= sim.Count(); n++) sim.ClearAccesses(n);
   }
   // A job of fastening steps: {tool index, preset index, screws, name} each.
@@ -113,20 +89,12 @@ class OperationWithJobResults : public tools_env::ToolsEnv {
     driver->root()->Add(page);
     page->OnDismiss = Core::Slot::Function([this](Core::Object*) { dismissed++; });
   }
-  void GuiPass() {
-    EwDriver_ProcessData();
-    driver->RunFor(20);
-  }
-  bool GuiUntil(const std::function<bool()>& pred, int ms = 15000) {
-    return PassUntil([&] { GuiPass(); }, pred, ms);
-  }
   // A result of tool n, waited for until it is in the history.
   void Send(int n, const toolsim::Result& r) {
     int before = get_fet_len();
     sim.Fasten(n, r);
     ASSERT_TRUE(GuiUntil([&] { return get_fet_len() == before + 1; })) << "result of tool " << n;
   }
-  void Tap(const Core::View& v) { test::TouchView(*driver, v); }
   void TapConfirm(bool ok) {
     ASSERT_TRUE(page->Confirm);
     Tap(ok ? *page->Confirm->OkButton : *page->Confirm->CancelButton);
@@ -137,19 +105,13 @@ class OperationWithJobResults : public tools_env::ToolsEnv {
     Tap(*page->Password->OkButton);
   }
   std::string Text(const Core::Ref<Views::Text>& t) const { return Core::ToUtf8(t->GetString()); }
-  std::vector<std::vector<std::string>> CsvRows() { return progrun::TodaysLogRows(); }
   FetItem_t Item(int i) {
     FetItem_t item{};
     EXPECT_TRUE(fet_get_item(i, &item));
     return item;
   }
-  // Output port p's level as the kernel file holds it.
-  int Out(int p) const {
-    return test::ReadFile(dir / ("root/sys/class/gpio/gpio" + std::to_string(gpio_out_no[p]) + "/value")) == "1\n";
-  }
   int Sounds(int n) const { return (int)std::count(sounds.begin(), sounds.end(), n); }
 
-  std::unique_ptr<Core::TestDriver> driver;
   Core::Ref<Application::DeviceClass> dev;
   Core::Ref<OperationWithJob> page;
   int dismissed = 0;

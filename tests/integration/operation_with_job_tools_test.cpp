@@ -6,41 +6,18 @@
 #include "gui/page/operation/operation_with_job.hpp"
 #include "kit/core/examine.hpp"
 #include "native/job.h"
-#include "tests/integration/tools_env.hpp"
+#include "tests/integration/gui_tools_env.hpp"
 
 namespace {
 
-class OperationWithJobTools : public tools_env::ToolsEnv {
+class OperationWithJobTools : public tools_env::GuiToolsEnv {
  protected:
   void TearDown() override {
     page.reset();
-    app.reset();
     job_free();
-    EwDriver_Deinitialize();
-    Core::ResetRuntime();
-  }
-  void StartGui() {
-    EwDriver_Deinitialize();
-    Application::InstallDeviceHooks();
-    EwDriver_AttachDevice();
-    app = Core::New<Application::Application>();
-    app->discoScan = [](int) { return 0; };
-  }
-  void GuiPass() {
-    EwDriver_ProcessData();
-    Core::ProcessTimers();
-    Core::ProcessSignals();
-  }
-  bool GuiUntil(const std::function<bool()>& pred, int ms = 15000) {
-    return toolsim::Sim::WaitFor(
-        [&] {
-          GuiPass();
-          return pred();
-        },
-        ms);
+    GuiToolsEnv::TearDown();
   }
 
-  Core::Ref<Application::Application> app;
   Core::Ref<Page::OperationWithJob> page;
 };
 
@@ -49,7 +26,7 @@ TEST_F(OperationWithJobTools, AFasteningStepSetsUpItsToolAndLeavingLocksIt) {
   AddTool("K2", 2);
   StartAll();
   DiscoverAndRegisterAll();
-  StartGui();
+  StartApp();
   auto dev = Application::Device();
   std::u16string tool = dev->GetTdxToolName(1);
   ASSERT_FALSE(tool.empty());

@@ -8,7 +8,7 @@
 #include "kit/testing/driver.hpp"
 #include "native/operation.h"
 #include "native/setting.h"
-#include "tests/integration/tools_env.hpp"
+#include "tests/integration/gui_tools_env.hpp"
 #include "tests/support/entry.hpp"
 #include "tests/support/program_run.hpp"
 
@@ -54,14 +54,11 @@ class HostScreen : public Core::Group {
   int left = 0, live = 0, historyRefreshes = 0;
 };
 
-class PendingResultsTools : public tools_env::ToolsEnv {
+class PendingResultsTools : public tools_env::GuiToolsEnv {
  protected:
   void TearDown() override {
     host.reset();
-    driver.reset();
-    EwDriver_Deinitialize();
-    Core::ResetRuntime();
-    Core::Clock::UseVirtual(false);
+    GuiToolsEnv::TearDown();
   }
   // Tools registered and connected, then n[k] results stored by tool k + 1;
   // then the GUI on the real device object with the host screen.
@@ -77,23 +74,13 @@ class PendingResultsTools : public tools_env::ToolsEnv {
         sim.Fasten((int)k + 1, r);  // 4015 is 0 after the connect: kept by the tool
       }
     for (size_t k = 0; k < stored.size(); k++) ASSERT_EQ(stored[k], sim.Stored((int)k + 1));
-    EwDriver_Deinitialize();
-    Application::InstallDeviceHooks();
-    EwDriver_AttachDevice();
+    StartDriver();
     auto dev = Application::Device();
     dev->nativeServices.sound = [](int) {};
     dev->OnSetBackupManager(backupManager);
     dev->ClearFet();
-    driver = std::make_unique<Core::TestDriver>();
     host = Core::New<HostScreen>();
     driver->root()->Add(host);
-  }
-  void GuiPass() {
-    EwDriver_ProcessData();
-    driver->RunFor(20);
-  }
-  bool GuiUntil(const std::function<bool()>& pred, int ms = 15000) {
-    return PassUntil([&] { GuiPass(); }, pred, ms);
   }
   Core::Ref<Unit::BackupDataManager> Manager() { return host->Results->BackupManagerPopup; }
   // Screen entry with stored results: the manager opens 100 ms later.
@@ -104,7 +91,6 @@ class PendingResultsTools : public tools_env::ToolsEnv {
     return Manager() != nullptr;
   }
   Core::Ref<Unit::BackupDataToolItem> Row(int tdx) { return Manager()->Row(tdx); }
-  void Tap(const Core::View& v) { test::TouchView(*driver, v); }
   // Two tools, the first with 3 stored results chosen for fetching; it
   // stalls after one (its acknowledgements are refused). The second drops
   // out, stores two results meanwhile and comes back: "OK" is offered again.
@@ -142,7 +128,6 @@ class PendingResultsTools : public tools_env::ToolsEnv {
     return out;
   }
 
-  std::unique_ptr<Core::TestDriver> driver;
   Core::Ref<HostScreen> host;
 };
 

@@ -4,38 +4,14 @@
 #include "gui/application/device.hpp"
 #include "gui/page/operation/status_bar.hpp"
 #include "kit/core/examine.hpp"
-#include "tests/integration/tools_env.hpp"
+#include "tests/integration/gui_tools_env.hpp"
 
 namespace {
 
-class StatusBarTools : public tools_env::ToolsEnv {
+class StatusBarTools : public tools_env::GuiToolsEnv {
  protected:
-  void TearDown() override {
-    app.reset();
-    EwDriver_Deinitialize();
-    Core::ResetRuntime();
-  }
-  // The GUI on the real device object, in place of the recording one.
-  void StartGui() {
-    EwDriver_Deinitialize();
-    Application::InstallDeviceHooks();
-    EwDriver_AttachDevice();
-    app = Core::New<Application::Application>();
-    app->discoScan = [](int) { return 0; };  // the test sends its own scans
-  }
-  // One pass of the main loop: the native-to-GUI queue, timers, signals.
-  void GuiPass() {
-    EwDriver_ProcessData();
-    Core::ProcessTimers();
-    Core::ProcessSignals();
-  }
-  bool GuiUntil(const std::function<bool()>& pred, int ms = 15000) {
-    return PassUntil([&] { GuiPass(); }, pred, ms);
-  }
   std::string Count() { return Core::TextOf(*app->StatusBar->CountText); }
   Graphics::Color Tint(int i) { return app->StatusBar->ToolIcons[i]->GetColor(); }
-
-  Core::Ref<Application::Application> app;
 };
 
 constexpr Graphics::Color kGreen = Graphics::RGBA(25, 178, 48), kGrey = Graphics::RGBA(176, 176, 176);
@@ -44,7 +20,7 @@ TEST_F(StatusBarTools, ToolsAppearTurnGreyWhenDroppedAndGreenWhenBack) {
   AddTool("K1", 2);
   AddTool("L2", 4);
   StartAll();
-  StartGui();
+  StartApp();
   Application::Device()->TriggerEwInitDone();
   ASSERT_TRUE(GuiUntil([&] { return Count() == "(0/0)"; }));
 

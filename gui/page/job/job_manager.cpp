@@ -249,6 +249,9 @@ void JobManager::DismissBarcode(Core::Object*) {
 
 void JobManager::BackHome(Core::Object*) {
   Results->Leave();
+  // A left screen takes no more results, even while something still holds it.
+  FastenHandler->Enabled = false;
+  RegToolHandler->Enabled = false;
   Core::signal(OnBack, this);
 }
 
@@ -345,6 +348,12 @@ void JobManager::CancelStepEditor(Core::Object*) {
   if (!StepEditor) return;
   Application::Device()->JobFree();
   RefreshJobs();
+  CloseStepEditor();
+}
+
+void JobManager::CloseStepEditor() {
+  StepEditor->FastenHandler->Enabled = false;
+  StepEditor->BarcodeHandler->Enabled = false;
   Host().DismissDialog(StepEditor);
   StepEditor.reset();
 }
@@ -352,10 +361,13 @@ void JobManager::CancelStepEditor(Core::Object*) {
 void JobManager::SaveStepEditor(Core::Object*) {
   if (!StepEditor) return;
   StepEditor->SaveVisibleEditor();
-  Application::Device()->JobSave(Selected());
+  // Not written: the editor stays open with the changes, so nothing is lost.
+  if (Application::Device()->JobSave(Selected()) != 0) {
+    StepEditor->OpenDialog1(u"Error", u"Failed to save.");
+    return;
+  }
   RefreshJobs();
-  Host().DismissDialog(StepEditor);
-  StepEditor.reset();
+  CloseStepEditor();
 }
 
 // ---- results ------------------------------------------------------------------------

@@ -77,6 +77,8 @@ class JobManager : public Core::Group {
   Core::Ref<Unit::PendingResults> Results;
 
  private:
+  // Switches the step editor's event handlers off and drops it.
+  void CloseStepEditor();
   bool ValidSelection() const;
   // A name proposal: base + suffix, the first n (from first to 255) whose
   // job file does not exist; empty when all exist.

@@ -5,17 +5,10 @@
 // the tools' result events on and off.
 #include <glib/gstdio.h>
 
-#include "gui/application/application.hpp"
-#include "gui/application/device.hpp"
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/operation_without_job.hpp"
 #include "gui/page/settings/setting.hpp"
-#include "kit/testing/driver.hpp"
-#include "native/io.h"
-#include "native/setting.h"
-#include "resources/bitmaps.hpp"
-#include "tests/integration/tools_env.hpp"
-#include "tests/support/entry.hpp"
+#include "tests/integration/gui_tools_env.hpp"
 
 namespace {
 
@@ -29,17 +22,12 @@ std::vector<std::string> Writes(const std::vector<toolsim::Access>& log, int add
   return out;
 }
 
-class SettingsTools : public tools_env::ToolsEnv {
+class SettingsTools : public tools_env::GuiToolsEnv {
  protected:
   void TearDown() override {
     hub.reset();
     home.reset();
-    app.reset();
-    driver.reset();
-    EwDriver_Deinitialize();
-    Core::ResetRuntime();
-    Core::Clock::UseVirtual(false);
-    unsetenv("QTD_ROOT");
+    GuiToolsEnv::TearDown();
     for (auto& v : in_val) v = 0;
   }
   // Tools K1 and K2 registered and connected, then the program's root object
@@ -52,41 +40,24 @@ class SettingsTools : public tools_env::ToolsEnv {
       g_mkdir_with_parents(d.c_str(), 0755);
       test::WriteFile(d + "/value", "0\n");
     }
-    setenv("QTD_ROOT", (dir / "root").c_str(), 1);
+    MakeOutputFiles();
     g_mkdir_with_parents("files/setting", 0755);
-    g_mkdir_with_parents("xmap", 0755);
-    ASSERT_TRUE(g_file_set_contents("xmap/KJ.xml", test::ReadFile(QTD_SOURCE_DIR "/data/xmap/KJ.xml").c_str(), -1,
-                                    nullptr));
     AddTool("K1", 2);
     AddTool("K2", 2);
     StartAll();
     DiscoverAndRegisterAll();
-    EwDriver_Deinitialize();
-    Application::InstallDeviceHooks();
-    EwDriver_AttachDevice();
-    ProgramBitmaps::Register();
+    StartAppWithDriver();
     dev = Application::Device();
     dev->nativeServices.sound = [](int) {};
     dev->nativeServices.netInit = [] { return 0; };
     dev->OnSetBackupManager(false);
-    Core::Clock::UseVirtual(true, 1000000);
-    app = Core::New<Application::Application>();
-    app->discoScan = [](int) { return 0; };
+    InstallMap("KJ.xml");
     home = app->Home;
-    driver = std::make_unique<Core::TestDriver>(app, Core::Clock::Now());
-    driver->TapGap = 400;
     driver->RunUntilIdle();
     dev->AccessLevel = 1;
   }
-  void GuiPass() {
-    EwDriver_ProcessData();
-    driver->RunFor(20);
-  }
-  bool GuiUntil(const std::function<bool()>& pred, int ms = 15000) {
-    return PassUntil([&] { GuiPass(); }, pred, ms);
-  }
   void Tap(const Core::View& v) {
-    test::TouchView(*driver, v);
+    GuiToolsEnv::Tap(v);
     driver->RunUntilIdle();
   }
   void OpenHub() {
@@ -129,10 +100,8 @@ class SettingsTools : public tools_env::ToolsEnv {
   }
 
   Core::Ref<Application::DeviceClass> dev;
-  Core::Ref<Application::Application> app;
   Core::Ref<Page::Home> home;
   Core::Ref<Setting> hub;
-  std::unique_ptr<Core::TestDriver> driver;
 };
 
 TEST_F(SettingsTools, EmergencyLockInputLocksTheToolsAndKeepsItsStateWhenMovedAway) {
@@ -214,6 +183,26 @@ TEST_F(SettingsTools, TheBarcodePageSwitchesTheToolsEventsOnWhileShown) {
   }
   EXPECT_FALSE(home->OpenScreen(Page::Home::Setting));
   hub.reset();
+}
+
+TEST_F(SettingsTools, TheBarcodePageFollowsTheCurrentToolOnlyWhileShown) {
+  Start();
+  OpenHub();
+  auto page = hub->BarcodePage;
+  dev->OnSetCurrTdx(0);
+  driver->RunUntilIdle();
+  EXPECT_FALSE(page->Visible()) << "a change while another page shows does nothing";
+  Tap(*hub->Touches[Setting::Barcode]);
+  EXPECT_FALSE(page->NoToolText->Visible());
+  EXPECT_TRUE(page->Switch->Visible());
+  dev->OnSetCurrTdx(-1);
+  driver->RunUntilIdle();
+  EXPECT_TRUE(page->NoToolText->Visible());
+  EXPECT_TRUE(page->Visible());
+  dev->OnSetCurrTdx(1);
+  driver->RunUntilIdle();
+  EXPECT_FALSE(page->NoToolText->Visible());
+  LeaveHub();
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ void BM_ProgramStartToMainLoop(benchmark::State& state) {
         ssize_t n = read(out[0], buf, sizeof buf);
         if (n <= 0) break;
         text.append(buf, (size_t)n);
-        if (text.find("Starting Embedded Wizard main loop") != std::string::npos) found = progrun::NowUs() - t0;
+        if (text.find("Starting main loop") != std::string::npos) found = progrun::NowUs() - t0;
       }
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);

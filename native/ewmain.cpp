@@ -107,19 +107,19 @@ int EwInit(void) {
   Result(ok);
   if (!ok) return 0;
 
-  Label("Create Embedded Wizard Root Object...");
+  Label("Create Root Object...");
   if (rootFactory) RootObject = rootFactory();
   if (RootObject) Core::Lock(RootObject);
   Result(RootObject != nullptr);
   if (!RootObject) return 0;
 
-  Label("Create Embedded Wizard Viewport...");
+  Label("Create Viewport...");
   ViewportUp = true;
   Result(true);
 
   EwDriver_Initialize();
 
-  printf("Starting Embedded Wizard main loop - press <p> to shutdown application...\n");
+  printf("Starting main loop - press <p> to shutdown application...\n");
   fflush(stdout);
   return 1;
 }

@@ -104,6 +104,12 @@ class TtyEventData : public Core::Object {
   uint8_t State = 0;
 };
 
+// End of a peer-to-peer save or load: 0 done, 1 failed.
+class ProcessingData : public Core::Object {
+ public:
+  uint8_t State = 0;
+};
+
 class BstHotplug : public Core::Object {
  public:
   uint8_t State = 0;

@@ -200,7 +200,11 @@ void DeviceClass::TriggerTTY(uint8_t state, uint16_t mode) {
   TTYEvent->Trigger(c);
 }
 
-void DeviceClass::TriggerProcessing(uint8_t) { ProcessingEvent->Trigger(nullptr); }
+void DeviceClass::TriggerProcessing(uint8_t state) {
+  auto c = Carrier<Unit::ProcessingData>();
+  c->State = state;
+  ProcessingEvent->Trigger(c);
+}
 
 void DeviceClass::TriggerBstHotplug(uint8_t state) {
   auto c = Carrier<Unit::BstHotplug>();

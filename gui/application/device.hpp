@@ -111,7 +111,7 @@ class DeviceClass : public Core::Object, public EwDevice {
   Core::Ref<Core::SystemEvent> WlanScanEvent;               // 26 Unit::ScanEventData
   Core::Ref<Core::SystemEvent> WithJobDisconnFlagSetEvent;  // 27 Unit::DisconnFlagData
   Core::Ref<Core::SystemEvent> TTYEvent;                    // 28 Unit::TtyEventData
-  Core::Ref<Core::SystemEvent> ProcessingEvent;             // 29 none
+  Core::Ref<Core::SystemEvent> ProcessingEvent;             // 29 Unit::ProcessingData
   Core::Ref<Core::SystemEvent> BstHotplugEvent;             // 30 Unit::BstHotplug
   Core::Ref<Core::SystemEvent> BstEvent;                    // 31 Unit::BstEvent
   Core::Ref<Core::SystemEvent> BstCommFailEvent;            // 32 Unit::BstHotplug
@@ -543,6 +543,36 @@ class DeviceClass : public Core::Object, public EwDevice {
     void (*bstPush)(uint32_t reg, uint32_t value);
   } nativeServices;
   // ===== end of the system and access accessors ==============================
+
+  // ===== Services the settings pages apply (device_services.cpp) ============
+  // The sound group's file names: 0 ok, 1 ng, 2 etc, 3 tap (empty for others).
+  String GetSoundFile(int32_t n);
+  // Stores a file name (no folder) for sound n: 0, or -1 when refused (longer
+  // than 127 characters, a control character, a bad n).
+  int32_t SetSoundFile(int32_t n, const String& name);
+  // Loads the four sounds again from the names now stored.
+  void SoundReload();
+  // Stores the Wi-Fi advanced values (country, channel mode, manual channel).
+  void SetWifiAdvanced(int32_t country, int32_t channelMode, int32_t channel);
+  // Why the access point would refuse an SSID and passphrase (the device
+  // layer's reason); empty when it takes them.
+  String CheckWifiConf(const String& ssid, const String& passphrase);
+  // Why the FTP server would refuse a user name or password; empty when not.
+  String CheckFtpAccount(const String& user, const String& password);
+  // FTP server stop, and start from the stored settings (0, or -1).
+  void FtpStop();
+  int32_t FtpStart();
+  // Modbus proxy stop, and start on the stored port.
+  void ProxyStop();
+  void ProxyStart();
+  bool ProxyListening();
+  // Closes the forwarding connection (it reconnects while forwarding is on).
+  void BefCloseServerStream(const char* reason);
+  // Queues the peer-to-peer save or load of the working files; the end comes
+  // as ProcessingEvent with a Unit::ProcessingData (State 0 done, 1 failed).
+  void P2PSave(const String& path);
+  void P2PLoad(const String& path);
+  // ===== end of the settings pages' services =================================
 
  private:
   // Per tool, the frame of the fastening event being delivered; set just

@@ -11,25 +11,10 @@
 
 #include "native/common.h"
 #include "native/share.h"
-#include "tests/support/ports.hpp"
+#include "tests/support/ftp_conf.hpp"
 #include "tests/support/support.hpp"
 
 namespace {
-
-bool Listening(int port) {
-  for (int i = 0; i < 3000; i++) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons((uint16_t)port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool ok = connect(fd, (sockaddr*)&a, sizeof a) == 0;
-    close(fd);
-    if (ok) return true;
-    g_usleep(10000);
-  }
-  return false;
-}
 
 class RealFtp : public ::testing::Test {
  protected:
@@ -44,22 +29,8 @@ class RealFtp : public ::testing::Test {
     g_mkdir_with_parents("files/job", 0755);
     test::WriteFile("files/job/a.job", "job data\n");
 
-    // The generated configuration, changed only where a test must: a free
-    // loopback port instead of 21, the server's run files in the test folder,
-    // no shell check (the user's shell /bin/false is not in Debian's
-    // /etc/shells) and no reverse lookups.
-    ASSERT_EQ(create_proftpd_conf(), 0);
-    port = test::FreeTcpPorts();
+    port = test::WriteLoopbackFtpConf(dir.path());
     ASSERT_NE(port, 0);
-    std::string conf = test::ReadFile("proftpd.conf");
-    size_t at = conf.find("Port\t\t\t21\n");
-    ASSERT_NE(at, std::string::npos);
-    conf.replace(at, 9, "Port\t\t\t" + std::to_string(port) + "\n");
-    conf += "DefaultAddress\t\t127.0.0.1\nSocketBindTight\t\ton\nPidFile\t\t\t" + dir.path() +
-            "/proftpd.pid\nScoreboardFile\t\t" + dir.path() +
-            "/proftpd.scoreboard\nDelayTable\t\tnone\nWtmpLog\t\t\toff\nTransferLog\t\tnone\n"
-            "RequireValidShell\toff\nUseReverseDNS\t\toff\n";
-    test::WriteFile("proftpd.conf", conf);
   }
   void TearDown() override {
     pid_t pid = FtpServer_GetPid();
@@ -81,7 +52,7 @@ class RealFtp : public ::testing::Test {
 TEST_F(RealFtp, UserLogsInListsAndFetchesWorkingFiles) {
   const std::string pass = "dw en;\"'$x";
   ASSERT_EQ(FtpServer_InitWith(1, "corvane", pass.c_str()), 0);
-  ASSERT_TRUE(Listening(port));
+  ASSERT_TRUE(test::LoopbackListening(port));
   std::string list, file, nothing;
   ASSERT_EQ(Get("corvane", pass, "", &list), 0);
   EXPECT_NE(list.find("job"), std::string::npos) << list << " (the login is confined to ./files)";
@@ -92,12 +63,12 @@ TEST_F(RealFtp, UserLogsInListsAndFetchesWorkingFiles) {
 
 TEST_F(RealFtp, NewPasswordIsTheOnlyValidOneAfterTheRestart) {
   ASSERT_EQ(FtpServer_InitWith(1, "corvane", "first-pass"), 0);
-  ASSERT_TRUE(Listening(port));
+  ASSERT_TRUE(test::LoopbackListening(port));
   std::string out;
   ASSERT_EQ(Get("corvane", "first-pass", "job/a.job", &out), 0);
   kill_ftpd();
   ASSERT_EQ(FtpServer_InitWith(1, "corvane", "second-pass"), 0);
-  ASSERT_TRUE(Listening(port));
+  ASSERT_TRUE(test::LoopbackListening(port));
   EXPECT_NE(Get("corvane", "first-pass", "job/a.job", &out), 0);
   out.clear();
   EXPECT_EQ(Get("corvane", "second-pass", "job/a.job", &out), 0);

@@ -9,6 +9,7 @@
 #include "native/job.h"
 #include "native/operation.h"
 #include "tests/integration/gui_tools_env.hpp"
+#include "tests/integration/job_screens.hpp"
 
 namespace {
 
@@ -22,6 +23,8 @@ class JobMadeAndRun : public tools_env::GuiToolsEnv {
     job_free();
     GuiToolsEnv::TearDown();
   }
+ public:
+  // Touches, each followed by running the screens (used by the job-making helpers).
   void Press(const Core::View& v) {
     Tap(v);
     driver->RunUntilIdle();
@@ -31,15 +34,15 @@ class JobMadeAndRun : public tools_env::GuiToolsEnv {
     driver->RunUntilIdle();
     return found;
   }
+  template <class List>
+  void TapItem(const List& list, int i) {
+    driver->Tap(list->AbsoluteOrigin() + list->GetItemRect(i).Center() - list->Bounds().Origin());
+    driver->RunUntilIdle();
+  }
+
+ protected:
   Core::Ref<Home> home;
 };
-
-// The list's row i, tapped at its centre.
-template <class List>
-void TapItem(Core::TestDriver& d, const List& list, int i) {
-  d.Tap(list->AbsoluteOrigin() + list->GetItemRect(i).Center() - list->Bounds().Origin());
-  d.RunUntilIdle();
-}
 
 TEST_F(JobMadeAndRun, AJobMadeOnTheScreensRunsWithAToolAndItsResultsAreLogged) {
   AddTool("K1", 2);
@@ -66,47 +69,21 @@ TEST_F(JobMadeAndRun, AJobMadeOnTheScreensRunsWithAToolAndItsResultsAreLogged) {
   ASSERT_TRUE(home->Password);
   home->Password->TextBox->OnSetString(u"2468");
   Press(*home->Password->OkButton);
-  ASSERT_TRUE(TapText("Job Manager"));
-  auto jm = std::dynamic_pointer_cast<Page::JobManager>(home->OpenScreen(Home::JobManager));
-  ASSERT_TRUE(jm);
-
-  // A new job "Door".
-  ASSERT_TRUE(TapText("New"));
-  ASSERT_TRUE(jm->Popups.InputName);
-  jm->Popups.InputName->TextBox->OnSetString(u"Door");
-  Press(*jm->Popups.InputName->OkButton);
-  ASSERT_EQ(1, jm->List->NoOfItems());
-  TapItem(*driver, jm->List, 0);
-  ASSERT_TRUE(TapText("Edit"));
-  auto se = jm->StepEditor;
-  ASSERT_TRUE(se);
-
-  // Fastening: the tool, preset 1, two screws.
-  Press(*se->AddButtons[0]);
-  auto& f = se->Fastening;
-  Press(*f->ToolBox);
-  ASSERT_TRUE(f->SelectTool);
-  TapItem(*driver, f->SelectTool->List, 0);
-  EXPECT_EQ(tool, f->ToolBox->Text->GetString());
-  Press(*f->PresetBox);
-  ASSERT_TRUE(f->SelectPreset);
-  Press(*f->SelectPreset->Buttons[0]);
-  while (f->OnGetScrewCount() < 2) Press(*f->ScrewBar->PlusTouch);
-  // Output: output 3 held high.
+  // The job "Door": two screws of the tool on preset 1, output 3 held high,
+  // then a 1 s delay so the output can be seen before the job ends.
+  Core::Ref<Page::JobManager> jm;
+  Core::Ref<Page::StepEditor> se;
+  ASSERT_NO_FATAL_FAILURE(jobscreens::NewJob(*this, *home, u"Door", jm, se));
+  ASSERT_NO_FATAL_FAILURE(jobscreens::AddFastening(*this, *se, 0, 0, 2));
+  EXPECT_EQ(tool, se->Fastening->ToolBox->Text->GetString());
   Press(*se->AddButtons[2]);
   Press(*se->Output->Row(2)->CheckBox);
   Press(*se->Output->Row(2)->TypeButtons[1]);
-  // Delay: a time, so the output can be seen before the job ends.
   Press(*se->AddButtons[3]);
   Press(*se->Delay->TimeBar->PlusTouch);
   ASSERT_EQ(3, se->List->NoOfItems());
-  Press(*se->SaveButton);
-  ASSERT_TRUE(se->Popups.Confirm);
-  Press(*se->Popups.Confirm->OkButton);
-  EXPECT_FALSE(jm->StepEditor);
   // The test keeps both screens: once closed they take no results.
-  Press(*jm->HomeButton);
-  EXPECT_FALSE(home->OpenScreen(Home::JobManager));
+  ASSERT_NO_FATAL_FAILURE(jobscreens::SaveAndGoHome(*this, *home, *jm));
 
   // Job mode: the job chosen on the operation screen.
   ASSERT_TRUE(TapText("Operation"));

@@ -86,6 +86,7 @@ class ProgramEnv : public ::testing::Test {
     // thread it starts is created in the controller's namespace.
     ASSERT_TRUE(test::NetNs::Enter(ns.ctl()));
     progrun::PrepareWorkdir(dir.path(), QTD_BINARY_DIR "/gui");
+    PrepareRoot();
     Application::InstallStartupHooks();
     ASSERT_EQ(1, EwInit());
     running = true;
@@ -139,6 +140,9 @@ class ProgramEnv : public ::testing::Test {
     ASSERT_EQ(0, Disco_Join_McGroup(discoCtxWlan.sock, Ip("192.168.131.1")));
   }
 
+  // Kernel files a test needs before the program starts (under dir/root).
+  virtual void PrepareRoot() {}
+
   void TearDown() override {
     page.reset();
     resultHandler.reset();
@@ -178,7 +182,9 @@ class ProgramEnv : public ::testing::Test {
     ASSERT_EQ(2, dev->CurrPage);
   }
 
-  bool Run(const std::function<bool()>& pred, int ms = 15000) { return progrun::RunUntil(pred, ms); }
+  bool Run(const std::function<bool()>& pred, int ms = 15000) { return progrun::RunUntil(pred, ms, eachPass); }
+  // Runs before every pass of the main loop.
+  std::function<void()> eachPass;
   void RunFor(int ms) {
     int64_t end = progrun::NowUs() + (int64_t)ms * 1000;
     Run([&] { return progrun::NowUs() >= end; }, ms + 1000);

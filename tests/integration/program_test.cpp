@@ -97,7 +97,7 @@ class Program {
   bool exited_ = false;
 };
 
-const char* kLoopStarted = "Starting Embedded Wizard main loop - press <p> to shutdown application...";
+const char* kLoopStarted = "Starting main loop - press <p> to shutdown application...";
 
 TEST(Program, ConsolePQuitsWithStatusZeroAfterShutDown) {
   test::TempDir dir;

@@ -1,13 +1,35 @@
-// The log settings page.
+// The log settings page: where the daily log is written, and which of the 21
+// data fields the history and the log viewer display. Every control is bound
+// to a device-object property; the page holds no state but the defaults.
 #pragma once
 
-#include "kit/views/views.hpp"
+#include <array>
+
+#include "gui/unit/button_rect.hpp"
+#include "kit/widgets/widgets.hpp"
 
 namespace Page {
 
 class SettingLog : public Core::Group {
  public:
+  static constexpr int kFields = 21;
+
   void Init() override;
+
+  void SelectAllProc(Core::Object* sender);
+  void ReleaseAllProc(Core::Object* sender);
+  void DefaultProc(Core::Object* sender);
+  void OnRelease(Core::Object* sender);
+
+  // Fields on by default, in field order (the settings' defaults).
+  std::array<bool, kFields> Defaults{};
+  std::array<Core::Outlet<bool>, kFields> Fields;
+  std::array<Core::Ref<WidgetSet::ToggleButton>, kFields> CheckBoxes;
+  std::array<Core::Ref<WidgetSet::RadioButton>, 2> StorageRadios;
+  Core::Ref<Unit::ButtonRect> SelectAllButton, ReleaseAllButton, DefaultButton;
+
+ private:
+  void SetAll(const std::array<bool, kFields>& values);
 };
 
 }  // namespace Page

@@ -1,0 +1,572 @@
+// The log, sound, network, share and system settings pages and the date and
+// time editor, driven by touches; the programs they start are recording
+// stand-ins, the files lie in a temporary working folder.
+#include <gtest/gtest.h>
+#include <net/if.h>
+
+#include <algorithm>
+
+#include "gui/application/device_props.hpp"
+#include "gui/page/settings/setting_log.hpp"
+#include "gui/page/settings/setting_network.hpp"
+#include "gui/page/settings/setting_share.hpp"
+#include "gui/page/settings/setting_sound.hpp"
+#include "gui/page/settings/setting_system.hpp"
+#include "native/net.h"
+#include "native/setting.h"
+#include "native/wlan.h"
+#include "tests/gui/settings2_fixture.hpp"
+#include "tests/support/hostapd_ctrl.hpp"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class Settings2Test : public test::Settings2Fixture {
+ protected:
+  std::string Saved() { return test::ReadFile("files/setting/setting.lumo"); }
+};
+
+// ---- log ---------------------------------------------------------------------
+
+TEST_F(Settings2Test, LogFieldsFollowTheButtonsAndStorageIsNotChecked) {
+  auto p = Make<Page::SettingLog>();
+  auto dev = Application::Device();
+  auto on = [&] {
+    std::vector<int> fields;
+    for (int i = 0; i < Page::SettingLog::kFields; i++)
+      if (p->Fields[size_t(i)].Get()) fields.push_back(i);
+    return fields;
+  };
+  TapAndIdle(*p->SelectAllButton);
+  EXPECT_EQ(on().size(), 21u);
+  EXPECT_TRUE(p->CheckBoxes[20]->Checked()) << "the check boxes follow the properties";
+  TapAndIdle(*p->DefaultButton);
+  EXPECT_EQ(on(), (std::vector<int>{3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15}));
+  EXPECT_EQ(setting.log.a3, 1u);
+  EXPECT_EQ(setting.log.barcode, 0u);
+  TapAndIdle(*p->ReleaseAllButton);
+  EXPECT_TRUE(on().empty());
+  // A check box writes its property; the micro SD needs no card.
+  TapAndIdle(*p->CheckBoxes[2]);
+  EXPECT_TRUE(dev->OnGetLogBarcode());
+  TapAndIdle(*p->StorageRadios[1]);
+  EXPECT_EQ(setting.log.path, 1u);
+  EXPECT_EQ(CountSound(3), 5) << "three buttons, a check box and a radio button";
+}
+
+// ---- sound -------------------------------------------------------------------
+
+class SoundPage : public Settings2Test {
+ protected:
+  void SetUp() override {
+    Settings2Test::SetUp();
+    g_mkdir_with_parents("files/sound/extra", 0755);
+    test::WriteFile("files/sound/ok.wav", "RIFFok");
+    test::WriteFile("files/sound/extra/bell.wav", "RIFFbell");
+    test::WriteFile("files/sound/extra/BELL.WAV", "RIFFcaps");
+    test::WriteFile("files/sound/extra/nodot", "RIFF");
+    p = Make<Page::SettingSound>();
+  }
+  // Browse for sound k, walk into the folders, touch the file, press OK (or Cancel).
+  void Choose(int k, std::initializer_list<const char*> folders, const std::string& file, bool ok = true) {
+    TapAndIdle(*p->BrowseButtons[size_t(k)]);
+    ASSERT_TRUE(p->Browser);
+    auto b = p->Browser;
+    for (const char* f : folders) TapRow(*b, f);  // a touch on a folder enters it
+    if (!file.empty()) TapRow(*b, file);
+    TapAndIdle(ok ? *b->OkButton : *b->CancelButton);
+  }
+  void TapRow(Unit::Browser& b, const std::string& name) {
+    for (int32_t i = 0; i < b.NoOfDirs + b.NoOfFiles; i++)
+      if (Core::ToNative(b.NameAt(i), 300) == name) {
+        b.FileList->EnsureItemVisible(i);
+        driver->RunUntilIdle();
+        Core::Rect r = b.FileList->GetItemRect(i);
+        driver->Tap({r.x1 + 100, r.y1 + r.H() / 2});
+        driver->RunUntilIdle();
+        return;
+      }
+    ADD_FAILURE() << "no row " << name;
+  }
+  std::string Box(int k) { return Core::ToUtf8(p->NameBoxes[size_t(k)]->OnGetString()); }
+  Core::Ref<Page::SettingSound> p;
+};
+
+TEST_F(SoundPage, AFileInASubFolderIsCopiedUpStoredSavedAndShown) {
+  EXPECT_EQ(Box(1), "ng.wav");
+  Choose(1, {"extra"}, "bell.wav");
+  EXPECT_FALSE(p->Browser);
+  EXPECT_EQ(Message(), "");
+  EXPECT_EQ(Box(1), "bell.wav");
+  EXPECT_STREQ(setting.sound.ng, "bell.wav");
+  EXPECT_EQ(test::ReadFile("files/sound/bell.wav"), "RIFFbell");
+  EXPECT_NE(Saved().find("bell.wav"), std::string::npos) << "saved at once";
+  // Chosen in ./files/sound itself: stored without a copy.
+  Choose(3, {}, "ok.wav");
+  EXPECT_STREQ(setting.sound.tap, "ok.wav");
+}
+
+TEST_F(SoundPage, NamesNotEndingInWavAndCancelStoreNothing) {
+  for (const char* bad : {"BELL.WAV", "nodot"}) {
+    Choose(0, {"extra"}, bad);
+    EXPECT_EQ(Message(), "Error|Invalid file.") << bad;
+    CloseMessage();
+  }
+  Choose(0, {"extra"}, "bell.wav", false);
+  EXPECT_EQ(Message(), "");
+  EXPECT_STREQ(setting.sound.ok, "ok.wav");
+  EXPECT_EQ(Box(0), "ok.wav");
+}
+
+TEST_F(SoundPage, PlayButtonsPlayTheirSoundWithoutTheTap) {
+  for (int k = 0; k < 4; k++) TapAndIdle(*p->PlayButtons[size_t(k)]);
+  EXPECT_EQ(Sounds(), (std::vector<int>{0, 1, 2, 3}));
+}
+
+// ---- network -----------------------------------------------------------------
+
+class NetworkPage : public Settings2Test {
+ protected:
+  void SetUp() override {
+    Settings2Test::SetUp();
+    setting.network = SettingNetwork_t{0, 0xC0A80A02, 0xFFFFFF00, 0xC0A80A01, "corvane", "70916283", 0, 0, 1, 6};
+    p = Make<Page::SettingNetwork>();
+  }
+  void Type(Unit::TextBoxRound& box, const char16_t* text) { box.OnSetString(text); }
+  void WifiApply() { TapAndIdle(*p->WifiApplyButton); }
+  void EthApply() { TapAndIdle(*p->EthApplyButton); }
+  Core::Ref<Page::SettingNetwork> p;
+};
+
+TEST_F(NetworkPage, WifiApplyTakesWlan0DownAndTheTimerRestartsTheAccessPointWithTheNewValues) {
+  EXPECT_EQ(Core::ToUtf8(p->SsidBox->OnGetString()), "corvane");
+  EXPECT_EQ(Core::ToUtf8(p->PasswordBox->Text->GetString()), "********") << "masked";
+  Type(*p->SsidBox, u"line 7 AP");
+  Type(*p->PasswordBox, u"s3cret-pass");
+  TapAndIdle(*p->BandRadios[1]);
+  EXPECT_EQ(setting.network.channel_mode, 0u) << "another band: automatic channel at once";
+  EXPECT_EQ(int32_t(setting.network.manual_channel), -1);
+  EXPECT_EQ(setting.network.band, 0u) << "the band itself waits for Apply";
+  WifiApply();
+  EXPECT_EQ(Message(), "Message|Changes have been applied.");
+  EXPECT_STREQ(setting.network.ssid, "line 7 AP");
+  EXPECT_EQ(setting.network.band, 1u);
+  EXPECT_EQ(Runs("ifconfig"), Strings{"wlan0 down"});
+  EXPECT_NE(Saved().find("line 7 AP"), std::string::npos);
+  EXPECT_TRUE(p->WifiTimer->Enabled()) << "wlan0 comes up a second later";
+  CloseMessage();
+  driver->RunFor(1100);
+  EXPECT_FALSE(p->WifiTimer->Enabled());
+  EXPECT_EQ(Runs("ifconfig"), (Strings{"wlan0 down", "wlan0 192.168.131.1 netmask 255.255.255.0 up"}));
+
+  // wlan0 up: the device layer starts the access point from the settings.
+  std::string root = dir / "root";
+  g_mkdir_with_parents((root + "/var/run/hostapd").c_str(), 0755);
+  test::WriteFile(root + "/proc/net/wireless", "Inter-|\n wlan0: 0000\n");
+  test::CtrlServer ctrl(root + HOSTAPD_CTRL_PATH);
+  ASSERT_EQ(Hostapd_Run(), 0);
+  std::string conf = test::ReadFile("hostapd.conf");
+  EXPECT_NE(conf.find("\nssid=line 7 AP\ncountry_code=US\nhw_mode=a\nchannel=-1\n"), std::string::npos) << conf;
+  EXPECT_NE(conf.find("\nwpa_passphrase=s3cret-pass\n"), std::string::npos) << conf;
+  Hostapd_Kill();
+}
+
+TEST_F(NetworkPage, WifiRefusalsChangeNothing) {
+  struct Case {
+    const char16_t *ssid, *password;
+    const char* message;
+  } cases[] = {
+      {u"", u"70916283", "Error|Please input the SSID"},
+      {u"corvane", u"", "Error|Please input the Password"},
+      {u"123456789012345678901234567890123", u"70916283", "Error|Invalid SSID length (max 32)"},
+      {u"corvane", u"1234567", "Error|Invalid Password length (min 8 %~ max 32)"},
+      {u"corvane", u"123456789012345678901234567890123", "Error|Invalid Password length (min 8 %~ max 32)"},
+      {u"line\t7", u"70916283", "Error|ssid holds a control character"},
+      {u"corvane", u"7091\n6283", "Error|passphrase holds a control character"},
+  };
+  test::WriteFile("hostapd.conf", "old\n");
+  for (const auto& c : cases) {
+    Type(*p->SsidBox, c.ssid);
+    Type(*p->PasswordBox, c.password);
+    WifiApply();
+    EXPECT_EQ(Message(), c.message);
+    CloseMessage();
+  }
+  EXPECT_STREQ(setting.network.ssid, "corvane");
+  EXPECT_STREQ(setting.network.wifi_password, "70916283");
+  EXPECT_TRUE(Runs("ifconfig").empty());
+  EXPECT_EQ(test::ReadFile("hostapd.conf"), "old\n");
+  EXPECT_EQ(CountSound(1), 7) << "each refusal with the NG sound";
+
+  // Limits that pass; then no change at all does nothing.
+  Type(*p->SsidBox, u"12345678901234567890123456789012");
+  Type(*p->PasswordBox, u"12345678");
+  WifiApply();
+  EXPECT_EQ(Message(), "Message|Changes have been applied.");
+  CloseMessage();
+  WifiApply();
+  EXPECT_EQ(Message(), "");
+  auto runs = Runs("ifconfig");
+  EXPECT_EQ(std::count(runs.begin(), runs.end(), "wlan0 down"), 1);
+}
+
+TEST_F(NetworkPage, AdvancedChangeAloneRestartsAndLeavingRunsThePendingRestartAtOnce) {
+  TapAndIdle(*p->AdvancedButton);
+  ASSERT_TRUE(p->Advanced);
+  TapAndIdle(*p->Advanced->CountryRadios[2]);
+  TapAndIdle(*p->Advanced->OkButton);
+  EXPECT_FALSE(p->Advanced);
+  EXPECT_EQ(setting.network.country, 0u) << "stored only by Apply";
+  WifiApply();
+  EXPECT_EQ(setting.network.country, 2u);
+  EXPECT_EQ(setting.network.channel_mode, 1u);
+  EXPECT_EQ(setting.network.manual_channel, 1u) << "Japan's first channel on 2.4 GHz";
+  CloseMessage();
+  driver->RunFor(300);
+  p->RunPendingNow();
+  EXPECT_EQ(Runs("ifconfig"), (Strings{"wlan0 down", "wlan0 192.168.131.1 netmask 255.255.255.0 up"}));
+  driver->RunFor(2000);
+  EXPECT_EQ(Runs("ifconfig").size(), 2u) << "once";
+  p->RunPendingNow();
+  EXPECT_EQ(Runs("ifconfig").size(), 2u);
+}
+
+TEST_F(NetworkPage, EachApplyDismissesOnlyTheToolsOfItsInterface) {
+  auto add = [](const char* name, uint32_t netIf) {
+    RegTool_t t{};
+    g_strlcpy(t.name, name, sizeof t.name);
+    t.netIf = netIf;
+    t.state = TOOL_STATE_CONNECTED;
+    g_mutex_lock(&regTools.mutex);
+    g_array_append_val(regTools.array, t);
+    g_mutex_unlock(&regTools.mutex);
+  };
+  auto state = [](int tdx) {
+    g_mutex_lock(&regTools.mutex);
+    uint32_t st = ToolManager_GetRegTool(tdx)->state;
+    g_mutex_unlock(&regTools.mutex);
+    return st;
+  };
+  add("wired", 1);
+  add("wireless", 2);
+  Type(*p->PasswordBox, u"another-pass");
+  WifiApply();
+  EXPECT_EQ(state(0), (uint32_t)TOOL_STATE_CONNECTED);
+  EXPECT_NE(state(1), (uint32_t)TOOL_STATE_CONNECTED);
+  CloseMessage();
+  TapAndIdle(*p->DhcpRadios[0]);
+  EthApply();
+  EXPECT_NE(state(0), (uint32_t)TOOL_STATE_CONNECTED);
+}
+
+TEST_F(NetworkPage, EthernetStaticAddressesAreValidatedAndDhcpClearsThem) {
+  EXPECT_EQ(Core::ToUtf8(p->IpBoxes[3]->OnGetString()), "2");
+  EXPECT_FALSE(p->IpBoxes[0]->Disabled);
+  EthApply();
+  EXPECT_EQ(Message(), "") << "nothing changed";
+  p->IpBoxes[0]->OnSetString(u"0");
+  EthApply();
+  EXPECT_EQ(Message(), "Error|Invalid ip address.");
+  CloseMessage();
+  p->IpBoxes[0]->OnSetString(u"10");
+  p->MaskBoxes[0]->OnSetString(u"0");
+  EthApply();
+  EXPECT_EQ(Message(), "Error|Invalid netmask address.");
+  CloseMessage();
+  EXPECT_EQ(setting.network.ip, 0xC0A80A02u);
+  EXPECT_TRUE(Runs("ifconfig").empty());
+
+  p->MaskBoxes[0]->OnSetString(u"255");
+  EthApply();
+  EXPECT_EQ(Message(), "Message|Changes have been applied.");
+  CloseMessage();
+  EXPECT_EQ(setting.network.ip, 0x0AA80A02u);
+  EXPECT_EQ(Runs("ifconfig"), (Strings{"eth0 down", "eth0 up"}));
+  EXPECT_EQ(Runs("ethtool"), Strings{"-s eth0 speed 100 duplex full autoneg on"});
+
+  TapAndIdle(*p->DhcpRadios[0]);
+  EXPECT_TRUE(p->IpBoxes[0]->Disabled);
+  EthApply();
+  EXPECT_EQ(setting.network.dhcp, 1u);
+  EXPECT_EQ(setting.network.ip, 0u);
+  EXPECT_EQ(setting.network.netmask, 0u);
+  EXPECT_EQ(setting.network.gateway, 0u);
+  EXPECT_EQ(Core::ToUtf8(p->IpBoxes[0]->OnGetString()), "10") << "the boxes keep their text";
+}
+
+// ---- share -------------------------------------------------------------------
+
+class SharePage : public Settings2Test {
+ protected:
+  void SetUp() override {
+    Settings2Test::SetUp();
+    setting.share = SettingShare_t{0, "corvane", "ftp-pass", 0, 0, 9000, 0, 1502};
+    p = Make<Page::SettingShare>();
+  }
+  Core::Ref<Page::SettingShare> p;
+};
+
+TEST_F(SharePage, GroupsValidateStoreAndOnlyChangesApply) {
+  // Nothing changed: nothing happens in any group.
+  for (auto* b : {&p->FtpApplyButton, &p->BefApplyButton, &p->ProxyApplyButton}) {
+    TapAndIdle(**b);
+    EXPECT_EQ(Message(), "");
+  }
+  // FTP on without a user; a user the server's file cannot hold.
+  TapAndIdle(*p->FtpRadios[0]);
+  p->UserBox->OnSetString(u"");
+  TapAndIdle(*p->FtpApplyButton);
+  EXPECT_EQ(Message(), "Error|Please input the User name");
+  CloseMessage();
+  p->UserBox->OnSetString(u"cor:vane");
+  TapAndIdle(*p->FtpApplyButton);
+  EXPECT_EQ(Message(), "Error|The user name cannot hold ':' or control characters.");
+  CloseMessage();
+  EXPECT_EQ(setting.share.ftp_enable, 0u);
+  EXPECT_STREQ(setting.share.ftp_username, "corvane");
+
+  // Forwarding: address and port checked only while enabled.
+  TapAndIdle(*p->BefRadios[0]);
+  TapAndIdle(*p->BefApplyButton);
+  EXPECT_EQ(Message(), "Error|Invalid server ip address.");
+  CloseMessage();
+  test::Settings2Fixture::TapAndIdle(*p->BefRadios[1]);
+  p->BefPortBox->OnSetString(u"9100");
+  TapAndIdle(*p->BefApplyButton);
+  EXPECT_EQ(Message(), "Message|Changes have been applied.") << "a port change while disabled";
+  CloseMessage();
+  EXPECT_EQ(setting.share.bef_port, 9100u);
+
+  // Proxy: a port of 0 refused while enabled; a port change while disabled
+  // stores it and starts nothing.
+  TapAndIdle(*p->ProxyRadios[0]);
+  p->ProxyPortBox->OnSetString(u"0");
+  TapAndIdle(*p->ProxyApplyButton);
+  EXPECT_EQ(Message(), "Error|Invalid port number.");
+  CloseMessage();
+  TapAndIdle(*p->ProxyRadios[1]);
+  EXPECT_TRUE(p->ProxyPortBox->Disabled);
+  p->ProxyPortBox->OnSetString(u"1600");
+  TapAndIdle(*p->ProxyApplyButton);
+  EXPECT_EQ(setting.share.proxy_port, 1600u);
+  EXPECT_EQ(setting.share.proxy_enable, 0u);
+  EXPECT_FALSE(Application::Device()->ProxyListening());
+}
+
+TEST_F(SharePage, FtpDisabledTakesAnyAccountAndStopsTheServerWithoutTimer) {
+  p->UserBox->OnSetString(u"");
+  p->PasswordBox->OnSetString(u"");
+  TapAndIdle(*p->FtpApplyButton);
+  EXPECT_EQ(Message(), "Message|Changes have been applied.");
+  EXPECT_STREQ(setting.share.ftp_username, "");
+  EXPECT_FALSE(p->FtpTimer->Enabled());
+  EXPECT_NE(Saved().find("ftp username"), std::string::npos) << "the FTP group saves the file";
+  EXPECT_TRUE(Runs("proftpd").empty());
+}
+
+// ---- system ------------------------------------------------------------------
+
+class SystemPage : public Settings2Test {
+ protected:
+  void SetUp() override {
+    Settings2Test::SetUp();
+    ASSERT_EQ(setting_set_password(setting.system.login_password, sizeof setting.system.login_password, "0000"), 0);
+    p = Make<Page::SettingSystem>();
+  }
+  void Passwords(const char16_t* current, const char16_t* fresh, const char16_t* confirm) {
+    p->PasswordBoxes[0]->OnSetString(current);
+    p->PasswordBoxes[1]->OnSetString(fresh);
+    p->PasswordBoxes[2]->OnSetString(confirm);
+    TapAndIdle(*p->PasswordApplyButton);
+  }
+  Core::Ref<Page::SettingSystem> p;
+};
+
+TEST_F(SystemPage, PasswordChangeAsksTheOldOneFirstAndStoresOnlyAHash) {
+  struct Case {
+    const char16_t *current, *fresh, *confirm;
+    const char* message;
+  } cases[] = {
+      {u"", u"", u"", "Error|Please enter old password."},
+      {u"0000", u"", u"x", "Error|Please enter new password."},
+      {u"0000", u"x", u"", "Error|Please enter confirm password."},
+      {u"1111", u"abc", u"abd", "Error|Incorrect old password."},
+      {u"0000", u"abc", u"abd", "Error|New and confirm password do not match."},
+  };
+  for (const auto& c : cases) {
+    Passwords(c.current, c.fresh, c.confirm);
+    EXPECT_EQ(Message(), c.message);
+    CloseMessage();
+  }
+  EXPECT_EQ(Core::ToUtf8(p->PasswordBoxes[0]->OnGetString()), "0000") << "the entries keep their texts";
+  Passwords(u"0000", u"line-7 pass", u"line-7 pass");
+  EXPECT_EQ(Message(), "Success|Password has been changed successfully.");
+  CloseMessage();
+  for (auto& box : p->PasswordBoxes) EXPECT_EQ(box->OnGetString(), u"");
+  auto dev = Application::Device();
+  EXPECT_TRUE(dev->CheckSysPwd(u"line-7 pass"));
+  EXPECT_FALSE(dev->CheckSysPwd(u"0000"));
+  std::string saved = Saved();
+  EXPECT_EQ(saved.find("line-7 pass"), std::string::npos) << "never in clear";
+  ASSERT_EQ(load_setting_plain_text(), 0);
+  EXPECT_TRUE(dev->CheckSysPwd(u"line-7 pass")) << "in the saved file at once";
+}
+
+TEST_F(SystemPage, FactoryResetAfterTheLoginPasswordEmptiesTheWorkingFolderAndRestarts) {
+  g_mkdir_with_parents("files/job", 0755);
+  test::WriteFile("files/job/a.job", "job");
+  test::WriteFile("regtools", "tools");
+  TapAndIdle(*p->ResetApplyButton);
+  auto confirm = Dialog<Unit::ConfirmPopup>();
+  ASSERT_TRUE(confirm);
+  TapAndIdle(*confirm->OkButton);
+  ASSERT_TRUE(p->PasswordPopup && p->PasswordPopup->Host());
+  p->PasswordPopup->TextBox->OnSetString(u"1234");
+  TapAndIdle(*p->PasswordPopup->OkButton);
+  EXPECT_TRUE(p->PasswordPopup->Host()) << "a wrong password keeps it open";
+  EXPECT_TRUE(g_file_test("files/job/a.job", G_FILE_TEST_EXISTS));
+  EXPECT_EQ(CountSound(1), 1);
+  p->PasswordPopup->TextBox->OnSetString(u"0000");
+  TapAndIdle(*p->PasswordPopup->OkButton);
+  EXPECT_EQ(Message(), "Success|Press OK to restart the system.");
+  EXPECT_FALSE(g_file_test("files/job", G_FILE_TEST_EXISTS));
+  EXPECT_FALSE(g_file_test("regtools", G_FILE_TEST_EXISTS));
+  EXPECT_TRUE(Runs("reboot").empty());
+  CloseMessage();
+  ASSERT_TRUE(WaitFor([&] { return Runs("reboot").size() == 1; }, 3000));
+}
+
+TEST_F(SystemPage, ClockEditorSetsTheMinuteShownThroughDateAndHwclock) {
+  TapAndIdle(*p->TimeChangeButton);
+  ASSERT_TRUE(p->SysTimeEditor);
+  auto now = Application::Device()->GetTime();
+  auto text = [&](int e) { return Core::ToUtf8(p->SysTimeEditor->Entries[size_t(e)]->OnGetString()); };
+  char month[8];
+  snprintf(month, sizeof month, "%02d", now->Month);
+  EXPECT_EQ(text(Page::SystemTime::Month), month);
+  EXPECT_EQ(text(Page::SystemTime::Year), std::to_string(now->Year));
+  TapAndIdle(*p->SysTimeEditor->CancelButton);
+  EXPECT_FALSE(p->SysTimeEditor);
+  EXPECT_TRUE(Runs("date").empty());
+
+  TapAndIdle(*p->TimeChangeButton);
+  p->SysTimeEditor->Show(2024, 3, 5, 7, 9);
+  TapAndIdle(*p->SysTimeEditor->OkButton);
+  EXPECT_EQ(Runs("date"), Strings{"-s 2024-3-5 7:9:00"});
+  EXPECT_EQ(Runs("hwclock"), Strings{"-w"});
+  EXPECT_FALSE(p->SysTimeEditor);
+  EXPECT_TRUE(driver->Modals().empty());
+}
+
+TEST_F(SystemPage, ClockEntriesTakeOnlyTheirRangeAndWriteTwoDigits) {
+  TapAndIdle(*p->TimeChangeButton);
+  auto month = p->SysTimeEditor->Entries[Page::SystemTime::Month];
+  TapAndIdle(*month);
+  ASSERT_TRUE(month->Numpad);
+  month->Numpad->OnSetString(u"13");
+  TapAndIdle(*month->Numpad->EntKey);
+  ASSERT_TRUE(month->Error) << "refused in the pad";
+  TapAndIdle(*month->Error->OkButton);
+  ASSERT_TRUE(month->Numpad) << "the pad stays open";
+  month->Numpad->OnSetString(u"7");
+  TapAndIdle(*month->Numpad->EntKey);
+  EXPECT_FALSE(month->Numpad);
+  EXPECT_EQ(Core::ToUtf8(month->OnGetString()), "07");
+  EXPECT_EQ(p->SysTimeEditor->Value(Page::SystemTime::Month), 7);
+}
+
+TEST_F(SystemPage, LanguageIsThePagesOwn) {
+  TapAndIdle(*p->LanguageRadios[3]);
+  EXPECT_EQ(p->Language, 3);
+  EXPECT_TRUE(p->LanguageRadios[3]->Checked());
+  EXPECT_EQ(setting.system.language, dft_setting.system.language);
+}
+
+class P2PPage : public SystemPage {
+ protected:
+  void SetUp() override {
+    SystemPage::SetUp();
+    g_mkdir_with_parents("files/job", 0755);
+    g_mkdir_with_parents("files/log/2026", 0755);
+    test::WriteFile("files/job/a.job", "job A");
+    test::WriteFile("files/log/2026/day.csv", "log");
+  }
+  void ChooseType(int type) {
+    TapAndIdle(*p->P2PButton);
+    ASSERT_TRUE(p->SelectType);
+    TapAndIdle(*p->SelectType->TypeRadios[size_t(type)]);
+    TapAndIdle(*p->SelectType->OkButton);
+    EXPECT_FALSE(p->SelectType);
+  }
+  // The network service's work on the queued request, then the event.
+  void Serve() {
+    ASSERT_TRUE(p->ProcessingPopup);
+    Net_ProcMsgQ(nullptr);
+    EwDriver_ProcessData();
+    driver->RunFor(100);
+  }
+  void TouchFile(Unit::Browser& b, const std::string& name) {
+    for (int32_t i = 0; i < b.NoOfDirs + b.NoOfFiles; i++)
+      if (Core::ToNative(b.NameAt(i), 300) == name) {
+        Core::Rect r = b.FileList->GetItemRect(i);
+        driver->Tap({r.x1 + 100, r.y1 + r.H() / 2});
+        driver->RunFor(100);
+        return;
+      }
+    ADD_FAILURE() << "no file " << name;
+  }
+};
+
+TEST_F(P2PPage, SaveAndLoadRoundTripEndsInTheRestartMessage) {
+  ChooseType(0);
+  ASSERT_TRUE(p->SelectFolder);
+  EXPECT_EQ(Core::ToUtf8(p->SelectFolder->OnGetFilename()),
+            Core::ToUtf8(Page::SettingSystem::DefaultArchiveName(*Application::Device()->GetTime())));
+  EXPECT_TRUE(g_file_test("files/setting/setting.lumo", G_FILE_TEST_EXISTS)) << "saved before the archive";
+  for (const char16_t* bad : {u"", u"   ", u"a#b"}) {
+    p->SelectFolder->OnSetFilename(bad);
+    TapAndIdle(*p->SelectFolder->OkButton);
+    EXPECT_NE(Message(), "") << Core::ToUtf8(bad);
+    CloseMessage();
+    EXPECT_TRUE(p->SelectFolder) << "the picker stays";
+  }
+  p->SelectFolder->OnSetFilename(u"backup");
+  TapAndIdle(*p->SelectFolder->OkButton);
+  EXPECT_FALSE(p->SelectFolder);
+  Serve();
+  EXPECT_FALSE(p->ProcessingPopup);
+  EXPECT_EQ(Message(), "") << "a save simply ends";
+  ASSERT_TRUE(g_file_test("files/backup.p2p", G_FILE_TEST_EXISTS));
+
+  test::WriteFile("files/job/a.job", "changed");
+  ChooseType(1);
+  ASSERT_TRUE(p->SelectFile);
+  TapAndIdle(*p->SelectFile->OkButton);
+  EXPECT_EQ(Message(), "Error|Please select file to load.");
+  CloseMessage();
+  ASSERT_TRUE(p->SelectFile);
+  TouchFile(*p->SelectFile->Browser, "backup.p2p");
+  TapAndIdle(*p->SelectFile->OkButton);
+  Serve();
+  EXPECT_EQ(Message(), "Success|Press OK to restart the system.");
+  EXPECT_EQ(test::ReadFile("files/job/a.job"), "job A");
+  EXPECT_EQ(test::ReadFile("files/log/2026/day.csv"), "log");
+  CloseMessage();
+  ASSERT_TRUE(WaitFor([&] { return Runs("reboot").size() == 1; }, 3000));
+}
+
+TEST_F(P2PPage, ABadArchiveIsReportedAndNeverRestarts) {
+  test::WriteFile("files/bad.p2p", "this is no tar archive");
+  ChooseType(1);
+  TouchFile(*p->SelectFile->Browser, "bad.p2p");
+  TapAndIdle(*p->SelectFile->OkButton);
+  Serve();
+  EXPECT_EQ(Message(), "Error|Failed to load the file.");
+  CloseMessage();
+  EXPECT_EQ(test::ReadFile("files/job/a.job"), "job A");
+  driver->RunFor(500);
+  EXPECT_TRUE(Runs("reboot").empty());
+}
+
+}  // namespace

@@ -114,6 +114,44 @@ TEST_F(SettingsTest, OpensOnTheFirstOperationPageWithOnlyThatPageTakingTouches) 
   EXPECT_FALSE(home->ErrorPopup);
 }
 
+// A Wi-Fi apply takes wlan0 down for a second; leaving before then brings it
+// up at once, leaving later adds nothing.
+TEST_F(SettingsTest, LeavingRunsAPendingWifiRestartAtOnce) {
+  static int ups = 0, downs = 0;
+  struct Case {
+    int64_t waitMs;
+  } cases[] = {{300}, {1200}};
+  StartAsAdministrator();
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.waitMs);
+    ups = downs = 0;
+    dev->nativeServices.wlan0Up = [] { ups++; };
+    dev->nativeServices.wlan0Down = [] { downs++; };
+    ASSERT_TRUE(TapText("Setting"));
+    driver->RunUntilIdle();
+    hub = std::dynamic_pointer_cast<Setting>(home->OpenScreen(Page::Home::Setting));
+    ASSERT_TRUE(hub);
+    driver->TapGap = 0;
+    Menu(Setting::Network);
+    auto net = hub->NetworkPage;
+    net->SsidBox->OnSetString(c.waitMs < 1000 ? u"line 7 AP" : u"line 8 AP");
+    net->PasswordBox->OnSetString(u"s3cret-pass");
+    Tap(*net->WifiApplyButton);
+    ASSERT_EQ(1, downs);
+    auto message = Dialog<Unit::ErrorPopup>(app);
+    ASSERT_TRUE(message);
+    Tap(*message->OkButton);
+    driver->RunFor(c.waitMs);
+    EXPECT_EQ(c.waitMs < 1000 ? 0 : 1, ups);
+    Leave();
+    EXPECT_EQ(1, ups);
+    EXPECT_FALSE(net->WifiTimer->Enabled());
+    driver->RunFor(2000);
+    EXPECT_EQ(1, ups) << "once";
+    driver->TapGap = 400;
+  }
+}
+
 TEST_F(SettingsTest, EveryChoiceReachesTheSettingsFileWhenTheScreenCloses) {
   Open();
   auto op1 = hub->Operation1;

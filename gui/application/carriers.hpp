@@ -53,10 +53,15 @@ class FastenEventData : public Core::Object {
 
 class GraphEventContext : public Core::Object {
  public:
+  // Frees a frame copy that no screen took.
+  ~GraphEventContext() override;
   int32_t Tdx = 0;
-  // Native heap copy of the graph frame (model types 4 and 6), or null; the
-  // graph screen that decodes it frees it with g_free.
+  // Native heap copy of the graph frame (model types 4 and 6), or null. The
+  // carrier owns it: a screen that decodes it takes it (Frame set to null)
+  // and frees it with g_free.
   void* Frame = nullptr;
+  // Bytes of the copy.
+  int32_t Length = 0;
 };
 
 class IoEventData : public Core::Object {

@@ -120,15 +120,22 @@ void DeviceClass::AcknowledgeAgain(int32_t tdx, uint32_t result, uint32_t evGen)
 void DeviceClass::TriggerGraphEvent(int32_t tdx, void* frame) {
   auto c = Carrier<Unit::GraphEventContext>();
   c->Tdx = tdx;
-  // The copy belongs to the graph screen that decodes it; with no screen
-  // listening nobody would free it.
-  if (frame && GraphEvent->HandlerCount() == 0) {
-    g_free(frame);
-    frame = nullptr;
-  }
+  // The carrier owns the copy, so it is freed whether a screen takes it, no
+  // screen takes it or no handler is enabled when it is delivered. The copy
+  // is the whole Modbus TCP unit as read: six bytes and the length at 4.
   c->Frame = frame;
+  if (frame) {
+    const auto* f = static_cast<const uint8_t*>(frame);
+    c->Length = 6 + (f[4] << 8 | f[5]);
+  }
   GraphEvent->Trigger(c);
 }
+
+}  // namespace Application
+
+Unit::GraphEventContext::~GraphEventContext() { g_free(Frame); }
+
+namespace Application {
 
 void DeviceClass::TriggerInput(int32_t no, int32_t level) {
   if ((uint32_t)no > 15) return;

@@ -22,6 +22,8 @@
 #include <sstream>
 #include <thread>
 
+#include "sim/toolsim/curves.hpp"
+
 namespace toolsim {
 
 namespace {
@@ -341,7 +343,10 @@ struct Sim::Impl {
     std::vector<std::vector<uint8_t>> out;
     uint16_t ch1 = t.regs[4101] ? t.regs[4101] : 1;
     uint16_t ch2 = t.regs[4102];
+    if (ch1 == 8) ch2 = 0;  // torque/angle takes both channels
     if (n < 0) n = 0;
+    // The fastening's curves, sliced into the frames below.
+    const std::vector<int16_t> curve1 = Curve(r, ch1, n), curve2 = Curve(r, ch2, n);
     auto header = [&](std::vector<uint8_t>& f, uint8_t code) {
       Put16(f, ++t.tid);
       Put16(f, 0);
@@ -354,7 +359,7 @@ struct Sim::Impl {
       Set16(f, 4, (uint16_t)(f.size() - 6));
       Set16(f, 8, (uint16_t)(f.size() - 10));
     };
-    auto sample = [](int i, int ch) { return (uint16_t)(int16_t)(ch == 1 ? i * 7 - 20 : i * 3); };
+    auto sample = [&](int i, int ch) { return (uint16_t)(ch == 1 ? curve1 : curve2)[(size_t)i]; };
     if (t.desc.model == 4 || t.desc.model == 6) {
       const int chunk = 100;
       for (int start = 0; start < n; start += chunk) {
@@ -434,8 +439,14 @@ struct Sim::Impl {
       t.stored.push_back(frame);
       t.regs[2900] = (uint16_t)((t.regs[2900] + 1) % t.Wrap());
     }
-    if (t.graphArmed && t.regs[4100] != 0 && GraphClientAlive(t)) {
-      for (auto& g : GraphFrames(t, r, 100, 100)) SendAll(t.graphFd, g);
+    // The direction asked for (4104: 1 fastening, 2 loosening, 3 both).
+    uint16_t want = t.regs[4104];
+    bool direction = want == 0 || want == 3 || (want == 1) == (r.direction == 0);
+    if (t.graphArmed && t.regs[4100] != 0 && direction && GraphClientAlive(t)) {
+      // 2 ms a sample for the streaming families, else the sampling asked for.
+      bool streams = t.desc.model == 4 || t.desc.model == 6;
+      int samples = streams ? std::clamp(r.timeMs / 2, 6, 15000) : SampleCount(r, t.regs[4103]);
+      for (auto& g : GraphFrames(t, r, samples, 100)) SendAll(t.graphFd, g);
       t.graphArmed = false;
     }
   }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/application/device.hpp"
@@ -103,7 +104,7 @@ TEST_F(DeviceTest, NativeEventsReachHandlersInOrderWithTheirCarriers) {
   Handle(dev->GraphEvent, "graph", [](Core::Object* o) {
     auto c = As<Unit::GraphEventContext>(o);
     std::string r = std::to_string(c->Tdx) + (c->Frame ? " frame" : " none");
-    g_free(c->Frame);
+    g_free(std::exchange(c->Frame, nullptr));  // taken, as a graph screen does
     return r;
   });
   Handle(dev->InputEvents[4], "input4", [](Core::Object* o) {

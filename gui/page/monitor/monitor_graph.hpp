@@ -1,4 +1,7 @@
-// The live graph screen for most tools.
+// The live graph screen of every tool but the LNV family and KJV tools from
+// firmware 1400: one frame per fastening with a 40-byte header (ten result
+// values) and the samples of one or two channels, read from the tool's
+// record when the graph event names the tool.
 #pragma once
 
 #include "gui/page/monitor/monitor_graph_page.hpp"
@@ -8,6 +11,12 @@ namespace Page {
 class MonitorGraph : public MonitorGraphPage {
  public:
   void Init() override;
+
+ protected:
+  void TakeFrame(Unit::GraphEventContext& context) override;
+  // The frame kept in tool tdx's record, decoded as one with a header of
+  // header bytes; false (logged) when there is none or it is malformed.
+  static bool ReadToolFrame(int32_t tdx, int32_t header, MonitorGraphFrame& frame, const char* who);
 };
 
 }  // namespace Page

@@ -105,6 +105,18 @@ class ScreensFixture : public ::testing::Test {
     g_mutex_unlock(&regTools.mutex);
   }
   void Touch(const Core::View& v) { driver->Tap(Core::TestDriver::CenterOf(v)); }
+  // Starts with this login password and logs in with it (administrator).
+  void StartAsAdministrator(const char16_t* password = u"2468") {
+    ASSERT_EQ(0, dev->SetSysPwd(password));
+    Start();
+    ASSERT_TRUE(TapText("Login"));
+    driver->RunUntilIdle();
+    ASSERT_TRUE(home->Password);
+    home->Password->TextBox->OnSetString(password);
+    Touch(*home->Password->OkButton);
+    driver->RunUntilIdle();
+    ASSERT_EQ(1, dev->AccessLevel);
+  }
   bool TapText(const std::string& text) { return driver->TapText(text); }
   int Sounds(int n) const { return (int)std::count(stubs().sounds.begin(), stubs().sounds.end(), n); }
   // The dialog of class T presented on owner (the top-most one), or null.

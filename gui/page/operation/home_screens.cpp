@@ -1,5 +1,4 @@
-// Which screen each home menu tile opens. Screens that the program does not
-// have yet are left empty.
+// Which screen each home menu tile opens.
 #include "gui/page/job/job_manager.hpp"
 #include "gui/page/monitor/log_viewer.hpp"
 #include "gui/page/monitor/monitor.hpp"
@@ -7,6 +6,7 @@
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/page/operation/operation_without_job.hpp"
 #include "gui/page/params/parameters.hpp"
+#include "gui/page/settings/setting.hpp"
 #include "gui/page/system/system.hpp"
 #include "gui/page/tools/remote.hpp"
 #include "gui/unit/browser.hpp"
@@ -85,6 +85,11 @@ std::array<Home::Maker, Home::kScreens> HomeScreens() {
   makers[Home::System] = [](const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
     auto page = Core::New<Page::System>();
     page->OnClose = onDismiss;
+    return page;
+  };
+  makers[Home::Setting] = [](const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
+    auto page = Core::New<Page::Setting>();
+    page->OnExit = onDismiss;
     return page;
   };
   return makers;

@@ -1,7 +1,8 @@
 // The common frame of the two function selectors of a digital input or
-// output: a title, captions, one radio button per function bound to Selected,
-// "Cancel" and "OK" whose release slots the creator writes. The creator reads
-// Selected on OK and dismisses the pop-up; the pop-up stores nothing.
+// output: a title, captions with their icons, one radio button per function
+// bound to Selected, "Cancel" and "OK" at the bottom right whose release slots
+// the creator writes. The creator reads Selected on OK and dismisses the
+// pop-up; the pop-up stores nothing.
 #pragma once
 
 #include <vector>
@@ -26,13 +27,15 @@ class IoFuncSel : public Core::Group {
  protected:
   struct Choice {
     const char* label;
-    Core::Point at;  // top-left
+    Core::Rect at;
   };
-  struct Group {
-    const char* caption;
-    Core::Point at;
+  struct Caption {
+    const char* text;
+    Core::Point at;  // top-left of the icon; the text follows it
+    int icon;        // frame of BitmapCommonIcons30
   };
-  void Build(Core::Point size, std::initializer_list<Group> captions, std::initializer_list<Choice> choices);
+  // Choices in the order of their values.
+  void Build(Core::Point size, std::initializer_list<Caption> captions, std::initializer_list<Choice> choices);
 };
 
 }  // namespace Page

@@ -2,18 +2,25 @@
 
 namespace Page {
 
+namespace {
+constexpr int kJobIcon = 37, kInterfaceIcon = 29;  // open job, input step
+constexpr int32_t kLeft = 40;
+
+Core::Rect At(int32_t x, int32_t y, int32_t w) { return {x, y, x + w, y + 44}; }
+// Job selection n (1..8) in one row of eight.
+Core::Rect Job(int n) { return At(kLeft + (n - 1) * 78, 210, 78); }
+// The operation interface functions in three columns of three, three and two.
+Core::Rect Op(int column, int row) { return At(kLeft + column * 205, 330 + row * 56, column == 2 ? 240 : 200); }
+}  // namespace
+
 void SettingInputSel::Init() {
-  constexpr int32_t c1 = 40, c2 = 330, c3 = 620;
-  Build({920, 700}, {{"Job selection", {c1, 80}}, {"Operation interface", {c2, 80}}},
-        {{"   Disable", {c1, 125}},        {" 1", {c1, 175}},
-         {" 2", {c1, 225}},                {" 3", {c1, 275}},
-         {" 4", {c1, 325}},                {" 5", {c1, 375}},
-         {" 6", {c1, 425}},                {" 7", {c1, 475}},
-         {" 8", {c1, 525}},                {"   Skip", {c2, 125}},
-         {"   Back", {c2, 175}},           {"   Reset step", {c2, 225}},
-         {"   Reset job", {c2, 275}},      {"   Next job", {c2, 325}},
-         {"   Previous job", {c3, 125}},   {"   Tool alarm reset", {c3, 175}},
-         {"   Emergency lock", {c3, 225}}});
+  Build({700, 620}, {{"Job selection", {kLeft, 160}, kJobIcon}, {"Operation interface", {kLeft, 280}, kInterfaceIcon}},
+        {{"   Disable", At(kLeft, 90, 300)},
+         {" 1", Job(1)}, {" 2", Job(2)}, {" 3", Job(3)}, {" 4", Job(4)},
+         {" 5", Job(5)}, {" 6", Job(6)}, {" 7", Job(7)}, {" 8", Job(8)},
+         {"   Skip", Op(0, 0)}, {"   Back", Op(0, 1)}, {"   Reset step", Op(0, 2)},
+         {"   Reset job", Op(1, 0)}, {"   Next job", Op(1, 1)}, {"   Previous job", Op(1, 2)},
+         {"   Tool alarm reset", Op(2, 0)}, {"   Emergency lock", Op(2, 1)}});
 }
 
 }  // namespace Page

@@ -1,0 +1,67 @@
+// The settings screen: a menu column on the left and, on the right, exactly
+// one of its pages (operation, I/O, log, barcode, network, share, system,
+// sound). Every page is made with the screen and lives as long as it; a
+// hidden page is invisible and disabled, its observers and timers go on.
+// Leaving runs the network and share pages' pending restarts at once and
+// signals OnExit; the opener saves the settings file.
+#pragma once
+
+#include <array>
+
+#include "gui/page/job/setting_barcode.hpp"
+#include "gui/page/settings/setting_io.hpp"
+#include "gui/page/settings/setting_log.hpp"
+#include "gui/page/settings/setting_network.hpp"
+#include "gui/page/settings/setting_operation1.hpp"
+#include "gui/page/settings/setting_operation2.hpp"
+#include "gui/page/settings/setting_share.hpp"
+#include "gui/page/settings/setting_sound.hpp"
+#include "gui/page/settings/setting_system.hpp"
+
+namespace Page {
+
+class Setting : public Core::Group {
+ public:
+  // The menu entries from the top.
+  enum Entry { BackHome, Operation, Io, Log, Barcode, Network, Share, System, Sound, kEntries };
+
+  void Init() override;
+
+  // The marker on "Operation".
+  void InitMarker();
+  void TouchOnPress(Core::Object* sender);
+  void TouchOnRelease(Core::Object* sender);
+  void HideAllSubScreen();
+  void ChangeOperation1(Core::Object* sender);
+  void ChangeOperation2(Core::Object* sender);
+  // The entry of a menu touch area; -1 for anything else.
+  int32_t EntryOf(const Core::Object* sender) const;
+
+  // Signalled with the screen as sender when Back/Home is released.
+  Core::Slot OnExit;
+
+  std::array<Core::Ref<Core::SimpleTouchHandler>, kEntries> Touches;
+  std::array<Core::Ref<Views::Image>, kEntries> Icons;
+  std::array<Core::Ref<Views::Text>, kEntries> Texts;
+  Core::Ref<Views::Rectangle> MenuBackground;
+  Core::Ref<Views::Frame> Marker;
+
+  Core::Ref<Page::SettingIo> IoPage;
+  Core::Ref<Page::SettingOperation1> Operation1;
+  Core::Ref<Page::SettingOperation2> Operation2;
+  Core::Ref<Page::SettingLog> LogPage;
+  Core::Ref<Page::SettingBarcode> BarcodePage;
+  Core::Ref<Page::SettingNetwork> NetworkPage;
+  Core::Ref<Page::SettingShare> SharePage;
+  Core::Ref<Page::SettingSystem> SystemPage;
+  Core::Ref<Page::SettingSound> SoundPage;
+
+  static constexpr Core::Rect kContent{190, 40, 1280, 800};
+  static constexpr int32_t kEntryHeight = 84;
+
+ private:
+  void MoveMarker(int32_t entry);
+  void Leave();
+};
+
+}  // namespace Page

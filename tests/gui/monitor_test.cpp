@@ -200,8 +200,8 @@ TEST_F(MonitorTest, BackHomeStopsARunningCaptureFirst) {
   Start();
   Open();
   ASSERT_TRUE(page->Graph->Visible());
-  page->Graph->StartStopProc();
-  ASSERT_TRUE(page->Graph->Running);
+  // A capture running (its start on a tool is the graph screen's own test).
+  page->Graph->Running = true;
   Tab(Monitor::BackHomeTab);
   EXPECT_FALSE(page->Graph->Running);
   EXPECT_EQ(1, exits);

@@ -65,10 +65,10 @@ Ref<T> Screen(Stage& s, Family family, int32_t channel1, int32_t channel2) {
 std::vector<std::vector<uint8_t>> Frames(Family family, int32_t channel1, int32_t channel2,
                                          const toolsim::Result& r) {
   toolsim::Sim sim;
-  toolsim::ToolSpec spec;
-  spec.model = family == kGeneric ? 1 : family == kKJV ? 3 : 4;
-  spec.firmware = family == kKJV ? 1405 : 1010;
-  sim.Add(spec);
+  toolsim::ToolSpec tool;
+  tool.model = family == kGeneric ? 1 : family == kKJV ? 3 : 4;
+  tool.firmware = family == kKJV ? 1405 : 1010;
+  sim.Add(tool);
   sim.SetReg(1, 4101, uint16_t(channel1));
   sim.SetReg(1, 4102, uint16_t(channel2));
   sim.SetReg(1, 4103, 2);

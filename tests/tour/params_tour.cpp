@@ -32,10 +32,10 @@ struct Tool {
     toolsim::Options o;
     o.discoPort = uint16_t(40000 + getpid() % 20000);
     sim = std::make_unique<toolsim::Sim>(o);
-    toolsim::ToolSpec spec;
-    spec.name = "PARAM-T" + std::to_string(type);
-    spec.model = type;
-    sim->Add(spec);
+    toolsim::ToolSpec tool;
+    tool.name = "PARAM-T" + std::to_string(type);
+    tool.model = type;
+    sim->Add(tool);
     if (!sim->Start()) return;
     ctx = modbus_new_tcp(sim->Addr(1).c_str(), sim->Port(1));
     if (ctx && modbus_connect(ctx) != 0) {
@@ -46,7 +46,7 @@ struct Tool {
     g_mutex_lock(&regTools.mutex);
     g_array_set_size(regTools.array, 0);
     RegTool_t t{};
-    g_strlcpy(t.name, spec.name.c_str(), sizeof t.name);
+    g_strlcpy(t.name, tool.name.c_str(), sizeof t.name);
     t.modelType = type;
     t.mbCtx = ctx;
     t.mbConnected = ctx ? 1 : 0;

@@ -269,7 +269,6 @@ namespace {
 constexpr int32_t kReadBlock = 120;
 constexpr int32_t kBarcodeEntries = 30, kRegBarcodeIndex = 5000, kRegBarcodeStore = 5006;
 const Core::String kNoCare = u"do not care";
-const Core::String kSpecialMessage = u"Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>";
 }  // namespace
 
 void TopDownBox::ClosePicker(const Core::Ref<Core::Group>& picker) {
@@ -308,18 +307,7 @@ void TopDownBox::CloseSelectFolder(Core::Object* sender) {
   }
   Core::String folder = SelectFolder->FolderPath();
   Core::String name = SelectFolder->OnGetFilename();
-  Core::String error;
-  if (folder.empty()) {
-    error = u"Please select path to save.";
-  } else {
-    switch (dev->CheckName(name)) {
-      case 1: error = u"Please enter file name to save."; break;
-      case 2:
-      case 4: error = u"Invalid input."; break;
-      case 3: error = kSpecialMessage; break;
-      default: break;
-    }
-  }
+  Core::String error = SelectFolder->SaveError();
   if (!error.empty()) {
     OpenDialog1(u"Error", error, kNoCare);
     return;

@@ -14,7 +14,6 @@ const char16_t* const kFactoryReset = u"factory reset";
 const char16_t* const kP2PSave = u"p2p_save";
 const char16_t* const kP2PLoad = u"p2p_load";
 const char16_t* const kNoCare = u"do not care";
-const char16_t* const kSpecialMessage = u"Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>";
 const char16_t* const kRestartMessage = u"Press OK to restart the system.";
 
 }  // namespace
@@ -302,19 +301,8 @@ void SettingSystem::CloseSelectFolder(Core::Object* sender) {
     return;
   }
   Core::String folder = picker->FolderPath(), name = picker->OnGetFilename();
-  const char16_t* error = nullptr;
-  if (folder.empty()) {
-    error = u"Please select path to save.";
-  } else {
-    switch (dev->CheckName(name)) {
-      case 1: error = u"Please enter file name to save."; break;
-      case 2:
-      case 4: error = u"Invalid input."; break;
-      case 3: error = kSpecialMessage; break;
-      default: break;
-    }
-  }
-  if (error) return OpenDialog1(u"Error", error, {});
+  Core::String error = picker->SaveError();
+  if (!error.empty()) return OpenDialog1(u"Error", error, {});
   if (name.size() < 4 || name.compare(name.size() - 4, 4, u".p2p") != 0) {
     name += u".p2p";
     picker->OnSetFilename(name);

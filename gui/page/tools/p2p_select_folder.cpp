@@ -44,3 +44,18 @@ void P2P_SelectFolder::DismissBrowser(Core::Object* sender) {
 }
 
 }  // namespace Page
+
+namespace Page {
+
+Core::String P2P_SelectFolder::SaveError() {
+  if (FolderPath().empty()) return u"Please select path to save.";
+  switch (Application::Device()->CheckName(OnGetFilename())) {
+    case 1: return u"Please enter file name to save.";
+    case 2:
+    case 4: return u"Invalid input.";
+    case 3: return u"Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>";
+    default: return {};
+  }
+}
+
+}  // namespace Page

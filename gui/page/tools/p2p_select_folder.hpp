@@ -20,6 +20,9 @@ class P2P_SelectFolder : public P2P_Select {
   void OnSetFileEntry(bool on);
   // The folder chosen (the folder box's text).
   Core::String FolderPath() const { return FolderBox->String; }
+  // Why the folder and the typed name cannot be saved to ("Error" text);
+  // empty when they can.
+  Core::String SaveError();
 
   // "..." opens the browser; other senders do nothing.
   void OnRelease(Core::Object* sender);

@@ -2,8 +2,22 @@
 // main loop with its real screens, driven through the kit's test driver, in a
 // network namespace with simulated tools on eth0 and wlan0. Needs root.
 #include "gui/page/job/job_manager.hpp"
+#include "gui/page/monitor/log_viewer.hpp"
 #include "gui/page/operation/operation_history.hpp"
 #include "gui/page/operation/operation_without_job.hpp"
+#include "gui/page/operation/top_down_box.hpp"
+#include "gui/page/settings/setting.hpp"
+#include "gui/page/settings/setting_log.hpp"
+#include "gui/page/settings/setting_system.hpp"
+#include "gui/page/tools/edit_tool_list.hpp"
+#include "gui/unit/browser.hpp"
+#include "gui/unit/error_popup.hpp"
+#include "gui/unit/fet_item.hpp"
+#include "gui/unit/reg_tools_item.hpp"
+#include "gui/unit/select_tools_item.hpp"
+#include "gui/unit/text_box_round.hpp"
+#include "kit/core/examine.hpp"
+#include "native/setting.h"
 #include "kit/testing/driver.hpp"
 #include "native/io.h"
 #include "tests/integration/job_screens.hpp"
@@ -21,25 +35,54 @@ class OperatorDay : public ProgramEnv {
   void SetUp() override {
     ProgramEnv::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    root = std::dynamic_pointer_cast<Application::Application>(EwGetRoot());
-    ASSERT_TRUE(root && root->Home);
-    home = root->Home;
-    // The kit's test driver on the program's root; its clock follows the real
-    // one, so the services' timing and the screens' timers agree.
-    driver = std::make_unique<Core::TestDriver>(root, Core::Clock::Now());
-    realStart = progrun::NowUs();
-    clockStart = Core::Clock::Now();
+    ASSERT_NO_FATAL_FAILURE(AttachDriver());
     eachPass = [this] { Track(); };
   }
   void TearDown() override {
-    withoutJob.reset();
-    history.reset();
-    jm.reset();
-    home.reset();
-    root.reset();
+    DropScreens();
     ProgramEnv::TearDown();
     driver.reset();
     Core::Clock::UseVirtual(false);
+  }
+  // The kit's test driver on the program's root; its clock follows the real
+  // one, so the services' timing and the screens' timers agree.
+  void AttachDriver() {
+    root = std::dynamic_pointer_cast<Application::Application>(EwGetRoot());
+    ASSERT_TRUE(root && root->Home);
+    home = root->Home;
+    driver = std::make_unique<Core::TestDriver>(root, Core::Clock::Now());
+    lastReal = progrun::NowUs();
+  }
+  void DropScreens() {
+    viewer.reset();
+    browser.reset();
+    hub.reset();
+    withoutJob.reset();
+    history.reset();
+    jm.reset();
+    page.reset();
+    home.reset();
+    root.reset();
+  }
+  // The program ends and starts again. Both run in this process, whose
+  // device layer is started once: what a new process would not have is
+  // dropped first (the tool tables, without writing ./regtools; the settings
+  // in memory), so the start reads everything back from its files.
+  void Restart() {
+    DropScreens();
+    for (int tdx = ToolManager_GetRegToolsLen(1) - 1; tdx >= 0; tdx--) ASSERT_EQ(0, ToolManager_MoveTool_RegToDisco(tdx));
+    ToolManager_RemoveAll_DiscoTools();
+    Settle(500);
+    driver.reset();
+    EwDone();
+    running = false;
+    memset(&setting, 0, sizeof setting);
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_NO_FATAL_FAILURE(AttachDriver());
+    // The new discovery sockets join the group as the leases and hostapd's
+    // report would after a power-up (both addresses are already there).
+    ASSERT_EQ(0, Disco_Join_McGroup(discoCtxEth.sock, Ip("192.168.10.1")));
+    ASSERT_EQ(0, Disco_Join_McGroup(discoCtxWlan.sock, Ip("192.168.131.1")));
   }
   // The outputs and inputs as kernel files under the test root.
   void PrepareRoot() override {
@@ -51,10 +94,14 @@ class OperatorDay : public ProgramEnv {
       }
   }
   std::string Gpio(uint32_t n) const { return dir / ("root/sys/class/gpio/gpio" + std::to_string(n)); }
-  // Moves the screens' clock up to the real one (taps may have run it ahead).
+  // The screens' clock moves on as much as the real one has since the last
+  // pass (touches move it on by their own pauses besides).
   void Track() {
-    int64_t want = clockStart + (progrun::NowUs() - realStart) / 1000;
-    if (want > Core::Clock::Now()) Core::Clock::Advance(want - Core::Clock::Now());
+    int64_t now = progrun::NowUs();
+    int64_t ms = (now - lastReal) / 1000;
+    if (ms <= 0) return;
+    Core::Clock::Advance(ms);
+    lastReal += ms * 1000;
   }
   bool Until(const std::function<bool()>& pred, int ms = 15000) { return Run(pred, ms); }
   // Runs the program for ms; taps are that far apart, never a rapid series.
@@ -101,12 +148,151 @@ class OperatorDay : public ProgramEnv {
     sim.Fasten(n, r);
     ASSERT_TRUE(Until([&] { return get_fet_len() == before + 1; })) << "result of tool " << n;
   }
-  void Login() {
-    ASSERT_TRUE(TapText("Login"));
-    ASSERT_TRUE(home->Password);
-    home->Password->TextBox->OnSetString(u"1");  // the default login password
-    Press(*home->Password->OkButton);
-    ASSERT_TRUE(home->AdminMenu) << "logged in";
+  // Touches a text box and types on the keypad it opens, then Enter.
+  void Enter(Unit::TextBoxRound& box, const std::string& text) {
+    Press(box);
+    ASSERT_TRUE(box.Keypad) << "keypad open";
+    auto keypad = box.Keypad;
+    Track();
+    test::Type(*driver, *keypad, text);
+    Press(*keypad->EnterKey);
+    ASSERT_FALSE(box.Keypad);
+  }
+  // "Login" with that password; true when the administrator's menu shows.
+  bool Login(const std::string& password) {
+    EXPECT_TRUE(TapText("Login"));
+    if (!home->Password) return false;
+    auto popup = home->Password;
+    Enter(*popup->TextBox, password);
+    Press(*popup->OkButton);
+    if (home->AdminMenu) return true;
+    EXPECT_TRUE(popup->BlinkTimer->Enabled()) << "Incorrect password !!! blinks";
+    Press(*popup->CancelButton);
+    EXPECT_FALSE(home->Password);
+    return false;
+  }
+  // The tool box pulled down from the status bar, its editor opened: the
+  // tools that discovery lists are registered W1 first, then E2; "OK" writes
+  // ./regtools, a wipe up closes the box.
+  void RegisterFromToolBox() {
+    ASSERT_TRUE(Until([&] { return AllListed(); })) << "tools found: " << ToolManager_GetDiscoToolsLen();
+    Track();
+    driver->Drag({640, 10}, {640, 300});
+    Settle();
+    auto box = std::dynamic_pointer_cast<Page::TopDownBox>(root->TopDownBox());
+    ASSERT_TRUE(box);
+    Press(*box->EditArea);
+    auto editor = std::dynamic_pointer_cast<Page::EditToolList>(box->EditWin);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(Until([&] { return Core::TextOf(*editor->DiscoCount) == "4 ea"; }));
+    for (int n : {kW1, kE2}) {
+      int row = DiscoIndex(n);
+      Core::Rect r = editor->DiscoList->GetItemRect(row);
+      Track();
+      driver->Tap({1000, (r.y1 + r.y2) / 2});
+      Settle();
+      ASSERT_EQ(row, editor->DiscoList->SelectedItem());
+      Press(*editor->RegisterButton);
+    }
+    ASSERT_TRUE(Until([&] { return Core::TextOf(*editor->RegCount) == "2 ea"; }));
+    auto regName = [&](int row) {
+      auto item = std::dynamic_pointer_cast<Unit::RegToolsItem>(editor->RegList->ViewForItem(row));
+      return item ? Core::TextOf(*item->Texts[1]) : "(no row)";
+    };
+    EXPECT_EQ("LNVRW1", regName(kTdxW1));
+    EXPECT_EQ("KWVE2", regName(kTdxE2));
+    Press(*editor->OkButton);
+    EXPECT_FALSE(box->IsDialog(editor.get()));
+    std::string file = test::ReadFile("regtools");
+    ASSERT_EQ(2u * REGTOOL_RECORD_SIZE, file.size());
+    EXPECT_STREQ("LNVRW1", file.c_str());
+    EXPECT_STREQ("KWVE2", file.c_str() + REGTOOL_RECORD_SIZE);
+    Track();
+    driver->Drag({640, 600}, {640, 100});
+    Settle();
+    ASSERT_FALSE(root->TopDownBox());
+    ASSERT_TRUE(Until([&] { return Saw(kTdxW1, TOOL_STATE_CONNECTED) && Saw(kTdxE2, TOOL_STATE_CONNECTED); }))
+        << "registered tools connected";
+  }
+  // The settings screen from its tile: every log column on (log page) and the
+  // login password changed (system page); leaving saves the file.
+  void ChangeSettings(const std::string& password) {
+    ASSERT_TRUE(TapText("Setting"));
+    hub = std::dynamic_pointer_cast<Page::Setting>(home->OpenScreen(Home::Setting));
+    ASSERT_TRUE(hub);
+    Press(*hub->Touches[Page::Setting::Log]);
+    ASSERT_TRUE(hub->LogPage->Visible());
+    Press(*hub->LogPage->SelectAllButton);
+    Press(*hub->Touches[Page::Setting::System]);
+    auto& sys = *hub->SystemPage;
+    ASSERT_TRUE(sys.Visible());
+    ASSERT_NO_FATAL_FAILURE(Enter(*sys.PasswordBoxes[0], "1"));
+    ASSERT_NO_FATAL_FAILURE(Enter(*sys.PasswordBoxes[1], password));
+    ASSERT_NO_FATAL_FAILURE(Enter(*sys.PasswordBoxes[2], password));
+    Press(*sys.PasswordApplyButton);
+    ASSERT_TRUE(sys.Dialog1);
+    EXPECT_EQ("Password has been changed successfully.", Core::TextOf(*sys.Dialog1->Message));
+    Press(*sys.Dialog1->OkButton);
+    Press(*hub->Touches[Page::Setting::BackHome]);
+    ASSERT_FALSE(home->OpenScreen(Home::Setting));
+    hub.reset();
+  }
+  // A row of a result table (history or log viewer) as the CSV has it:
+  // time, job, tool, status ("OK"/"NG").
+  static std::vector<std::string> TableRow(Core::VerticalList& list, int r) {
+    auto row = std::dynamic_pointer_cast<Unit::FetItem>(list.ViewForItem(r));
+    if (!row) return {"(no row)"};
+    auto cell = [&](int column) {
+      auto& c = row->Cells[(size_t)column - 1];
+      return c && c->Visible() ? Core::TextOf(*c) : std::string("<none>");
+    };
+    return {Core::TextOf(*row->TimeText), cell(1), cell(4), cell(16)};
+  }
+  static std::vector<std::string> CsvRow(const std::vector<std::string>& csv) {
+    return {csv[0], csv[1], csv[4], csv[16] == "1" ? "OK" : "NG"};
+  }
+  // The table holds the CSV's rows, newest first.
+  static void SameAsCsv(Core::VerticalList& list, const std::vector<std::vector<std::string>>& rows) {
+    ASSERT_EQ((int)rows.size(), list.NoOfItems());
+    for (size_t i = 0; i < rows.size(); i++)
+      EXPECT_EQ(CsvRow(rows[i]), TableRow(list, (int)(rows.size() - 1 - i))) << "row " << i;
+  }
+  // The file manager from its tile, today's log tapped and "Open?" confirmed.
+  void OpenTodaysLog() {
+    ASSERT_TRUE(TapText("File browser"));
+    browser = std::dynamic_pointer_cast<Unit::Browser>(home->OpenScreen(Home::Browser));
+    ASSERT_TRUE(browser);
+    // ./files/log/YYYY/MM/DD/YYYYMMDD.csv
+    std::string path = progrun::TodaysLog().substr(strlen("./files/"));
+    for (size_t at = 0, slash; at < path.size(); at = slash + 1) {
+      slash = std::min(path.find('/', at), path.size());
+      ASSERT_NO_FATAL_FAILURE(TapFile(path.substr(at, slash - at)));
+    }
+    ASSERT_TRUE(browser->Confirm);
+    Press(*browser->Confirm->OkButton);
+    viewer = std::dynamic_pointer_cast<Page::LogViewer>(browser->LogViewer);
+    ASSERT_TRUE(viewer);
+  }
+  void TapFile(const std::string& name) {
+    for (int32_t i = 0; i < browser->NoOfDirs + browser->NoOfFiles; i++)
+      if (Core::ToNative(browser->NameAt(i), 300) == name) {
+        Core::Rect r = browser->FileList->GetItemRect(i);
+        Track();
+        driver->Tap({r.x1 + 100, r.y1 + r.H() / 2});
+        Settle();
+        return;
+      }
+    FAIL() << "no row " << name;
+  }
+  // "Close?" confirmed on the viewer, then the file manager's "Close".
+  void CloseLog() {
+    Press(*viewer->CloseTouch);
+    ASSERT_TRUE(viewer->Confirm);
+    Press(*viewer->Confirm->OkButton);
+    viewer.reset();
+    ASSERT_TRUE(TapText("Close"));
+    ASSERT_FALSE(home->OpenScreen(Home::Browser));
+    browser.reset();
   }
   // The job "Door" made on the job manager: two screws of W1 on preset 1,
   // then wait for input 1, then output 3 held high.
@@ -127,16 +313,24 @@ class OperatorDay : public ProgramEnv {
   Core::Ref<Application::Application> root;
   Core::Ref<Home> home;
   std::unique_ptr<Core::TestDriver> driver;
-  int64_t realStart = 0, clockStart = 0;
+  int64_t lastReal = 0;
   Core::Ref<Page::JobManager> jm;
   Core::Ref<Page::OperationHistory> history;
   Core::Ref<Page::OperationWithoutJob> withoutJob;
+  Core::Ref<Page::Setting> hub;
+  Core::Ref<Unit::Browser> browser;
+  Core::Ref<Page::LogViewer> viewer;
 };
 
-TEST_F(OperatorDay, JobAndFreeFasteningWithADroppedToolAllLoggedOnce) {
-  ASSERT_NO_FATAL_FAILURE(DiscoverAndRegister());
+TEST_F(OperatorDay, OneDayOfSetUpJobAndFreeFasteningWithADroppedToolAndARestart) {
   auto dev = Application::Device();
-  ASSERT_NO_FATAL_FAILURE(Login());
+  // Log in (a wrong password first), register two tools from the tool box,
+  // log every column and change the login password on the settings screen.
+  EXPECT_FALSE(Login("0000"));
+  ASSERT_TRUE(Login("1")) << "the default login password";
+  ASSERT_NO_FATAL_FAILURE(RegisterFromToolBox());
+  ASSERT_NO_FATAL_FAILURE(ChangeSettings("Line7"));
+  EXPECT_EQ(1u, setting.log.job_name);
   ASSERT_NO_FATAL_FAILURE(MakeJob());
 
   // Job mode: the job chosen on the operation screen.
@@ -178,7 +372,7 @@ TEST_F(OperatorDay, JobAndFreeFasteningWithADroppedToolAllLoggedOnce) {
   EXPECT_EQ(0, page->JobNg);
   SetInput(0, false);
 
-  // Back home, then without-job mode with E2 as the current tool.
+  // Back home, then without-job mode with E2 chosen in the tool box.
   Settle(2500);
   ASSERT_TRUE(TapText("Back Home"));
   ASSERT_TRUE(page->Confirm) << "the job is still loaded";
@@ -186,7 +380,20 @@ TEST_F(OperatorDay, JobAndFreeFasteningWithADroppedToolAllLoggedOnce) {
   ASSERT_FALSE(home->OpenScreen(Home::OperationWithJob));
   page.reset();
   dev->OnSetOpmode(1);
-  dev->OnSetCurrTdx(kTdxE2);
+  Track();
+  driver->Drag({640, 10}, {640, 300});
+  Settle();
+  auto box = std::dynamic_pointer_cast<Page::TopDownBox>(root->TopDownBox());
+  ASSERT_TRUE(box);
+  Core::Rect r = box->ToolList->GetItemRect(kTdxE2);
+  Track();
+  driver->Tap({(Unit::SelectToolsItem::kColX[Unit::SelectToolsItem::Name] +
+                Unit::SelectToolsItem::kColX[Unit::SelectToolsItem::Serial]) / 2,
+               (r.y1 + r.y2) / 2});
+  Settle();
+  box.reset();
+  EXPECT_FALSE(root->TopDownBox()) << "choosing a tool closes the box";
+  ASSERT_EQ(kTdxE2, dev->CurrTdx);
   ASSERT_TRUE(TapText("Operation"));
   withoutJob = std::dynamic_pointer_cast<Page::OperationWithoutJob>(home->OpenScreen(Home::OperationWithoutJob));
   ASSERT_TRUE(withoutJob);
@@ -209,14 +416,48 @@ TEST_F(OperatorDay, JobAndFreeFasteningWithADroppedToolAllLoggedOnce) {
     EXPECT_EQ(want[i].job, rows[i][1]) << i;
     EXPECT_EQ(want[i].tool, rows[i][4]) << i;
     EXPECT_EQ(want[i].status, rows[i][16]) << i;
-    FetItem_t item{};
-    ASSERT_TRUE(fet_get_item((int)i, &item));
-    EXPECT_STREQ(want[i].job, item.job_name) << i;
-    EXPECT_STREQ(want[i].tool, item.tool_name) << i;
-    EXPECT_EQ(rows[i][0], item.time) << i;
   }
   EXPECT_EQ(3, sim.Acks(kW1));
   EXPECT_EQ(2, sim.Acks(kE2));
+
+  // The history, pulled up over the without-job screen, shows the same rows.
+  Track();
+  driver->Drag({640, 700}, {640, 200});
+  Settle();
+  history = withoutJob->History;
+  ASSERT_TRUE(withoutJob->IsDialog(history.get())) << "history open";
+  SameAsCsv(*history->List, rows);
+  Track();
+  driver->Drag({640, 120}, {640, 400});
+  Settle();
+  ASSERT_FALSE(withoutJob->IsDialog(history.get())) << "a wipe down closes it";
+  Press(*withoutJob->BackArea);
+  ASSERT_FALSE(home->OpenScreen(Home::OperationWithoutJob));
+  withoutJob.reset();
+  history.reset();
+
+  // And the log viewer, from the file manager.
+  ASSERT_NO_FATAL_FAILURE(OpenTodaysLog());
+  SameAsCsv(*viewer->List, rows);
+  ASSERT_NO_FATAL_FAILURE(CloseLog());
+
+  // The program restarts: the settings, the tools and the day's results are
+  // back; only the new password logs in.
+  regEvents.clear();
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  EXPECT_FALSE(home->AdminMenu) << "a restart starts as guest";
+  EXPECT_FALSE(Login("1"));
+  ASSERT_TRUE(Login("Line7"));
+  uint32_t* columns = &setting.log.job_name;
+  for (int k = 0; k < Unit::kFetColumns; k++) EXPECT_EQ(1u, columns[k]) << "log column " << k + 1;
+  ASSERT_TRUE(Until([&] { return Saw(kTdxW1, TOOL_STATE_CONNECTED) && Saw(kTdxE2, TOOL_STATE_CONNECTED); }))
+      << "the registered tools come back";
+  EXPECT_EQ("LNVRW1", std::string(RegRecord(kTdxW1).name));
+  EXPECT_EQ(5, get_fet_len()) << "today's results read back";
+  ASSERT_NO_FATAL_FAILURE(OpenTodaysLog());
+  SameAsCsv(*viewer->List, rows);
+  ASSERT_NO_FATAL_FAILURE(CloseLog());
+  EXPECT_EQ(rows, progrun::TodaysLogRows()) << "nothing logged again";
 }
 
 }  // namespace

@@ -87,6 +87,23 @@ class ProgramEnv : public ::testing::Test {
     ASSERT_TRUE(test::NetNs::Enter(ns.ctl()));
     progrun::PrepareWorkdir(dir.path(), QTD_BINARY_DIR "/gui");
     PrepareRoot();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    // eth0's address arrives while the program runs: the network services see
+    // it on netlink and join the discovery group there.
+    ASSERT_TRUE(ns.AddAddr(kLeaseEth0));
+    int64_t next = 0;
+    ASSERT_TRUE(Run([&] {
+      if (progrun::NowUs() < next) return false;
+      next = progrun::NowUs() + 100000;
+      return ns.Joined("eth0", DISCO_GROUP);
+    }, 5000)) << "discovery group joined on eth0";
+    // On wlan0 they join when hostapd reports the access point enabled; hostapd
+    // is a stand-in here, so the test joins as that report would.
+    ASSERT_EQ(0, Disco_Join_McGroup(discoCtxWlan.sock, Ip("192.168.131.1")));
+  }
+
+  // EwInit with the test's hooks on the root and the device object.
+  void StartProgram() {
     Application::InstallStartupHooks();
     ASSERT_EQ(1, EwInit());
     running = true;
@@ -126,18 +143,6 @@ class ProgramEnv : public ::testing::Test {
 
     ASSERT_GE(discoCtxEth.sock, 0);
     ASSERT_GE(discoCtxWlan.sock, 0) << "the Wi-Fi socket binds to the access point's address";
-    // eth0's address arrives while the program runs: the network services see
-    // it on netlink and join the discovery group there.
-    ASSERT_TRUE(ns.AddAddr(kLeaseEth0));
-    int64_t next = 0;
-    ASSERT_TRUE(Run([&] {
-      if (progrun::NowUs() < next) return false;
-      next = progrun::NowUs() + 100000;
-      return ns.Joined("eth0", DISCO_GROUP);
-    }, 5000)) << "discovery group joined on eth0";
-    // On wlan0 they join when hostapd reports the access point enabled; hostapd
-    // is a stand-in here, so the test joins as that report would.
-    ASSERT_EQ(0, Disco_Join_McGroup(discoCtxWlan.sock, Ip("192.168.131.1")));
   }
 
   // Kernel files a test needs before the program starts (under dir/root).
@@ -233,17 +238,19 @@ class ProgramEnv : public ::testing::Test {
     return std::vector<std::string>(v.begin(), v.begin() + (long)std::min(n, v.size()));
   }
 
+  // The four tools listed with their interfaces (known from a listed tool's
+  // second reply).
+  bool AllListed() {
+    if (ToolManager_GetDiscoToolsLen() != 4) return false;
+    for (int n = kE1; n <= kW2; n++)
+      if (DiscoRecord(n).netIf == NETIF_NONE) return false;
+    return true;
+  }
   // Scans until the four tools are listed with their interfaces (known from a
   // listed tool's second reply), then registers W1 and E2 as the registration
   // screen does and waits for both connections of both.
   void DiscoverAndRegister() {
-    auto listed = [&] {
-      if (ToolManager_GetDiscoToolsLen() != 4) return false;
-      for (int n = kE1; n <= kW2; n++)
-        if (DiscoRecord(n).netIf == NETIF_NONE) return false;
-      return true;
-    };
-    ASSERT_TRUE(Run(listed)) << "tools found: " << ToolManager_GetDiscoToolsLen();
+    ASSERT_TRUE(Run([&] { return AllListed(); })) << "tools found: " << ToolManager_GetDiscoToolsLen();
     int before = discoEvents;
     ASSERT_EQ(0, ToolManager_MoveTool_DiscoToReg(DiscoIndex(kW1)));
     ASSERT_EQ(0, ToolManager_MoveTool_DiscoToReg(DiscoIndex(kE2)));

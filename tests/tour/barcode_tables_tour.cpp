@@ -78,6 +78,18 @@ Register jobSelect("job", "barcode", "select-mode", [](Stage& s) {
   t->List->InvalidateAll();
 });
 
+// The table's confirmations, as its buttons open them on the second rule.
+tour::SlotShots<Page::BarcodeTable> tableConfirms(
+    "job", "barcode",
+    [](Stage& s) -> Core::Ref<Page::BarcodeTable> {
+      auto t = JobTable(s, true);
+      t->List->SetSelectedItem(1);
+      return t;
+    },
+    {{"confirm-top", &Page::BarcodeTable::TopSlot},
+     {"confirm-end", &Page::BarcodeTable::EndSlot},
+     {"confirm-delete", &Page::BarcodeTable::DeleteSlot}});
+
 Register jobEditorNew("job", "barcode-editor-job", "scanned", [](Stage& s) {
   auto t = JobTable(s);
   t->PresentBarcodeEditor(u"A7-2291-0042", -1);
@@ -119,6 +131,12 @@ Register toolFilled("job", "setting-barcode", "filled", [](Stage& s) {
   t->List->SetSelectedItem(2);
 });
 
+// A code read by the other tool: the question the screen asks then.
+Register toolSwitch("job", "setting-barcode", "switch-tool-confirm", [](Stage& s) {
+  auto t = ToolTable(s, 0);
+  t->OpenConfirm(u"A barcode has been received from KJ-B2.\nDo you want to switch target tools?", u"barcode");
+});
+
 Register presetEditorNew("job", "barcode-editor-preset", "new", [](Stage& s) {
   auto t = ToolTable(s, 0);
   t->PresentBarcodeEditor(u"LOT-7731", -1);
@@ -158,6 +176,11 @@ Register internalEditor("job", "barcode-editor-preset", "internal", [](Stage& s)
 Register internalWait("job", "param-barcode", "reading", [](Stage& s) {
   auto t = Internal(s);
   t->PresentWait();
+});
+
+Register internalClear("job", "param-barcode", "clear-all-confirm", [](Stage& s) {
+  auto t = Internal(s);
+  t->OnRelease(t->ClearButton.get());
 });
 
 }  // namespace

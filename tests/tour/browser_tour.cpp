@@ -119,6 +119,38 @@ Register browserReplace("unit", "browser", "replace", [](Stage& s) {
   OpenBrowser(s, [&](Core::Ref<Unit::Browser>& b) { b->OpenConfirm(u"Replace?\n\nboard.png", u"Replace"); });
 });
 
+Register browserNew("unit", "browser", "new-folder", [](Stage& s) {
+  OpenBrowser(s, [&](Core::Ref<Unit::Browser>& b) {
+    b->New(nullptr);
+    s.driver.RunUntilIdle();
+  });
+});
+
+// A file ticked in select mode, then a button of the select bar.
+tour::SlotShots<Unit::Browser> selectBar(
+    "unit", "browser",
+    [](Stage& s) {
+      return OpenBrowser(s, [&](Core::Ref<Unit::Browser>& b) {
+        b->Select(nullptr);
+        s.driver.RunUntilIdle();
+        Tap(s, RowPoint(b->FileList, 5));
+      });
+    },
+    {{"rename", &Unit::Browser::Rename}, {"delete-confirm", &Unit::Browser::Delete}});
+
+Register browserOpenCsv("unit", "browser", "open-csv-confirm", [](Stage& s) {
+  OpenBrowser(s, [&](Core::Ref<Unit::Browser>& b) {
+    b->OpenConfirm(u"Open?\n\n./files/log/20261214.csv", u"Open csv");
+  });
+});
+
+Register browserLarge("unit", "browser", "image-too-large", [](Stage& s) {
+  OpenBrowser(s, [&](Core::Ref<Unit::Browser>& b) {
+    b->PresentDialog1(u"Error", u"The image is too large. (5120 x 3840)\n\n Max resolution is 4096 x 4096.",
+                      u"img too large");
+  });
+});
+
 // The tuner on a picture with three screws, the second current.
 class TourHost : public Unit::PosTunnerHost {
  public:

@@ -166,4 +166,10 @@ Register lnvSettings("monitor", "graph-lnv", "settings", [](Stage& s) {
   test::TouchView(s.driver, *g->SettingButton.face);
 });
 
+Register genericStarted("monitor", "graph", "settings-while-started", [](Stage& s) {
+  auto g = Screen<Page::MonitorGraph>(s, kGeneric, 1, 0);
+  g->OpenError(u"Message", u"Settings cannot be changed\nin the Start state");
+});
+
 }  // namespace
+

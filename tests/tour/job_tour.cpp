@@ -129,6 +129,21 @@ Register backup("job", "job-manager", "backup-manager", [](Stage& s) {
   };
 });
 
+// The job manager's name dialogs and its confirmation, as its buttons open them.
+tour::SlotShots<Page::JobManager> managerPopups(
+    "job", "job-manager",
+    [](Stage& s) {
+      auto dir = Folder();
+      Jobs(3);
+      auto jm = Manager(s, dir);
+      jm->List->SetSelectedItem(1);
+      return jm;
+    },
+    {{"add-name", &Page::JobManager::NewSlot},
+     {"copy-name", &Page::JobManager::CopySlot},
+     {"rename", &Page::JobManager::RenameSlot},
+     {"delete-confirm", &Page::JobManager::DeleteSlot}});
+
 Register fastening("job", "step-editor", "fastening", [](Stage& s) { Steps(s, 0); });
 Register input("job", "step-editor", "input", [](Stage& s) {
   auto se = Steps(s, 1);
@@ -198,6 +213,27 @@ Register messageBrowser("job", "step-editor", "message-picture", [](Stage& s) {
     if (se->Message->Browser) se->Message->CloseBrowser(se->Message->Browser->CancelButton.get());
     close();
   };
+});
+
+// The step editor's other pop-ups: the step's name and leaving the editor.
+tour::SlotShots<Page::StepEditor> editorPopups("job", "step-editor", [](Stage& s) { return Steps(s, 0); },
+                                               {{"rename", &Page::StepEditor::RenameSlot},
+                                                {"confirm-cancel", &Page::StepEditor::CancelSlot},
+                                                {"confirm-save", &Page::StepEditor::SaveSlot}});
+
+Register stepNameEmpty("job", "step-editor", "rename-empty", [](Stage& s) {
+  auto se = Steps(s, 0);
+  se->RenameSlot(nullptr);
+  se->Popups.InputName->TextBox->OnSetString(u"");
+  se->InputNameHandler(se->Popups.InputName->OkButton.get());
+});
+
+Register stepLimit("job", "step-editor", "step-limit", [](Stage& s) {
+  Steps(s, 0)->OpenDialog1(u"Error", u"Step limit exceeded.");
+});
+
+Register stepSaveFailed("job", "step-editor", "save-failed", [](Stage& s) {
+  Steps(s, 0)->OpenDialog1(u"Error", u"Failed to save.");
 });
 
 Register stepDelete("job", "step-editor", "confirm-delete", [](Stage& s) {

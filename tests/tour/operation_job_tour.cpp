@@ -323,4 +323,35 @@ Register scanned("operation", "job", "scanned-code", [](Stage& s) {
   page->PresentBcodeDisp(u"Job not found\nDR-2024-00999");
 }, 200);
 
+// A job of a message and a long time delay, shown at its first step.
+Ref<Page::OperationWithJob> Waiting(Stage& s) {
+  return Running(s, {{STEP_MESSAGE, Message(false)}, {STEP_DELAY, [](Step_t& st) { st.delay.time.value = 9; }}}, 0);
+}
+
+// The questions of the screen's buttons while a job runs.
+tour::SlotShots<Page::OperationWithJob> questions("operation", "job", Waiting,
+                                                  {{"confirm-previous-job", &Page::OperationWithJob::PrevJobSlot},
+                                                   {"confirm-next-job", &Page::OperationWithJob::NextJobSlot},
+                                                   {"confirm-quit-running", &Page::OperationWithJob::BackHome},
+                                                   {"confirm-back", &Page::OperationWithJob::BackSlot},
+                                                   {"confirm-reset-job", &Page::OperationWithJob::ResetJobSlot},
+                                                   {"confirm-reset-step", &Page::OperationWithJob::ResetStepSlot},
+                                                   {"history-empty", &Page::OperationWithJob::OnLogSlot}},
+                                                  400);
+
+Register selectJob("operation", "job", "select-job", [](Stage& s) {
+  auto page = Running(s, {{STEP_MESSAGE, Message(false)}}, 0);
+  page->JobRelease(1);
+  page->OpenSelectJob();
+}, 400);
+
+// Another job picked while one runs.
+Register selectJobRunning("operation", "job", "select-job-confirm", [](Stage& s) {
+  auto page = Waiting(s);
+  page->OpenSelectJob();
+  page->JobSelector->List->SetSelectedItem(1);
+  page->CloseSelectJob(page->JobSelector->List.get());
+}, 400);
+
+
 }  // namespace

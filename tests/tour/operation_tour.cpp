@@ -143,6 +143,22 @@ Register homeScanning("operation", "home", "scanning", [](Stage& s) {
   home->PresentScanning();
 });
 
+Register homeScanFailed("operation", "home", "scanning-failed", [](Stage& s) {
+  auto home = Home(s);
+  home->PresentScanning();
+  home->ScanningTimeOutProc(nullptr);
+});
+
+// The log set to a micro SD card that is not there (an empty test root).
+Register homeLogCard("operation", "home", "log-card-missing", [](Stage& s) {
+  auto dir = std::make_shared<test::TempDir>();
+  setenv("QTD_ROOT", dir->path().c_str(), 1);
+  Application::Device()->OnSetLogPath(1);
+  Home(s)->CheckLogLocation();
+  unsetenv("QTD_ROOT");
+  s.close = [dir]() mutable { dir.reset(); };
+});
+
 Register homeStorage("operation", "home", "storage-warning", [](Stage& s) {
   auto home = Home(s);
   home->UsedPercent = [](const Core::String&) { return 93; };
@@ -175,6 +191,36 @@ Register boxEmpty("operation", "top-down-box", "no-tools", [](Stage& s) { Box(s,
 Register boxError("operation", "top-down-box", "editor-not-available", [](Stage& s) {
   auto box = Box(s, 1, 3);
   test::TouchView(s.driver, *box->EditArea);
+});
+
+// The parameter backup and restore pickers of a tool's row, in a working
+// folder of their own.
+Ref<Page::TopDownBox> PickerBox(Stage& s) {
+  auto dir = std::make_shared<test::TempDir>();
+  g_mkdir_with_parents("files/tool1", 0755);
+  test::WriteFile("files/tool1/Params_KJ_FW1.40.csv", "1\n");
+  auto box = Box(s, 1, 3);
+  s.close = [dir]() mutable { dir.reset(); };
+  return box;
+}
+
+Register boxBackup("operation", "top-down-box", "backup-folder", [](Stage& s) {
+  PickerBox(s)->OpenSelectFolder(u"Params_KJ_FW1.40.csv");
+});
+
+Register boxRestore("operation", "top-down-box", "restore-file", [](Stage& s) { PickerBox(s)->OpenSelectFile(u".csv"); });
+
+Register boxRestoreEmpty("operation", "top-down-box", "restore-no-file", [](Stage& s) {
+  auto box = PickerBox(s);
+  box->OpenSelectFile(u".csv");
+  box->CloseSelectFile(box->SelectFile->OkButton.get());
+});
+
+// A file name the backup refuses.
+Register boxBackupRefused("operation", "top-down-box", "backup-name-refused", [](Stage& s) {
+  auto box = PickerBox(s);
+  box->OpenSelectFolder(u"Params?");
+  box->CloseSelectFolder(box->SelectFolder->OkButton.get());
 });
 
 Register selectTool("operation", "please-select-tool", "default", [](Stage& s) {

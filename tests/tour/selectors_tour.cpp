@@ -85,6 +85,18 @@ Register toolsChosen("unit", "select-tool", "chosen", [](Stage& s) {
   Clear(s);
 });
 
+// The chosen tool was released while the list was open.
+Register toolsGone("unit", "select-tool", "chosen-released", [](Stage& s) {
+  RegisterTools({{"Front door left", 3}, {"Front door right", 2}, {"Tailgate", 4}});
+  auto p = Core::New<Unit::SelectFastenTool>();
+  p->Preselect(u"Tailgate");
+  p->Open(*s.root);
+  RegisterTools({{"Front door left", 3}, {"Front door right", 2}});
+  Core::String name;
+  p->ChosenName(name);
+  Clear(s);
+});
+
 Register toolsEmpty("unit", "select-tool", "empty", [](Stage& s) {
   RegisterTools({});
   Core::New<Unit::SelectFastenTool>()->Open(*s.root);

@@ -1,5 +1,7 @@
 // The log, sound, network, share and system settings pages, each in the
 // content area the settings hub gives it, and their pop-ups.
+#include <string>
+
 #include "gui/page/settings/setting_log.hpp"
 #include "gui/page/settings/setting_network.hpp"
 #include "gui/page/settings/setting_share.hpp"
@@ -91,4 +93,56 @@ Register systemP2P("settings", "system", "p2p-type", [](Stage& s) {
   Tap(s, *p->P2PButton);
 });
 
+// The messages each page opens, through the page's own pop-up.
+struct Message {
+  const char *screen, *state;
+  const char16_t *title, *text;
+};
+const Message kMessages[] = {
+    {"sound", "invalid-file", u"Error", u"Invalid file."},
+    {"sound", "invalid-file-name", u"Error", u"Invalid file name."},
+    {"network", "ssid-missing", u"Error", u"Please input the SSID"},
+    {"network", "ssid-too-long", u"Error", u"Invalid SSID length (max 32)"},
+    {"network", "invalid-ip", u"Error", u"Invalid ip address."},
+    {"network", "invalid-netmask", u"Error", u"Invalid netmask address."},
+    {"network", "applied", u"Message", u"Changes have been applied."},
+    {"share", "user-missing", u"Error", u"Please input the User name"},
+    {"share", "password-missing", u"Error", u"Please input the Password"},
+    {"share", "invalid-server-ip", u"Error", u"Invalid server ip address."},
+    {"share", "invalid-port", u"Error", u"Invalid port number."},
+    {"share", "applied", u"Message", u"Changes have been applied."},
+    {"system", "new-password-missing", u"Error", u"Please enter new password."},
+    {"system", "confirm-password-missing", u"Error", u"Please enter confirm password."},
+    {"system", "old-password-incorrect", u"Error", u"Incorrect old password."},
+    {"system", "password-mismatch", u"Error", u"New and confirm password do not match."},
+    {"system", "password-change-failed", u"Error", u"Failed to change password."},
+    {"system", "save-failed", u"Error", u"Failed to save."},
+    {"system", "password-changed", u"Success", u"Password has been changed successfully."},
+    {"system", "restart", u"Success", u"Press OK to restart the system."},
+    {"system", "factory-reset-failed", u"Error", u"Factory reset failed."},
+    {"system", "p2p-no-file", u"Error", u"Please select file to load."},
+    {"system", "p2p-load-failed", u"Error", u"Failed to load the file."},
+    {"system", "p2p-save-failed", u"Error", u"Failed to save the file."},
+};
+struct MessageShots {
+  MessageShots() {
+    for (const Message& m : kMessages)
+      Register("settings", m.screen, m.state, [m](Stage& s) {
+        std::string screen = m.screen;
+        if (screen == "sound") Page<Page::SettingSound>(s)->PresentDialog1(m.title, m.text);
+        else if (screen == "network") Page<Page::SettingNetwork>(s)->PresentDialog1(m.title, m.text);
+        else if (screen == "share") Page<Page::SettingShare>(s)->PresentDialog1(m.title, m.text);
+        else Page<Page::SettingSystem>(s)->OpenDialog1(m.title, m.text, {});
+      });
+  }
+} messageShots;
+
+// The longest refusal, through the FTP account check.
+Register shareRefused("settings", "share", "user-name-refused", [](Stage& s) {
+  setting.share = SettingShare_t{1, "line:7", "ftp-pass", 0, 0, 0, 0, 0};
+  auto p = Page<Page::SettingShare>(s);
+  Tap(s, *p->FtpApplyButton);
+});
+
 }  // namespace
+

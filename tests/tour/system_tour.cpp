@@ -5,6 +5,7 @@
 #include <glib.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -188,14 +189,19 @@ Ref<Page::Debug> DebugOver(Stage& s) {
   return std::dynamic_pointer_cast<Page::Debug>(hub->DebugPage.lock());
 }
 
-Register debugLines("system", "debug", "lines", [](Stage& s) {
-  auto w = std::make_shared<Work>();
-  auto page = DebugOver(s);
-  s.close = [w, page]() mutable {
+// Closing removes the page the hub added to the root; more runs before.
+void DebugClose(Stage& s, std::shared_ptr<Work> w, Ref<Page::Debug> page, std::function<void()> more = nullptr) {
+  s.close = [w, page, more]() mutable {
+    if (more) more();
     if (page && page->Owner()) page->Owner()->Remove(page);
     Application::Device()->DebugPageOpen = false;
     w.reset();
   };
+}
+
+Register debugLines("system", "debug", "lines", [](Stage& s) {
+  auto w = std::make_shared<Work>();
+  DebugClose(s, w, DebugOver(s));
 });
 
 Register debugSetting("system", "debug", "switches", [](Stage& s) {
@@ -203,13 +209,74 @@ Register debugSetting("system", "debug", "switches", [](Stage& s) {
   auto page = DebugOver(s);
   Application::Device()->OnSetDebugFlagModbus(1);
   page->PresentDebugSetting();
-  s.close = [w, page]() mutable {
-    Application::Device()->OnSetDebugFlagModbus(0);
-    if (page && page->Owner()) page->Owner()->Remove(page);
-    Application::Device()->DebugPageOpen = false;
-    w.reset();
-  };
+  DebugClose(s, w, page, [] { Application::Device()->OnSetDebugFlagModbus(0); });
 });
+
+// The upgrade pop-up over the device information of the hub.
+Ref<Page::SwUpgrade> Upgrade(Stage& s) {
+  auto w = std::make_shared<Work>();
+  auto hub = Hub(s, 1);
+  hub->Info->PresentUpgrade();
+  s.driver.RunFor(50);
+  Keep(s, w);
+  return hub->Info->Upgrade;
+}
+
+Register upgradeNoFile("system", "sw-upgrade", "no-file", [](Stage& s) { Tap(s, *Upgrade(s)->UpgradeButton); });
+
+Register upgradeConfirm("system", "sw-upgrade", "confirm", [](Stage& s) {
+  auto up = Upgrade(s);
+  up->FileBox->OnSetString(u"./files/app-1.30.3.vkr");
+  Tap(s, *up->UpgradeButton);
+});
+
+Register upgradeDone("system", "sw-upgrade", "restart", [](Stage& s) {
+  Upgrade(s)->PresentDialog1(u"Success", u"Press OK to restart the system.", {});
+});
+
+// The map page's other answers, through its own pop-up.
+struct XmlMessage {
+  const char* state;
+  const char16_t *title, *text;
+};
+const XmlMessage kXmlMessages[] = {
+    {"no-file", u"Error", u"Please select file to load."},
+    {"updated", u"Message", u"Updated successfully"},
+    {"invalid-xml", u"Error", u"Update failed, invalid xml format"},
+    {"write-failed", u"Error", u"Update failed, the map could not be written"},
+};
+struct XmlMessageShots {
+  XmlMessageShots() {
+    for (const XmlMessage& m : kXmlMessages)
+      Register("system", "param-xml", m.state, [m](Stage& s) {
+        auto w = std::make_shared<Work>();
+        auto hub = Hub(s, 1);
+        Tap(s, *hub->Touches[Page::System::Xml]);
+        hub->ParamXml->OpenDialog1(m.title, m.text, {});
+        Keep(s, w);
+      });
+  }
+} xmlMessageShots;
+
+// Saving the debug lines: the question, the wait and the answer.
+Register debugSave("system", "debug", "save-confirm", [](Stage& s) {
+  auto w = std::make_shared<Work>();
+  auto page = DebugOver(s);
+  Tap(s, *page->SaveButton);
+  DebugClose(s, w, page);
+});
+
+// "Save?" answered OK: the wait, then (after the save's timer) the answer.
+void SaveAnswered(Stage& s) {
+  auto w = std::make_shared<Work>();
+  auto page = DebugOver(s);
+  page->PresentDialog2(u"Confirmation", u"Save?", u"save");
+  page->DismissDialog2(page->Dialog2->OkButton.get());
+  DebugClose(s, w, page);
+}
+
+Register debugWait("system", "debug", "save-wait", SaveAnswered, 20);
+Register debugSaved("system", "debug", "save-complete", SaveAnswered);
 
 template <class T>
 Ref<T> Picker(Stage& s) {

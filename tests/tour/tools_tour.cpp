@@ -81,6 +81,13 @@ Register editorRename("tools", "edit-tool-list", "rename-refused", [](Stage& s) 
   test::TouchView(s.driver, *page->Keypad->EnterKey);
 });
 
+Register editorSpecial("tools", "edit-tool-list", "rename-special-characters", [](Stage& s) {
+  auto page = Editor(s, 3, 0);
+  TapRow(s, *page->RegList, 0, 355);
+  page->Keypad->OnSetString(u"Tail/gate");
+  test::TouchView(s.driver, *page->Keypad->EnterKey);
+});
+
 Register editorRelease("tools", "edit-tool-list", "release", [](Stage& s) {
   auto page = Editor(s, 3, 1);
   TapRow(s, *page->RegList, 2, 150);
@@ -159,4 +166,14 @@ Register remoteConfirm("tools", "remote", "alarm-reset-confirm", [](Stage& s) {
   test::TouchView(s.driver, *remote->ToolPage->AlarmButton);
 });
 
+Register remoteLost("tools", "remote", "not-connected", [](Stage& s) {
+  auto remote = RemoteScreen(s, 0);
+  g_mutex_lock(&regTools.mutex);
+  ToolManager_GetRegTool(0)->state = 0;
+  g_mutex_unlock(&regTools.mutex);
+  test::TouchView(s.driver, *remote->Tabs[Page::Remote::Tool]);
+  test::TouchView(s.driver, *remote->ToolPage->InitButton);
+});
+
 }  // namespace
+

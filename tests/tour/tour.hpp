@@ -5,7 +5,9 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/testing/driver.hpp"
@@ -37,6 +39,17 @@ std::vector<Shot>& Shots();
 struct Register {
   Register(const char* folder, const char* screen, const char* state, Build build, int64_t settleMs = 300) {
     Shots().push_back({folder, screen, state, std::move(build), settleMs});
+  }
+};
+
+// One shot per state: the screen make builds, then the slot its button calls.
+template <class T>
+struct SlotShots {
+  using Slot = void (T::*)(Core::Object*);
+  SlotShots(const char* folder, const char* screen, std::function<Core::Ref<T>(Stage&)> make,
+            std::initializer_list<std::pair<const char*, Slot>> slots, int64_t settleMs = 300) {
+    for (auto& [state, slot] : slots)
+      Register(folder, screen, state, [make, slot = slot](Stage& s) { ((*make(s)).*slot)(nullptr); }, settleMs);
   }
 };
 

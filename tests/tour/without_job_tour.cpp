@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -136,4 +137,43 @@ Register history("operation", "without-job", "history", [](Stage& s) {
   Cleanup(s, dir);
 }, 600);
 
+Register historyClear("operation", "without-job", "history-clear-confirm", [](Stage& s) {
+  auto dir = std::make_shared<WorkDir>();
+  auto screen = Screen(s, 3);
+  for (int i = 0; i < 4; i++) Result(s, i % 3, 1, 2, (uint16_t)(1200 + 9 * i));
+  screen->WipeOnTop(nullptr);
+  s.driver.RunFor(600);
+  screen->History->OnRelease(screen->History->ClearButton.get());
+  Cleanup(s, dir);
+}, 400);
+
+// The tray names a tool that is not registered.
+Register bstMissing("operation", "without-job", "bst-tool-missing", [](Stage& s) {
+  auto dir = std::make_shared<WorkDir>();
+  auto dev = Application::Device();
+  dev->OnSetBitSocketTray(true);
+  dev->SetBstToolName(u"Hood");
+  Screen(s, 2);  // its tray check runs on entry
+  Cleanup(s, dir);
+});
+
+// A result while the log is set to a micro SD card that is not there.
+Register sdMissing("operation", "without-job", "micro-sd-missing", [](Stage& s) {
+  auto dir = std::make_shared<WorkDir>();
+  setenv("QTD_ROOT", dir->path.c_str(), 1);
+  Application::Device()->OnSetLogPath(1);
+  Screen(s, 1);
+  Result(s, 0, 1, 2, 1248);
+  unsetenv("QTD_ROOT");
+  Cleanup(s, dir);
+});
+
+// A result that could not be written to the log: the second pop-up.
+Register logFailed("operation", "without-job", "logging-failed", [](Stage& s) {
+  auto dir = std::make_shared<WorkDir>();
+  Screen(s, 1)->Results->OpenDialog(2, u"Error", u"Logging failed");
+  Cleanup(s, dir);
+});
+
 }  // namespace
+

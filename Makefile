@@ -4,7 +4,7 @@ JOBS   ?= $(shell nproc)
 BUILD  ?= build
 ASAN   ?= build-asan
 
-.PHONY: run test build configure deps asan clean bench screenshots
+.PHONY: run test build configure deps asan clean bench screenshots readme-pictures
 
 deps:
 	@bash scripts/install-deps.sh
@@ -30,6 +30,10 @@ test: build asan
 
 screenshots: build
 	@$(BUILD)/tests/screen_tour $(BUILD)/screens
+
+# The README's pictures, taken again from the tour.
+readme-pictures: screenshots
+	@bash scripts/readme-pictures.sh $(BUILD)/screens
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done

@@ -20,22 +20,6 @@ mkdir -p "$WORK/root/media/sdb1/pictures" "$WORK/root/dev" "$WORK/files/image"
 [ -e "$WORK/root/dev/sdb1" ] || : > "$WORK/root/dev/sdb1"
 [ -e "$WORK/root/media/sdb1/readme.txt" ] || echo "A simulated USB drive of the demo." > "$WORK/root/media/sdb1/readme.txt"
 
-# The three simulated tools registered, as the tool-list editor leaves them in
-# ./regtools (80-byte records: name, reported name, model number, MAC, default
-# name, model type); an existing list is kept.
-regtool() {  # name model-type model-number last-MAC-byte
-  local name=$1 type=$2 num=$3 mac=$4
-  printf '%s' "$name"; head -c $((33 - ${#name})) /dev/zero
-  printf '%s' "$name"; head -c $((19 - ${#name})) /dev/zero
-  printf "\\x$(printf %02x $((num & 255)))\\x$(printf %02x $((num >> 8 & 255)))\\x00\\x00"
-  printf "\\x02\\x00\\x5e\\x10\\x00\\x$(printf %02x "$mac")"
-  head -c 16 /dev/zero
-  printf "\\x$(printf %02x "$type")\\x00"
-}
-if [ ! -e "$WORK/regtools" ]; then
-  { regtool A1 4 1500 1; regtool K2 2 1000 2; regtool W3 5 1000 3; } > "$WORK/regtools"
-fi
-
 # This machine is not the controller board: kernel files (backlight, GPIO,
 # devices) come from run/root, and the programs the device layer starts
 # (network, mixer, clock, power) are stand-ins that only log to run/bin/*.log.

@@ -45,15 +45,27 @@ Core::String ParamWrapper::Broken(const Core::String& escaped) {
   return s;
 }
 
+namespace {
+
+// The fixed break can leave a first line wider than the caption, which then
+// wraps to a third line that the row cuts off; the caption's own wrapping
+// keeps such a title to two lines.
+void SetTwoLineCaption(ParamEditor& editor, const Core::String& broken, const Core::String& escaped) {
+  editor.SetCaption(broken);
+  if (editor.Caption && editor.Caption->Lines().size() > 2) editor.SetCaption(escaped);
+}
+
+}  // namespace
+
 void ParamWrapper::OnSetTitle(const Core::String& title) {
   Title = title;
   Core::String escaped = Escaped(title);
   Core::String broken = Broken(escaped);
   if (auto lv = EditorAs<ParamLvbar>()) {
-    lv->SetCaption(broken);
+    SetTwoLineCaption(*lv, broken, escaped);
     lv->Bar->Caption = escaped;
   } else if (EditorAs<ParamSwitch>() || EditorAs<ParamListbox>()) {
-    Editor->SetCaption(broken);
+    SetTwoLineCaption(*Editor, broken, escaped);
   } else if (Editor) {
     Editor->SetCaption(escaped);
   }

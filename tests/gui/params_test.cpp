@@ -67,6 +67,11 @@ TEST_F(Params, CaptionsEscapeTheFirstPercentAndBreakLongNames) {
   auto lv = row->EditorAs<Unit::ParamLvbar>();
   EXPECT_EQ(u"Torque calibration (%%%)\nof the tool", lv->Caption->GetString());
   EXPECT_EQ(u"Torque calibration (%%%) of the tool", lv->Bar->Caption) << "the numpad's caption is unbroken";
+  // A first line too wide for the caption would wrap to a third line that the
+  // row cuts off: the caption wraps the title itself instead.
+  row->OnSetTitle(u"Seating point from target torque (%)");
+  EXPECT_EQ(2u, lv->Caption->Lines().size());
+  EXPECT_EQ(u"Seating point from target torque (%%%)", lv->Caption->GetString());
   row->OnSetClassType(Unit::ParamWrapper::Form::ParamFormHeader);
   row->OnSetTitle(u"Run limits and more for the motor");
   EXPECT_EQ(u"Run limits and more for the motor", row->Editor->Caption->GetString());

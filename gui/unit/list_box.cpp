@@ -26,7 +26,8 @@ void ListBox::UpdateLayout(Core::Point size) {
   Core::Rect inner{5, 5, w - 5, h - 5};
   Background->SetBounds(inner);
   Border->SetBounds(inner);
-  Text->SetBounds(inner);
+  // The text is centred left of the drop-down mark, so a long option never runs under it.
+  Text->SetBounds({5, 5, w - 50, h - 5});
   DropDown->SetBounds({w - 55, 5, w - 5, h - 5});
   Touch->SetBounds({0, 0, w, h});
 }

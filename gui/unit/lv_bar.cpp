@@ -131,6 +131,10 @@ void LvBar::Commit() {
 
 // ---- numpad --------------------------------------------------------------------
 
+// A screen may drop the bar while its numpad is open; the numpad's keys
+// would then reach nobody and it would hold every touch.
+LvBar::~LvBar() { Numpad::CloseWithOpener(Error, Numpad); }
+
 void LvBar::OpenNumpad() {
   if (Numpad) return;
   Core::Root* root = GetRoot();

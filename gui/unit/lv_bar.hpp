@@ -11,6 +11,7 @@ namespace Unit {
 
 class LvBar : public Core::Group {
  public:
+  ~LvBar() override;
   void Init() override;
   void UpdateLayout(Core::Point size) override;
   void UpdateViewState(uint32_t state) override;

@@ -141,6 +141,15 @@ void Numpad::CloseErrorOver(Core::Ref<ErrorPopup>& error, const Core::Ref<Numpad
   if (numpad) numpad->ShowWithTexts(true);
 }
 
+void Numpad::CloseWithOpener(Core::Ref<ErrorPopup>& error, Core::Ref<Numpad>& numpad) {
+  if (error) {
+    auto e = error;
+    error.reset();
+    e->Close();
+  }
+  CloseOf(numpad);
+}
+
 Core::String Numpad::Format(int64_t value, int32_t precision) {
   if (precision <= 0) return Core::FromInt(value);
   int64_t scale = precision == 1 ? 10 : 100;

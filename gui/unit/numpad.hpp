@@ -41,6 +41,8 @@ class Numpad : public Core::Group {
                             const Core::String& message, const Core::Slot& onOk);
   // Its "OK": tap sound, the pop-up closed and forgotten, the numpad shown again.
   static void CloseErrorOver(Core::Ref<ErrorPopup>& error, const Core::Ref<Numpad>& numpad);
+  // The opener is going away: its error pop-up and numpad closed without a sound.
+  static void CloseWithOpener(Core::Ref<ErrorPopup>& error, Core::Ref<Numpad>& numpad);
 
   // ---- the common rules of a number entry, for the openers ----------------
   // A value in units of the last decimal as text: 12, 1.2, 0.12.

@@ -103,6 +103,18 @@ void TextBoxRound::TouchHandler(Core::Object*) {
 
 // ---- keypad --------------------------------------------------------------------
 
+// A screen may drop the box while its keypad or numpad is open; their keys
+// would then reach nobody and the pad would hold every touch.
+TextBoxRound::~TextBoxRound() {
+  if (Keypad) {
+    auto keypad = Keypad;
+    Keypad.reset();
+    keypad->EndModal();
+    if (auto host = keypad->Owner()) host->DismissDialog(keypad);
+  }
+  Numpad::CloseWithOpener(Error, Numpad);
+}
+
 void TextBoxRound::OpenKeypad() {
   if (Keypad) return;
   Core::Root* root = GetRoot();

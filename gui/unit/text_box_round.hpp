@@ -11,6 +11,7 @@ namespace Unit {
 
 class TextBoxRound : public Core::Group {
  public:
+  ~TextBoxRound() override;
   void Init() override;
   void UpdateLayout(Core::Point size) override;
 

@@ -3,6 +3,7 @@
 #include "gui/unit/button_rect.hpp"
 #include "gui/unit/list_box.hpp"
 #include "gui/unit/lv_bar.hpp"
+#include "gui/unit/text_box_round.hpp"
 #include "resources/bitmaps.hpp"
 #include "resources/palette.hpp"
 #include "tests/gui/unit_fixture.hpp"
@@ -169,6 +170,66 @@ TEST_F(Controls, ListBoxLooks) {
   EXPECT_EQ(Palette::White, box->Background->GetColor());
   EXPECT_TRUE(box->Text->Visible());
   EXPECT_EQ(Palette::SelectedBlue, box->DropDown->GetColor());
+}
+
+// A screen can drop an editor while its pad is open (the parameter rows are
+// made again when the current tool changes): the pad goes with it, so
+// nothing is left holding every touch.
+TEST_F(Controls, APadWhoseEditorIsDroppedClosesWithIt) {
+  struct Case {
+    const char* name;
+    std::function<Core::Ref<Core::View>()> open;  // the editor, its pad open
+  } cases[] = {
+      {"level bar", [&]() -> Core::Ref<Core::View> {
+         auto bar = Place<Unit::LvBar>({100, 100, 500, 150});
+         bar->Max = 100;
+         Tap(*bar->Text);
+         return bar;
+       }},
+      {"level bar, range error over its pad", [&]() -> Core::Ref<Core::View> {
+         auto bar = Place<Unit::LvBar>({100, 100, 500, 150});
+         bar->Max = 100;
+         Tap(*bar->Text);
+         auto pad = Dialog<Unit::Numpad>();
+         if (pad) {
+           test::Type(*driver, *pad, "999");
+           Tap(*pad->EntKey);
+         }
+         EXPECT_TRUE(Dialog<Unit::ErrorPopup>());
+         return bar;
+       }},
+      {"text box keypad", [&]() -> Core::Ref<Core::View> {
+         auto box = Place<Unit::TextBoxRound>({100, 100, 700, 160});
+         Tap(*box);
+         return box;
+       }},
+      {"text box numpad", [&]() -> Core::Ref<Core::View> {
+         auto box = Place<Unit::TextBoxRound>({100, 100, 700, 160});
+         box->OnSetNumeric(true);
+         box->Max = 100;
+         Tap(*box);
+         return box;
+       }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto editor = c.open();
+    ASSERT_TRUE(root->ModalGroup()) << "a pad is open";
+    screen->Remove(editor);
+    editor.reset();
+    driver->RunUntilIdle();
+    EXPECT_FALSE(root->ModalGroup());
+    EXPECT_FALSE(Dialog<Unit::Numpad>());
+    EXPECT_FALSE(Dialog<Unit::Keypad>());
+    EXPECT_FALSE(Dialog<Unit::ErrorPopup>());
+    // The screen takes touches again.
+    auto b = Place<Unit::ButtonRect>({800, 600, 1000, 700});
+    int released = 0;
+    b->OnRelease = Core::Slot::Function([&](Core::Object*) { released++; });
+    Tap(*b);
+    EXPECT_EQ(1, released);
+    screen->Remove(b);
+  }
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ void BcodeDisp::Init() {
 }
 
 void BcodeDisp::Show(Core::Group& owner, const Core::String& code) {
-  OnSetText(code);
+  OnSetText(Views::Literal(code));  // as scanned, marks and all
   if (!Shown()) {
     auto host = owner.SelfAs<Core::Group>();
     host_ = host;

@@ -47,7 +47,7 @@ Core::String CellText(const FetItem_t& item, int k, int32_t width) {
   switch (k) {
     case 0: return Core::FromNative(item.job_name, sizeof item.job_name);
     case 1: return Core::FromNative(item.step_name, sizeof item.step_name);
-    case 2: return Core::FromNative(item.barcode, sizeof item.barcode);
+    case 2: return Views::Literal(Core::FromNative(item.barcode, sizeof item.barcode));  // as scanned
     case 3: return Core::FromNative(item.tool_name, sizeof item.tool_name);
     default: break;
   }

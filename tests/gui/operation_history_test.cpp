@@ -250,6 +250,22 @@ TEST_F(OperationHistoryTest, ADownwardWipeSignalsTheCloseSlot) {
   EXPECT_EQ(1, closed) << "upward wipes do not close";
 }
 
+TEST(FetItemRow, TheBarcodeIsShownAsScanned) {
+  Core::Clock::UseVirtual(true, 1000);
+  {
+    auto row = Core::New<Unit::FetItem>();
+    FetItem_t item{};
+    g_strlcpy(item.barcode, "C39%AB~1^2", sizeof item.barcode);
+    g_strlcpy(item.job_name, "Door", sizeof item.job_name);
+    Unit::FetSwitches shown{};
+    shown[2] = true;
+    row->Fill(item, Unit::FetColumnWidths(shown, Unit::kFetRowWidth), shown);
+    EXPECT_EQ(u"C39%AB~1^2", Views::DisplayText(row->Cells[2]->GetString()));
+  }
+  Core::ResetRuntime();
+  Core::Clock::UseVirtual(false);
+}
+
 TEST(ErrorItem, ACodeOfZeroShowsOnlyTheNumber) {
   Core::Clock::UseVirtual(true, 1000);
   {

@@ -706,6 +706,9 @@ TEST_F(OperationWithJobTest, ABarcodeSelectsAJobThroughTheJobBarcodeTable) {
   scan("DOOR-1");
   EXPECT_EQ(hood, page->Jdx);
   EXPECT_EQ("DOOR-1", Text(page->FasteningPanel->BarcodeText));
+  // Codes are shown as scanned, the text views' marks ("%", "^", "~") and all.
+  scan("P%1~2^3");
+  EXPECT_EQ(u"P%1~2^3", Views::DisplayText(page->FasteningPanel->BarcodeText->GetString()));
   // With "abort and load new" it releases the running job and selects.
   dev->OnSetBarcodeScanJobRunning(1);
   scan("DOOR-1");
@@ -718,6 +721,8 @@ TEST_F(OperationWithJobTest, ABarcodeSelectsAJobThroughTheJobBarcodeTable) {
   Run(500);
   scan("zz");
   EXPECT_EQ("Job not found\nzz", Text(page->BcodeDisp->Text));
+  scan("z%~");
+  EXPECT_EQ(u"Job not found\nz%~", Views::DisplayText(page->BcodeDisp->Text->GetString()));
   EXPECT_EQ(255, page->BcodeDisp->Opacity()) << "the fade starts again";
   Run(900);
   EXPECT_TRUE(page->BcodeDisp->Shown());

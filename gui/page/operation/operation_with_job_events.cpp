@@ -108,7 +108,7 @@ bool OperationWithJob::JudgeResult(const Core::Ref<Unit::FastenEventData>& r) {
   if (status == kStatusBarcode) {
     int32_t mode = dev->OnGetBarcodeScanJobRunning();
     if (mode == 0) {
-      p.BarcodeText->SetString(r->Barcode);
+      p.BarcodeText->SetString(Views::Literal(r->Barcode));
     } else if (mode == 1) {
       JobRelease(1);
       SearchJobBarcode(r->Barcode, false);
@@ -341,7 +341,7 @@ bool OperationWithJob::BarcodeProc(const Core::String& code, bool scanner, bool 
   }
   int32_t mode = dev->OnGetBarcodeScanJobRunning();
   if (mode == 0) {
-    FasteningPanel->BarcodeText->SetString(code);
+    FasteningPanel->BarcodeText->SetString(Views::Literal(code));
   } else if (mode == 1) {
     JobRelease(1);
     if (scanner) debug(u"ew receive barcode event " + code);

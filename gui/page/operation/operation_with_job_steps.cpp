@@ -131,7 +131,7 @@ void OperationWithJob::FasteningProc() {
   p.ErrorText->SetString(u"");
   p.TotalText->SetString(Core::FromInt(data->Screws));
   p.ToolText->SetString(data->ToolName + u"  /  P" + Core::FromInt(data->Preset + 1));
-  p.BarcodeText->SetString(dev->BarcodeGetCurrCode());
+  p.BarcodeText->SetString(Views::Literal(dev->BarcodeGetCurrCode()));
   // The counts belong to this step from its start, whether its tool is there or not.
   StepScrews = std::max(0, data->Screws);
   ScrewDone = 0;
@@ -412,10 +412,11 @@ void OperationWithJob::DelayProc() {
     if (d->From != 0 && d->To != 0) {
       // The compared part (1-based, inclusive) in red, cut to the code.
       int32_t from = std::clamp(d->From, 1, len + 1), to = std::clamp(d->To, from - 1, len);
-      text += Core::Left(code, from - 1) + u"{clr1}" + Core::Middle(code, from - 1, to - from + 1) + u"{clr0}" +
-              Core::Middle(code, to, len - to);
+      text += Views::Literal(Core::Left(code, from - 1)) + u"{clr1}" +
+              Views::Literal(Core::Middle(code, from - 1, to - from + 1)) + u"{clr0}" +
+              Views::Literal(Core::Middle(code, to, len - to));
     } else {
-      text += code;
+      text += Views::Literal(code);
     }
     p.BarcodeText->SetString(text);
     StepWaits = 1;

@@ -240,7 +240,7 @@ void Browser::OnLoadFiles(Core::Object*) {
   int32_t i = FileList->CurrentItem;
   if (!row || i < 0) return;
   const BrowserItem_t* item = ItemAt(i);
-  row->Name->SetString(EntryName(item));
+  row->Name->SetString(Views::Literal(EntryName(item)));  // names as they are, marks and all
   row->Kind = item ? uint8_t(item->is_dir) : 0;
   row->Icon->SetVisible(item && item->is_dir == 1);
   row->Check->SetVisible(SelectMode && item);

@@ -37,6 +37,15 @@ TEST_F(BrowserFixture, ListsStorageWalksFoldersAndChangesDrives) {
   EXPECT_EQ(Rows(), (Strings{"image", "job", "log", "setting.txt"}));
 }
 
+TEST_F(BrowserFixture, NamesShowAsTheyAreWithTheTextViewsMarks) {
+  Put("files/50%~^x.txt", "s");
+  Open();
+  ASSERT_EQ(Rows(), (Strings{"image", "50%~^x.txt"}));  // folders first
+  auto row = std::dynamic_pointer_cast<Unit::FileItem>(browser->FileList->ViewForItem(1));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(u"50%~^x.txt", Views::DisplayText(row->Name->GetString()));
+}
+
 TEST_F(BrowserFixture, CopiesFromTheDriveAndMovesFoldersWithTheirLinks) {
   Put("root/media/sdb1/photo.png", "png bytes");
   MkDir("files/a/inner");

@@ -111,6 +111,11 @@ void Keypad::OnSetString(Core::String text) {
   Display->SetString(shown);
 }
 
+void Keypad::Close() {
+  EndModal();
+  if (auto host = Owner()) host->DismissDialog(SelfAs<Keypad>());
+}
+
 void Keypad::OnShift(Core::Object*) {
   for (auto& v : Children())
     if (auto k = std::dynamic_pointer_cast<Key>(v)) k->OnSetShift(!k->OnGetShift());

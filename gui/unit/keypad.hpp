@@ -15,6 +15,8 @@ class Keypad : public Core::Group {
 
   Core::String OnGetString() { return string_; }
   void OnSetString(Core::String text);
+  // Ends the modal state and dismisses the keypad.
+  void Close();
   bool Masked = false;
 
   void OnShift(Core::Object* sender);

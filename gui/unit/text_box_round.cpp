@@ -1,5 +1,7 @@
 #include "gui/unit/text_box_round.hpp"
 
+#include <utility>
+
 #include "gui/application/device.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
@@ -106,12 +108,7 @@ void TextBoxRound::TouchHandler(Core::Object*) {
 // A screen may drop the box while its keypad or numpad is open; their keys
 // would then reach nobody and the pad would hold every touch.
 TextBoxRound::~TextBoxRound() {
-  if (Keypad) {
-    auto keypad = Keypad;
-    Keypad.reset();
-    keypad->EndModal();
-    if (auto host = keypad->Owner()) host->DismissDialog(keypad);
-  }
+  if (auto keypad = std::exchange(Keypad, nullptr)) keypad->Close();
   Numpad::CloseWithOpener(Error, Numpad);
 }
 
@@ -137,8 +134,7 @@ void TextBoxRound::KeypadHandler(Core::Object* sender) {
     OnSetString(keypad->OnGetString());
     Outlet.Set(String);
   }
-  keypad->EndModal();
-  if (auto host = keypad->Owner()) host->DismissDialog(keypad);
+  keypad->Close();
 }
 
 // ---- numpad --------------------------------------------------------------------

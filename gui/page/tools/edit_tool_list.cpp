@@ -1,5 +1,7 @@
 #include "gui/page/tools/edit_tool_list.hpp"
 
+#include <utility>
+
 #include "gui/application/device.hpp"
 #include "gui/page/job/job_popups.hpp"
 #include "gui/unit/disco_tools_item.hpp"
@@ -228,10 +230,7 @@ void EditToolList::KeypadHandler(Core::Object* sender) {
     }
     dev->SetTdxToolName(sel, name);
   }
-  auto keypad = Keypad;
-  Keypad.reset();
-  keypad->EndModal();
-  if (auto host = keypad->Owner()) host->DismissDialog(keypad);
+  std::exchange(Keypad, nullptr)->Close();
   RefreshRegtools();
   // The screens that show the current tool show its new name.
   if (sel >= 0 && sel == dev->OnGetCurrTdx()) dev->OnSetCurrTdx(sel);

@@ -17,9 +17,9 @@
 #include "gui/unit/select_tools_item.hpp"
 #include "gui/unit/text_box_round.hpp"
 #include "kit/core/examine.hpp"
-#include "native/setting.h"
 #include "kit/testing/driver.hpp"
 #include "native/io.h"
+#include "native/setting.h"
 #include "tests/integration/job_screens.hpp"
 #include "tests/integration/program_env.hpp"
 #include "tests/support/entry.hpp"
@@ -27,7 +27,6 @@
 namespace {
 
 using namespace e2e;
-using Core::ToUtf8;
 using Page::Home;
 
 class OperatorDay : public ProgramEnv {
@@ -70,7 +69,8 @@ class OperatorDay : public ProgramEnv {
   // in memory), so the start reads everything back from its files.
   void Restart() {
     DropScreens();
-    for (int tdx = ToolManager_GetRegToolsLen(1) - 1; tdx >= 0; tdx--) ASSERT_EQ(0, ToolManager_MoveTool_RegToDisco(tdx));
+    for (int tdx = ToolManager_GetRegToolsLen(1) - 1; tdx >= 0; tdx--)
+      ASSERT_EQ(0, ToolManager_MoveTool_RegToDisco(tdx));
     ToolManager_RemoveAll_DiscoTools();
     Settle(500);
     driver.reset();

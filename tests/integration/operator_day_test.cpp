@@ -8,6 +8,7 @@
 #include "gui/page/operation/top_down_box.hpp"
 #include "gui/page/settings/setting.hpp"
 #include "gui/page/settings/setting_log.hpp"
+#include "gui/page/settings/setting_operation1.hpp"
 #include "gui/page/settings/setting_system.hpp"
 #include "gui/page/tools/edit_tool_list.hpp"
 #include "gui/unit/browser.hpp"
@@ -217,9 +218,7 @@ class OperatorDay : public ProgramEnv {
   // The settings screen from its tile: every log column on (log page) and the
   // login password changed (system page); leaving saves the file.
   void ChangeSettings(const std::string& password) {
-    ASSERT_TRUE(TapText("Setting"));
-    hub = std::dynamic_pointer_cast<Page::Setting>(home->OpenScreen(Home::Setting));
-    ASSERT_TRUE(hub);
+    ASSERT_NO_FATAL_FAILURE(OpenSettings());
     Press(*hub->Touches[Page::Setting::Log]);
     ASSERT_TRUE(hub->LogPage->Visible());
     Press(*hub->LogPage->SelectAllButton);
@@ -233,6 +232,14 @@ class OperatorDay : public ProgramEnv {
     ASSERT_TRUE(sys.Dialog1);
     EXPECT_EQ("Password has been changed successfully.", Core::TextOf(*sys.Dialog1->Message));
     Press(*sys.Dialog1->OkButton);
+    ASSERT_NO_FATAL_FAILURE(LeaveSettings());
+  }
+  void OpenSettings() {
+    ASSERT_TRUE(TapText("Setting"));
+    hub = std::dynamic_pointer_cast<Page::Setting>(home->OpenScreen(Home::Setting));
+    ASSERT_TRUE(hub);
+  }
+  void LeaveSettings() {
     Press(*hub->Touches[Page::Setting::BackHome]);
     ASSERT_FALSE(home->OpenScreen(Home::Setting));
     hub.reset();
@@ -372,14 +379,19 @@ TEST_F(OperatorDay, OneDayOfSetUpJobAndFreeFasteningWithADroppedToolAndARestart)
   EXPECT_EQ(0, page->JobNg);
   SetInput(0, false);
 
-  // Back home, then without-job mode with E2 chosen in the tool box.
+  // Back home, then without-job mode (the settings' first page) with E2
+  // chosen in the tool box.
   Settle(2500);
   ASSERT_TRUE(TapText("Back Home"));
   ASSERT_TRUE(page->Confirm) << "the job is still loaded";
   Press(*page->Confirm->OkButton);
   ASSERT_FALSE(home->OpenScreen(Home::OperationWithJob));
   page.reset();
-  dev->OnSetOpmode(1);
+  ASSERT_NO_FATAL_FAILURE(OpenSettings());
+  ASSERT_TRUE(hub->Operation1->Visible());
+  Press(*hub->Operation1->Radios[1]);  // without Job
+  ASSERT_NO_FATAL_FAILURE(LeaveSettings());
+  ASSERT_EQ(1, dev->OnGetOpmode());
   Track();
   driver->Drag({640, 10}, {640, 300});
   Settle();
@@ -448,6 +460,7 @@ TEST_F(OperatorDay, OneDayOfSetUpJobAndFreeFasteningWithADroppedToolAndARestart)
   EXPECT_FALSE(home->AdminMenu) << "a restart starts as guest";
   EXPECT_FALSE(Login("1"));
   ASSERT_TRUE(Login("Line7"));
+  EXPECT_EQ(1u, setting.operation.opmode) << "without Job";
   uint32_t* columns = &setting.log.job_name;
   for (int k = 0; k < Unit::kFetColumns; k++) EXPECT_EQ(1u, columns[k]) << "log column " << k + 1;
   ASSERT_TRUE(Until([&] { return Saw(kTdxW1, TOOL_STATE_CONNECTED) && Saw(kTdxE2, TOOL_STATE_CONNECTED); }))

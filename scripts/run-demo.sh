@@ -63,6 +63,8 @@ toolsim (pid $SIM_PID) simulates three tools on loopback: 1 A1 (LNV family),
   echo "drop 3" > run/toolsim.in           tool 3 leaves the network ("back 3" returns)
   echo "list" > run/toolsim.in             the tools and their connections
 Keys: Enter, Escape, arrows, m; p quits (Ctrl-C also stops it).
+First steps (log in with 1, register the tools from the tool box, make and run
+a job): README.md, "A first walk through the demo".
 EOF
 cd "$WORK"
 status=0

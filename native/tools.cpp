@@ -166,6 +166,13 @@ void TakeInfo(RegTool_t* t, const DiscoInfo_t* info, uint8_t cause) {
   t->busy = info->busy;
 }
 
+// With the registered tools' lock held.
+bool RegNameTaken(const char* name) {
+  for (int i = 0; i < RegLen(); i++)
+    if (strcmp(Reg(i)->name, name) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 // ---- tables and file ------------------------------------------------------
@@ -326,6 +333,13 @@ int ToolManager_MoveTool_DiscoToReg(int discoIndex) {
   // A reported name that cannot be a folder name (".", "..") is replaced by
   // the default name, so that no path built from the name leaves the folder.
   if (!ToolManager_IsSafeName(t->name)) g_strlcpy(t->name, d->defaultName, sizeof t->name);
+  // A name a registered tool already has (renamed to it) would give the two
+  // one folder and make each be found for the other by name: the default
+  // name (from the MAC) is taken instead, numbered while that is taken too.
+  if (RegNameTaken(t->name)) {
+    g_strlcpy(t->name, d->defaultName, sizeof t->name);
+    for (int n = 2; RegNameTaken(t->name); n++) snprintf(t->name, sizeof t->name, "%.26s-%d", d->defaultName, n);
+  }
   g_strlcpy(t->reportedName, d->info.name, sizeof t->reportedName);
   t->modelNumber = d->info.modelNumber;
   memcpy(t->mac, d->info.mac, 6);

@@ -235,6 +235,20 @@ TEST_F(ToolTables, NamesFromTheNetworkNeverLeaveTheToolsFolder) {
   EXPECT_FALSE(g_file_test("etc", G_FILE_TEST_EXISTS));
 }
 
+TEST_F(ToolTables, ARegisteredNameIsNeverGivenTwice) {
+  Register(Tool(1));
+  ASSERT_EQ(0, ToolManager_SetToolName_ByTdx(0, "KJT2"));
+  // T2's own name would be KJT2: it gets its default name, then numbered.
+  Register(Tool(2, 2));
+  EXPECT_STREQ("KJ001122334402", Rec(1).name);
+  ASSERT_EQ(0, ToolManager_SetToolName_ByTdx(1, "KJT3"));
+  ASSERT_EQ(0, ToolManager_SetToolName_ByTdx(0, "KJ001122334403"));
+  Register(Tool(3, 2));
+  EXPECT_STREQ("KJ001122334403-2", Rec(2).name);
+  EXPECT_TRUE(g_file_test("files/tools/KJ001122334403-2", G_FILE_TEST_IS_DIR));
+  EXPECT_EQ(2, ToolManager_FindTdx_ByName("KJ001122334403-2"));
+}
+
 TEST_F(ToolTables, ReleaseRenumbersTheLaterTools) {
   for (int i = 1; i <= 3; i++) Register(Tool(i));
   test::WriteFile("files/tools/LNRT3/keep.txt", "x");

@@ -35,7 +35,16 @@ int32_t DeviceClass::MoveToolDiscoToReg(int32_t index) {
   return ToolManager_MoveTool_DiscoToReg(index) == 0 ? 0 : -1;
 }
 
-int32_t DeviceClass::MoveToolRegToDisco(int32_t tdx) { return ToolManager_MoveTool_RegToDisco(tdx) == 0 ? 0 : -1; }
+int32_t DeviceClass::MoveToolRegToDisco(int32_t tdx) {
+  if (ToolManager_MoveTool_RegToDisco(tdx) != 0) return -1;
+  // The stored-result counts belong to tools, not places: the later tools'
+  // counts move down with them.
+  if (tdx < (int32_t)PendingResults.size()) {
+    std::move(PendingResults.begin() + tdx + 1, PendingResults.end(), PendingResults.begin() + tdx);
+    PendingResults.back() = 0;
+  }
+  return 0;
+}
 
 int32_t DeviceClass::TtyWriteReg(int32_t address, int32_t value) {
   return tty_write_register(address, (uint16_t)value);

@@ -224,7 +224,9 @@ TEST_F(ToolListTools, RenameChecksTheNameAndReleaseKeepsTheCurrentTool) {
   EXPECT_EQ(3, ToolManager_GetRegToolsLen(1));
 
   // Releasing a tool before the current one: the later tools move down and
-  // the current tool moves with them, to the same tool.
+  // the current tool moves with them, to the same tool; so do the counts of
+  // results the tools still hold.
+  dev->PendingResults = {4, 2, 5, 0, 0, 0, 0, 0};
   Tap(*editor->ReleaseButton);
   ASSERT_TRUE(editor->Popups.Confirm);
   Tap(*editor->Popups.Confirm->OkButton);
@@ -233,6 +235,7 @@ TEST_F(ToolListTools, RenameChecksTheNameAndReleaseKeepsTheCurrentTool) {
   EXPECT_EQ(1, dev->OnGetCurrTdx());
   EXPECT_EQ(1, ToolManager_GetCurrTdx());
   EXPECT_EQ(u"KWVW3", dev->GetTdxToolName(dev->OnGetCurrTdx()));
+  EXPECT_EQ((std::array<int32_t, 8>{2, 5, 0, 0, 0, 0, 0, 0}), dev->PendingResults);
   EXPECT_EQ("LNVRL2", RegCell(*editor, 0, 1));
   EXPECT_FALSE(g_file_test("files/tools/Door 1", G_FILE_TEST_EXISTS)) << "its empty folder goes";
   // The KWV tool is told its new index.

@@ -7,6 +7,7 @@
 #include "gui/unit/monitor_io.hpp"
 #include "gui/unit/monitor_io_no.hpp"
 #include "native/io.h"
+#include "tests/support/gpio.hpp"
 #include "native/mbus.h"
 #include "tests/gui/screens_fixture.hpp"
 
@@ -20,18 +21,14 @@ class MonitorTest : public test::ScreensFixture {
  protected:
   void SetUp() override {
     ScreensFixture::SetUp();
-    for (int p = 0; p < GPIO_PORTS; p++)
-      for (uint32_t n : {gpio_out_no[p], gpio_in_no[p]}) {
-        g_mkdir_with_parents(Gpio(n).c_str(), 0755);
-        test::WriteFile(Gpio(n) + "/value", "0\n");
-      }
+    test::MakeGpioFiles(dir / "root");
   }
   void TearDown() override {
     page.reset();
     for (int p = 0; p < GPIO_PORTS; p++) out_val[p] = 0;
     ScreensFixture::TearDown();
   }
-  std::string Gpio(uint32_t n) const { return dir / ("root/sys/class/gpio/gpio" + std::to_string(n)); }
+  std::string Gpio(uint32_t n) const { return test::GpioDir(dir / "root", n); }
   // Input port p changes: its file, then the event the GPIO watch sends.
   void In(int p, int level) {
     test::WriteFile(Gpio(gpio_in_no[p]) + "/value", level ? "1\n" : "0\n");

@@ -7,6 +7,7 @@
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/unit/bitmap.hpp"
 #include "native/io.h"
+#include "tests/support/gpio.hpp"
 #include "native/job.h"
 #include "tests/gui/screens_fixture.hpp"
 #include "tests/support/images.hpp"
@@ -23,14 +24,7 @@ class OperationWithJobTest : public test::ScreensFixture {
  protected:
   void SetUp() override {
     ScreensFixture::SetUp();
-    for (int p = 0; p < GPIO_PORTS; p++) {
-      for (uint32_t n : {gpio_out_no[p], gpio_in_no[p]}) {
-        std::string d = Gpio(n);
-        g_mkdir_with_parents(d.c_str(), 0755);
-        test::WriteFile(d + "/value", "0\n");
-        test::WriteFile(d + "/edge", "");
-      }
-    }
+    test::MakeGpioFiles(dir / "root", true);
     g_mkdir_with_parents(JOB_DIR, 0755);
     load_job();
   }
@@ -39,7 +33,7 @@ class OperationWithJobTest : public test::ScreensFixture {
     job_free();
     ScreensFixture::TearDown();
   }
-  std::string Gpio(uint32_t n) const { return dir / ("root/sys/class/gpio/gpio" + std::to_string(n)); }
+  std::string Gpio(uint32_t n) const { return test::GpioDir(dir / "root", n); }
   // Output port p's level as the kernel file holds it.
   int Out(int p) const { return test::ReadFile(Gpio(gpio_out_no[p]) + "/value") == "1\n" ? 1 : 0; }
   // Input port p changes: its file, then the event the GPIO watch sends.

@@ -18,6 +18,7 @@
 #include "resources/bitmaps.hpp"
 #include "tests/integration/tools_env.hpp"
 #include "tests/support/entry.hpp"
+#include "tests/support/gpio.hpp"
 #include "tests/support/program_run.hpp"
 
 namespace tools_env {
@@ -86,7 +87,7 @@ class GuiToolsEnv : public ToolsEnv {
   // The digital outputs as sysfs value files under the test root, all low.
   void MakeOutputFiles() {
     for (int p = 0; p < GPIO_PORTS; p++) {
-      std::string d = dir / ("root/sys/class/gpio/gpio" + std::to_string(gpio_out_no[p]));
+      std::string d = test::GpioDir(dir / "root", gpio_out_no[p]);
       g_mkdir_with_parents(d.c_str(), 0755);
       test::WriteFile(d + "/value", "0\n");
     }
@@ -94,7 +95,7 @@ class GuiToolsEnv : public ToolsEnv {
   }
   // Output port p's level as the kernel file holds it.
   int Out(int p) const {
-    return test::ReadFile(dir / ("root/sys/class/gpio/gpio" + std::to_string(gpio_out_no[p]) + "/value")) == "1\n";
+    return test::ReadFile(test::GpioDir(dir / "root", gpio_out_no[p]) + "/value") == "1\n";
   }
   // The family's parameter map from the sources, parsed.
   void InstallMap(const char* file) {

@@ -24,6 +24,7 @@
 #include "tests/integration/job_screens.hpp"
 #include "tests/integration/program_env.hpp"
 #include "tests/support/entry.hpp"
+#include "tests/support/gpio.hpp"
 
 namespace {
 
@@ -86,15 +87,8 @@ class OperatorDay : public ProgramEnv {
     ASSERT_EQ(0, Disco_Join_McGroup(discoCtxWlan.sock, Ip("192.168.131.1")));
   }
   // The outputs and inputs as kernel files under the test root.
-  void PrepareRoot() override {
-    for (int p = 0; p < GPIO_PORTS; p++)
-      for (uint32_t n : {gpio_out_no[p], gpio_in_no[p]}) {
-        std::string d = Gpio(n);
-        g_mkdir_with_parents(d.c_str(), 0755);
-        test::WriteFile(d + "/value", "0\n");
-      }
-  }
-  std::string Gpio(uint32_t n) const { return dir / ("root/sys/class/gpio/gpio" + std::to_string(n)); }
+  void PrepareRoot() override { test::MakeGpioFiles(dir / "root"); }
+  std::string Gpio(uint32_t n) const { return test::GpioDir(dir / "root", n); }
   // The screens' clock moves on as much as the real one has since the last
   // pass (touches move it on by their own pauses besides).
   void Track() {

@@ -34,12 +34,8 @@ class SettingsTools : public tools_env::GuiToolsEnv {
   // on the real device object, logged in as administrator.
   void Start() {
     setting = dft_setting;
-    // The digital inputs as sysfs files under a test root, all low.
-    for (int p = 0; p < GPIO_PORTS; p++) {
-      std::string d = dir / ("root/sys/class/gpio/gpio" + std::to_string(gpio_in_no[p]));
-      g_mkdir_with_parents(d.c_str(), 0755);
-      test::WriteFile(d + "/value", "0\n");
-    }
+    // The digital inputs and outputs as sysfs files under a test root, all low.
+    test::MakeGpioFiles(dir / "root");
     MakeOutputFiles();
     g_mkdir_with_parents("files/setting", 0755);
     AddTool("K1", 2);
@@ -73,7 +69,7 @@ class SettingsTools : public tools_env::GuiToolsEnv {
   }
   // Input port's level as the GPIO watch reports it: the value file, then the event.
   void SetInput(int port, int level) {
-    test::WriteFile(dir / ("root/sys/class/gpio/gpio" + std::to_string(gpio_in_no[port]) + "/value"),
+    test::WriteFile(test::GpioDir(dir / "root", gpio_in_no[port]) + "/value",
                     level ? "1\n" : "0\n");
     in_val[port] = (uint8_t)level;
     EwDriver_PushMsgQ_RecvInput(port, level);

@@ -12,6 +12,7 @@
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/status_bar.hpp"
 #include "native/io.h"
+#include "tests/support/gpio.hpp"
 #include "native/mbus.h"
 #include "native/operation.h"
 #include "native/setting.h"
@@ -92,13 +93,8 @@ Register monitorFromHome("monitor", "monitor", "from-home", [](Stage& s) {
 struct GpioRoot {
   test::TempDir dir;
   GpioRoot() {
-    for (int p = 0; p < GPIO_PORTS; p++)
-      for (uint32_t n : {gpio_out_no[p], gpio_in_no[p]}) {
-        std::string d = dir / ("root/sys/class/gpio/gpio" + std::to_string(n));
-        g_mkdir_with_parents(d.c_str(), 0755);
-        bool on = n == gpio_in_no[0] || n == gpio_in_no[3] || n == gpio_in_no[8];
-        test::WriteFile(d + "/value", on ? "1\n" : "0\n");
-      }
+    test::MakeGpioFiles(dir / "root");
+    for (int p : {0, 3, 8}) test::WriteFile(test::GpioDir(dir / "root", gpio_in_no[p]) + "/value", "1\n");
     setenv("QTD_ROOT", (dir / "root").c_str(), 1);
   }
   ~GpioRoot() {

@@ -16,6 +16,7 @@
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/page/operation/status_bar.hpp"
 #include "native/io.h"
+#include "tests/support/gpio.hpp"
 #include "native/job.h"
 #include "native/setting.h"
 #include "native/tools.h"
@@ -33,13 +34,7 @@ using tour::Stage;
 struct Workplace {
   test::TempDir dir;
   Workplace() {
-    for (int p = 0; p < GPIO_PORTS; p++)
-      for (uint32_t n : {gpio_out_no[p], gpio_in_no[p]}) {
-        std::string d = dir / ("root/sys/class/gpio/gpio" + std::to_string(n));
-        g_mkdir_with_parents(d.c_str(), 0755);
-        test::WriteFile(d + "/value", "0\n");
-        test::WriteFile(d + "/edge", "");
-      }
+    test::MakeGpioFiles(dir / "root", true);
     setenv("QTD_ROOT", (dir / "root").c_str(), 1);
     g_mkdir_with_parents(JOB_DIR, 0755);
     g_mkdir_with_parents("files/image", 0755);

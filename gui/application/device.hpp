@@ -387,9 +387,6 @@ class DeviceClass : public Core::Object, public EwDevice {
   // under the store's mutex with the item; false when there is none.
   bool GetFetItemFromTop(int32_t i, int32_t held, FetItem_t& out);
   void ClearFet();
-  void OpenLogForViewer(const String& path);
-  void CloseLogForViewer();
-  int32_t GetLenForViewer();
 
   // ---- Debug ----------------------------------------------------------------
 #define QTD_DECLARE_FLAG(Name, index) \
@@ -460,7 +457,7 @@ class DeviceClass : public Core::Object, public EwDevice {
   // Writes a whole file beside its place and renames it there: 0, or -1.
   int32_t WriteTextFile(const String& path, const std::string& data);
 
-  // ===== Barcode, network, tray and parameter-map accessors (device_access.cpp)
+  // ===== Barcode, network and tray accessors (device_access.cpp) ============
   // Barcode tables: table 8 the job barcodes, 0..7 a registered tool's presets.
   int32_t BarcodeRefreshDev();
   String BarcodeGetCurrCode();
@@ -500,33 +497,6 @@ class DeviceClass : public Core::Object, public EwDevice {
   Core::Ref<Unit::BstEvent> GetBstData();
   int32_t BstWrite(int32_t reg, int32_t value);  // queued; returns 1
   void SetBstAlarmForce();
-  // Parameter maps: type 1..6, group 0..12, item index in the group.
-  // The parameter widget an item's kind is edited with.
-  enum ParamForm : int32_t {
-    ParamFormNone = 0,  // kinds 5, 6, above 8, and missing items
-    ParamFormSwitch,    // Unit::ParamSwitch
-    ParamFormLvbar,     // Unit::ParamLvbar
-    ParamFormListbox,   // Unit::ParamListbox
-    ParamFormHeader,    // Unit::ParamHeader
-    ParamFormIpv4,      // Unit::ParamIpv4
-    ParamFormText,      // Unit::ParamText
-  };
-  int32_t XmapGet_ParamGroup_NoItems(int32_t type, int32_t group);
-  String XmapGet_ParamGroupItem_Name(int32_t type, int32_t group, int32_t item);  // empty when missing
-  int32_t XmapGet_ParamGroupItem_Addr(int32_t type, int32_t group, int32_t item, int32_t k);
-  int32_t XmapGet_ParamGroupItem_NoAddrs(int32_t type, int32_t group, int32_t item);
-  ParamForm XmapGet_ParamGroupItem_Form(int32_t type, int32_t group, int32_t item);
-  Core::Ref<Unit::ParaItemDataSw> XmapGet_ParamGroupItem_SwLable(int32_t type, int32_t group, int32_t item);
-  Core::Ref<Unit::ParaItemDataNum> XmapGet_ParamGroupItem_Num(int32_t type, int32_t group, int32_t item);
-  Core::Ref<Unit::ParaItemDataList> XmapGet_ParamGroupItem_List(int32_t type, int32_t group, int32_t item);
-  int32_t XmapGet_ParamGroup_NoAddrSpace(int32_t type, int32_t group, int32_t column);
-  Core::Ref<Unit::AddrSpace> XmapGet_ParamGroup_AddrSpace(int32_t type, int32_t group, int32_t column, int32_t k);
-  String XmapGet_Meta_Version(int32_t type);  // empty when absent
-  String XmapGet_Meta_Backup(int32_t type);
-  String XmapGet_Meta_Restore(int32_t type);  // registers not restored, "%04d" joined by ","
-  String XmapGet_Error_Desc(int32_t type, int32_t code);  // empty when the map has none
-  int32_t XmlIsParsingDone();
-  int32_t XmlParsingAll();
 
   // Services the accessors above call (tests put doubles here); the device
   // layer's own functions unless replaced.
@@ -563,7 +533,7 @@ class DeviceClass : public Core::Object, public EwDevice {
   } nativeServices;
   // ===== end of the system and access accessors ==============================
 
-  // ===== System pages: upgrade and parameter maps (device_system_pages.cpp) ==
+  // ===== System pages: upgrade (device_system_pages.cpp) ====================
   // Set while a debug page lies over the display (at most one exists).
   bool DebugPageOpen = false;
   // The running program's own file (empty when it cannot be read).
@@ -574,14 +544,6 @@ class DeviceClass : public Core::Object, public EwDevice {
   // compared, renamed over the program and the folder flushed. On any
   // failure the old program stays as it was.
   int32_t InstallUpgrade(const String& file, const String& program);
-  enum MapResult : int32_t { MapDone = 0, MapInvalid = 1, MapMismatch = 2, MapNotWritten = -1 };
-  // Replaces the map of family type (1..6) with file when it parses whole and
-  // carries the family's model word: written beside the map and renamed over
-  // it, then the family's parsed map rebuilt. Otherwise nothing changes.
-  int32_t ReplaceXmap(int32_t type, const String& file);
-  // Removes every "*.xml" of ./xmap and parses the maps again (the families
-  // then have none); the number removed, or -1 without the folder.
-  int32_t DeleteAllXmaps();
   // ===== end of the system pages =============================================
 
   // ===== Services the settings pages apply (device_services.cpp) ============
@@ -602,10 +564,6 @@ class DeviceClass : public Core::Object, public EwDevice {
   // FTP server stop, and start from the stored settings (0, or -1).
   void FtpStop();
   int32_t FtpStart();
-  // Modbus proxy stop, and start on the stored port.
-  void ProxyStop();
-  void ProxyStart();
-  bool ProxyListening();
   // Closes the forwarding connection (it reconnects while forwarding is on).
   void BefCloseServerStream(const char* reason);
   // Queues the peer-to-peer save or load of the working files; the end comes
@@ -613,6 +571,60 @@ class DeviceClass : public Core::Object, public EwDevice {
   void P2PSave(const String& path);
   void P2PLoad(const String& path);
   // ===== end of the settings pages' services =================================
+
+
+  // ===== Parts only the current edition links =================================
+  // Declared here, defined in their own files, so a program without the part
+  // fails to link, not to run, when shared code reaches for it.
+
+  // ---- Parameter maps (device_xmap.cpp) --------------------------------------
+  // Type 1..6, group 0..12, item index in the group.
+  // The parameter widget an item's kind is edited with.
+  enum ParamForm : int32_t {
+    ParamFormNone = 0,  // kinds 5, 6, above 8, and missing items
+    ParamFormSwitch,    // Unit::ParamSwitch
+    ParamFormLvbar,     // Unit::ParamLvbar
+    ParamFormListbox,   // Unit::ParamListbox
+    ParamFormHeader,    // Unit::ParamHeader
+    ParamFormIpv4,      // Unit::ParamIpv4
+    ParamFormText,      // Unit::ParamText
+  };
+  int32_t XmapGet_ParamGroup_NoItems(int32_t type, int32_t group);
+  String XmapGet_ParamGroupItem_Name(int32_t type, int32_t group, int32_t item);  // empty when missing
+  int32_t XmapGet_ParamGroupItem_Addr(int32_t type, int32_t group, int32_t item, int32_t k);
+  int32_t XmapGet_ParamGroupItem_NoAddrs(int32_t type, int32_t group, int32_t item);
+  ParamForm XmapGet_ParamGroupItem_Form(int32_t type, int32_t group, int32_t item);
+  Core::Ref<Unit::ParaItemDataSw> XmapGet_ParamGroupItem_SwLable(int32_t type, int32_t group, int32_t item);
+  Core::Ref<Unit::ParaItemDataNum> XmapGet_ParamGroupItem_Num(int32_t type, int32_t group, int32_t item);
+  Core::Ref<Unit::ParaItemDataList> XmapGet_ParamGroupItem_List(int32_t type, int32_t group, int32_t item);
+  int32_t XmapGet_ParamGroup_NoAddrSpace(int32_t type, int32_t group, int32_t column);
+  Core::Ref<Unit::AddrSpace> XmapGet_ParamGroup_AddrSpace(int32_t type, int32_t group, int32_t column, int32_t k);
+  String XmapGet_Meta_Version(int32_t type);  // empty when absent
+  String XmapGet_Meta_Backup(int32_t type);
+  String XmapGet_Meta_Restore(int32_t type);  // registers not restored, "%04d" joined by ","
+  String XmapGet_Error_Desc(int32_t type, int32_t code);  // empty when the map has none
+  int32_t XmlIsParsingDone();
+  int32_t XmlParsingAll();
+  enum MapResult : int32_t { MapDone = 0, MapInvalid = 1, MapMismatch = 2, MapNotWritten = -1 };
+  // Replaces the map of family type (1..6) with file when it parses whole and
+  // carries the family's model word: written beside the map and renamed over
+  // it, then the family's parsed map rebuilt. Otherwise nothing changes.
+  int32_t ReplaceXmap(int32_t type, const String& file);
+  // Removes every "*.xml" of ./xmap and parses the maps again (the families
+  // then have none); the number removed, or -1 without the folder.
+  int32_t DeleteAllXmaps();
+
+  // ---- Modbus proxy (device_proxy.cpp) -----------------------------------------
+  // Modbus proxy stop, and start on the stored port.
+  void ProxyStop();
+  void ProxyStart();
+  bool ProxyListening();
+
+  // ---- The log viewer's day (device_log_viewer.cpp) ----------------------------
+  void OpenLogForViewer(const String& path);
+  void CloseLogForViewer();
+  int32_t GetLenForViewer();
+  // ===== end of the current edition's parts ====================================
 
  private:
   // Per tool, the frame of the fastening event being delivered; set just

@@ -1,5 +1,5 @@
 // Device class: barcode tables and the current scanned code, network
-// interfaces, the bit socket tray and the XML parameter maps.
+// interfaces and the bit socket tray.
 #include <cstring>
 
 #include "gui/application/device.hpp"
@@ -11,7 +11,6 @@
 #include "native/tools.h"
 #include "native/usb.h"
 #include "native/wlan.h"
-#include "native/xml.h"
 
 namespace Application {
 
@@ -48,9 +47,6 @@ DeviceClass::NativeServices::NativeServices()
 namespace {
 
 constexpr int kJobTable = 8;
-constexpr int32_t kStepKindGroup = 11;
-constexpr int32_t kStepKindList = 6;
-const char16_t* const kStepKinds[] = {u"None", u"Fastening", u"Delay", u"Input", u"Output", u"Barcode"};
 
 std::string Code(const String& code) { return Core::ToNative(code, sizeof(BarcodeEntry_t::code)); }
 std::string JobName(const String& name) { return Core::ToNative(name, sizeof(BarcodeEntry_t::job)); }
@@ -182,100 +178,5 @@ int32_t DeviceClass::BstWrite(int32_t reg, int32_t value) {
 }
 
 void DeviceClass::SetBstAlarmForce() { nativeServices.bstSetAlarm(2); }
-
-// ---- parameter maps ---------------------------------------------------------
-
-int32_t DeviceClass::XmapGet_ParamGroup_NoItems(int32_t type, int32_t group) {
-  return xmap_GetParamGroup_NoItems(type, group);
-}
-
-String DeviceClass::XmapGet_ParamGroupItem_Name(int32_t type, int32_t group, int32_t item) {
-  return Core::FromNative(xmap_GetParamGroupItem_Name(type, group, item));
-}
-
-int32_t DeviceClass::XmapGet_ParamGroupItem_Addr(int32_t type, int32_t group, int32_t item, int32_t k) {
-  return xmap_GetParamGroupItem_Addr(type, group, item, k);
-}
-
-int32_t DeviceClass::XmapGet_ParamGroupItem_NoAddrs(int32_t type, int32_t group, int32_t item) {
-  return xmap_GetParamGroupItem_NoAddrs(type, group, item);
-}
-
-DeviceClass::ParamForm DeviceClass::XmapGet_ParamGroupItem_Form(int32_t type, int32_t group, int32_t item) {
-  if (!xmap_GetItem(type, group, item)) return ParamFormNone;
-  switch (xmap_GetParamGroupItem_Kind(type, group, item)) {
-    case XMAP_KIND_SWITCH: return ParamFormSwitch;
-    case XMAP_KIND_NUMERIC: return ParamFormLvbar;
-    case XMAP_KIND_SELECT:
-    case XMAP_KIND_CHECKLIST: return ParamFormListbox;
-    case XMAP_KIND_HEADER: return ParamFormHeader;
-    case XMAP_KIND_IPV4: return ParamFormIpv4;
-    case XMAP_KIND_TEXT: return ParamFormText;
-    default: return ParamFormNone;
-  }
-}
-
-Core::Ref<Unit::ParaItemDataSw> DeviceClass::XmapGet_ParamGroupItem_SwLable(int32_t type, int32_t group,
-                                                                            int32_t item) {
-  auto d = Core::New<Unit::ParaItemDataSw>();
-  d->Label1 = Core::FromNative(xmap_GetParamGroupItem_SwLabel(type, group, item, 0));
-  d->Label2 = Core::FromNative(xmap_GetParamGroupItem_SwLabel(type, group, item, 1));
-  return d;
-}
-
-Core::Ref<Unit::ParaItemDataNum> DeviceClass::XmapGet_ParamGroupItem_Num(int32_t type, int32_t group, int32_t item) {
-  auto d = Core::New<Unit::ParaItemDataNum>();
-  d->Decimals = xmap_GetParamGroupItem_Decimals(type, group, item);
-  d->UnitText = Core::FromNative(xmap_GetParamGroupItem_Unit(type, group, item));
-  return d;
-}
-
-Core::Ref<Unit::ParaItemDataList> DeviceClass::XmapGet_ParamGroupItem_List(int32_t type, int32_t group,
-                                                                           int32_t item) {
-  auto d = Core::New<Unit::ParaItemDataList>();
-  if (!xmap_GetItem(type, group, item)) return d;
-  int options = xmap_GetParamGroupItem_NoOptions(type, group, item);
-  if (options > (int)d->Options.size()) options = (int)d->Options.size();
-  for (int k = 0; k < options; k++) d->Options[k] = Core::FromNative(xmap_GetParamGroupItem_Option(type, group, item, k));
-  d->NoOptions = options;
-  int addrs = xmap_GetParamGroupItem_NoAddrs(type, group, item);
-  if (addrs > (int)d->Addrs.size()) addrs = (int)d->Addrs.size();
-  for (int k = 0; k < addrs; k++) d->Addrs[k] = xmap_GetParamGroupItem_Addr(type, group, item, k);
-  d->NoAddrs = addrs;
-  d->Kind = xmap_GetParamGroupItem_Kind(type, group, item);
-  if (group == kStepKindGroup) {
-    for (auto& o : d->Options) o.clear();
-    for (int k = 0; k < 6; k++) d->Options[k] = kStepKinds[k];
-    d->NoOptions = 6;
-    d->Kind = kStepKindList;
-  }
-  return d;
-}
-
-int32_t DeviceClass::XmapGet_ParamGroup_NoAddrSpace(int32_t type, int32_t group, int32_t column) {
-  return xmap_GetParamGroup_NoAddrSpace(type, group, column);
-}
-
-Core::Ref<Unit::AddrSpace> DeviceClass::XmapGet_ParamGroup_AddrSpace(int32_t type, int32_t group, int32_t column,
-                                                                     int32_t k) {
-  auto d = Core::New<Unit::AddrSpace>();
-  int32_t start = 0, count = 0;
-  xmap_GetParamGroup_AddrSpace(type, group, column, k, &start, &count);
-  d->Start = start;
-  d->Count = count;
-  return d;
-}
-
-String DeviceClass::XmapGet_Meta_Version(int32_t type) { return Core::FromNative(xmap_GetMeta_Version(type)); }
-String DeviceClass::XmapGet_Meta_Backup(int32_t type) { return Core::FromNative(xmap_GetMeta_Backup(type)); }
-String DeviceClass::XmapGet_Meta_Restore(int32_t type) { return Core::FromNative(xmap_GetMeta_Restore(type)); }
-
-// Every listed code is found, the first entry of the list too.
-String DeviceClass::XmapGet_Error_Desc(int32_t type, int32_t code) {
-  return Core::FromNative(xmap_GetError_Desc(type, code));
-}
-
-int32_t DeviceClass::XmlIsParsingDone() { return xml_IsParsingDone(); }
-int32_t DeviceClass::XmlParsingAll() { return xml_ParseAll(); }
 
 }  // namespace Application

@@ -179,8 +179,5 @@ bool DeviceClass::GetFetItemFromTop(int32_t i, int32_t held, FetItem_t& out) {
   return true;
 }
 void DeviceClass::ClearFet() { clear_fet(); }
-void DeviceClass::OpenLogForViewer(const String& path) { open_log_for_viewer(Core::ToNative(path, 4096).c_str()); }
-void DeviceClass::CloseLogForViewer() { close_log_for_viewer(); }
-int32_t DeviceClass::GetLenForViewer() { return g_array_for_viewer ? (int32_t)g_array_for_viewer->len : 0; }
 
 }  // namespace Application

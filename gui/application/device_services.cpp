@@ -1,5 +1,5 @@
 // Device class: the services the settings pages apply: sound files, Wi-Fi
-// values, FTP server, Modbus proxy, result forwarding and the peer-to-peer
+// values, FTP server, result forwarding and the peer-to-peer
 // archive of the working files.
 #include <limits.h>
 
@@ -9,7 +9,6 @@
 #include "gui/application/device.hpp"
 #include "kit/core/string.hpp"
 #include "native/bef.h"
-#include "native/mbus_proxy.h"
 #include "native/net.h"
 #include "native/setting.h"
 #include "native/share.h"
@@ -83,10 +82,6 @@ String DeviceClass::CheckFtpAccount(const String& user, const String& password) 
 
 void DeviceClass::FtpStop() { kill_ftpd(); }
 int32_t DeviceClass::FtpStart() { return run_ftpd(); }
-
-void DeviceClass::ProxyStop() { stop_proxy(); }
-void DeviceClass::ProxyStart() { start_proxy(); }
-bool DeviceClass::ProxyListening() { return Proxy_IsListening(); }
 
 void DeviceClass::BefCloseServerStream(const char* reason) { Bef_CloseServerStream(reason); }
 

@@ -1,5 +1,5 @@
 // Device class: the file work of the system pages: installing an upgrade
-// over the program, replacing and removing parameter maps.
+// over the program.
 #include <dirent.h>
 #include <elf.h>
 #include <fcntl.h>
@@ -13,31 +13,31 @@
 #include <vector>
 
 #include "gui/application/device.hpp"
+#include "gui/application/device_files.hpp"
 #include "kit/core/string.hpp"
 #include "native/common.h"
 #include "native/debug.h"
-#include "native/xml.h"
 
 namespace Application {
 
-namespace {
+std::string DeviceFiles::Path(const String& text) { return Core::ToNative(text, PATH_MAX); }
 
-std::string Path(const String& text) { return Core::ToNative(text, PATH_MAX); }
-
-std::string Folder(const std::string& path) {
+std::string DeviceFiles::Folder(const std::string& path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Flushes a folder's entries (a rename in it) to storage.
-int SyncFolder(const std::string& folder) {
+int DeviceFiles::SyncFolder(const std::string& folder) {
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return -1;
   int rc = fsync(fd);
   close(fd);
   return rc;
 }
+
+namespace {
 
 bool ReadAt(int fd, void* buf, size_t len, off_t at) {
   auto* p = static_cast<char*>(buf);
@@ -124,16 +124,6 @@ bool CopyAll(int from, int to) {
   }
 }
 
-// A candidate map file: 0 a map of the family, 1 not a whole readable map (the
-// parse takes no broken or truncated file), 2 a map of another family.
-int32_t CheckMapFile(const std::string& file, int32_t type) {
-  char* model = nullptr;
-  if (xml_GetMetaModel(file.c_str(), &model) != 0 || !model) return DeviceClass::MapInvalid;
-  bool same = strcmp(model, xmap_ModelWord(type)) == 0;
-  g_free(model);
-  return same ? DeviceClass::MapDone : DeviceClass::MapMismatch;
-}
-
 }  // namespace
 
 String DeviceClass::ProgramPath() {
@@ -144,7 +134,7 @@ String DeviceClass::ProgramPath() {
 }
 
 int32_t DeviceClass::InstallUpgrade(const String& file, const String& program) {
-  const std::string src = Common_Path(Path(file)), dst = Path(program);
+  const std::string src = Common_Path(DeviceFiles::Path(file)), dst = DeviceFiles::Path(program);
   if (dst.empty()) {
     LOG_ERR("no program path");
     return UpgradeFailed;
@@ -172,7 +162,7 @@ int32_t DeviceClass::InstallUpgrade(const String& file, const String& program) {
   // The new program keeps the old one's permissions, executable by all.
   struct stat pst;
   mode_t mode = (stat(dst.c_str(), &pst) == 0 ? (pst.st_mode & 07777) : 0755) | 0111;
-  const std::string folder = Folder(dst), temp = folder + "/upgrade";
+  const std::string folder = DeviceFiles::Folder(dst), temp = folder + "/upgrade";
   int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0700);
   if (out < 0) {
     LOG_ERR("%s : %s", temp.c_str(), strerror(errno));
@@ -201,58 +191,11 @@ int32_t DeviceClass::InstallUpgrade(const String& file, const String& program) {
     unlink(temp.c_str());
     return UpgradeFailed;
   }
-  if (SyncFolder(folder) != 0) {
+  if (DeviceFiles::SyncFolder(folder) != 0) {
     LOG_ERR("%s : %s", folder.c_str(), strerror(errno));
     return UpgradeFailed;
   }
   return UpgradeDone;
-}
-
-int32_t DeviceClass::ReplaceXmap(int32_t type, const String& file) {
-  if (!xmap_FileName(type)) return MapInvalid;
-  const std::string src = Common_Path(Path(file)), map = xmap_FileName(type), temp = map + ".upd";
-  int32_t check = CheckMapFile(src, type);
-  if (check != MapDone) return check;
-  // The bytes checked are the bytes installed: staged beside the map, checked
-  // there again and renamed over it.
-  std::string data;
-  if (Common_ReadRegular(src, data, size_t(4) << 20) != 0) return MapInvalid;
-  if (Common_WriteFileAtomic(temp, data.data(), data.size(), 0644) != 0) {
-    LOG_ERR("%s : %s", temp.c_str(), strerror(errno));
-    return MapNotWritten;
-  }
-  check = CheckMapFile(temp, type);
-  if (check != MapDone) {
-    unlink(temp.c_str());
-    return check;
-  }
-  if (rename(temp.c_str(), map.c_str()) != 0 || SyncFolder(Folder(map)) != 0) {
-    LOG_ERR("%s : %s", map.c_str(), strerror(errno));
-    unlink(temp.c_str());
-    return MapNotWritten;
-  }
-  xmap_ClearAll(type);
-  xml_ParseFile(map.c_str(), type);
-  return MapDone;
-}
-
-int32_t DeviceClass::DeleteAllXmaps() {
-  int32_t removed = -1;
-  if (DIR* d = opendir("xmap")) {
-    removed = 0;
-    while (struct dirent* e = readdir(d)) {
-      std::string name = e->d_name;
-      if (name.size() < 4 || name.compare(name.size() - 4, 4, ".xml") != 0) continue;
-      std::string path = "xmap/" + name;
-      struct stat st;
-      if (lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
-      if (unlink(path.c_str()) == 0) removed++;
-      else LOG_ERR("%s : %s", path.c_str(), strerror(errno));
-    }
-    closedir(d);
-  }
-  XmlParsingAll();
-  return removed;
 }
 
 }  // namespace Application

@@ -692,11 +692,8 @@ void Browser::PresentLogViewer() {
     PresentDialog1(u"Error", u"Not available.", u"Log");
     return;
   }
-  // The viewer takes its rows when it is made.
-  Application::Device()->OpenLogForViewer(CsvPath);
-  auto viewer = MakeLogViewer(Core::Slot(SelfAs<Browser>(), &Browser::DismissLogViewer));
+  auto viewer = MakeLogViewer(CsvPath, Core::Slot(SelfAs<Browser>(), &Browser::DismissLogViewer));
   if (!viewer) {
-    Application::Device()->CloseLogForViewer();
     PresentDialog1(u"Error", u"Not available.", u"Log");
     return;
   }

@@ -128,8 +128,9 @@ class Browser : public Core::Group {
   Core::Slot OnFileTouched;
   // Signalled after every UpdateFiles (the current folder may have changed).
   Core::Slot OnUpdate;
-  // Makes the log viewer for a loaded log with its close slot; empty while the program has none.
-  std::function<Core::Ref<Core::Group>(const Core::Slot& onClose)> MakeLogViewer;
+  // Makes the log viewer of a day's log file with its close slot (null when it
+  // cannot, the log then closed again); empty while the program has none.
+  std::function<Core::Ref<Core::Group>(const Core::String& path, const Core::Slot& onClose)> MakeLogViewer;
 
   Core::String Root, InternalRoot, RootName;
   std::array<Core::String, 100> Path;

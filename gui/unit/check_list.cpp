@@ -17,7 +17,7 @@ void CheckList::Init() {
 }
 
 void CheckList::Refresh() {
-  LoadOptions(kMaxRows, kButtonH);
+  LoadOptions(Application::Device()->XmapGet_ParamGroupItem_List(MapType, MapGroup, MapItem), kMaxRows, kButtonH);
   Core::Rect list = List->Bounds();
   OkButton->SetBounds({list.x1 + 100, list.y2 + 15, list.x2 - 100, list.y2 + kButtonH - 5});
 }

@@ -16,7 +16,8 @@ class ListBox : public Core::Group {
   virtual void OnSetTheme(int32_t theme);
   virtual void OnSetDisabled(bool disabled);
 
-  // Binds the box to a map item and its register Addrs[index] and shows the value.
+  // Binds the box to a map item and its register Addrs[index] and shows the
+  // value (list_box_map.cpp, with the choosers below).
   void Refresh(int32_t type, int32_t group, int32_t item, int32_t index);
   void TouchHandler(Core::Object* sender);
   void PresentSelectBox();
@@ -47,6 +48,10 @@ class ListBox : public Core::Group {
  private:
   // The register of the bound item, -1 when the index names none.
   int32_t Register() const;
+  // Opens the select box or check list of the bound map item; set by Refresh,
+  // so a box that is never bound to a map does not reach the map code.
+  void OpenMapChooser();
+  void (ListBox::*openMapChooser_)() = nullptr;
   void Present(const Core::Ref<Core::Group>& chooser);
   static void Close(const Core::Ref<Core::Group>& chooser);
 };

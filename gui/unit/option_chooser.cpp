@@ -28,8 +28,9 @@ void OptionChooser::Init() {
   Scrollbar->SetVisible(false);
 }
 
-void OptionChooser::LoadOptions(int32_t maxRows, int32_t extraBelow) {
-  ItemList = Application::Device()->XmapGet_ParamGroupItem_List(MapType, MapGroup, MapItem);
+void OptionChooser::LoadOptions(const Core::Ref<Unit::ParaItemDataList>& options, int32_t maxRows,
+                                int32_t extraBelow) {
+  ItemList = options;
   NoOptions = std::clamp(ItemList->NoOptions, 0, int32_t(ItemList->Options.size()));
   bool scroll = NoOptions > maxRows;
   int32_t h = std::min(NoOptions, maxRows) * kRowHeight;

@@ -37,9 +37,9 @@ class OptionChooser : public Core::Group {
   Core::Ref<WidgetSet::VerticalScrollbar> Scrollbar;
 
  protected:
-  // Reads the item's options and lays the list out: rows shown at most
+  // Takes the item's options and lays the list out: rows shown at most
   // maxRows high (more scroll), extra pixels below the list (buttons).
-  void LoadOptions(int32_t maxRows, int32_t extraBelow);
+  void LoadOptions(const Core::Ref<Unit::ParaItemDataList>& options, int32_t maxRows, int32_t extraBelow);
   // The row under the last touch of Rows, -1 when none (or taken over).
   int32_t TouchedRow() const;
   Core::Ref<Unit::OptionRow> CurrentRow() const;

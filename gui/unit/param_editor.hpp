@@ -15,6 +15,9 @@ class ParamEditor : public Core::Group {
   void Init() override;
   // The caption's text (the row breaks and escapes it first).
   virtual void SetCaption(const Core::String& text);
+  // A register value the row hands on; editors that show values from the
+  // row's property (rather than reading the tool) take it.
+  virtual void OnSetValue(int32_t value) {}
 
   static constexpr int32_t kWidth = 500, kHeight = 60;
   Core::Ref<Views::Text> Caption;

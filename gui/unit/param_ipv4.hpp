@@ -14,7 +14,7 @@ class ParamIpv4 : public ParamEditor {
   void Init() override;
 
   // The packed address a << 24 | b << 16 | c << 8 | d.
-  void OnSetValue(int32_t value);
+  void OnSetValue(int32_t value) override;
   int32_t OnGetOutlet() const { return Outlet; }
   void OnSetOutlet(int32_t value);
 

@@ -1,7 +1,5 @@
 #include "gui/unit/param_wrapper.hpp"
 
-#include "gui/unit/param_ipv4.hpp"
-#include "gui/unit/param_text.hpp"
 #include "gui/unit/param_trace.hpp"
 
 namespace Unit {
@@ -10,23 +8,6 @@ void ParamWrapper::Init() { SetBounds({0, 0, ParamEditor::kWidth, ParamEditor::k
 
 void ParamWrapper::UpdateLayout(Core::Point size) {
   if (Editor) Editor->SetBounds({0, 0, size.x, size.y});
-}
-
-void ParamWrapper::OnSetClassType(Form form) {
-  ClassType = form;
-  if (Editor) Remove(Editor);
-  Editor.reset();
-  switch (form) {
-    case Form::ParamFormSwitch: Editor = Core::New<ParamSwitch>(); break;
-    case Form::ParamFormLvbar: Editor = Core::New<ParamLvbar>(); break;
-    case Form::ParamFormListbox: Editor = Core::New<ParamListbox>(); break;
-    case Form::ParamFormHeader: Editor = Core::New<ParamHeader>(); break;
-    case Form::ParamFormIpv4: Editor = Core::New<ParamIpv4>(); break;
-    case Form::ParamFormText: Editor = Core::New<ParamText>(); break;
-    default: return;
-  }
-  Editor->SetBounds({0, 0, Bounds().Size().x, Bounds().Size().y});
-  Add(Editor);
 }
 
 Core::String ParamWrapper::Escaped(const Core::String& title) {
@@ -129,8 +110,8 @@ void ParamWrapper::OnSetValue(int32_t value) {
   } else if (auto lv = EditorAs<ParamLvbar>()) {
     lv->Bar->Value = value;
     lv->Bar->UpdateViewState(0);
-  } else if (auto ip = EditorAs<ParamIpv4>()) {
-    ip->OnSetValue(value);
+  } else if (Editor) {
+    Editor->OnSetValue(value);
   }
 }
 

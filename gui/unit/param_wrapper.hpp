@@ -16,6 +16,8 @@ class ParamWrapper : public Core::Group {
   void Init() override;
   void UpdateLayout(Core::Point size) override;
 
+  // Holds the editor form asks for (defined with the editors this program
+  // has, param_wrapper_editors.cpp).
   void OnSetClassType(Form form);
   void OnSetTitle(const Core::String& title);
   void OnSetMbusAddr(int32_t addr);

@@ -5,7 +5,7 @@
 namespace Unit {
 
 void SelectBox::Refresh() {
-  LoadOptions(kMaxRows, 0);
+  LoadOptions(Application::Device()->XmapGet_ParamGroupItem_List(MapType, MapGroup, MapItem), kMaxRows, 0);
   SelectedRow = -1;
   if (AddrIndex >= 0 && AddrIndex < ItemList->NoAddrs) {
     int32_t v = Application::Device()->MbusGetData(ItemList->Addrs[AddrIndex]);

@@ -1,6 +1,7 @@
 #include "gui/page/monitor/monitor_error.hpp"
 
 #include "gui/application/device.hpp"
+#include "gui/application/edition.hpp"
 #include "gui/unit/error_item.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
@@ -47,7 +48,7 @@ void MonitorError::Init() {
 
 void MonitorError::Refresh() {
   auto dev = Application::Device();
-  if (!dev->XmlIsParsingDone()) dev->XmlParsingAll();
+  Application::GuiEdition().prepareMaps();
   ModelType = dev->GetToolType_ByTdx(dev->OnGetCurrTdx());
   dev->MbusRead(kFirstReg, kErrors);
   List->SetNoOfItems(kErrors);
@@ -60,9 +61,7 @@ void MonitorError::OnLoadItems(Core::Object*) {
   auto dev = Application::Device();
   int32_t i = List->CurrentItem;
   int32_t code = dev->MbusGetData(kFirstReg + i);
-  // Only the model types that have a map have descriptions.
-  bool mapped = ModelType >= 1 && ModelType <= 6;
-  row->ShowError(i, code, code != 0 && mapped ? dev->XmapGet_Error_Desc(ModelType, code) : Core::String());
+  row->ShowError(i, code, code != 0 ? Application::GuiEdition().toolErrorText(ModelType, code) : Core::String());
   row->SetSize({List->Bounds().W(), kRowH});
 }
 

@@ -1,6 +1,7 @@
 #include "gui/page/operation/home.hpp"
 
 #include "gui/application/device.hpp"
+#include "gui/application/edition.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/unit/custom_effects.hpp"
 #include "kit/views/put.hpp"
@@ -162,7 +163,7 @@ void Home::PresentOperation(Core::Object*) {
   Screen s = dev->OnGetOpmode() == 0 ? OperationWithJob : OperationWithoutJob;
   if (screens_[s]) return;
   // The operation screens read the parameter maps.
-  if (Makers[s] && !dev->XmlIsParsingDone()) dev->XmlParsingAll();
+  if (Makers[s]) Application::GuiEdition().prepareMaps();
   if (Present(s, &Home::DismissOperation)) CheckLogLocation();
 }
 
@@ -174,9 +175,8 @@ void Home::PresentOperation2(Core::Object*) {
 void Home::PresentJobManager(Core::Object*) { Present(JobManager, &Home::DismissJobManager); }
 
 void Home::PresentParameter(Core::Object*) {
-  auto dev = Application::Device();
   if (screens_[Parameters]) return;
-  if (Makers[Parameters] && !dev->XmlIsParsingDone()) dev->XmlParsingAll();
+  if (Makers[Parameters]) Application::GuiEdition().prepareMaps();
   Present(Parameters, &Home::DismissParameter);
 }
 

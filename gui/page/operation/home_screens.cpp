@@ -1,4 +1,5 @@
 // Which screen each home menu tile opens.
+#include "gui/application/device.hpp"
 #include "gui/page/job/job_manager.hpp"
 #include "gui/page/monitor/log_viewer.hpp"
 #include "gui/page/monitor/monitor.hpp"
@@ -27,7 +28,9 @@ Core::Ref<Core::Group> MakeFileManager(const Core::Slot& onDismiss) {
   b->InternalRoot = u"./files";
   b->OnSetRoot(u"./files");
   b->ManagerMode = true;
-  b->MakeLogViewer = [](const Core::Slot& onClose) -> Core::Ref<Core::Group> {
+  b->MakeLogViewer = [](const Core::String& path, const Core::Slot& onClose) -> Core::Ref<Core::Group> {
+    // The viewer takes its rows when it is made.
+    Application::Device()->OpenLogForViewer(path);
     auto viewer = Core::New<Page::LogViewer>();
     viewer->OnClose = onClose;
     return viewer;

@@ -1,6 +1,7 @@
 #include "gui/page/settings/setting_share.hpp"
 
 #include "gui/application/device.hpp"
+#include "gui/application/edition.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
@@ -174,8 +175,8 @@ void SettingShare::ApplyProxy() {
     changed = true;
   }
   if (!changed) return;
-  dev->ProxyStop();
-  if (ProxyEnable == 1) dev->ProxyStart();
+  Application::GuiEdition().proxyStop();
+  if (ProxyEnable == 1) Application::GuiEdition().proxyStart();
   PresentDialog1(u"Message", u"Changes have been applied.");
 }
 

@@ -1,6 +1,7 @@
 #include "gui/page/system/system_vendor.hpp"
 
 #include "gui/application/device_props.hpp"
+#include "gui/application/edition.hpp"
 #include "gui/unit/message_popups.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
@@ -64,7 +65,7 @@ void SystemVendor::OpenConfirm(const Core::String& message, const Core::String& 
 void SystemVendor::CloseConfirm(Core::Object* sender) {
   auto c = Unit::CloseQuestion(Confirm);
   // The maps of the working folder; the families then have none.
-  if (c && sender == c->OkButton.get() && c->Tag == u"delete all xml") Application::Device()->DeleteAllXmaps();
+  if (c && sender == c->OkButton.get() && c->Tag == u"delete all xml") Application::GuiEdition().deleteAllMaps();
 }
 
 void SystemVendor::PresentTouchTest() {

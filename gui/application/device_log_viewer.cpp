@@ -1,0 +1,12 @@
+// Device class: the day log the log viewer reads (the current edition's).
+#include "gui/application/device.hpp"
+#include "kit/core/string.hpp"
+#include "native/operation.h"
+
+namespace Application {
+
+void DeviceClass::OpenLogForViewer(const String& path) { open_log_for_viewer(Core::ToNative(path, 4096).c_str()); }
+void DeviceClass::CloseLogForViewer() { close_log_for_viewer(); }
+int32_t DeviceClass::GetLenForViewer() { return g_array_for_viewer ? (int32_t)g_array_for_viewer->len : 0; }
+
+}  // namespace Application

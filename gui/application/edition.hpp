@@ -1,0 +1,25 @@
+// What the screens both programs share ask of the program they are linked
+// into: one definition of GuiEdition() per program (edition_current.cpp for
+// this one). A part the program lacks is a null function.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Application {
+
+struct EditionGui {
+  // Makes the parameter maps ready before a screen that reads them opens.
+  void (*prepareMaps)();
+  // The description of error code of a tool of modelType; empty when none.
+  std::u16string (*toolErrorText)(int32_t modelType, int32_t code);
+  // Modbus proxy server: stop, and start on the stored port.
+  void (*proxyStop)();
+  void (*proxyStart)();
+  // Removes every parameter map and parses again; the number removed, or -1.
+  int32_t (*deleteAllMaps)();
+};
+
+const EditionGui& GuiEdition();
+
+}  // namespace Application

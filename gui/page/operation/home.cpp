@@ -50,6 +50,7 @@ void Home::Init() {
   ScanningTimer->OnTrigger = Core::Slot(self, &Home::ScanningTimeOutProc);
 
   Makers = HomeScreens();
+  LoadScreenData = HomeScreenData();
   UsedPercent = [](const Core::String& path) {
     return (int32_t)Core::ParseInt(Application::Device()->GetStorageUsage(path)->UsedPercent, 0);
   };
@@ -161,8 +162,7 @@ void Home::PresentOperation(Core::Object*) {
   auto dev = Application::Device();
   Screen s = dev->OnGetOpmode() == 0 ? OperationWithJob : OperationWithoutJob;
   if (screens_[s]) return;
-  // The operation screens read the parameter maps.
-  if (Makers[s] && !dev->XmlIsParsingDone()) dev->XmlParsingAll();
+  if (Makers[s] && LoadScreenData) LoadScreenData();
   if (Present(s, &Home::DismissOperation)) CheckLogLocation();
 }
 
@@ -174,9 +174,8 @@ void Home::PresentOperation2(Core::Object*) {
 void Home::PresentJobManager(Core::Object*) { Present(JobManager, &Home::DismissJobManager); }
 
 void Home::PresentParameter(Core::Object*) {
-  auto dev = Application::Device();
   if (screens_[Parameters]) return;
-  if (Makers[Parameters] && !dev->XmlIsParsingDone()) dev->XmlParsingAll();
+  if (Makers[Parameters] && LoadScreenData) LoadScreenData();
   Present(Parameters, &Home::DismissParameter);
 }
 

@@ -2,6 +2,7 @@
 
 #include "gui/application/device.hpp"
 #include "native/operation.h"
+#include "native/result_status.h"
 #include "resources/palette.hpp"
 
 namespace Unit {
@@ -86,20 +87,21 @@ Core::String FetStatusText(int32_t status, int32_t cellWidth) {
   static const char16_t* const kLong[] = {u"Other", u"OK", u"NG", u"F/L change", u"Preset change", u"Alarm reset",
                                           u"Error", u"Barcode"};
   static const char16_t* const kShort[] = {u"Other", u"OK", u"NG", u"FL", u"PC", u"AR", u"ERR", u"BCD"};
-  if (status < 0 || status > 7) return {};
+  if (status < 0 || status > int32_t(kFetStatusLastNamed)) return {};
   return cellWidth < kShortStatusBelow ? kShort[status] : kLong[status];
 }
 
 Graphics::Color FetStatusTint(int32_t status) {
   constexpr uint8_t a = 100;
-  if (status == 1) return Graphics::RGBA(0, 177, 49, a);
-  if (status == 2 || status == 6) return Graphics::RGBA(226, 0, 0, a);
+  if (status == int32_t(FetStatus::Ok)) return Graphics::RGBA(0, 177, 49, a);
+  if (status == int32_t(FetStatus::Ng) || status == int32_t(FetStatus::Error)) return Graphics::RGBA(226, 0, 0, a);
   return Graphics::RGBA(255, 193, 7, a);
 }
 
 void FetItem::Init() {
   SetBounds({0, 0, kFetRowWidth, kFetRowHeight});
-  Background = Views::PutRect(*this, {0, 0, kFetRowWidth, kFetRowHeight}, "Background", FetStatusTint(0));
+  Background = Views::PutRect(*this, {0, 0, kFetRowWidth, kFetRowHeight}, "Background",
+                              FetStatusTint(int32_t(FetStatus::Other)));
   NoText = Views::PutText(*this, {0, 0, 70, kFetRowHeight}, "No", "", Resources::FontN19(), Palette::Ink);
   TimeText = Views::PutText(*this, {70, 0, kFetFixedWidth, kFetRowHeight}, "Time", "", Resources::FontN19(),
                             Palette::Ink);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "gui/application/device.hpp"
+#include "gui/page/operation/current_policies.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "kit/core/examine.hpp"
 #include "kit/testing/driver.hpp"
@@ -85,7 +86,7 @@ class OperationWithJobResults : public tools_env::GuiToolsEnv {
     return jdx;
   }
   void Open() {
-    page = Core::New<OperationWithJob>();
+    page = Core::New<OperationWithJob>(Page::CurrentWithJobPolicy());
     driver->root()->Add(page);
     page->OnDismiss = Core::Slot::Function([this](Core::Object*) { dismissed++; });
   }

@@ -3,6 +3,7 @@
 // screen locks the tool and switches its event connection off.
 #include "gui/application/application.hpp"
 #include "gui/application/device.hpp"
+#include "gui/page/operation/current_policies.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "kit/core/examine.hpp"
 #include "native/job.h"
@@ -44,7 +45,7 @@ TEST_F(OperationWithJobTools, AFasteningStepSetsUpItsToolAndLeavingLocksIt) {
   ASSERT_EQ(0, dev->JobSave(0));
   dev->JobFree();
 
-  page = Core::New<Page::OperationWithJob>();
+  page = Core::New<Page::OperationWithJob>(Page::CurrentWithJobPolicy());
   app->PresentDialog(page);
   page->JobLoad(0);
   ASSERT_TRUE(GuiUntil([&] { return page->Sdx == 0; }));

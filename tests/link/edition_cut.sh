@@ -12,6 +12,8 @@ edition=($2)
 allowed=(
   'Page::HomeScreens()'
   'Application::GuiEdition()'
+  'Page::HomeScreenData()'
+  'Page::TopDownBoxAreas()'
 )
 
 defined() { nm -C --defined-only "$@" 2>/dev/null | awk 'NF >= 3 && $2 ~ /^[TDBRVWu]$/ { $1 = ""; $2 = ""; sub(/^  /, ""); print }' | sort -u; }

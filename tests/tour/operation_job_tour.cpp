@@ -13,6 +13,7 @@
 
 #include "gui/application/device.hpp"
 #include "gui/application/extern_bitmap.hpp"
+#include "gui/page/operation/current_policies.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/page/operation/status_bar.hpp"
 #include "native/io.h"
@@ -106,7 +107,7 @@ Ref<Page::OperationWithJob> Running(Stage& s, const std::vector<std::pair<int, F
   dev->JobSave(0);
   dev->JobFree();
   s.root->Add(Core::New<Page::StatusBar>());
-  auto page = Core::New<Page::OperationWithJob>();
+  auto page = Core::New<Page::OperationWithJob>(Page::CurrentWithJobPolicy());
   s.root->PresentDialog(page);
   page->JobLoad(0);
   for (int k = 0; k <= sdx; k++) s.driver.RunFor(100);
@@ -309,7 +310,7 @@ Register confirm("operation", "job", "confirm-skip", [](Stage& s) {
 Register password("operation", "job", "password-reset-step", [](Stage& s) {
   Tool();
   auto page = Running(s, {{STEP_FASTENING, Fastening(4, false)}}, 0);
-  page->OpenPassword(u"reset step");
+  page->OpenPassword(Page::OperationWithJob::Action::ResetStep);
 }, 400);
 
 Register scanned("operation", "job", "scanned-code", [](Stage& s) {

@@ -1,7 +1,6 @@
 #include "gui/page/operation/home.hpp"
 
 #include "gui/application/device.hpp"
-#include "gui/application/edition.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/unit/custom_effects.hpp"
 #include "kit/views/put.hpp"
@@ -51,6 +50,7 @@ void Home::Init() {
   ScanningTimer->OnTrigger = Core::Slot(self, &Home::ScanningTimeOutProc);
 
   Makers = HomeScreens();
+  LoadScreenData = HomeScreenData();
   UsedPercent = [](const Core::String& path) {
     return (int32_t)Core::ParseInt(Application::Device()->GetStorageUsage(path)->UsedPercent, 0);
   };
@@ -162,8 +162,7 @@ void Home::PresentOperation(Core::Object*) {
   auto dev = Application::Device();
   Screen s = dev->OnGetOpmode() == 0 ? OperationWithJob : OperationWithoutJob;
   if (screens_[s]) return;
-  // The operation screens read the parameter maps.
-  if (Makers[s]) Application::GuiEdition().prepareMaps();
+  if (Makers[s] && LoadScreenData) LoadScreenData();
   if (Present(s, &Home::DismissOperation)) CheckLogLocation();
 }
 
@@ -176,7 +175,7 @@ void Home::PresentJobManager(Core::Object*) { Present(JobManager, &Home::Dismiss
 
 void Home::PresentParameter(Core::Object*) {
   if (screens_[Parameters]) return;
-  if (Makers[Parameters]) Application::GuiEdition().prepareMaps();
+  if (Makers[Parameters] && LoadScreenData) LoadScreenData();
   Present(Parameters, &Home::DismissParameter);
 }
 

@@ -35,6 +35,9 @@ class Home : public Core::Group {
   // program has no such screen, and its tile shows "Not available.".
   using Maker = std::function<Core::Ref<Core::Group>(const Core::Slot& onDismiss)>;
   std::array<Maker, kScreens> Makers;
+  // Runs before a menu tile opens an operation screen or the parameter
+  // screen (the current program parses its parameter maps); may be empty.
+  std::function<void()> LoadScreenData;
   // The screen of that kind while it is open, else null.
   Core::Ref<Core::Group> OpenScreen(Screen s) const { return screens_[s]; }
 
@@ -103,5 +106,7 @@ class Home : public Core::Group {
 
 // The screens the home menus open in this program.
 std::array<Home::Maker, Home::kScreens> HomeScreens();
+// What this program loads before those screens read it (Home::LoadScreenData).
+std::function<void()> HomeScreenData();
 
 }  // namespace Page

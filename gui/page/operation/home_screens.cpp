@@ -1,8 +1,10 @@
 // Which screen each home menu tile opens.
 #include "gui/application/device.hpp"
+#include "gui/application/edition.hpp"
 #include "gui/page/job/job_manager.hpp"
 #include "gui/page/monitor/log_viewer.hpp"
 #include "gui/page/monitor/monitor.hpp"
+#include "gui/page/operation/current_policies.hpp"
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/page/operation/operation_without_job.hpp"
@@ -44,7 +46,7 @@ Core::Ref<Core::Group> MakeFileManager(const Core::Slot& onDismiss) {
 std::array<Home::Maker, Home::kScreens> HomeScreens() {
   std::array<Home::Maker, Home::kScreens> makers{};
   makers[Home::OperationWithJob] = [](const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
-    auto page = Core::New<Page::OperationWithJob>();
+    auto page = Core::New<Page::OperationWithJob>(CurrentWithJobPolicy());
     page->OnDismiss = onDismiss;
     return page;
   };
@@ -65,12 +67,15 @@ std::array<Home::Maker, Home::kScreens> HomeScreens() {
     };
   };
   makers[Home::Parameters] = parameters(false);
-  // The without-job screen opens the parameter container itself.
+  // The without-job screen opens the parameter container itself, the maps parsed first.
   makers[Home::OperationWithoutJob] = [parameters = makers[Home::Parameters]](
                                           const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
     auto page = Core::New<Page::OperationWithoutJob>();
     page->OnDismiss = onDismiss;
-    page->MakeParameters = parameters;
+    page->MakeParameters = [parameters](const Core::Slot& onClose) {
+      Application::GuiEdition().prepareMaps();
+      return parameters(onClose);
+    };
     return page;
   };
   makers[Home::Parameters] = parameters(true);

@@ -1,5 +1,7 @@
 #include "gui/page/operation/operation_with_job.hpp"
 
+#include <iterator>
+
 #include "gui/application/device.hpp"
 #include "gui/unit/bitmap.hpp"
 #include "gui/unit/step_table_item.hpp"
@@ -125,12 +127,17 @@ void OperationWithJob::Init() {
                                                     &OperationWithJob::OnSetSdx);
 
   // The history of results: closed by its icon (no wipe on this screen).
-  History = Core::New<OperationHistory>();
-  History->OnClose = Core::Slot(self, &OperationWithJob::OffLogSlot);
-  History->CloseIcon->SetBitmap(Resources::GetBitmap("BitmapCommonIcons30"));
-  History->CloseIcon->SetFrameNumber(26);
-  History->WipeHandler->SetEnabled(false);
-  History->CloseArea->SetEnabled(true);
+  if (policy_.historyPanel) {
+    History = Core::New<OperationHistory>();
+    History->OnClose = Core::Slot(self, &OperationWithJob::OffLogSlot);
+    History->CloseIcon->SetBitmap(Resources::GetBitmap("BitmapCommonIcons30"));
+    History->CloseIcon->SetFrameNumber(26);
+    History->WipeHandler->SetEnabled(false);
+    History->CloseArea->SetEnabled(true);
+  } else {
+    LogButton->SetVisible(false);
+    LogButton->SetEnabled(false);
+  }
 
   JobResultRect = Views::PutRect(*this, {0, 40, 1280, 800}, "JobResultRect", Palette::Transparent);
   JobResultText = Views::PutText(*this, {0, 40, 1280, 800}, "JobResultText", "", Resources::FontE100(),
@@ -170,7 +177,8 @@ void OperationWithJob::Init() {
   DisconnFlagHandler = handler(dev->WithJobDisconnFlagSetEvent, &OperationWithJob::onDisconnFlagEvent);
   BstHandler = handler(dev->BstEvent, &OperationWithJob::OnBstEvent);
   BstCommFailHandler = handler(dev->BstCommFailEvent, &OperationWithJob::OnBstCommFail);
-  Core::AttachObserver(Core::Slot(self, &OperationWithJob::EmergencyLockProc), dev.get(), "EmergencyLock");
+  if (policy_.emergencyLock)
+    Core::AttachObserver(Core::Slot(self, &OperationWithJob::EmergencyLockProc), dev.get(), "EmergencyLock");
 
   // Entry.
   JobName->CenterText();
@@ -202,7 +210,8 @@ void OperationWithJob::Init() {
     }
   };
   Results->RefreshHistory = [weak] {
-    if (auto p = weak.lock()) p->History->Refresh();
+    auto p = weak.lock();
+    if (p && p->History) p->History->Refresh();
   };
   Results->CancelHidden = [weak] {
     auto p = weak.lock();
@@ -394,39 +403,39 @@ void OperationWithJob::OpenJobSlot(Core::Object*) {
   if (Application::Device()->OnGetJobSelWithoutPwd())
     OpenSelectJob();
   else
-    OpenPassword(u"open job");
+    OpenPassword(Action::OpenJob);
 }
 
 void OperationWithJob::OnLogSlot(Core::Object*) {
-  if (IsDialog(History.get())) return;
+  if (!History || IsDialog(History.get())) return;
   SwitchToDialog(History);
 }
 
 void OperationWithJob::OffLogSlot(Core::Object*) {
   Application::Device()->SoundTap();
-  if (IsDialog(History.get())) DismissDialog(History);
+  if (History && IsDialog(History.get())) DismissDialog(History);
 }
 
-void OperationWithJob::PrevJobSlot(Core::Object*) { OpenConfirm(u"Move previous job ?", u"previous job"); }
+void OperationWithJob::PrevJobSlot(Core::Object*) { OpenConfirm(Action::PreviousJob); }
 
-void OperationWithJob::NextJobSlot(Core::Object*) { OpenConfirm(u"Move next job ?", u"next job"); }
+void OperationWithJob::NextJobSlot(Core::Object*) { OpenConfirm(Action::NextJob); }
 
 void OperationWithJob::FullScreen(Core::Object*) { OnSetFullScreenMode(true); }
 
 void OperationWithJob::BackHome(Core::Object*) {
   if (Jdx >= 0)
-    OpenConfirm(u"job is running.\nAre you sure you want to quit?", u"backhome");
+    OpenConfirm(Action::BackHome);
   else
     Leave();
 }
 
-void OperationWithJob::BackSlot(Core::Object*) { OpenConfirm(u"Back ?", u"back"); }
+void OperationWithJob::BackSlot(Core::Object*) { OpenConfirm(Action::Back); }
 
-void OperationWithJob::ResetJobSlot(Core::Object*) { OpenConfirm(u"Reset job ?", u"reset job"); }
+void OperationWithJob::ResetJobSlot(Core::Object*) { OpenConfirm(Action::ResetJob); }
 
-void OperationWithJob::ResetStepSlot(Core::Object*) { OpenConfirm(u"Reset step ?", u"reset step"); }
+void OperationWithJob::ResetStepSlot(Core::Object*) { OpenConfirm(Action::ResetStep); }
 
-void OperationWithJob::SkipSlot(Core::Object*) { OpenConfirm(u"Skip ?", u"skip"); }
+void OperationWithJob::SkipSlot(Core::Object*) { OpenConfirm(Action::Skip); }
 
 void OperationWithJob::Skip(bool byInput) {
   if (Jdx < 0 || StepsLen <= 0) return;
@@ -442,7 +451,7 @@ void OperationWithJob::NextScrew(bool byInput) {
   if (byInput || Application::Device()->OnGetSkipWithoutPwd())
     NextScrewProc();
   else
-    OpenPassword(u"next");
+    OpenPassword(Action::Skip);
 }
 
 void OperationWithJob::BackScrew(bool byInput) {
@@ -450,7 +459,7 @@ void OperationWithJob::BackScrew(bool byInput) {
   if (byInput || Application::Device()->OnGetBackWithoutPwd())
     BackScrewProc();
   else
-    OpenPassword(u"back");
+    OpenPassword(Action::Back);
 }
 
 void OperationWithJob::Leave() {
@@ -464,7 +473,7 @@ void OperationWithJob::Leave() {
 
 Core::Ref<Unit::ErrorPopup> OperationWithJob::OpenError(const Core::String& title, const Core::String& text,
                                                         void (OperationWithJob::*close)(Core::Object*)) {
-  Application::Device()->SoundEtc();
+  Play(policy_.popupSound);
   auto p = Core::New<Unit::ErrorPopup>();
   p->SetTitle(title);
   p->SetMessage(text);
@@ -493,7 +502,7 @@ void OperationWithJob::CloseDialog1(Core::Object*) {
 }
 
 void OperationWithJob::CloseDialog2(Core::Object*) {
-  Application::Device()->SoundEtc();
+  Play(policy_.etcSound);
   CloseError(Dialog2);
 }
 
@@ -519,7 +528,7 @@ void OperationWithJob::CloseSelectJob(Core::Object* sender) {
   if (Jdx < 0)
     JobLoadByTab();
   else
-    OpenConfirm(u"The running job is stopped.\nDo you want to run it?", u"openjob");
+    OpenConfirm(Action::OpenJob);
 }
 
 void OperationWithJob::CloseSelector() {
@@ -530,12 +539,39 @@ void OperationWithJob::CloseSelector() {
 
 // ---- confirmations and passwords --------------------------------------------------
 
-void OperationWithJob::OpenConfirm(const Core::String& text, const Core::String& tag) {
+namespace {
+
+// The question of each action, in the order of OperationWithJob::Action.
+const char16_t* const kQuestions[] = {
+    u"Skip ?",
+    u"Back ?",
+    u"Reset step ?",
+    u"Reset job ?",
+    u"Move next job ?",
+    u"Move previous job ?",
+    u"job is running.\nAre you sure you want to quit?",
+    u"The running job is stopped.\nDo you want to run it?",
+};
+static_assert(std::size(kQuestions) == size_t(OperationWithJob::Action::OpenJob) + 1);
+
+}  // namespace
+
+void OperationWithJob::Play(Sound sound) const {
+  auto dev = Application::Device();
+  switch (sound) {
+    case Sound::Tap: dev->SoundTap(); break;
+    case Sound::Etc: dev->SoundEtc(); break;
+    case Sound::Ok: dev->SoundOk(); break;
+    case Sound::Ng: dev->SoundNg(); break;
+  }
+}
+
+void OperationWithJob::OpenConfirm(Action action) {
   if (Confirm) return;
   auto self = SelfAs<OperationWithJob>();
   Confirm = Core::New<Unit::ConfirmPopup>();
-  Confirm->SetMessage(text);
-  Confirm->Tag = tag;
+  Confirm->SetMessage(kQuestions[size_t(action)]);
+  ConfirmAction = action;
   Confirm->OkButton->OnRelease = Core::Slot(self, &OperationWithJob::CloseConfirm);
   Confirm->CancelButton->OnRelease = Core::Slot(self, &OperationWithJob::CloseConfirm);
   Confirm->Open(*this);
@@ -546,51 +582,52 @@ void OperationWithJob::CloseConfirm(Core::Object* sender) {
   dev->SoundTap();
   if (!Confirm) return;
   bool ok = sender == Confirm->OkButton.get();
-  Core::String tag = Confirm->Tag;
+  Action action = ConfirmAction;
   // Closed before the action: the action may open the password or leave.
   Confirm->Close();
   Confirm.reset();
   if (!ok) return;
   bool steps = Jdx >= 0 && StepsLen > 0;
   bool direct = dev->OnGetResetWithoutPwd();
-  if (tag == u"skip") {
-    Skip(false);
-  } else if (tag == u"back") {
-    BackScrew(false);
-  } else if (tag == u"reset step") {
-    if (!direct)
-      OpenPassword(tag);
-    else if (steps)
-      ResetStepProc();
-  } else if (tag == u"reset job") {
-    if (direct)
-      ResetJobProc();
-    else
-      OpenPassword(tag);
-  } else if (tag == u"next job") {
-    if (Jdx + 1 >= dev->GetJobsLen()) return;
-    if (direct)
-      JobLoad(Jdx + 1);
-    else
-      OpenPassword(u"next job");
-  } else if (tag == u"previous job") {
-    if (Jdx < 1) return;
-    if (direct)
-      JobLoad(Jdx - 1);
-    else
-      OpenPassword(u"prev job");
-  } else if (tag == u"backhome") {
-    Leave();
-  } else if (tag == u"openjob") {
-    JobLoadByTab();
+  switch (action) {
+    case Action::Skip: Skip(false); break;
+    case Action::Back: BackScrew(false); break;
+    case Action::ResetStep:
+      if (!direct)
+        OpenPassword(action);
+      else if (steps)
+        ResetStepProc();
+      break;
+    case Action::ResetJob:
+      if (direct)
+        ResetJobProc();
+      else
+        OpenPassword(action);
+      break;
+    case Action::NextJob:
+      if (Jdx + 1 >= dev->GetJobsLen()) return;
+      if (direct)
+        JobLoad(Jdx + 1);
+      else
+        OpenPassword(action);
+      break;
+    case Action::PreviousJob:
+      if (Jdx < 1) return;
+      if (direct)
+        JobLoad(Jdx - 1);
+      else
+        OpenPassword(action);
+      break;
+    case Action::BackHome: Leave(); break;
+    case Action::OpenJob: JobLoadByTab(); break;
   }
 }
 
-void OperationWithJob::OpenPassword(const Core::String& tag) {
+void OperationWithJob::OpenPassword(Action action) {
   if (Password) return;
   auto self = SelfAs<OperationWithJob>();
   Password = Core::New<Unit::Password>();
-  Password->Tag = tag;
+  PasswordAction = action;
   Password->OkButton->OnRelease = Core::Slot(self, &OperationWithJob::PasswordHandler);
   Password->CancelButton->OnRelease = Core::Slot(self, &OperationWithJob::PasswordHandler);
   Password->Open(*this);
@@ -603,28 +640,29 @@ void OperationWithJob::PasswordHandler(Core::Object* sender) {
   if (sender == Password->OkButton.get() && Password->CheckEntry() != 1) {
     // Wrong: the entry is emptied and the pop-up stays for another try.
     Password->Refuse();
-    dev->SoundEtc();
+    Play(policy_.refusedSound);
     return;
   }
   bool ok = sender == Password->OkButton.get();
-  Core::String tag = Password->Tag;
+  Action action = PasswordAction;
   Password->Close();
   Password.reset();
   if (!ok) return;
-  if (tag == u"next") {
-    NextScrewProc();
-  } else if (tag == u"back") {
-    BackScrewProc();
-  } else if (tag == u"reset job") {
-    ResetJobProc();
-  } else if (tag == u"reset step") {
-    if (Jdx >= 0 && StepsLen > 0) ResetStepProc();
-  } else if (tag == u"prev job") {
-    if (Jdx >= 1) JobLoad(Jdx - 1);
-  } else if (tag == u"next job") {
-    if (Jdx + 1 < dev->GetJobsLen()) JobLoad(Jdx + 1);
-  } else if (tag == u"open job") {
-    OpenSelectJob();
+  switch (action) {
+    case Action::Skip: NextScrewProc(); break;
+    case Action::Back: BackScrewProc(); break;
+    case Action::ResetJob: ResetJobProc(); break;
+    case Action::ResetStep:
+      if (Jdx >= 0 && StepsLen > 0) ResetStepProc();
+      break;
+    case Action::PreviousJob:
+      if (Jdx >= 1) JobLoad(Jdx - 1);
+      break;
+    case Action::NextJob:
+      if (Jdx + 1 < dev->GetJobsLen()) JobLoad(Jdx + 1);
+      break;
+    case Action::OpenJob: OpenSelectJob(); break;
+    case Action::BackHome: break;  // asks no password
   }
 }
 

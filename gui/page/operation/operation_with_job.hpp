@@ -44,7 +44,34 @@ namespace Page {
 
 class OperationWithJob : public Core::Group {
  public:
+  enum class Sound : uint8_t { Tap, Etc, Ok, Ng };
+  // What differs between the programs that run this screen; the one who
+  // makes the screen passes it (the defaults are the current program's but
+  // for the error texts, which come from its parameter maps).
+  struct Policy {
+    bool historyPanel = true;   // the "Log" button and the results history
+    bool emergencyLock = true;  // the emergency-lock input releases the due tool
+    // The text after "E<code> : " of an NG result; null: none.
+    Core::String (*errorText)(int32_t modelType, int32_t code) = nullptr;
+    // Where the screen does not play OK, NG or tap: other results, barcodes,
+    // the end of a delay, closing the second pop-up.
+    Sound etcSound = Sound::Etc;
+    Sound popupSound = Sound::Etc;    // a message or error pop-up opens
+    Sound refusedSound = Sound::Etc;  // a wrong password
+    // The tray in master mode, its alarm or a lost tray lock every tool
+    // (else only the step's tool).
+    bool trayLocksAll = true;
+  };
+  // The buttons' actions, asked for by a confirmation and then a password.
+  // Skip and Back of a fastening step skip or take back one screw; OpenJob
+  // opens the job selector (password) or loads the job picked there
+  // (confirmation while another runs).
+  enum class Action : uint8_t { Skip, Back, ResetStep, ResetJob, NextJob, PreviousJob, BackHome, OpenJob };
+
+  OperationWithJob() = default;
+  explicit OperationWithJob(const Policy& policy) : policy_(policy) {}
   void Init() override;
+  const Policy& GetPolicy() const { return policy_; }
 
   // ---- properties ------------------------------------------------------------
   int32_t OnGetSdx() const { return Sdx; }
@@ -91,10 +118,10 @@ class OperationWithJob : public Core::Group {
   void DismissDialog1();
   void OpenSelectJob();
   void CloseSelectJob(Core::Object* sender);
-  // Confirmations and passwords of the buttons: the tag names the action.
-  void OpenConfirm(const Core::String& text, const Core::String& tag);
+  // Confirmation and password of an action (the question is the action's).
+  void OpenConfirm(Action action);
   void CloseConfirm(Core::Object* sender);
-  void OpenPassword(const Core::String& tag);
+  void OpenPassword(Action action);
   void PasswordHandler(Core::Object* sender);
   // The actions behind the buttons and inputs; byInput skips the password.
   void Skip(bool byInput);
@@ -191,7 +218,7 @@ class OperationWithJob : public Core::Group {
   Core::Ref<OperationInput> InputPanel;
   Core::Ref<OperationFastening> FasteningPanel;
   Core::Ref<OperationImageView> ImageView;
-  Core::Ref<OperationHistory> History;
+  Core::Ref<OperationHistory> History;  // null without the history panel
   Core::Ref<Views::Rectangle> JobResultRect;
   Core::Ref<Views::Text> JobResultText;
 
@@ -221,6 +248,8 @@ class OperationWithJob : public Core::Group {
   Core::Ref<Unit::ErrorPopup> Dialog2;
   Core::Ref<Unit::ConfirmPopup> Confirm;
   Core::Ref<Unit::Password> Password;
+  // The actions the open confirmation and password stand for.
+  Action ConfirmAction = Action::Skip, PasswordAction = Action::Skip;
   // The scanned-code banner (fades out by itself).
   Core::Ref<Unit::BcodeDisp> BcodeDisp;
   // Stored results of the tools, with the backup data manager.
@@ -269,6 +298,10 @@ class OperationWithJob : public Core::Group {
   static const std::array<const char16_t*, 7> kTorqueUnits;
 
  private:
+  void Play(Sound sound) const;
+  // Locks the tools the tray's state asks for (by the policy).
+  void TrayLock();
+  Policy policy_;
   Core::Ref<Unit::ErrorPopup> OpenError(const Core::String& title, const Core::String& text,
                                         void (OperationWithJob::*close)(Core::Object*));
   void CloseError(Core::Ref<Unit::ErrorPopup>& popup);

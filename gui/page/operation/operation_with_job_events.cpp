@@ -5,6 +5,7 @@
 
 #include "gui/application/device.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
+#include "native/result_status.h"
 
 namespace Page {
 
@@ -12,7 +13,6 @@ namespace Page {
 
 namespace {
 
-constexpr int32_t kStatusOk = 1, kStatusNg = 2, kStatusBarcode = 7, kStatusUndo = 8;
 constexpr int kCircleOk = 2, kCircleNg = 3;
 
 Core::String Hundredths(int32_t v) { return Core::FromFloat(v / 100.0, 2); }
@@ -39,10 +39,10 @@ void OperationWithJob::FastenEventProc(Core::Object*) {
   bool stays = true;
   if (IsDue(t))
     stays = JudgeResult(r);
-  else if (r->ResultStatus == kStatusBarcode)
+  else if (FetStatus(r->ResultStatus) == FetStatus::Barcode)
     stays = !BarcodeProc(r->Barcode, false, false);
   else
-    Application::Device()->SoundEtc();
+    Play(policy_.etcSound);
   if (!stays || BacklogLeft < 1) return;
   // The due tool's stored results are in: its screw count is the step's again.
   if (--BacklogLeft == 0 && IsDue(StepTdx)) Application::Device()->SetScrewCnt(StepTdx, StepScrews - ScrewDone);
@@ -51,10 +51,10 @@ void OperationWithJob::FastenEventProc(Core::Object*) {
 bool OperationWithJob::JudgeResult(const Core::Ref<Unit::FastenEventData>& r) {
   auto dev = Application::Device();
   auto& p = *FasteningPanel;
-  int32_t status = r->ResultStatus;
-  if (status == kStatusOk || status == kStatusNg) {
+  auto status = FetStatus(r->ResultStatus);
+  if (status == FetStatus::Ok || status == FetStatus::Ng) {
     LastScrewNo = r->ScrewNo;
-    bool ok = status == kStatusOk;
+    bool ok = status == FetStatus::Ok;
     Core::String torque = Hundredths(r->Ctorque) + u"{clr2} / " + Hundredths(r->Ttorque) + u"{fnt1}   " +
                           TorqueUnitName(StepTdx);
     if (!ok) {
@@ -62,8 +62,9 @@ bool OperationWithJob::JudgeResult(const Core::Ref<Unit::FastenEventData>& r) {
       MarkScrew(ScrewDone, 0);
       p.OnSetSign(2);
       p.TorqueText->SetString(u"{parc}{fnt0}{clr1}" + torque);
-      p.ErrorText->SetString(u"E" + Core::FromInt(r->Error) + u" : " +
-                             dev->XmapGet_Error_Desc(dev->GetToolType_ByTdx(StepTdx), r->Error));
+      Core::String text;
+      if (policy_.errorText) text = policy_.errorText(dev->GetToolType_ByTdx(StepTdx), r->Error);
+      p.ErrorText->SetString(u"E" + Core::FromInt(r->Error) + u" : " + text);
       if (StepHasImage) ImageView->PaintCircle(ImageView->Cdx, kCircleNg, true);
       PulseSysOut(2);
     } else {
@@ -91,8 +92,8 @@ bool OperationWithJob::JudgeResult(const Core::Ref<Unit::FastenEventData>& r) {
     }
     return true;
   }
-  dev->SoundEtc();
-  if (status == kStatusUndo) {
+  Play(policy_.etcSound);
+  if (status == FetStatus::Undo) {
     // Only the undo of the screw counted last; nothing to undo leaves the counts at 0.
     if (ScrewDone <= 0 || r->ScrewNo != LastScrewNo + 1) return true;
     LastScrewNo = r->ScrewNo;
@@ -105,7 +106,7 @@ bool OperationWithJob::JudgeResult(const Core::Ref<Unit::FastenEventData>& r) {
     ShowScrewCounter();
     return true;
   }
-  if (status == kStatusBarcode) {
+  if (status == FetStatus::Barcode) {
     int32_t mode = dev->OnGetBarcodeScanJobRunning();
     if (mode == 0) {
       p.BarcodeText->SetString(Views::Literal(r->Barcode));
@@ -319,7 +320,7 @@ bool RangeEqual(const Core::String& a, const Core::String& b, int32_t from, int3
 
 bool OperationWithJob::BarcodeProc(const Core::String& code, bool scanner, bool dueTool) {
   auto dev = Application::Device();
-  dev->SoundEtc();
+  Play(policy_.etcSound);
   auto debug = [&](const Core::String& line) {
     if (dev->OnGetDebugFlagBarcode()) dev->DebugWrite(1, line);
   };
@@ -400,12 +401,12 @@ void OperationWithJob::OnBstEvent(Core::Object*) {
   if (!ev || !dev->OnGetBitSocketTray()) return;
   if (Jdx >= 0 && StepType == 0 && dev->IsBstConnect() && dev->IsBstComm()) {
     if (ev->OperationMode == 1) {
-      dev->ToolLockAll();
+      TrayLock();
     } else if (ev->OperationMode == 0) {
       if (ev->Changed & 4) dev->SetBstAlarmForce();
       if (ev->Changed & 2) {
         if (ev->Alarm != 0)
-          dev->ToolLockAll();
+          TrayLock();
         else if (IsDue(StepTdx))
           dev->ToolLockExceptTdx(StepTdx);
       }
@@ -418,7 +419,15 @@ void OperationWithJob::OnBstEvent(Core::Object*) {
 void OperationWithJob::OnBstCommFail(Core::Object*) {
   auto dev = Application::Device();
   auto ev = std::dynamic_pointer_cast<Unit::BstHotplug>(BstCommFailHandler->Context);
-  if (ev && ev->State && dev->OnGetBitSocketTray()) dev->ToolLockAll();
+  if (ev && ev->State && dev->OnGetBitSocketTray()) TrayLock();
+}
+
+void OperationWithJob::TrayLock() {
+  auto dev = Application::Device();
+  if (policy_.trayLocksAll)
+    dev->ToolLockAll();
+  else if (StepTdx >= 0)
+    dev->SetToolLock(StepTdx, 1);
 }
 
 void OperationWithJob::EmergencyLockProc(Core::Object*) {

@@ -445,7 +445,7 @@ void OperationWithJob::DelayEffectFinish(Core::Object*) {
   // Only a delay step that still waits ends here (the time ran out or "OK").
   if (StepType != kDelay || !StepWaits) return;
   DelayEffect->SetEnabled(false);
-  Application::Device()->SoundEtc();
+  Play(policy_.etcSound);
   StepWaits = 0;
   ArmNextStep();
 }

@@ -3,6 +3,7 @@
 #include "gui/application/device.hpp"
 #include "gui/unit/custom_effects.hpp"
 #include "kit/views/put.hpp"
+#include "native/result_status.h"
 #include "resources/palette.hpp"
 
 namespace Page {
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int32_t kPresets = 15;
 constexpr int32_t kRegAck = 4016, kRegTrayPreset = 3303, kTraySocket = 3200;
-constexpr int32_t kStatusOk = 1, kStatusNg = 2, kStatusPresetChange = 4, kStatusError = 6, kStatusBarcode = 7;
 constexpr int32_t kConnected = 3;
 constexpr uint32_t kWipeUp = Core::WipeUp | Core::WipeUpLeft | Core::WipeUpRight;
 
@@ -225,10 +225,10 @@ void OperationWithoutJob::LiveResult(int32_t t, const Unit::FastenEventData& r) 
   AngleText->SetString(Core::FromInt(r.A3));
   StatusEffect(r.ResultStatus);
 
-  int32_t status = r.ResultStatus;
-  if (dev->OnGetBarcodeIF() == 1 && status == kStatusBarcode) PresentBcodeDisp(r.Barcode);
-  if (status == kStatusBarcode && dev->GetSettingBarcodeTdx(t)) SelectPresetByBarcode(t, r.Barcode);
-  if (status == kStatusPresetChange && dev->OnGetBitSocketTray() && dev->IsBstConnect() && dev->IsBstComm()) {
+  auto status = FetStatus(r.ResultStatus);
+  if (dev->OnGetBarcodeIF() == 1 && status == FetStatus::Barcode) PresentBcodeDisp(r.Barcode);
+  if (status == FetStatus::Barcode && dev->GetSettingBarcodeTdx(t)) SelectPresetByBarcode(t, r.Barcode);
+  if (status == FetStatus::PresetChange && dev->OnGetBitSocketTray() && dev->IsBstConnect() && dev->IsBstComm()) {
     auto tray = dev->GetBstData();
     if (tray->OperationMode == 0) {
       dev->BstWrite(kTraySocket, r.Preset <= tray->NoSocket ? r.Preset : 0);
@@ -258,11 +258,11 @@ void OperationWithoutJob::StatusEffect(int32_t status) {
     e->SetEnabled(false);
     e->Value = false;
   }
-  if (status == kStatusNg || status == kStatusError) {
+  if (status == int32_t(FetStatus::Ng) || status == int32_t(FetStatus::Error)) {
     lastEffect_ = 1;
     NgEffect->SetEnabled(true);
     dev->SoundNg();
-  } else if (status == kStatusOk) {
+  } else if (status == int32_t(FetStatus::Ok)) {
     lastEffect_ = 0;
     OkEffect->SetEnabled(true);
     dev->SoundOk();
@@ -493,7 +493,6 @@ void OperationWithoutJob::PresentParameter(Core::Object*) {
     OpenDialog1(u"Error", u"Not available.");
     return;
   }
-  if (!dev->XmlIsParsingDone()) dev->XmlParsingAll();
   auto page = MakeParameters(Core::Slot(SelfAs<OperationWithoutJob>(), &OperationWithoutJob::DismissParameter));
   if (!page) return;
   SetControlsEnabled(false);

@@ -58,7 +58,8 @@ class OperationWithoutJob : public Core::Group {
   // Signalled when the screen is to be closed; the owner dismisses it.
   Core::Slot OnDismiss;
   // Makes the tool parameter container with its close slot (and switches off
-  // the fastening events of its barcode page); empty while the program has none.
+  // the fastening events of its barcode page), loading first what it reads
+  // (the current program: the parameter maps); empty while the program has none.
   std::function<Core::Ref<Core::Group>(const Core::Slot& onClose)> MakeParameters;
 
   // Per tool index, the presets 1..15 of the tool.

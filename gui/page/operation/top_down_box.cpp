@@ -37,6 +37,8 @@ Core::Outlet<int32_t> Notifying(Core::Outlet<int32_t> out) {
   return out;
 }
 
+Core::String AreaText(Core::String (*area)(int32_t), int32_t type) { return area ? area(type) : Core::String(); }
+
 }  // namespace
 
 Core::Ref<Core::SimpleTouchHandler> TopDownBox::Area(Core::Rect r, const char* name) {
@@ -52,6 +54,7 @@ void TopDownBox::Init() {
   auto self = SelfAs<TopDownBox>();
   auto dev = Application::Device();
   const uint32_t left = Views::AlignHorzLeft | Views::AlignVertCenter;
+  Areas = TopDownBoxAreas();
 
   Background = Views::PutRect(*this, {0, 0, 1280, 800}, "Background", Palette::FaceLight);
   WipeHandler = Core::Put<Core::WipeTouchHandler>(*this, {0, 0, 1280, 800}, "WipeHandler");
@@ -380,18 +383,18 @@ void TopDownBox::EndRun(bool ok) {
 
 void TopDownBox::TimerDownProc(Core::Object*) {
   auto dev = Application::Device();
-  if (!dev->XmlIsParsingDone()) dev->XmlParsingAll();
+  if (Areas.load) Areas.load();
   DownTimer->SetEnabled(false);
   int32_t tdx = ParamTdx;
   auto tool = dev->GetRegToolInfo(tdx);
   int32_t type = tool ? tool->ModelType : 0;
-  if (dev->XmapGet_Meta_Version(type).empty()) {
+  if (AreaText(Areas.version, type).empty()) {
     EndRun(false);
     OpenDialog1(u"Error", u"No backup area specified.\nPlease check the System > XML.", {});
     return;
   }
   TempTimer->SetEnabled(false);
-  std::string range = Core::ToNative(dev->XmapGet_Meta_Backup(type), 256);
+  std::string range = Core::ToNative(AreaText(Areas.backup, type), 256);
   size_t tilde = range.find('~');
   if (tilde == std::string::npos) {
     EndRun(false);
@@ -446,12 +449,12 @@ void TopDownBox::TimerDownProc(Core::Object*) {
 
 void TopDownBox::TimerUpProc(Core::Object*) {
   auto dev = Application::Device();
-  if (!dev->XmlIsParsingDone()) dev->XmlParsingAll();
+  if (Areas.load) Areas.load();
   UpTimer->SetEnabled(false);
   int32_t tdx = ParamTdx;
   auto tool = dev->GetRegToolInfo(tdx);
   int32_t type = tool ? tool->ModelType : 0;
-  if (dev->XmapGet_Meta_Version(type).empty()) {
+  if (AreaText(Areas.version, type).empty()) {
     EndRun(false);
     OpenDialog1(u"Error", u"No restore area specified.\nPlease check the System > XML.", {});
     return;
@@ -465,7 +468,7 @@ void TopDownBox::TimerUpProc(Core::Object*) {
   }
   // The whole file is checked before the first register is written.
   auto restore = ParamFile::Check(text, type, tool->ModelNumber, BarcodeOnly,
-                                  Core::ToNative(dev->XmapGet_Meta_Restore(type), 65536));
+                                  Core::ToNative(AreaText(Areas.restore, type), 65536));
   if (!restore.error.empty()) {
     EndRun(false);
     OpenDialog1(u"Error", Core::S(restore.error), kNoCare);

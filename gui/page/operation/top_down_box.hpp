@@ -43,6 +43,16 @@ class TopDownBox : public Core::Group {
   Core::Slot OnClose;
   // Makes the tool-list editor with its close slot; empty while the program has none.
   std::function<Core::Ref<Core::Group>(const Core::Slot& onClose)> MakeEditToolList;
+  // Where a tool's parameter backup and restore take its registers, by model
+  // type (any may be null: none).
+  struct ParamAreas {
+    void (*load)() = nullptr;                         // makes them readable, first
+    Core::String (*version)(int32_t type) = nullptr;  // empty: the type has no areas
+    Core::String (*backup)(int32_t type) = nullptr;   // "first~last": what a backup reads
+    Core::String (*restore)(int32_t type) = nullptr;  // the registers a restore leaves out
+  };
+  // This program's (TopDownBoxAreas()) from Init on.
+  ParamAreas Areas;
 
   Core::Ref<Views::Rectangle> Background;
   Core::Ref<Core::WipeTouchHandler> WipeHandler;
@@ -75,5 +85,8 @@ class TopDownBox : public Core::Group {
   Core::Ref<Core::SimpleTouchHandler> Area(Core::Rect r, const char* name);
   int32_t ToolAt(const Core::SimpleTouchHandler& area) const;
 };
+
+// The parameter areas of this program's tools.
+TopDownBox::ParamAreas TopDownBoxAreas();
 
 }  // namespace Page

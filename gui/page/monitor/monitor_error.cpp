@@ -3,6 +3,7 @@
 #include "gui/application/device.hpp"
 #include "gui/unit/error_item.hpp"
 #include "kit/views/put.hpp"
+#include "native/model.h"
 #include "resources/palette.hpp"
 
 namespace Page {
@@ -60,8 +61,8 @@ void MonitorError::OnLoadItems(Core::Object*) {
   auto dev = Application::Device();
   int32_t i = List->CurrentItem;
   int32_t code = dev->MbusGetData(kFirstReg + i);
-  // Only the model types that have a map have descriptions.
-  bool mapped = ModelType >= 1 && ModelType <= 6;
+  // Only the known model types have a map with descriptions.
+  bool mapped = ToolModel_Get(ModelType)->type != 0;
   row->ShowError(i, code, code != 0 && mapped ? dev->XmapGet_Error_Desc(ModelType, code) : Core::String());
   row->SetSize({List->Bounds().W(), kRowH});
 }

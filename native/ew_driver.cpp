@@ -10,6 +10,7 @@
 #include "native/bst.h"
 #include "native/debug.h"
 #include "native/disco.h"
+#include "native/edition.h"
 #include "native/io.h"
 #include "native/job.h"
 #include "native/mbus.h"
@@ -152,7 +153,7 @@ void EwDriver_Initialize(void) {
 
   Usb_Init();
 
-  Operation_Init();
+  Edition().results->init();  // where results are kept
 
   FtpServer_Init();
 

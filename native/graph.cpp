@@ -6,8 +6,10 @@
 #include <cerrno>
 
 #include "native/debug.h"
+#include "native/edition.h"
 #include "native/ew_driver.h"
 #include "native/mbus.h"
+#include "native/model.h"
 #include "native/setting.h"
 #include "native/threads.h"
 #include "native/tools.h"
@@ -49,7 +51,7 @@ int Graph_EnableCB_ByTdx(int tdx) {
   int rc;
   RegTool_t* t = WatchedTool(tdx, &rc, __func__, __LINE__);
   if (!t) return rc;
-  if (get_setting()->share.proxy_enable && t->modelType != 4 && t->modelType != 6) {
+  if (get_setting()->share.proxy_enable && !ToolModel_Get(t->modelType)->chunkedGraph) {
     // The proxy shares this connection; its replies must not be read as graphs.
     LOG_ERR("graph of tdx.%d refused while the proxy server is enabled", tdx);
     return 3;
@@ -86,7 +88,9 @@ int Modbus_WriteRaw_EnableGraphTrigger(int tdx) {
     ToolManager_DismissTool_ByTdx(tdx, 0);
     return 0;
   }
-  static const uint8_t req[] = {0xFF, 0x06, 0x10, 0x04, 0x00, 0x01};
+  // Unit 255, write single register: graph trigger := 1.
+  const uint16_t trigger = Edition().toolLink->graphTrigger;
+  const uint8_t req[] = {0xFF, 0x06, (uint8_t)(trigger >> 8), (uint8_t)trigger, 0x00, 0x01};
   Graph_EnableTrigger_RefCnt++;
   ToolCommandHold hold(t);
   modbus_send_raw_request(t->mbCtx, req, sizeof req);
@@ -99,7 +103,8 @@ int Graph_CheckFrame(const uint8_t* f, int len, uint8_t modelType, uint16_t fwVe
     Debug_WriteLog(1, "unit len too short (%d)", len);
     return -1;
   }
-  if (modelType == 4 || modelType == 6) {
+  const ToolModel_t* model = ToolModel_Get(modelType);
+  if (model->chunkedGraph) {
     uint8_t fn = f[7];
     if (fn != 100 && fn != 101) return -1;  // not a graph frame: ignored
     if (len < (fn == 100 ? 16 : 44)) {
@@ -109,7 +114,7 @@ int Graph_CheckFrame(const uint8_t* f, int len, uint8_t modelType, uint16_t fwVe
     *copy = true;
     return 0;
   }
-  int header = (modelType == 3 && fwVersion >= 1400) ? 48 : 40;
+  int header = ToolModel_GraphHeader(model, fwVersion);
   if (len < header) {
     Debug_WriteLog(1, "unit len too short (%d)", len);
     return -1;

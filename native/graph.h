@@ -11,7 +11,7 @@ int32_t Graph_GetEnableTriggerRefCnt(void);
 void Graph_SetEnableTriggerRefCnt(int32_t count);
 
 // Watches the tool's command connection: 0, 2 bad index, 3 command connection
-// not up (or, for model types other than 4 and 6, the Modbus proxy enabled).
+// not up (or, for models without chunked graphs, the Modbus proxy enabled).
 int Graph_EnableCB_ByTdx(int tdx);
 int Graph_DisableCB_ByTdx(int tdx);
 int Graph_DisableCB_All(void);
@@ -20,5 +20,5 @@ int Graph_DisableCB_All(void);
 int Modbus_WriteRaw_EnableGraphTrigger(int tdx);
 gboolean Graph_RecvCB(GIOChannel* channel, GIOCondition condition, gpointer data);
 // Checks a graph frame as the watch does; 0 when it is accepted, with *copy
-// set when it goes to the GUI as a heap copy (model types 4 and 6).
+// set when it goes to the GUI as a heap copy (models with chunked graphs).
 int Graph_CheckFrame(const uint8_t* frame, int length, uint8_t modelType, uint16_t fwVersion, bool* copy);

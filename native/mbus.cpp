@@ -14,9 +14,12 @@
 #include <cstring>
 
 #include "native/debug.h"
+#include "native/edition.h"
 #include "native/ew_driver.h"
 #include "native/barcode.h"
 #include "native/bef.h"
+#include "native/model.h"
+#include "native/result_status.h"
 #include "native/tools.h"
 #include "native/setting.h"
 #include "native/threads.h"
@@ -68,7 +71,7 @@ int ReadRegs(modbus_t* ctx, bool input, int addr, int n, uint16_t* dst) {
   return input ? modbus_read_input_registers(ctx, addr, n, dst) : modbus_read_registers(ctx, addr, n, dst);
 }
 
-constexpr int kRegAck = 4016;
+const ToolLinkRegs_t* LinkRegs() { return Edition().toolLink; }
 
 RegTool_t* Reg(int tdx) { return ToolManager_GetRegTool(tdx); }
 
@@ -237,7 +240,7 @@ int AckFromScreens(int tdx, bool release) {
         r = &x;
         break;
       }
-  if (!r) return WriteImpl(tdx, kRegAck, 1, release);
+  if (!r) return WriteImpl(tdx, LinkRegs()->resultAck, 1, release);
   r->guiPending = false;
   uint32_t id = r->id;
   if (!r->onTool || r->ackQueued) {  // sent again, and acknowledged as such
@@ -249,7 +252,7 @@ int AckFromScreens(int tdx, bool release) {
     LOG_TRACE(DBG_MODBUS, "tdx.%d : result of an earlier event connection, acknowledged when sent again", tdx);
     return MBUS_ERR_NOTCONN;
   }
-  int rc = WriteImpl(tdx, kRegAck, 1, release);
+  int rc = WriteImpl(tdx, LinkRegs()->resultAck, 1, release);
   if (StillTool(tdx, link) && (r = FindResult(link, id)) != nullptr) {
     if (rc == MBUS_OK) r->onTool = false;
     PruneResults(tdx, link);
@@ -334,25 +337,32 @@ void Modbus_MsgQProc_Connect(int tdx) {
       uint16_t lockValue = (page == 3 || page == 4) ? 0 : 1;
       LOG_TRACE(DBG_MODBUS, "Lock control %d", lockValue);
       // Each round trip lets regTools go: the tool is looked up again before each.
+      const ToolLinkRegs_t* regs = LinkRegs();
+      const ToolModel_t* model = ToolModel_Get(t->modelType);
       const struct {
         int addr;
         uint16_t value;
-      } writes[] = {{4001, lockValue}, {277, 0}, {4100, 0}, {4015, 0}, {4120, (uint16_t)(tdx + 1)}};
+        bool used;
+      } writes[] = {{regs->lock, lockValue, true},
+                    {model->regs.clear, 0, true},
+                    {regs->graphTrigger, 0, true},
+                    {regs->eventMode, 0, true},
+                    {regs->toolIndex, (uint16_t)(tdx + 1), model->toldIndex && regs->toolIndex != TOOL_REG_NONE}};
       for (auto& w : writes) {
         if (!StillTool(tdx, link)) return;
-        if (w.addr != 4120 || Reg(tdx)->modelType == 5) WriteImpl(tdx, w.addr, w.value, true);
+        if (w.used) WriteImpl(tdx, w.addr, w.value, true);
       }
-      const int regs[] = {252, 1002, 2002};
+      const int reads[] = {model->regs.torqueUnit, regs->torqueMin, regs->torqueMax};
       bool read[3] = {};
       for (int i = 0; i < 3; i++) {
         if (!StillTool(tdx, link)) return;
-        read[i] = ReadImpl(tdx, regs[i], 1, true) == MBUS_OK;
+        read[i] = ReadImpl(tdx, reads[i], 1, true) == MBUS_OK;
       }
       if (!StillTool(tdx, link)) return;
       t = Reg(tdx);
-      if (read[0]) t->torqueUnit = mBusReadBuf[tdx][252];
-      if (read[1]) t->targetTorqueMin = mBusReadBuf[tdx][1002];
-      if (read[2]) t->targetTorqueMax = mBusReadBuf[tdx][2002];
+      if (read[0]) t->torqueUnit = mBusReadBuf[tdx][reads[0]];
+      if (read[1]) t->targetTorqueMin = mBusReadBuf[tdx][reads[1]];
+      if (read[2]) t->targetTorqueMax = mBusReadBuf[tdx][reads[2]];
       if (!t->mbCtx) return;  // a failed access above dismissed the tool
     }
   }
@@ -401,7 +411,7 @@ int Modbus_Read(int tdx, int addr, int count, int lock) {
 int Modbus_Write(int32_t tdx, int32_t addr, uint16_t value, int lock) {
   LOG_TRACE(DBG_MODBUS, "%d.%d-%d", tdx, addr, value);
   g_autoptr(GMutexLocker) locker = lock ? g_mutex_locker_new(&regTools.mutex) : nullptr;
-  if (addr == kRegAck && value == 1) return AckFromScreens(tdx, lock != 0);
+  if (addr == LinkRegs()->resultAck && value == 1) return AckFromScreens(tdx, lock != 0);
   return WriteImpl(tdx, addr, value, lock != 0);
 }
 
@@ -628,7 +638,7 @@ void Modbus_FlushInput(modbus_t* ctx) {
 // ---- Event connection: fastening results ------------------------------------
 
 int Modbus_ResultFrameLen(uint8_t modelType, uint16_t fwVersion) {
-  return (modelType == 4 || modelType == 6 || (modelType == 3 && fwVersion >= 1400)) ? 45 : 37;
+  return ToolModel_ResultFrameLen(ToolModel_Get(modelType), fwVersion);
 }
 
 int fastening_event_enable(int tdx, int mode) {
@@ -639,7 +649,7 @@ int fastening_event_enable(int tdx, int mode) {
       if (!t->watchSource)
         ToolManager_AddWatch(t, modbus_get_socket(t->evCtx), LOOP_DATABACKUP, (GSourceFunc)(void*)fastening_event_cb,
                              tdx);
-      Modbus_Write(tdx, 4015, mode ? 2 : 1, 0);
+      Modbus_Write(tdx, LinkRegs()->eventMode, mode ? 2 : 1, 0);
     }
   }
   return 0;
@@ -649,7 +659,7 @@ int fastening_event_disable(int tdx) {
   g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
   if (CheckTdx(tdx) == 0) {
     ToolManager_RemoveWatch(ToolManager_GetRegTool(tdx));
-    Modbus_Write(tdx, 4015, 0, 0);
+    Modbus_Write(tdx, LinkRegs()->eventMode, 0, 0);
   }
   return 0;
 }
@@ -724,7 +734,7 @@ gboolean fastening_event_cb(GIOChannel*, GIOCondition, gpointer) {
   t->recvBuf[len] = 0;
   t->recvLen = len;
   int min = Modbus_ResultFrameLen(t->modelType, t->fwVersion);
-  if (get_setting()->operation.opmode == 0 && Be16(f + 33) == 7)
+  if (get_setting()->operation.opmode == 0 && Be16(f + 33) == uint16_t(FetStatus::Barcode))
     Barcode_SetCurrCode(len > min ? reinterpret_cast<const char*>(f + min) : "");
   EwDriver_PushMsgQ_RecvFastenFrame(tdx, t->mac, f, (uint32_t)len);
   if (get_setting()->share.bef_enable) Bef_PushMsgQ(tdx, f, (uint32_t)len);
@@ -742,7 +752,7 @@ int fastening_result_ack_again(int tdx, uint32_t result, uint32_t evGen) {
     r->ackQueued = false;  // that connection is gone: the tool sends it once more
     return MBUS_ERR_NOTCONN;
   }
-  int rc = WriteImpl(tdx, kRegAck, 1, true);
+  int rc = WriteImpl(tdx, LinkRegs()->resultAck, 1, true);
   if (StillTool(tdx, link) && (r = FindResult(link, result)) != nullptr) {
     r->ackQueued = false;
     if (rc == MBUS_OK) r->onTool = false;
@@ -755,24 +765,24 @@ int fastening_result_ack_again(int tdx, uint32_t result, uint32_t evGen) {
 // answer holds up only its own write.
 int tool_lock_all(void) {
   int n = ToolManager_GetRegToolsLen(1);
-  for (int i = 0; i < n && i < REGTOOLS_MAX; i++) Modbus_Write(i, 4001, 1, 1);
+  for (int i = 0; i < n && i < REGTOOLS_MAX; i++) Modbus_Write(i, LinkRegs()->lock, 1, 1);
   return 0;
 }
 
 int tool_unlock_all(void) {
   int n = ToolManager_GetRegToolsLen(1);
-  for (int i = 0; i < n && i < REGTOOLS_MAX; i++) Modbus_Write(i, 4001, 0, 1);
+  for (int i = 0; i < n && i < REGTOOLS_MAX; i++) Modbus_Write(i, LinkRegs()->lock, 0, 1);
   return 0;
 }
 
 int tool_lock_all_except_tdx(int tdx) {
   int n = ToolManager_GetRegToolsLen(1);
-  for (int i = 0; i < n && i < REGTOOLS_MAX; i++) Modbus_Write(i, 4001, i == tdx ? 0 : 1, 1);
+  for (int i = 0; i < n && i < REGTOOLS_MAX; i++) Modbus_Write(i, LinkRegs()->lock, i == tdx ? 0 : 1, 1);
   return 0;
 }
 
 int autolock_off_all(void) {
   int n = ToolManager_GetRegToolsLen(1);
-  for (int i = 0; i < n && i < REGTOOLS_MAX; i++) Modbus_Write(i, 283, 0, 1);
+  for (int i = 0; i < n && i < REGTOOLS_MAX; i++) Modbus_Write(i, ToolManager_GetToolModel_ByTdx(i)->regs.autoLock, 0, 1);
   return 0;
 }

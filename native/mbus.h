@@ -123,8 +123,8 @@ void Modbus_FlushInput(modbus_t* ctx);
 
 // ---- Event connection: fastening results ------------------------------------
 
-// Smallest result frame of a tool: 45 bytes for model types 4 and 6 and for
-// model type 3 from firmware 1400 on, else 37.
+// Smallest result frame of a tool by its model's frame rule: 45 bytes for
+// extended frames, else 37.
 int Modbus_ResultFrameLen(uint8_t modelType, uint16_t fwVersion);
 // Most results of one tool kept for recognising ones it sends again.
 #define TOOL_RESULTS_KEPT 64
@@ -140,7 +140,8 @@ gboolean fastening_event_cb(GIOChannel* channel, GIOCondition condition, gpointe
 // connection number evGen (GUI thread: in the order of the results, with the
 // screens' acknowledgements, as the tool counts them). Result as Modbus_Write.
 int fastening_result_ack_again(int tdx, uint32_t result, uint32_t evGen);
-// 4001 := 1 / 0 on every registered tool; all but tdx locked; 283 := 0.
+// Lock register := 1 / 0 on every registered tool; all but tdx locked; the
+// model's auto-lock register := 0.
 int tool_lock_all(void);
 int tool_unlock_all(void);
 int tool_lock_all_except_tdx(int tdx);

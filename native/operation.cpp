@@ -286,7 +286,7 @@ void close_log_for_viewer(void) {
 }
 
 bool tool_is_extended(uint8_t modelType, uint16_t fwVersion) {
-  return modelType == 4 || modelType == 6 || (modelType == 3 && fwVersion >= 1400);
+  return ToolModel_ExtendedFrame(ToolModel_Get(modelType), fwVersion);
 }
 
 int fasten_frame_decode(const uint8_t* frame, size_t len, bool extended, FastenResult_t* out) {

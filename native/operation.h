@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "native/model.h"
+
 #define LOG_INTERNAL_DIR "./files/log"
 #define LOG_MICROSD_DIR "/media/mmcblk1p1"
 #define LOG_CSV_HEADER                                                                                        \
@@ -75,6 +77,13 @@ bool fet_get_item(int i, FetItem_t* out);
 GArray* open_log_for_viewer(const char* path);
 void close_log_for_viewer(void);
 
+// Where a logged result is kept (Edition().results): made ready at start-up,
+// then given each result; keep returns the result's running number.
+struct ResultSink_t {
+  void (*init)(void);
+  uint32_t (*keep)(FetItem_t* item);
+};
+
 // Rows with the four extended values: the item kinds 4 and 6.
 inline bool fet_item_is_extended(const FetItem_t& item) { return item.kind == 4 || item.kind == 6; }
 
@@ -91,8 +100,7 @@ void fet_format_row(GString* out, const char* time, const char* job, const char*
 // Splits a CSV line (without its line feed) into fields, undoing the quoting.
 std::vector<std::string> csv_split_line(const char* line);
 
-// Tools that send the four extended values: model types 4 and 6, and type 3
-// from firmware 1400 on.
+// Tools that send the four extended values, by their model's frame rule.
 bool tool_is_extended(uint8_t modelType, uint16_t fwVersion);
 
 // A fastening result frame as it lies in the tool's receive buffer.
@@ -100,7 +108,5 @@ struct FastenResult_t {
   uint16_t r[18];    // result registers R0..R17 in host order (R14..R17 0 when basic)
   char barcode[64];  // text packed behind the values, empty when none
 };
-#define FASTEN_FRAME_BASIC 37
-#define FASTEN_FRAME_EXTENDED 45
 // Decodes len bytes of a frame. -1 when it is shorter than its kind's minimum.
 int fasten_frame_decode(const uint8_t* frame, size_t len, bool extended, FastenResult_t* out);

@@ -12,188 +12,31 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "native/common.h"
 #include "native/debug.h"
+#include "native/edition.h"
 
 Setting_t setting;
 char vinfo[VENDOR_INFO_SIZE];
 
 namespace {
 
-const char* const kOpmode[] = {"with job", "without job", nullptr};
-const char* const kCountDir[] = {"up", "down", nullptr};
-const char* const kCountUnit[] = {"per step", "per job", nullptr};
-const char* const kJobSelType[] = {"binary", "direct", nullptr};
-const char* const kBarcodeIf[] = {"local", "remote", nullptr};
-const char* const kScanJobRunning[] = {"code update", "abort and load new", nullptr};
-const char* const kInputFunc[] = {"disable",      "job select 1", "job select 2", "job select 3", "job select 4",
-                                  "job select 5", "job select 6", "job select 7", "job select 8", "skip",
-                                  "back",         "reset step",   "reset job",    "next job",     "previous job",
-                                  "tool alarm reset", "emergency lock", nullptr};
-const char* const kOutputFunc[] = {"disable", "fasten ok", "fasten ng",    "step ok", "step ng",
-                                   "job ok",  "job ng",    "system ready", "alarm",   nullptr};
-const char* const kLogPath[] = {"internal", "micro sd", nullptr};
-const char* const kDhcp[] = {"static", "dhcp", nullptr};
-const char* const kBand[] = {"2.4G", "5G", nullptr};
-const char* const kCountry[] = {"us", "eu", "jp", nullptr};
-const char* const kChannelMode[] = {"auto", "manual", nullptr};
-const char* const kLanguage[] = {"english", "spanish", "french", "german", "mandarin", "portuguese", nullptr};
-const char* const kBrightness[] = {"25", "50", "75", "100", nullptr};
-const char* const kVolume[] = {"mute", "25", "50", "75", "100", nullptr};
-
 const int kBrightnessValue[] = {25, 50, 75, 100};
 const int kVolumePercent[] = {0, 85, 90, 95, 100};
 
 constexpr const char* kBacklightFile = "/sys/class/backlight/pwm-backlight/brightness";
 
-Setting_t MakeDefaults() {
-  Setting_t s;
-  memset(&s, 0, sizeof s);
-  auto& op = s.operation;
-  op.skip_without_pwd = 1;
-  op.back_without_pwd = 1;
-  op.reset_without_pwd = 1;
-  op.disp_job_reset = 1;
-  op.job_sel_without_pwd = 1;
-  op.auto_job_restart = 1;
-  op.load_log_day_onboot = 1;
-  auto& lg = s.log;
-  lg.tool_name = lg.fasten_time = lg.preset_no = lg.target_torque = lg.converted_torque = lg.speed = 1;
-  lg.a3 = lg.screw_no = lg.error = lg.direction = lg.status = 1;
-  auto& net = s.network;
-  net.dhcp = 1;
-  net.ip = (192u << 24) | (168u << 16) | (0u << 8) | 85u;
-  net.netmask = 0xFFFFFF00u;
-  net.gateway = (192u << 24) | (168u << 16) | (0u << 8) | 1u;
-  g_strlcpy(net.ssid, "corvane", sizeof net.ssid);
-  g_strlcpy(net.wifi_password, "70916283", sizeof net.wifi_password);
-  net.band = 1;
-  net.manual_channel = 0xFFFFFFFFu;
-  auto& sh = s.share;
-  sh.ftp_enable = 1;
-  g_strlcpy(sh.ftp_username, "corvane", sizeof sh.ftp_username);
-  g_strlcpy(sh.ftp_password, "dwen", sizeof sh.ftp_password);
-  // The default passwords ("1" and the service default) ship as their hashes,
-  // so a first start derives no keys.
-  g_strlcpy(s.system.login_password, "$y$j9T$HzS66YnObRr1IJ6pbFCl5.$kU0njSK2zMIrxH6y/i9dcPY1GDmkr2LjS2aSqg3cQB/",
-            sizeof s.system.login_password);
-  g_strlcpy(s.service_password, "$y$j9T$TNpHaYQmaNmn3WXasskyN0$GGQUxhDpGGORxrMrJVfKzdY/49eLMZP2q6TuNIXwl55",
-            sizeof s.service_password);
-  s.system.brightness = 3;
-  s.system.volume = 4;
-  g_strlcpy(s.sound.ok, "ok.wav", sizeof s.sound.ok);
-  g_strlcpy(s.sound.ng, "ng.wav", sizeof s.sound.ng);
-  g_strlcpy(s.sound.etc, "etc.wav", sizeof s.sound.etc);
-  g_strlcpy(s.sound.tap, "tap.wav", sizeof s.sound.tap);
-  return s;
+// The settings file's keys, in file order.
+std::span<const ConfigEntry_t> Keys() {
+  const EditionProfile& e = Edition();
+  return {e.settingKeys, e.settingKeyCount};
 }
 
-#define OFF(f) (uint32_t) offsetof(Setting_t, f)
-#define SZ(f) (uint32_t) sizeof(((Setting_t*)nullptr)->f)
-#define SECTION(text) {text, 0, 0, CONFIG_SECTION, nullptr}
-#define SWITCH(key, f) {key, OFF(f), 4, CONFIG_SWITCH, nullptr}
-#define ENUMF(key, f, names) {key, OFF(f), 4, CONFIG_ENUM, names}
-#define NUMBER(key, f) {key, OFF(f), 4, CONFIG_NUMBER, nullptr}
-#define TEXT(key, f) {key, OFF(f), SZ(f), CONFIG_TEXT, nullptr}
-#define IPV4(key, f) {key, OFF(f), 4, CONFIG_IPV4, nullptr}
-#define INPUT(n) ENUMF("input." #n, io.input[n - 1], kInputFunc)
-#define OUTPUT(n) ENUMF("output." #n, io.output[n - 1], kOutputFunc)
-#define BCTOOL(n) SWITCH("tool " #n, barcode.tool[n - 1])
-
 }  // namespace
-
-const Setting_t dft_setting = MakeDefaults();
-
-const ConfigEntry_t configs[CONFIG_COUNT] = {
-    SECTION("Setting -> Operation"),
-    ENUMF("operation mode", operation.opmode, kOpmode),
-    ENUMF("screw count direction", operation.screw_count_dir, kCountDir),
-    ENUMF("screw count unit", operation.screw_count_unit, kCountUnit),
-    ENUMF("job selection type", operation.job_sel_type, kJobSelType),
-    ENUMF("barcode interfae", operation.barcode_if, kBarcodeIf),
-    SWITCH("auto start job on boot", operation.auto_start_job),
-    TEXT("default job name", operation.default_job_name),
-    SWITCH("skip without pwd", operation.skip_without_pwd),
-    SWITCH("back without pwd", operation.back_without_pwd),
-    SWITCH("reset without pwd", operation.reset_without_pwd),
-    SWITCH("disp job reset", operation.disp_job_reset),
-    SWITCH("job sel without pwd", operation.job_sel_without_pwd),
-    SWITCH("auto job restart", operation.auto_job_restart),
-    SWITCH("backup manager", operation.backup_manager),
-    SWITCH("bit socket tray", operation.bit_socket_tray),
-    SWITCH("param on operation", operation.param_on_operation),
-    SWITCH("load log day onboot", operation.load_log_day_onboot),
-    TEXT("bst tool name", operation.bst_tool_name),
-    ENUMF("barcode scan job running", operation.barcode_scan_job_running, kScanJobRunning),
-    SECTION("Setting -> I/O -> Input"),
-    INPUT(1), INPUT(2), INPUT(3), INPUT(4), INPUT(5), INPUT(6), INPUT(7), INPUT(8),
-    INPUT(9), INPUT(10), INPUT(11), INPUT(12), INPUT(13), INPUT(14), INPUT(15), INPUT(16),
-    SECTION("Setting -> I/O -> Output"),
-    OUTPUT(1), OUTPUT(2), OUTPUT(3), OUTPUT(4), OUTPUT(5), OUTPUT(6), OUTPUT(7), OUTPUT(8),
-    OUTPUT(9), OUTPUT(10), OUTPUT(11), OUTPUT(12), OUTPUT(13), OUTPUT(14), OUTPUT(15), OUTPUT(16),
-    SECTION("Setting -> Log"),
-    ENUMF("path", log.path, kLogPath),
-    SWITCH("job name", log.job_name),
-    SWITCH("step name", log.step_name),
-    SWITCH("barcode", log.barcode),
-    SWITCH("tool name", log.tool_name),
-    SWITCH("fasten time", log.fasten_time),
-    SWITCH("preset no", log.preset_no),
-    SWITCH("target torque", log.target_torque),
-    SWITCH("converted torque", log.converted_torque),
-    SWITCH("speed", log.speed),
-    SWITCH("a1", log.a1),
-    SWITCH("a2", log.a2),
-    SWITCH("a3", log.a3),
-    SWITCH("screw no", log.screw_no),
-    SWITCH("error", log.error),
-    SWITCH("direction", log.direction),
-    SWITCH("status", log.status),
-    SWITCH("snug", log.snug),
-    SWITCH("seating", log.seating),
-    SWITCH("clamp", log.clamp),
-    SWITCH("prevailing", log.prevailing),
-    SWITCH("compensation", log.compensation),
-    SECTION("Setting -> Barcode"),
-    BCTOOL(1), BCTOOL(2), BCTOOL(3), BCTOOL(4), BCTOOL(5), BCTOOL(6), BCTOOL(7), BCTOOL(8),
-    SECTION("Network -> Ethernet"),
-    ENUMF("dhcp", network.dhcp, kDhcp),
-    IPV4("ip", network.ip),
-    IPV4("netmask", network.netmask),
-    IPV4("gateway", network.gateway),
-    SECTION("Network -> Wi-Fi"),
-    TEXT("ssid", network.ssid),
-    TEXT("wifi password", network.wifi_password),
-    ENUMF("band", network.band, kBand),
-    SECTION("Network -> Wi-Fi -> Advanced"),
-    ENUMF("country", network.country, kCountry),
-    ENUMF("channel mode", network.channel_mode, kChannelMode),
-    NUMBER("manual channel", network.manual_channel),
-    SECTION("Share -> FTP"),
-    SWITCH("ftp enable", share.ftp_enable),
-    TEXT("ftp username", share.ftp_username),
-    TEXT("ftp password", share.ftp_password),
-    SECTION("Share -> Backup event forwarding"),
-    SWITCH("bef enable", share.bef_enable),
-    IPV4("bef server ip", share.bef_server_ip),
-    NUMBER("bef port", share.bef_port),
-    SECTION("Share -> Modbus proxy server"),
-    SWITCH("proxy enable", share.proxy_enable),
-    NUMBER("proxy port", share.proxy_port),
-    SECTION("System"),
-    TEXT("login password", system.login_password),
-    TEXT("service password", service_password),
-    ENUMF("language", system.language, kLanguage),
-    ENUMF("brightness", system.brightness, kBrightness),
-    ENUMF("volume", system.volume, kVolume),
-    SECTION("Sound"),
-    TEXT("ok", sound.ok),
-    TEXT("ng", sound.ng),
-    TEXT("etc", sound.etc),
-    TEXT("tap", sound.tap),
-};
 
 Setting_t* get_setting(void) { return &setting; }
 SettingOperation_t* get_setting_operation(void) { return &setting.operation; }
@@ -364,7 +207,7 @@ void ApplyLine(const char* line) {
   RightTrim(key);
   RightTrim(value);
   const ConfigEntry_t* e = nullptr;
-  for (const auto& c : configs)
+  for (const auto& c : Keys())
     if (c.type != CONFIG_SECTION && key == c.key) {
       e = &c;
       break;
@@ -404,28 +247,31 @@ void ApplyLine(const char* line) {
 // a legacy file of the right size was converted.
 bool MigrateLegacy() {
   if (!g_file_test(SETTING_LEGACY_FILE, G_FILE_TEST_EXISTS)) return false;
+  const SettingLegacyMap_t* map = Edition().settingLegacy;
   bool converted = false;
   struct stat st;
-  if (stat(SETTING_LEGACY_FILE, &st) == 0 && st.st_size == SETTING_LEGACY_SIZE) {
+  if (stat(SETTING_LEGACY_FILE, &st) == 0 && st.st_size == (off_t)map->size) {
     FILE* f = Common_FopenRegular(SETTING_LEGACY_FILE, "rb");
     if (f) {
-      uint8_t buf[SETTING_LEGACY_SIZE];
-      size_t n = fread(buf, 1, sizeof buf, f);
+      std::vector<uint8_t> buf(map->size);
+      size_t n = fread(buf.data(), 1, buf.size(), f);
       fclose(f);
-      if (n == sizeof buf) {
+      if (n == buf.size()) {
         uint8_t* rec = reinterpret_cast<uint8_t*>(&setting);
-        memcpy(rec, buf, 16);
-        memcpy(rec + 20, buf + 16, SETTING_LEGACY_SIZE - 16);
+        for (uint32_t i = 0; i < map->spanCount; i++) {
+          const SettingLegacySpan_t& sp = map->spans[i];
+          memcpy(rec + sp.recordOffset, buf.data() + sp.fileOffset, sp.length);
+        }
         // The old record keeps texts as they were; make sure each ends in the
         // field and holds no control character.
-        for (const auto& c : configs)
+        for (const auto& c : Keys())
           if (c.type == CONFIG_TEXT) {
             rec[c.offset + c.size - 1] = 0;
             DropControl(reinterpret_cast<char*>(rec + c.offset), c.size);
           }
         converted = true;
       }
-      explicit_bzero(buf, sizeof buf);
+      explicit_bzero(buf.data(), buf.size());
     }
   }
   // The old file goes only once its settings are safe in the text file.
@@ -446,7 +292,7 @@ int save_setting(void) {
       HashInPlace(setting.service_password, sizeof setting.service_password) != 0)
     return -1;
   GString* out = g_string_sized_new(8192);
-  for (const auto& e : configs) {
+  for (const auto& e : Keys()) {
     if (e.type == CONFIG_SECTION) {
       std::string bar(56, '#');
       g_string_append_printf(out, "\n%s\n#\n# %s\n#\n%s\n\n", bar.c_str(), e.key, bar.c_str());
@@ -535,13 +381,14 @@ void apply_brightness(void) { set_brightness(setting_brightness_value(setting.sy
 void apply_volume(void) { set_volume(setting_volume_percent(setting.system.volume)); }
 
 int load_setting(void) {
-  setting = dft_setting;
+  const EditionProfile& ed = Edition();
+  setting = *ed.settingDefaults;
 
-  const char* folders[] = {"./files", "./files/log", "./files/job", "./files/setting",
-                           "./files/image", "./files/sound", "./xmap"};
-  for (const char* d : folders)
+  for (uint32_t i = 0; i < ed.folderCount; i++) {
+    const char* d = ed.folders[i];
     if (!g_file_test(d, G_FILE_TEST_IS_DIR) && g_mkdir(d, 0777) != 0)
       LOG_ERR("cannot create %s : %s", d, g_strerror(errno));
+  }
   Common_RemoveLeftover(SETTING_FILE);
   Common_RemoveLeftover(VENDOR_FILE);
 

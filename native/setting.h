@@ -6,7 +6,6 @@
 
 #define SETTING_FILE "./files/setting/setting.lumo"
 #define SETTING_LEGACY_FILE "./files/setting/setting.conf"
-#define SETTING_LEGACY_SIZE 1696
 #define VENDOR_FILE "vendor"
 #define VENDOR_INFO_SIZE 128
 
@@ -183,10 +182,22 @@ struct ConfigEntry_t {
   const char* const* names;    // enumerations: value names, ended by a null entry
 };
 
-#define CONFIG_COUNT 121
-extern const ConfigEntry_t configs[CONFIG_COUNT];
+// The legacy fixed-layout settings file: taken only when it has exactly size
+// bytes; each span copies file bytes into the record.
+struct SettingLegacySpan_t {
+  uint32_t fileOffset;
+  uint32_t recordOffset;
+  uint32_t length;
+};
+
+struct SettingLegacyMap_t {
+  uint32_t size;
+  const SettingLegacySpan_t* spans;
+  uint32_t spanCount;
+};
 
 extern Setting_t setting;
+// The defaults of the program's edition (Edition().settingDefaults).
 extern const Setting_t dft_setting;
 
 Setting_t* get_setting(void);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,12 +14,12 @@
 
 #include "native/common.h"
 #include "native/debug.h"
+#include "native/edition.h"
 #include "native/setting.h"
 #include "native/threads.h"
 
 namespace {
 
-const char* const kSoundDir = "./files/sound";
 const char* const kFactoryDir = "./sound";
 const uint32_t kHeaderLen = 44;
 const uint32_t kZeroTail = 2048;
@@ -32,6 +33,9 @@ const unsigned kChannelsMax = 8;
 using SoundRef = std::shared_ptr<SoundBuf_t>;
 GMutex sndsLock;
 SoundRef snds[SOUND_COUNT];
+
+const SoundTable_t* Table() { return Edition().sounds; }
+int Count() { return std::min(Table()->count, (int)SOUND_COUNT); }
 
 snd_pcm_t* pcmHandle = nullptr;
 
@@ -67,7 +71,7 @@ bool WavFits(const uint8_t* d, uint32_t len, const std::string& path) {
 
 SoundRef LoadSound(const char* name) {
   if (!name || !*name) return nullptr;
-  std::string path = std::string(kSoundDir) + "/" + name;
+  std::string path = std::string(Table()->dir) + "/" + name;
   int fd = Common_OpenRegular(path);
   if (fd < 0) return nullptr;
   struct stat st;
@@ -100,15 +104,9 @@ SoundRef LoadSound(const char* name) {
   return SoundRef(new SoundBuf_t{data, len}, FreeSound);
 }
 
-const char* SoundFile(int number) {
-  SettingSound_t* snd = get_setting_sound();
-  const char* names[SOUND_COUNT] = {snd->ok, snd->ng, snd->etc, snd->tap};
-  return names[number];
-}
-
 void LoadAll() {
-  for (int i = 0; i < SOUND_COUNT; i++) {
-    SoundRef s = LoadSound(SoundFile(i));
+  for (int i = 0; i < Count(); i++) {
+    SoundRef s = LoadSound(Table()->fileName(i));
     g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&sndsLock);
     snds[i].swap(s);
   }  // the old buffer goes when its last play ends
@@ -124,9 +122,16 @@ bool CopyFile(const std::string& from, const std::string& to) {
   return true;
 }
 
-// Factory sounds into the sound folder on first start.
-void Provision() {
-  std::string dir = kSoundDir;
+}  // namespace
+
+const char* Sound_SettingFile(int number) {
+  SettingSound_t* snd = get_setting_sound();
+  const char* names[SOUND_COUNT] = {snd->ok, snd->ng, snd->etc, snd->tap};
+  return number >= 0 && number < SOUND_COUNT ? names[number] : nullptr;
+}
+
+void Sound_ProvisionFactory(void) {
+  std::string dir = Table()->dir;
   if (!g_file_test((dir + "/ok.wav").c_str(), G_FILE_TEST_EXISTS)) {
     if (GDir* d = g_dir_open(kFactoryDir, 0, nullptr)) {
       while (const char* name = g_dir_read_name(d))
@@ -142,6 +147,8 @@ void Provision() {
     CopyFile(std::string(kFactoryDir) + "/ok.wav", dir + "/etc.wav");
 }
 
+namespace {
+
 void WriteUnit(const uint8_t* bytes, snd_pcm_uframes_t frames) {
   snd_pcm_sframes_t r = snd_pcm_writei(pcmHandle, bytes, frames);
   if (r == -EPIPE) {
@@ -155,7 +162,7 @@ void WriteUnit(const uint8_t* bytes, snd_pcm_uframes_t frames) {
 }  // namespace
 
 int Sound_Init(void) {
-  Provision();
+  if (Table()->provision) Table()->provision();
   LoadAll();
   // Opened without waiting for a busy device, then switched to blocking writes.
   int r = snd_pcm_open(&pcmHandle, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
@@ -166,7 +173,7 @@ int Sound_Init(void) {
     pcmHandle = nullptr;
   }
   Threads_SetConsumer(LOOP_SOUND, Sound_ProcMsgQ);
-  Sound_Play(SOUND_TAP);
+  if (Table()->startSound >= 0) Sound_Play(Table()->startSound);
   return 0;
 }
 
@@ -196,7 +203,7 @@ int Sound_Reload(void) {
 }
 
 int Sound_Play(int number) {
-  if (number < 0 || number >= SOUND_COUNT || !pcmHandle) return -1;
+  if (number < 0 || number >= Count() || !pcmHandle) return -1;
   SoundRef s;
   {
     g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&sndsLock);

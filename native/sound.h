@@ -1,5 +1,6 @@
-// Sound: four WAV sounds held in memory, played on the ALSA default device by
-// the sound thread "J" from a queue of at most 10 requests; speaker volume.
+// Sound: the edition's WAV sounds (Edition().sounds) held in memory, played on
+// the ALSA default device by the sound thread "J" from a queue of at most 10
+// requests; speaker volume.
 #pragma once
 
 #include <glib.h>
@@ -20,7 +21,22 @@ struct SoundBuf_t {
   uint32_t length;  // the file's length, without the zero tail
 };
 
-// Provisions "./files/sound", loads the sounds, opens the device, plays tap once.
+// The edition's sounds: numbers 0 .. count - 1, each a file in dir.
+struct SoundTable_t {
+  const char* dir;
+  int count;
+  const char* (*fileName)(int number);  // the file of a sound in dir
+  void (*provision)(void);              // fills dir on first start; null: nothing to do
+  int startSound;                       // played once at start; -1: none
+};
+
+// The file of a sound as the settings name it (ok, ng, etc, tap).
+const char* Sound_SettingFile(int number);
+// Copies the factory sounds ("./sound") into the sound folder when it lacks them.
+void Sound_ProvisionFactory(void);
+
+// Provisions the sound folder, loads the sounds, opens the device, plays the
+// start sound once.
 int Sound_Init(void);
 // Asks for a sound from any thread; returns at once. Dropped while 10 wait.
 void Sound_PushMsgQ(int number);
@@ -28,7 +44,7 @@ void Sound_PushMsgQ(int number);
 void Sound_ProcMsgQ(gpointer record);
 // Plays one sound to the end (blocking). 0, or -1 when nothing was played.
 int Sound_Play(int number);
-// Reloads the four sounds from the file names now in the settings.
+// Reloads the sounds from their files (the names now in the settings).
 int Sound_Reload(void);
 GAsyncQueue* Sound_GetMsgQ(void);
 

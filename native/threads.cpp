@@ -1,20 +1,27 @@
 #include "native/threads.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "native/debug.h"
+#include "native/edition.h"
 
 namespace {
-
-const char* const kNames[LOOP_COUNT] = {"0", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N"};
 
 GMainLoop* mainLoops[LOOP_COUNT];
 GAsyncQueue* queues[LOOP_COUNT];
 std::atomic<ThreadsConsumer> consumers[LOOP_COUNT];
 ThreadsStartHook startHooks[LOOP_COUNT];
 
+// The edition's loop i, or null.
+const ThreadsLoop_t* Loop(int i) {
+  const EditionProfile& e = Edition();
+  return i >= 0 && i < e.loopCount && i < LOOP_COUNT ? &e.loops[i] : nullptr;
+}
+
 bool OwnsQueue(int i) {
-  return i == LOOP_MODBUS || i == LOOP_HOSTAPD || i == LOOP_SOUND || i == LOOP_BEF || i == LOOP_BST;
+  const ThreadsLoop_t* l = Loop(i);
+  return l && l->ownsQueue;
 }
 
 // One record per tick, without waiting; the timer stays for ever.
@@ -36,14 +43,14 @@ gpointer RunLoop(int i) {
     g_source_attach(src, ctx);
     g_source_unref(src);
   }
-  if (startHooks[i]) startHooks[i](ctx);
+  ThreadsStartHook hook = startHooks[i] ? startHooks[i] : Loop(i)->startHook;
+  if (hook) hook(ctx);
   g_main_loop_run(mainLoops[i]);
   return nullptr;
 }
 
 }  // namespace
 
-// The thread bodies; the services attach their sources to these loops.
 gpointer ThreadFunc_Default(gpointer) { return RunLoop(LOOP_DEFAULT); }
 gpointer ThreadFunc_DiscoFromEth(gpointer) { return RunLoop(LOOP_DISCO_ETH); }
 gpointer ThreadFunc_DiscoFromWlan(gpointer) { return RunLoop(LOOP_DISCO_WLAN); }
@@ -61,32 +68,28 @@ gpointer ThreadFunc_BST(gpointer) { return RunLoop(LOOP_BST); }
 gpointer ThreadFunc_ModbusRelay(gpointer) { return RunLoop(LOOP_PROXY); }
 
 void Threads_Init(void) {
-  static const GThreadFunc bodies[LOOP_COUNT] = {
-      ThreadFunc_Default, ThreadFunc_DiscoFromEth, ThreadFunc_DiscoFromWlan, ThreadFunc_Modbus,
-      ThreadFunc_DataBackUp, ThreadFunc_Graph, ThreadFunc_Barcode, ThreadFunc_Netlink,
-      ThreadFunc_MicroSdState, ThreadFunc_Hostapd, ThreadFunc_Sound, ThreadFunc_Gpio,
-      ThreadFunc_BEF, ThreadFunc_BST, ThreadFunc_ModbusRelay};
+  const int count = std::min(Edition().loopCount, (int)LOOP_COUNT);
   if (mainLoops[0]) {
     LOG_ERR("threads already started");
     return;
   }
   // Loops and queues exist before any thread runs, so producers never see a missing queue.
   mainLoops[0] = g_main_loop_new(nullptr, FALSE);
-  for (int i = 1; i < LOOP_COUNT; i++) {
+  for (int i = 1; i < count; i++) {
     GMainContext* ctx = g_main_context_new();
     mainLoops[i] = g_main_loop_new(ctx, FALSE);
     g_main_context_unref(ctx);  // the loop keeps it
   }
-  for (int i = 0; i < LOOP_COUNT; i++)
+  for (int i = 0; i < count; i++)
     if (OwnsQueue(i) && !queues[i]) queues[i] = g_async_queue_new();
-  for (int i = 0; i < LOOP_COUNT; i++) {
-    GThread* t = g_thread_new(kNames[i], bodies[i], nullptr);
+  for (int i = 0; i < count; i++) {
+    GThread* t = g_thread_new(Loop(i)->name, Loop(i)->body, nullptr);
     g_thread_unref(t);
   }
 }
 
 GMainLoop* Threads_GetMainLoop(int i) {
-  if (i < 0 || i >= LOOP_COUNT) return nullptr;
+  if (!Loop(i)) return nullptr;
   return mainLoops[i];
 }
 
@@ -95,10 +98,13 @@ GMainContext* Threads_GetContext(int i) {
   return l ? g_main_loop_get_context(l) : nullptr;
 }
 
-const char* Threads_GetName(int i) { return (i >= 0 && i < LOOP_COUNT) ? kNames[i] : nullptr; }
+const char* Threads_GetName(int i) {
+  const ThreadsLoop_t* l = Loop(i);
+  return l ? l->name : nullptr;
+}
 
 GAsyncQueue* Threads_GetQueue(int i) {
-  if (i < 0 || i >= LOOP_COUNT || !OwnsQueue(i)) return nullptr;
+  if (!OwnsQueue(i)) return nullptr;
   static GMutex m;
   g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&m);
   if (!queues[i]) queues[i] = g_async_queue_new();
@@ -106,7 +112,7 @@ GAsyncQueue* Threads_GetQueue(int i) {
 }
 
 void Threads_SetConsumer(int i, ThreadsConsumer consumer) {
-  if (i >= 0 && i < LOOP_COUNT && OwnsQueue(i)) consumers[i].store(consumer);
+  if (OwnsQueue(i)) consumers[i].store(consumer);
 }
 
 void Threads_SetStartHook(int i, ThreadsStartHook hook) {

@@ -1,5 +1,6 @@
-// Service threads: fifteen GLib main loops, one thread each, and the polled
-// request queues of the services that take work from other threads.
+// Service threads: the edition's GLib main loops (Edition().loops: fifteen in
+// this program), one thread each, and the polled request queues of the
+// services that take work from other threads.
 #pragma once
 
 #include <glib.h>
@@ -24,14 +25,14 @@ enum ThreadLoop {
 };
 
 void Threads_Init(void);
-// Loop i, or null for i outside 0..14 or before Threads_Init.
+// Loop i, or null for i outside the edition's loops or before Threads_Init.
 GMainLoop* Threads_GetMainLoop(int i);
 GMainContext* Threads_GetContext(int i);
-// The thread's one-character name ("0", "A" .. "N").
+// The thread's one-character name ("0", "A" .. "N"); null outside the loops.
 const char* Threads_GetName(int i);
 
 // The request queue owned by a queue thread (LOOP_MODBUS, LOOP_HOSTAPD,
-// LOOP_SOUND, LOOP_BEF, LOOP_BST); null for other loops. The queues exist from
+// LOOP_SOUND, LOOP_BEF, LOOP_BST here); null for other loops. The queues exist from
 // the start of Threads_Init; records are heap records freed by the consumer.
 GAsyncQueue* Threads_GetQueue(int i);
 // The function that takes one record per 1 ms tick of the owner thread. Until a
@@ -40,8 +41,35 @@ typedef void (*ThreadsConsumer)(gpointer record);
 void Threads_SetConsumer(int i, ThreadsConsumer consumer);
 // Work a service adds to the start of its thread body (opening sockets, starting
 // a server); set before Threads_Init. It runs in that thread, before its loop runs.
+// A loop's own start work, when there is any, runs unless another is set.
 typedef void (*ThreadsStartHook)(GMainContext* context);
 void Threads_SetStartHook(int i, ThreadsStartHook hook);
+
+// One service loop of the edition's list: thread name, thread body, whether
+// the thread owns a request queue, and its own start work (or null).
+struct ThreadsLoop_t {
+  const char* name;
+  GThreadFunc body;
+  bool ownsQueue;
+  ThreadsStartHook startHook;
+};
+
+// The thread bodies; each runs its loop of the list.
+gpointer ThreadFunc_Default(gpointer data);
+gpointer ThreadFunc_DiscoFromEth(gpointer data);
+gpointer ThreadFunc_DiscoFromWlan(gpointer data);
+gpointer ThreadFunc_Modbus(gpointer data);
+gpointer ThreadFunc_DataBackUp(gpointer data);
+gpointer ThreadFunc_Graph(gpointer data);
+gpointer ThreadFunc_Barcode(gpointer data);
+gpointer ThreadFunc_Netlink(gpointer data);
+gpointer ThreadFunc_MicroSdState(gpointer data);
+gpointer ThreadFunc_Hostapd(gpointer data);
+gpointer ThreadFunc_Sound(gpointer data);
+gpointer ThreadFunc_Gpio(gpointer data);
+gpointer ThreadFunc_BEF(gpointer data);
+gpointer ThreadFunc_BST(gpointer data);
+gpointer ThreadFunc_ModbusRelay(gpointer data);
 
 // Attaches a callback to a loop's context (a timeout of ms milliseconds, or an
 // idle call when ms is 0); returns the source id in that context.

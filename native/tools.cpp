@@ -16,9 +16,10 @@
 #include "native/common.h"
 #include "native/debug.h"
 #include "native/disco.h"
+#include "native/edition.h"
 #include "native/ew_driver.h"
 #include "native/mbus.h"
-#include "native/mbus_proxy.h"
+#include "native/model.h"
 #include "native/threads.h"
 
 ToolTable_t regTools;
@@ -66,18 +67,6 @@ void MakeFolder(const char* name) {
   }
   std::string path = FolderOf(name);
   if (g_mkdir_with_parents(path.c_str(), 0777) != 0) LOG_ERR("%s mkdir fail : %s", path.c_str(), g_strerror(errno));
-}
-
-const char* ModelPrefix(uint8_t type) {
-  switch (type) {
-    case 1: return "LNR";
-    case 2: return "KJ";
-    case 3: return "KJV";
-    case 4: return "LNVR";
-    case 5: return "KWV";
-    case 6: return "LNVR+";
-    default: return "";
-  }
 }
 
 void FreeBarcodes(RegTool_t* t) {
@@ -180,7 +169,6 @@ bool RegNameTaken(const char* name) {
 int ToolManager_LoadRegTools(void) {
   InitTables();
   Modbus_InitConnectService();
-  Threads_SetStartHook(LOOP_PROXY, Proxy_ThreadStart);  // the proxy routes to these tools
   Common_RemoveLeftover(REGTOOL_FILE);
   GStatBuf st;
   if (g_stat(REGTOOL_FILE, &st) == 0 && S_ISREG(st.st_mode) && st.st_size % REGTOOL_RECORD_SIZE != 0) {
@@ -293,6 +281,10 @@ uint8_t ToolManager_GetToolType_ByTdx(int32_t tdx) {
   return type;
 }
 
+const ToolModel_t* ToolManager_GetToolModel_ByTdx(int32_t tdx) {
+  return ToolModel_Get(ToolManager_GetToolType_ByTdx(tdx));
+}
+
 int ToolManager_GetRegToolsLen(int lock) {
   if (!tablesReady) return 0;
   g_autoptr(GMutexLocker) locker = lock ? g_mutex_locker_new(&regTools.mutex) : nullptr;
@@ -329,7 +321,7 @@ int ToolManager_MoveTool_DiscoToReg(int discoIndex) {
   }
   const DiscoTool_t* d = Disco(discoIndex);
   RegTool_t* t = g_new0(RegTool_t, 1);
-  snprintf(t->name, sizeof t->name, "%s%s", ModelPrefix(d->info.modelType), d->info.name);
+  snprintf(t->name, sizeof t->name, "%s%s", ToolModel_Get(d->info.modelType)->regPrefix, d->info.name);
   // A reported name that cannot be a folder name (".", "..") is replaced by
   // the default name, so that no path built from the name leaves the folder.
   if (!ToolManager_IsSafeName(t->name)) g_strlcpy(t->name, d->defaultName, sizeof t->name);
@@ -373,7 +365,8 @@ int ToolManager_MoveTool_RegToDisco(int tdx) {
     Debug_WriteLog(1, "invalid reg_index : %d / %d \n", RegLen(), tdx);
     return -1;
   }
-  Modbus_Write(tdx, 4120, 0, 0);
+  const uint16_t indexReg = Edition().toolLink->toolIndex;
+  if (indexReg != TOOL_REG_NONE) Modbus_Write(tdx, indexReg, 0, 0);
   // The write may have dismissed the tool; the record is still there.
   RegTool_t* t = Reg(tdx);
   ToolManager_RemoveWatch(t);
@@ -385,8 +378,9 @@ int ToolManager_MoveTool_RegToDisco(int tdx) {
   g_array_remove_index(regTools.array, tdx);
   EwDriver_PushMsgQ_UpdateRegTools(-1, -1);
   Disco_Send_ScanReq(0);
-  for (int i = 0; i < RegLen(); i++)
-    if (Reg(i)->modelType == 5) Modbus_Write(i, 4120, i + 1, 0);
+  // Tools told their index learn the new one.
+  for (int i = 0; i < RegLen() && indexReg != TOOL_REG_NONE; i++)
+    if (ToolModel_Get(Reg(i)->modelType)->toldIndex) Modbus_Write(i, indexReg, (uint16_t)(i + 1), 0);
   return 0;
 }
 
@@ -708,16 +702,8 @@ void ToolManager_FreeEventConn(RegTool_t* t) {
 // ---- small helpers ----------------------------------------------------------
 
 void ToolManager_MakeDefaultName(uint8_t modelType, const uint8_t* mac, char* out) {
-  const char* family = "";
-  switch (modelType) {
-    case 1:
-    case 4:
-    case 6: family = "LN"; break;
-    case 2:
-    case 3: family = "KJ"; break;
-    case 5: family = "KW"; break;
-  }
-  snprintf(out, 16, "%s%02x%02x%02x%02x%02x%02x", family, mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
+  const char* word = ToolModel_Get(modelType)->nameWord;
+  snprintf(out, 16, "%s%02x%02x%02x%02x%02x%02x", word, mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
 }
 
 bool ToolManager_IsSafeName(const char* name) {

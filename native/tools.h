@@ -8,7 +8,8 @@
 #include <cstdint>
 
 typedef struct _modbus modbus_t;
-struct ToolLink_t;  // native/mbus.h
+struct ToolLink_t;   // native/mbus.h
+struct ToolModel_t;  // native/model.h
 
 #define REGTOOLS_MAX 8
 #define REGTOOL_FILE "./regtools"
@@ -136,6 +137,8 @@ void ToolManager_UnlockRegTools(void);
 int ToolManager_GetRecvFrame(int32_t tdx, uint8_t* buf, size_t size, uint8_t* modelType, uint16_t* fwVersion);
 // Model type of tool tdx (255 for a bad index).
 uint8_t ToolManager_GetToolType_ByTdx(int32_t tdx);
+// The model record of tool tdx (the record of unknown types for a bad index).
+const ToolModel_t* ToolManager_GetToolModel_ByTdx(int32_t tdx);
 // Number of records; lock 1 takes the table's mutex, 0: the caller holds it.
 int ToolManager_GetRegToolsLen(int lock);
 int ToolManager_GetDiscoToolsLen(void);
@@ -157,7 +160,7 @@ void ToolManager_RemoveWatch(RegTool_t* tool);
 void ToolManager_FreeCommandConn(RegTool_t* tool);
 void ToolManager_FreeEventConn(RegTool_t* tool);
 
-// The default name of a tool: family word and the 12 hex digits of its MAC.
+// The default name of a tool: its model's word and the 12 hex digits of its MAC.
 void ToolManager_MakeDefaultName(uint8_t modelType, const uint8_t* mac, char* out16);
 // True when the name can be used as one folder name under ./files/tools.
 bool ToolManager_IsSafeName(const char* name);

@@ -43,7 +43,6 @@ void DeviceClass::Init() {
   Volume = 4;
   Brightness = 3;
   CurrTdx = PrevTdx = -1;
-  LoadedJdx = -1;
   AccessLevel = 0;
   CurrPage = 0;
 }

@@ -239,12 +239,7 @@ class DeviceClass : public Core::Object, public EwDevice {
   int32_t GetGpioOutVal(int32_t no);
   // ---- end of tool list, set-up link and manual outputs ----------------------
 
-  // ---- Screen state ---------------------------------------------------------
-  // Default, OK and NG circle colours last chosen in the screw-position tuner.
-  Unit::Color ScrewColor1 = Unit::RGBA(255, 255, 0);
-  Unit::Color ScrewColor2 = Unit::RGBA(0, 255, 0);
-  Unit::Color ScrewColor3 = Unit::RGBA(255, 0, 0);
-  int32_t LoadedJdx = -1;                   // job loaded by the job-mode screen
+  // ---- Session state --------------------------------------------------------
   std::array<int32_t, 8> PendingResults{};  // stored results per tool
   int32_t AccessLevel = 0;                  // 0 guest, 1 administrator, 2 service
   int32_t CurrPage = 0;

@@ -11,6 +11,7 @@
 
 #include "gui/application/device.hpp"
 #include "kit/core/string.hpp"
+#include "native/edition.h"
 #include "native/job.h"
 #include "native/operation.h"
 #include "native/setting.h"
@@ -164,7 +165,7 @@ int32_t DeviceClass::WriteEventLog(int32_t jdx, int32_t sdx, int32_t tdx,
     g_strlcpy(item.tool_name, toolName.c_str(), sizeof item.tool_name);
   }
   memcpy(item.values, values, sizeof item.values);
-  fet_append(&item);
+  Edition().results->keep(&item);
   return rc;
 }
 

@@ -11,6 +11,7 @@
 #include "native/barcode.h"
 #include "native/graph.h"
 #include "native/mbus.h"
+#include "native/model.h"
 #include "native/tools.h"
 
 namespace Application {
@@ -77,12 +78,12 @@ int32_t DeviceClass::SetToolPreset(int32_t tdx, int32_t preset) { return MbusWri
 
 int32_t DeviceClass::SetScrewCnt(int32_t tdx, int32_t count) {
   if (!IsRegisteredTool(tdx)) return -1;
-  return Modbus_Write(tdx, 247, (uint16_t)count, 1);
+  return Modbus_Write(tdx, ToolManager_GetToolModel_ByTdx(tdx)->regs.screwCount, (uint16_t)count, 1);
 }
 
 int32_t DeviceClass::SetAutoLock(int32_t tdx, int32_t on) {
   if (!IsRegisteredTool(tdx)) return -1;
-  return Modbus_Write(tdx, 283, (uint16_t)on, 1);
+  return Modbus_Write(tdx, ToolManager_GetToolModel_ByTdx(tdx)->regs.autoLock, (uint16_t)on, 1);
 }
 
 int32_t DeviceClass::ToolLockAll() { return tool_lock_all(); }
@@ -112,8 +113,7 @@ int32_t DeviceClass::ReadNoPendingEvent(int32_t tdx, int32_t& count) {
   int32_t rc = Modbus_Read(tdx, 2900, 2, 1);
   if (rc != MBUS_OK) return rc;
   int32_t w = Modbus_GetData(tdx, 2900), r = Modbus_GetData(tdx, 2901);
-  uint8_t type = ToolManager_GetToolType_ByTdx(tdx);
-  int32_t wrap = (type == 1 || type == 4) ? 100 : 65032;
+  int32_t wrap = ToolManager_GetToolModel_ByTdx(tdx)->pendingWrap;
   count = w > r ? w - r : w < r ? wrap - r + w : 0;
   return MBUS_OK;
 }

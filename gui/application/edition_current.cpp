@@ -2,6 +2,7 @@
 // the Modbus proxy.
 #include "gui/application/device.hpp"
 #include "gui/application/edition.hpp"
+#include "native/model.h"
 
 namespace Application {
 
@@ -12,9 +13,9 @@ void PrepareMaps() {
   if (!dev->XmlIsParsingDone()) dev->XmlParsingAll();
 }
 
-// Only the model types that have a map have descriptions.
+// Only the known model types have a map with descriptions.
 std::u16string ToolErrorText(int32_t modelType, int32_t code) {
-  if (modelType < 1 || modelType > 6) return {};
+  if (ToolModel_Get(modelType)->type == 0) return {};
   return Device()->XmapGet_Error_Desc(modelType, code);
 }
 

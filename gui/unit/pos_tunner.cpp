@@ -280,14 +280,12 @@ void PosTunner::ButtonOnRelease(Core::Object* sender) {
 }
 
 void PosTunner::ResetColors() {
-  auto dev = Application::Device();
   for (int k = 0; k < 3; k++) {
     Swatches[k]->SetColor(kResetColors[k]);
     SwatchLabels[k]->SetString(ColorLabel(kResetColors[k]));
   }
-  dev->ScrewColor1 = kResetColors[0];
-  dev->ScrewColor2 = kResetColors[1];
-  dev->ScrewColor3 = kResetColors[2];
+  auto& last = Core::Auto<ScrewColors>()->Colors;
+  for (int k = 0; k < 3; k++) last[size_t(k)] = kResetColors[k];
   PosTunnerHost* host = Host();
   int slot = ScrewIdx - 1;
   if (!host || slot < 0 || slot >= kMaxScrews) return;
@@ -453,7 +451,7 @@ void PosTunner::CloseRGB(Core::Object* sender) {
       Color color = Rgb->NewColor();
       Swatches[kind]->SetColor(color);
       SwatchLabels[kind]->SetString(ColorLabel(color));
-      (kind == 0 ? dev->ScrewColor1 : kind == 1 ? dev->ScrewColor2 : dev->ScrewColor3) = color;
+      Core::Auto<ScrewColors>()->Colors[size_t(kind)] = color;
       PosTunnerHost* host = Host();
       int slot = ScrewIdx - 1;
       if (host && slot >= 0 && slot < kMaxScrews) {

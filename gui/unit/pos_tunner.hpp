@@ -20,6 +20,13 @@ namespace Unit {
 // What the screw-position screen keeps for the tuner: the step being edited
 // and one marker per screw (slot = screw number - 1). The screen derives from
 // this; the tuner works on the markers of the screen that owns it.
+// The default, OK and NG circle colours last chosen in the tuner, kept for
+// the run (an auto object).
+class ScrewColors : public Core::Object {
+ public:
+  std::array<Color, 3> Colors{RGBA(255, 255, 0), RGBA(0, 255, 0), RGBA(255, 0, 0)};
+};
+
 class PosTunnerHost : public Core::Group {
  public:
   static constexpr int kSlots = 99;

@@ -1,5 +1,6 @@
 #include "gui/unit/tool_text.hpp"
 
+#include "native/model.h"
 #include "resources/palette.hpp"
 
 namespace Unit {
@@ -22,18 +23,10 @@ bool ToolStatusTint(int32_t status, Graphics::Color& tint) {
   }
 }
 
-int32_t ToolIconFrame(int32_t modelType) {
-  switch (modelType) {
-    case 1: case 4: case 6: return 73;
-    case 2: case 3: case 5: return 3;
-    default: return 255;
-  }
-}
+int32_t ToolIconFrame(int32_t modelType) { return ToolModel_Get(modelType)->icon; }
 
 String ToolModelText(int32_t modelType, int32_t modelNumber) {
-  static const char16_t* const words[] = {u"LNR", u"KJ", u"KJV", u"LNVR", u"KWV", u"LNVR+"};
-  String word = modelType >= 1 && modelType <= 6 ? words[modelType - 1] : u"";
-  return word + FromInt(modelNumber);
+  return Core::FromNative(ToolModel_Get(modelType)->modelText) + FromInt(modelNumber);
 }
 
 String ToolFirmwareText(int32_t fw) {

@@ -15,8 +15,7 @@ namespace Unit {
 int32_t ToolStatusOfState(int32_t state);
 // Tint of a row status; false (tint left as it is) for an unknown status.
 bool ToolStatusTint(int32_t status, Graphics::Color& tint);
-// Icon frame of a model type: 73 the LN family, 3 the KJ and KW families,
-// 255 (no icon) any other.
+// Icon frame of a model type (ToolIcon); TOOL_ICON_NONE for an unknown type.
 int32_t ToolIconFrame(int32_t modelType);
 // The model word of the type followed by the model number ("KJ3201"); the
 // number alone for an unknown type.

@@ -139,7 +139,7 @@ TEST_F(PosTunnerTest, ColoursGoToTheSwatchTheDeviceAndTheCurrentScrew) {
   const Unit::Color c = Unit::RGBA(10, 20, 30);
   EXPECT_EQ(tuner->Swatches[1]->GetColor(), c);
   EXPECT_EQ(Core::ToNative(tuner->SwatchLabels[1]->GetString(), 40), "R10, G20, B30");
-  EXPECT_EQ(dev->ScrewColor2, c);
+  EXPECT_EQ(Core::Auto<Unit::ScrewColors>()->Colors[1], c);
   EXPECT_EQ(host->OkColors[0], c);
   EXPECT_NE(host->Circles[0]->GetColor(), c);  // the default colours are shown
   Tap(*tuner->ColorRadios[1]);
@@ -151,7 +151,7 @@ TEST_F(PosTunnerTest, ColoursGoToTheSwatchTheDeviceAndTheCurrentScrew) {
   Press(tuner->Rgb->CancelButton);
   EXPECT_EQ(tuner->Swatches[0]->GetColor(), Unit::RGBA(255, 255, 0));
   Press(tuner->ColorReset);
-  EXPECT_EQ(dev->ScrewColor2, Unit::RGBA(0, 255, 0));
+  EXPECT_EQ(Core::Auto<Unit::ScrewColors>()->Colors[1], Unit::RGBA(0, 255, 0));
   EXPECT_EQ(host->Circles[0]->GetColor(), Unit::RGBA(0, 255, 0));
 }
 

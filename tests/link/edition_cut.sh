@@ -12,6 +12,7 @@ edition=($2)
 allowed=(
   'Page::HomeScreens()'
   'Application::GuiEdition()'
+  'Edition()'
   'Page::HomeScreenData()'
   'Page::TopDownBoxAreas()'
 )

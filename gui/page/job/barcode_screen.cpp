@@ -2,6 +2,7 @@
 
 #include "gui/application/device.hpp"
 #include "kit/views/put.hpp"
+#include "native/result_status.h"
 #include "resources/palette.hpp"
 
 namespace Page {
@@ -51,7 +52,6 @@ Core::Ref<Core::SystemEventHandler> BarcodeScreen::Handle(const Core::Ref<Core::
 }
 
 bool BarcodeScreen::ToolCode(Core::Object* sender, bool storedHere, Core::String& code, int32_t& tdx) {
-  constexpr uint16_t kBarcodeStatus = 7;
   auto data = ContextOf<Unit::TdxData>(sender);
   if (!data) return false;
   auto dev = Application::Device();
@@ -63,7 +63,7 @@ bool BarcodeScreen::ToolCode(Core::Object* sender, bool storedHere, Core::String
   }
   dev->SoundEtc();
   auto result = Results->TakeResult(tdx, -1, -1, Results->BarcodeMode());
-  if (!result || result->ResultStatus != kBarcodeStatus) return false;
+  if (!result || result->ResultStatus != uint16_t(FetStatus::Barcode)) return false;
   code = result->Barcode;
   return true;
 }

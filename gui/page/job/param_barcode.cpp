@@ -5,6 +5,7 @@
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
 #include "kit/widgets/default_looks.hpp"
+#include "native/model.h"
 #include "resources/palette.hpp"
 
 namespace Page {
@@ -15,7 +16,6 @@ namespace {
 constexpr int32_t kRowHeight = 50;
 constexpr Core::Rect kListArea{20, 110, 1070, 740};
 constexpr int32_t kReadDelayMs = 300;
-constexpr int32_t kKJ = 2, kKJV = 3;
 }  // namespace
 
 void ParamBarcode::Init() {
@@ -218,8 +218,8 @@ void ParamBarcode::DismissBarcodeEditor(Core::Object* sender) {
     } else {
       // Every connected KJ and KJV tool; the current one only as one of them.
       for (int32_t t = 0; t < dev->GetRegtoolsLen(); t++) {
-        int32_t type = dev->GetToolType_ByTdx(t);
-        if ((type != kKJ && type != kKJV) || !dev->GetTdxToolConn(t)) continue;
+        bool kj = ToolModel_Get(dev->GetToolType_ByTdx(t))->family == TOOL_FAMILY_KJ;
+        if (!kj || !dev->GetTdxToolConn(t)) continue;
         WriteEntry([&](int32_t reg, int32_t value) { dev->MbusWriteTdx(t, reg, value); }, i, code, editor->Preset,
                    from, to);
       }

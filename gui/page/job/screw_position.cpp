@@ -32,10 +32,10 @@ void ScrewPosition::Init() {
   Tuner->OkButton->OnRelease = buttons;
   Tuner->CancelButton->OnRelease = buttons;
   // The colours of new screws, as last chosen.
-  const Unit::Color colors[3] = {dev->ScrewColor1, dev->ScrewColor2, dev->ScrewColor3};
+  const auto& colors = Core::Auto<Unit::ScrewColors>()->Colors;
   for (int k = 0; k < 3; k++) {
-    Tuner->Swatches[(size_t)k]->SetColor(colors[k]);
-    Tuner->SwatchLabels[(size_t)k]->SetString(Unit::PosTunner::ColorLabel(colors[k]));
+    Tuner->Swatches[(size_t)k]->SetColor(colors[(size_t)k]);
+    Tuner->SwatchLabels[(size_t)k]->SetString(Unit::PosTunner::ColorLabel(colors[(size_t)k]));
   }
 }
 

@@ -5,6 +5,7 @@
 #include "gui/unit/step_table_item.hpp"
 #include "kit/views/put.hpp"
 #include "kit/widgets/default_looks.hpp"
+#include "native/result_status.h"
 #include "resources/palette.hpp"
 
 namespace Page {
@@ -374,7 +375,7 @@ void StepEditor::BackupEventProc(Core::Object* sender) {
   if (t >= 0 && t < int32_t(dev->PendingResults.size()) && dev->PendingResults[(size_t)t] > 0) return;
   // An acknowledged result is gone from the tool: it is logged too.
   auto result = Results->TakeResult(t, -1, -1, Results->BarcodeMode());
-  if (result && result->ResultStatus == 7) TakeCode(result->Barcode);
+  if (result && result->ResultStatus == uint16_t(FetStatus::Barcode)) TakeCode(result->Barcode);
 }
 
 void StepEditor::OnBarcodeEvent(Core::Object* sender) {

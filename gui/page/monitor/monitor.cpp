@@ -2,6 +2,7 @@
 
 #include "gui/application/device.hpp"
 #include "kit/views/put.hpp"
+#include "native/model.h"
 #include "resources/palette.hpp"
 
 namespace Page {
@@ -118,12 +119,12 @@ void Monitor::ShowPage(Core::Group& page) {
 
 void Monitor::ShowGraph() {
   auto dev = Application::Device();
-  int32_t type = dev->GetToolType();
+  const ToolModel_t* model = ToolModel_Get(dev->GetToolType());
   uint16_t fw = (uint16_t)dev->GetToolFwver();
   MonitorGraphPage* page = Graph.get();
-  if (type == 4 || type == 6)
+  if (model->chunkedGraph)
     page = GraphLNV.get();
-  else if (type == 3 && fw > 1399)
+  else if (ToolModel_ExtendedFrame(model, fw))
     page = GraphKJV.get();
   ShowPage(*page);
   page->SetTracking(true);

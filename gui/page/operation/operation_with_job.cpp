@@ -283,13 +283,11 @@ void OperationWithJob::JobLoad(int32_t jdx) {
     RefreshSteps();
     JobName->OnSetString(u"");
     Jdx = -1;
-    dev->LoadedJdx = -1;
     OpenDialog1(u"Error", u"The job could not be loaded.\n\n" + dev->GetJobNameJdx(jdx));
     return;
   }
   RefreshSteps();
   Jdx = jdx;
-  dev->LoadedJdx = jdx;
   JobScrewTotal = dev->GetTotalScrewOfLoadedJob();
   StepsLen = dev->GetStepsLen();
   StepRestart = false;
@@ -319,7 +317,6 @@ void OperationWithJob::JobRelease(int32_t freeFlag) {
     RefreshSteps();
     JobName->OnSetString(u"");
     Jdx = -1;
-    dev->LoadedJdx = -1;
     StepsLen = 0;
   }
   dev->ToolLockAll();

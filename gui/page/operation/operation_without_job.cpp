@@ -3,6 +3,7 @@
 #include "gui/application/device.hpp"
 #include "gui/unit/custom_effects.hpp"
 #include "kit/views/put.hpp"
+#include "native/model.h"
 #include "native/result_status.h"
 #include "resources/palette.hpp"
 
@@ -22,8 +23,11 @@ constexpr uint32_t kWipeUp = Core::WipeUp | Core::WipeUpLeft | Core::WipeUpRight
 constexpr Graphics::Color kHighlight[3] = {Graphics::RGBA(0, 176, 80), Graphics::RGBA(255, 0, 0),
                                            Graphics::RGBA(255, 192, 0)};
 
-// Picture of a tool by its model type.
-int32_t ToolPicture(int32_t type) { return type == 2 || type == 3 || type == 5 ? 3 : 73; }
+// Picture of a tool by its model type; the LN picture when the type is unknown.
+int32_t ToolPicture(int32_t type) {
+  int32_t icon = ToolModel_Get(type)->icon;
+  return icon == TOOL_ICON_NONE ? TOOL_ICON_LN : icon;
+}
 
 // Whether a preset barcode entry matches a code: the whole code, or the
 // characters from..to (1 based) of both codes.

@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <set>
 
+#include "native/model.h"
+
 namespace Page {
 
 namespace {
 
-const char* const kWords[] = {nullptr, "LN", "KJ", "KJV", "LNV", "KWV"};
 constexpr size_t kMaxLine = 999;
 const char* const kInvalid = "Invalid data file.";
 
@@ -43,8 +44,9 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 }  // namespace
 
 std::string ParamFile::ModelText(int32_t type, int32_t model) {
-  if (type < 1 || type > 5) return "Unknown";
-  return std::string(kWords[type]) + "-" + std::to_string(model);
+  const char* word = ToolModel_Get(type)->backupWord;
+  if (!word) return "Unknown";
+  return std::string(word) + "-" + std::to_string(model);
 }
 
 std::string ParamFile::Header(int32_t type, int32_t model, const std::string& serial, int32_t fw, int year, int month,
@@ -90,8 +92,10 @@ ParamFile::Restore ParamFile::Check(const std::string& text, int32_t type, int32
     std::vector<std::string> parts = Split(TrimEnd(modelFields[1]), '-');
     if (parts.size() < 2) return fail(kInvalid);
     int32_t fileType = 0;
-    for (int t = 1; t <= 5; t++)
-      if (parts[0] == kWords[t]) fileType = t;
+    for (int t = 1; t <= TOOL_MODEL_MAX; t++) {
+      const char* word = ToolModel_Get(t)->backupWord;
+      if (word && parts[0] == word) fileType = t;
+    }
     long long fileModel;
     if (fileType == 0 || fileType != type || !Number(parts[1], fileModel) || fileModel != model)
       return fail("Driver model mismatch.");

@@ -11,6 +11,7 @@
 #include "resources/palette.hpp"
 #include "gui/page/operation/param_file.hpp"
 #include "gui/unit/tool_text.hpp"
+#include "native/model.h"
 
 namespace Page {
 
@@ -334,7 +335,7 @@ void TopDownBox::OpenSelectFile(const Core::String& extension) {
   int32_t type = dev->GetToolType_ByTdx(ParamTdx);
   PickerScrim = Core::New<Unit::Scrim>();
   SelectFile = Core::New<Page::P2P_SelectFile>();
-  bool option = type == 2 || type == 3;
+  bool option = ToolModel_Get(type)->family == TOOL_FAMILY_KJ;
   SelectFile->BarcodeOption->SetVisible(option);
   SelectFile->BarcodeOption->SetEnabled(option);
   SelectFile->Extension = extension;
@@ -426,7 +427,7 @@ void TopDownBox::TimerDownProc(Core::Object*) {
   std::string text = ParamFile::Header(type, tool->ModelNumber, Core::ToNative(tool->ReportedName, 17),
                                        tool->FwVersion, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
   for (long i = 0; i <= last - first; i++) text += ParamFile::Line(int32_t(first + i), values[size_t(i)]);
-  if (type == 2 || type == 3 || type == 5) {
+  if (ToolModel_Get(type)->barcodeTable) {
     for (int32_t e = 0; e < kBarcodeEntries; e++) {
       dev->MbusWriteTdx(tdx, kRegBarcodeIndex, e);
       dev->MbusReadTdx(tdx, 5001, 3);

@@ -1,12 +1,15 @@
 #include "gui/page/params/param_advanced.hpp"
 
+#include "native/model.h"
+
 namespace Page {
 
 bool ParamAdvanced::ChooseGroup() {
   auto dev = Application::Device();
-  bool plain = Type != 3 && Type != 6;
-  if (Type == 3) {
-    Core::String v = dev->XmapGet_Meta_Version(3);
+  uint8_t modes = ToolModel_Get(Type)->modeGroups;
+  bool plain = modes == TOOL_MODES_NONE;
+  if (modes == TOOL_MODES_NEWER_MAPS) {
+    Core::String v = dev->XmapGet_Meta_Version(Type);
     plain = v == u"v1.0" || v == u"v1.1" || v == u"v1.2";
   }
   if (plain) {

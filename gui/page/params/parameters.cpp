@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "gui/application/device.hpp"
+#include "native/model.h"
 
 namespace Page {
 
@@ -40,13 +41,10 @@ void Parameters::ShowPage(Core::View& page, bool on) {
 
 Unit::ParamMenuWrapper::Menu Parameters::MenuOf(int32_t type) {
   using M = Unit::ParamMenuWrapper::Menu;
-  switch (type) {
-    case 1:
-    case 4:
-    case 6: return M::LN;
-    case 2:
-    case 3: return M::KJ;
-    case 5: return M::KW;
+  switch (ToolModel_Get(type)->family) {
+    case TOOL_FAMILY_LN: return M::LN;
+    case TOOL_FAMILY_KJ: return M::KJ;
+    case TOOL_FAMILY_KW: return M::KW;
     default: return M::None;
   }
 }

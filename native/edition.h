@@ -1,0 +1,40 @@
+// The edition profile: the tables and strategies by which a program of this
+// tree differs from the other edition's. Each program links exactly one
+// definition of Edition(); the native modules read their tables through it.
+#pragma once
+
+#include <cstdint>
+
+struct ConfigEntry_t;       // native/setting.h
+struct Setting_t;           // native/setting.h
+struct SettingLegacyMap_t;  // native/setting.h
+struct ThreadsLoop_t;       // native/threads.h
+struct SoundTable_t;        // native/sound.h
+struct ResultSink_t;        // native/operation.h
+struct ToolLinkRegs_t;      // native/model.h
+struct ToolModel_t;         // native/model.h
+
+struct EditionProfile {
+  // Settings: the keys of the settings file in file order, the record's
+  // defaults, and the legacy fixed-layout file.
+  const ConfigEntry_t* settingKeys;
+  uint32_t settingKeyCount;
+  const Setting_t* settingDefaults;
+  const SettingLegacyMap_t* settingLegacy;
+  // Folders made at start, in order.
+  const char* const* folders;
+  uint32_t folderCount;
+  // Service loops: entry i is loop i.
+  const ThreadsLoop_t* loops;
+  int loopCount;
+  const SoundTable_t* sounds;
+  // Where a logged result is kept.
+  const ResultSink_t* results;
+  // Tool link: the shared registers and the model table (entry i is model
+  // type i; entry 0 stands for any type the table lacks).
+  const ToolLinkRegs_t* toolLink;
+  const ToolModel_t* models;
+  int modelCount;
+};
+
+const EditionProfile& Edition(void);

@@ -1,15 +1,10 @@
 #include "gui/unit/param_menu.hpp"
 
-#include "gui/application/device.hpp"
-#include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Unit {
 
 namespace {
-const Graphics::Color kFace = Graphics::Hex(0x313131);
-const Graphics::Color kHighlight = Graphics::Hex(0x0085D2);
-const Graphics::Color kSeparator = Graphics::Hex(0xB1B1B1);
-
 const ParamMenu::Tab kBack{"Back", "home", "BitmapSettingIcons70", 0};
 
 const std::vector<ParamMenu::Tab> kKJTabs = {
@@ -21,55 +16,39 @@ const std::vector<ParamMenu::Tab> kKJTabs = {
     {"Network", "network", "BitmapCommonIcons60", 18},
     {"Barcode", "barcode", "BitmapCommonIcons60", 58},
 };
+
+// Rows of kTabHeight; the highlight 5 px inside its row.
+MenuColumn::Place PlaceTab(int32_t i, int32_t n) {
+  const int32_t h = ParamMenu::kTabHeight, y = h * i;
+  // A separator over every tab but the first; under "Back" when it is alone.
+  int32_t separator = i > 0 ? y : (n == 1 ? h : -1);
+  return {{0, y, 190, y + h}, {5, y + 5, 185, y + h - 5}, {8, y, 78, y + h}, {60, y, 180, y + h}, separator};
+}
+
+// The menu is a group of its own: its column starts at the top. Each tab
+// names its icon bitmap.
+const MenuColumn::Look kLook = {
+    .column = {0, 0, 190, 760},
+    .backgroundBitmap = "BitmapRoundRectTopRight",
+    .backgroundColor = Palette::Ink,
+    .highlightColor = Palette::SelectedBlue,
+    .separatorColor = Graphics::Hex(0xB1B1B1),
+    .parked = {10, 780, 190, 854},
+    .place = PlaceTab,
+};
+
 }  // namespace
 
-Core::Rect ParamMenu::TabArea(int32_t k) {
-  return {5, kTabHeight * (k - 1) + 5, 185, kTabHeight * k - 5};
-}
-
 void ParamMenu::Init() {
-  auto self = SelfAs<ParamMenu>();
   SetBounds({0, 0, 190, 760});
-  Background = Views::PutFrame(*this, {0, 0, 190, 760}, "Background", "BitmapRoundRectTopRight", kFace);
-  const auto& tabs = Tabs();
-  for (size_t i = 0; i < tabs.size(); i++) {
-    int32_t y = kTabHeight * int32_t(i);
-    auto t = Core::Put<Core::SimpleTouchHandler>(*this, {0, y, 190, y + kTabHeight}, "Tab");
-    t->OnPress = Core::Slot(self, &ParamMenu::TouchOnPress);
-    t->OnRelease = Core::Slot(self, &ParamMenu::TouchOnRelease);
-    Touches.push_back(t);
-  }
-  Highlight = Views::PutFrame(*this, FirstHighlight(), "Highlight", "BitmapRoundRect", kHighlight);
-  size_t lines = tabs.size() > 1 ? tabs.size() - 1 : 1;
-  for (size_t i = 1; i <= lines; i++) {
-    auto line = Core::New<Views::Line>();
-    line->SetPoints({10, kTabHeight * int32_t(i)}, {180, kTabHeight * int32_t(i)});
-    line->SetColor(kSeparator);
-    Add(line);
-  }
-  for (size_t i = 0; i < tabs.size(); i++) {
-    int32_t y = kTabHeight * int32_t(i);
-    Icons.push_back(Views::PutImage(*this, {8, y, 78, y + kTabHeight}, "Icon", tabs[i].strip, tabs[i].frame,
-                                    Graphics::White));
-    Labels.push_back(Views::PutText(*this, {60, y, 180, y + kTabHeight}, "Label", tabs[i].label,
-                                    Resources::FontN25(), Graphics::White));
-  }
+  std::vector<Item> items;
+  for (const Tab& tab : Tabs())
+    items.push_back({.label = tab.label, .name = tab.keyword, .frame = tab.frame, .bitmap = tab.strip});
+  // The highlight starts on the tab after "Back".
+  BuildColumn(kLook, std::move(items), 1);
 }
 
-int32_t ParamMenu::TabOf(Core::Object* sender) const {
-  for (size_t i = 0; i < Touches.size(); i++)
-    if (Touches[i].get() == sender) return int32_t(i) + 1;
-  return 0;
-}
-
-void ParamMenu::TouchOnPress(Core::Object* sender) {
-  if (int32_t k = TabOf(sender)) Highlight->SetBounds(TabArea(k));
-}
-
-void ParamMenu::TouchOnRelease(Core::Object* sender) {
-  Application::Device()->SoundTap();
-  if (int32_t k = TabOf(sender)) Outlet.Set(Core::S(Tabs()[size_t(k - 1)].keyword));
-}
+void ParamMenu::Choose(int32_t entry) { Outlet.Set(Core::S(Tabs()[size_t(entry)].keyword)); }
 
 const std::vector<ParamMenu::Tab>& ParamMenuLN::Tabs() const {
   static const std::vector<Tab> tabs = {

@@ -6,12 +6,11 @@
 
 #include <vector>
 
-#include "kit/core/touch.hpp"
-#include "kit/views/views.hpp"
+#include "gui/unit/menu_column.hpp"
 
 namespace Unit {
 
-class ParamMenu : public Core::Group {
+class ParamMenu : public MenuColumn {
  public:
   struct Tab {
     const char* label;
@@ -22,28 +21,14 @@ class ParamMenu : public Core::Group {
 
   void Init() override;
 
-  void TouchOnPress(Core::Object* sender);
-  void TouchOnRelease(Core::Object* sender);
-
   static constexpr int32_t kTabHeight = 84;
 
   Core::Outlet<Core::String> Outlet;
-  std::vector<Core::Ref<Core::SimpleTouchHandler>> Touches;
   // The tabs, top to bottom.
   virtual const std::vector<Tab>& Tabs() const = 0;
 
-  Core::Ref<Views::Frame> Background;
-  Core::Ref<Views::Frame> Highlight;
-  std::vector<Core::Ref<Views::Image>> Icons;
-  std::vector<Core::Ref<Views::Text>> Labels;
-
  protected:
-  // Where the highlight starts.
-  virtual Core::Rect FirstHighlight() const { return TabArea(2); }
-  static Core::Rect TabArea(int32_t k);
-
- private:
-  int32_t TabOf(Core::Object* sender) const;
+  void Choose(int32_t entry) override;
 };
 
 // Types 1, 4 and 6: nine tabs with I/O, screw count and model.
@@ -68,9 +53,6 @@ class ParamMenuKW : public ParamMenu {
 class ParamMenuNone : public ParamMenu {
  public:
   const std::vector<Tab>& Tabs() const override;
-
- protected:
-  Core::Rect FirstHighlight() const override { return {10, 780, 190, 854}; }
 };
 
 }  // namespace Unit

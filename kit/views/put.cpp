@@ -52,4 +52,12 @@ Ref<Rectangle> PutRect(Core::Group& owner, const Rect& bounds, const std::string
   return r;
 }
 
+Ref<Line> PutLine(Core::Group& owner, Point a, Point b, Color color) {
+  auto l = Core::New<Line>();
+  l->SetPoints(a, b);
+  l->SetColor(color);
+  owner.Add(l);
+  return l;
+}
+
 }  // namespace Views

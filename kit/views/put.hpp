@@ -6,6 +6,7 @@
 
 #include "kit/views/frame.hpp"
 #include "kit/views/image.hpp"
+#include "kit/views/line.hpp"
 #include "kit/views/rectangle.hpp"
 #include "kit/views/text.hpp"
 
@@ -32,5 +33,7 @@ Ref<Frame> PutFrame(Core::Group& owner, const Rect& bounds, const std::string& n
                     Color tint, int frame = 0);
 // A filled rectangle.
 Ref<Rectangle> PutRect(Core::Group& owner, const Rect& bounds, const std::string& name, Color color);
+// A straight line between two points.
+Ref<Line> PutLine(Core::Group& owner, Point a, Point b, Color color);
 
 }  // namespace Views

@@ -43,7 +43,7 @@ class MonitorTest : public test::ScreensFixture {
     app->PresentDialog(page);
     driver->RunUntilIdle();
   }
-  void Tab(Monitor::Tab t) { Touch(*page->Tabs[t]); }
+  void Tab(Monitor::Tab t) { Touch(*page->Touches[t]); }
   // The content pages that are shown.
   std::vector<std::string> ShownPages() const {
     std::vector<std::string> shown;
@@ -85,7 +85,7 @@ TEST_F(MonitorTest, MonitorTileOpensTheScreenAndBackHomeClosesIt) {
 
   int taps = Sounds(kTap);
   Core::WeakRef<Monitor> weak = monitor;
-  Touch(*monitor->Tabs[Monitor::BackHomeTab]);
+  Touch(*monitor->Touches[Monitor::BackHomeTab]);
   monitor.reset();
   driver->RunUntilIdle();
   EXPECT_EQ(taps + 1, Sounds(kTap));
@@ -149,7 +149,7 @@ TEST_F(MonitorTest, PressMovesTheHighlightAndReleaseSwitchesTheContent) {
   Start();
   Open();
   int taps = Sounds(kTap);
-  Core::Point p = Core::TestDriver::CenterOf(*page->Tabs[Monitor::IoTab]);
+  Core::Point p = Core::TestDriver::CenterOf(*page->Touches[Monitor::IoTab]);
   driver->Press(p);
   driver->RunFor(50);
   EXPECT_EQ(Monitor::IoTab, page->SelectedTab());

@@ -75,7 +75,7 @@ TEST_F(SettingsTest, OpensOnTheFirstOperationPageWithOnlyThatPageTakingTouches) 
   EXPECT_EQ(9, dev->CurrPage);
   EXPECT_EQ(std::vector<std::string>{"Operation1"}, Shown());
   Core::Rect op = hub->Touches[Setting::Operation]->Bounds();
-  EXPECT_EQ((Core::Rect{op.x1 + 4, op.y1 + 5, op.x2 - 4, op.y2 - 5}), hub->Marker->Bounds());
+  EXPECT_EQ((Core::Rect{op.x1 + 4, op.y1 + 5, op.x2 - 4, op.y2 - 5}), hub->Highlight->Bounds());
   for (auto* page : Pages()) EXPECT_EQ(Setting::kContent, page->Bounds()) << page->Name;
 
   // The marker follows the press, the page the release.
@@ -83,7 +83,7 @@ TEST_F(SettingsTest, OpensOnTheFirstOperationPageWithOnlyThatPageTakingTouches) 
   int taps = Sounds(3);
   driver->Press(log);
   driver->RunUntilIdle();
-  EXPECT_EQ(hub->Touches[Setting::Log]->Bounds().y1 + 5, hub->Marker->Bounds().y1);
+  EXPECT_EQ(hub->Touches[Setting::Log]->Bounds().y1 + 5, hub->Highlight->Bounds().y1);
   EXPECT_EQ(std::vector<std::string>{"Operation1"}, Shown());
   driver->Release(log);
   driver->RunUntilIdle();

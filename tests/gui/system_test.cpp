@@ -73,7 +73,7 @@ TEST_F(SystemPages, EachAccessLevelReachesItsEntries) {
     EXPECT_TRUE(On(hub->Info));
     EXPECT_FALSE(hub->Vendor->Visible());
     for (int32_t e : {System::DebugEntry, System::VendorEntry}) {
-      EXPECT_EQ(c.service, hub->Texts[e]->Visible());
+      EXPECT_EQ(c.service, hub->Labels[e]->Visible());
       EXPECT_EQ(c.service, hub->Touches[e]->Enabled());
     }
     EXPECT_EQ(c.upgrade, hub->Info->UpgradeButton->Enabled());

@@ -35,7 +35,7 @@ class MonitorTools : public tools_env::GuiToolsEnv {
     driver->root()->PresentDialog(page);
     driver->RunUntilIdle();
   }
-  void Tab(Page::Monitor::Tab t) { Tap(*page->Tabs[t]); }
+  void Tab(Page::Monitor::Tab t) { Tap(*page->Touches[t]); }
   // Lock and auto-lock of both tools: {lock 1, auto 1, lock 2, auto 2}.
   std::vector<int> Locks() {
     return {sim.Reg(1, kLock), sim.Reg(1, kAutoLock), sim.Reg(2, kLock), sim.Reg(2, kAutoLock)};

@@ -44,7 +44,7 @@ class RemoteTools : public tools_env::ToolsGui {
     remote.reset();
     ToolsGui::TearDown();
   }
-  void TapTab(Remote::Tab t) { Tap(*remote->Tabs[t]); }
+  void TapTab(Remote::Tab t) { Tap(*remote->Touches[t]); }
   std::string RunLabel() { return Core::TextOf(*remote->ToolPage->RunButton->Caption); }
 
   Core::Ref<Remote> remote;

@@ -13,6 +13,9 @@ allowed=(
   'Page::HomeScreens()'
   'Application::GuiEdition()'
   'Edition()'
+  'Page::Monitor::Init()'
+  'Page::Setting::Init()'
+  'Page::System::Init()'
   'Page::HomeScreenData()'
   'Page::TopDownBoxAreas()'
 )

@@ -114,7 +114,7 @@ Register monitorIo("monitor", "io", "functions", [](Stage& s) {
   dev->SetGpioOutVal(0, 1);
   dev->SetGpioOutVal(7, 1);
   auto page = OpenMonitor(s);
-  Tap(s, *page->Tabs[Page::Monitor::IoTab]);
+  Tap(s, *page->Touches[Page::Monitor::IoTab]);
   s.close = [gpio]() mutable { gpio.reset(); };
 });
 
@@ -127,7 +127,7 @@ Register monitorError("monitor", "error", "codes", [](Stage& s) {
     Application::Device()->XmlParsingAll();
   }
   auto page = OpenMonitor(s);
-  Tap(s, *page->Tabs[Page::Monitor::ErrorTab]);
+  Tap(s, *page->Touches[Page::Monitor::ErrorTab]);
   // The registers as a read from the tool would leave them.
   const uint16_t codes[8] = {104, 123, 1205, 0, 0, 0, 0, 0};
   for (int i = 0; i < 8; i++) mBusReadBuf[0][341 + i] = codes[i];

@@ -143,7 +143,7 @@ Register remoteOutput("tools", "remote", "output", [](Stage& s) {
 
 Register remoteTool("tools", "remote", "tool-running", [](Stage& s) {
   auto remote = RemoteScreen(s, 0);
-  test::TouchView(s.driver, *remote->Tabs[Page::Remote::Tool]);
+  test::TouchView(s.driver, *remote->Touches[Page::Remote::Tool]);
   // As the tool answered: preset 3, fastening, unlocked, running.
   auto tool = remote->ToolPage;
   tool->PresetNo = 3;
@@ -157,12 +157,12 @@ Register remoteTool("tools", "remote", "tool-running", [](Stage& s) {
 
 Register remoteNoTool("tools", "remote", "no-tool", [](Stage& s) {
   auto remote = RemoteScreen(s, -1);
-  test::TouchView(s.driver, *remote->Tabs[Page::Remote::Tool]);
+  test::TouchView(s.driver, *remote->Touches[Page::Remote::Tool]);
 });
 
 Register remoteConfirm("tools", "remote", "alarm-reset-confirm", [](Stage& s) {
   auto remote = RemoteScreen(s, 0);
-  test::TouchView(s.driver, *remote->Tabs[Page::Remote::Tool]);
+  test::TouchView(s.driver, *remote->Touches[Page::Remote::Tool]);
   test::TouchView(s.driver, *remote->ToolPage->AlarmButton);
 });
 
@@ -171,7 +171,7 @@ Register remoteLost("tools", "remote", "not-connected", [](Stage& s) {
   g_mutex_lock(&regTools.mutex);
   ToolManager_GetRegTool(0)->state = 0;
   g_mutex_unlock(&regTools.mutex);
-  test::TouchView(s.driver, *remote->Tabs[Page::Remote::Tool]);
+  test::TouchView(s.driver, *remote->Touches[Page::Remote::Tool]);
   test::TouchView(s.driver, *remote->ToolPage->InitButton);
 });
 

@@ -123,12 +123,4 @@ void LoadIoRow(Core::Group& row, WidgetSet::ToggleButton& check, Views::Text& nu
   row.SetSize(size);
 }
 
-Core::Ref<Views::Line> PutLine(Core::Group& owner, Core::Point a, Core::Point b, Graphics::Color color) {
-  auto l = Core::New<Views::Line>();
-  l->SetPoints(a, b);
-  l->SetColor(color);
-  owner.Add(l);
-  return l;
-}
-
 }  // namespace Page

@@ -43,7 +43,6 @@ Core::Ref<WidgetSet::RadioButton> PutRadio(Core::Group& owner, const Core::Rect&
 // a system function shows the function and cannot be ticked).
 void LoadIoRow(Core::Group& row, WidgetSet::ToggleButton& check, Views::Text& number, int32_t no, Core::Point size,
                bool output);
-// A straight line between two points.
-Core::Ref<Views::Line> PutLine(Core::Group& owner, Core::Point a, Core::Point b, Graphics::Color color);
+using Views::PutLine;
 
 }  // namespace Page

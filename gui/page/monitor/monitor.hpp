@@ -6,7 +6,6 @@
 // the auto-lock it had, and signals the exit slot.
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -16,20 +15,21 @@
 #include "gui/page/monitor/monitor_graph_lnv.hpp"
 #include "gui/page/monitor/monitor_io.hpp"
 #include "gui/page/operation/please_select_tool.hpp"
-#include "kit/views/views.hpp"
+#include "gui/unit/menu_hub.hpp"
 
 namespace Page {
 
-class Monitor : public Core::Group {
+class Monitor : public Unit::MenuHub {
  public:
+  // The column's look, shared by the programs' tables of entries (Init,
+  // defined with this program's table).
+  static const Unit::MenuColumn::Look& ColumnLook();
+  static constexpr Core::Rect kContent{190, 40, 1280, 800};
   // Lays the page out, then the entry policy (tools unlocked, Graph tab).
   void Init() override;
 
   enum Tab : int32_t { BackHomeTab, GraphTab, IoTab, ErrorTab, kTabs };
 
-  void TouchOnPress(Core::Object* sender);
-  void TouchOnRelease(Core::Object* sender);
-  void HideAllSubScreen();
   void OnCurrTdxObs(Core::Object* sender);
   void EmergencyLockProc(Core::Object* sender);
 
@@ -38,15 +38,6 @@ class Monitor : public Core::Group {
 
   // Signalled by "Back Home"; the presenter dismisses the page.
   Core::Slot OnExit;
-
-  std::array<Core::Ref<Core::SimpleTouchHandler>, kTabs> Tabs;
-  Core::Ref<Views::Frame> TabColumn;
-  // Under the content pages.
-  Core::Ref<Views::Rectangle> ContentBackground;
-  Core::Ref<Views::Frame> Highlight;
-  std::array<Core::Ref<Views::Image>, kTabs> TabIcons;
-  std::array<Core::Ref<Views::Line>, kTabs> TabLines;
-  std::array<Core::Ref<Views::Text>, kTabs> TabLabels;
 
   Core::Ref<MonitorError> Error;
   Core::Ref<MonitorIo> Io;
@@ -65,10 +56,11 @@ class Monitor : public Core::Group {
 
  private:
   void Enter();
+  void Leave();
   void ShowGraph();
-  void ShowPage(Core::Group& page);
   void ShowIo();
-  void ShowError();
+  void HideIo();
+  void HideGraph(MonitorGraphPage& page);
   void RestoreAutoLock();
 };
 

@@ -1,7 +1,5 @@
 #include "gui/page/params/parameters.hpp"
 
-#include <functional>
-
 #include "gui/application/device.hpp"
 #include "native/model.h"
 
@@ -9,34 +7,46 @@ namespace Page {
 
 namespace {
 constexpr Core::Rect kSubPage{190, 40, 1280, 800};
+
+// The page of each menu keyword but "home".
+struct Tab {
+  const char16_t* keyword;
+  const char* page;
+};
+constexpr Tab kTabs[] = {
+    {u"fastening", "Fastening"},
+    {u"io", "Io"},
+    {u"screw count", "ScrewCount"},
+    {u"advanced", "Advanced"},
+    {u"controller", "Controller"},
+    {u"multi seq", "Multiseq"},
+    {u"model", "Model"},
+    {u"network", "Network"},
+    {u"barcode", "Barcode"},
+};
 }  // namespace
 
 void Parameters::Init() {
   SetBounds({0, 0, 1280, 800});
   Menu = Core::Put<Unit::ParamMenuWrapper>(*this, {0, 40, 190, 800}, "Menu");
-  Fastening = Core::Put<Page::ParamFastening>(*this, kSubPage, "Fastening");
-  Io = Core::Put<Page::ParamIo>(*this, kSubPage, "Io");
-  ScrewCount = Core::Put<Page::ParamScrewCount>(*this, kSubPage, "ScrewCount");
-  Advanced = Core::Put<Page::ParamAdvanced>(*this, kSubPage, "Advanced");
-  Controller = Core::Put<Page::ParamController>(*this, kSubPage, "Controller");
-  Multiseq = Core::Put<Page::ParamMultiseq>(*this, kSubPage, "Multiseq");
-  Model = Core::Put<Page::ParamModel>(*this, kSubPage, "Model");
-  Network = Core::Put<Page::ParamNetwork>(*this, kSubPage, "Network");
-  Barcode = Core::Put<Page::ParamBarcode>(*this, kSubPage, "Barcode");
-  Placeholder = Core::Put<Page::PleaseSelectTool>(*this, kSubPage, "Placeholder");
-  for (Core::View* v : std::initializer_list<Core::View*>{Fastening.get(), Io.get(), ScrewCount.get(), Advanced.get(),
-                                                          Controller.get(), Multiseq.get(), Model.get(),
-                                                          Network.get(), Placeholder.get()})
-    ShowPage(*v, false);
-  ShowPage(*Barcode, false);  // its handlers stay off until it is shown
+  BuildPages(kSubPage, nullptr, Graphics::Transparent,
+             {
+                 {"Fastening", MakeInto(Fastening), ShowRefreshed(Fastening)},
+                 {"Io", MakeInto(Io), ShowRefreshed(Io)},
+                 {"ScrewCount", MakeInto(ScrewCount), ShowRefreshed(ScrewCount)},
+                 {"Advanced", MakeInto(Advanced), ShowRefreshed(Advanced)},
+                 {"Controller", MakeInto(Controller), ShowRefreshed(Controller)},
+                 {"Multiseq", MakeInto(Multiseq), ShowRefreshed(Multiseq)},
+                 {"Model", MakeInto(Model), ShowRefreshed(Model)},
+                 {"Network", MakeInto(Network), ShowRefreshed(Network)},
+                 // Reads the tool's table behind its please-wait pop-up; its
+                 // handlers stay off until it is shown.
+                 {"Barcode", MakeInto(Barcode), ShowItself(Barcode), HideItself(Barcode)},
+                 {"Placeholder", MakeInto(Placeholder)},
+             });
   Core::AttachObserver(Core::Slot(SelfAs<Parameters>(), &Parameters::OnCurrTdxObs), Application::Device().get(),
                        "CurrTdx");
   Setup();
-}
-
-void Parameters::ShowPage(Core::View& page, bool on) {
-  page.SetVisible(on);
-  page.SetEnabled(on);
 }
 
 Unit::ParamMenuWrapper::Menu Parameters::MenuOf(int32_t type) {
@@ -66,7 +76,7 @@ void Parameters::ShowTool(bool resetPresets) {
   int32_t tdx = dev->OnGetCurrTdx();
   if (tdx == -1) {
     Menu->OnSetClassType(Unit::ParamMenuWrapper::Menu::None);
-    ShowPage(*Placeholder, true);
+    Reveal(*Placeholder);
   } else {
     Menu->OnSetClassType(MenuOf(dev->GetToolType_ByTdx(tdx)));
     if (resetPresets) {
@@ -76,8 +86,7 @@ void Parameters::ShowTool(bool resetPresets) {
       Multiseq->Selector->OnSetAB(1);
       Model->Selector->OnSetNo(1);
     }
-    Fastening->Refresh();
-    ShowPage(*Fastening, true);
+    ShowPage("Fastening");
   }
   // The menu is a new one.
   BindOutlet();
@@ -86,42 +95,15 @@ void Parameters::ShowTool(bool resetPresets) {
 void Parameters::OnSetLeftTabOutlet(Core::String keyword) {
   LeftTabOutlet = keyword;
   HideAllSubScreen();
-  struct Tab {
-    const char16_t* keyword;
-    std::function<void()> refresh;
-    Core::View* page;
-  };
-  const Tab tabs[] = {
-      {u"fastening", [this] { Fastening->Refresh(); }, Fastening.get()},
-      {u"io", [this] { Io->Refresh(); }, Io.get()},
-      {u"screw count", [this] { ScrewCount->Refresh(); }, ScrewCount.get()},
-      {u"advanced", [this] { Advanced->Refresh(); }, Advanced.get()},
-      {u"controller", [this] { Controller->Refresh(); }, Controller.get()},
-      {u"multi seq", [this] { Multiseq->Refresh(); }, Multiseq.get()},
-      {u"model", [this] { Model->Refresh(); }, Model.get()},
-      {u"network", [this] { Network->Refresh(); }, Network.get()},
-  };
   if (keyword == u"home") {
     Core::signal(OnClose, this);
     return;
   }
-  for (const Tab& t : tabs)
+  for (const Tab& t : kTabs)
     if (keyword == t.keyword) {
-      t.refresh();
-      ShowPage(*t.page, true);
+      ShowPage(t.page);
       return;
     }
-  // The barcode page reads the tool's table behind its please-wait pop-up.
-  if (keyword == u"barcode") Barcode->Show();
-}
-
-void Parameters::HideAllSubScreen() {
-  for (Core::View* v : std::initializer_list<Core::View*>{Fastening.get(), Io.get(), ScrewCount.get(), Advanced.get(),
-                                                          Controller.get(), Multiseq.get(), Model.get(),
-                                                          Network.get()})
-    ShowPage(*v, false);
-  if (Barcode->Visible()) Barcode->Hide();
-  ShowPage(*Placeholder, false);
 }
 
 }  // namespace Page

@@ -2,6 +2,8 @@
 // the left and one sub-page beside it: a parameter group page, the tool's
 // barcode table or "Please select a tool.". Below the status bar (y 40 on).
 // A menu tab writes its keyword to LeftTabOutlet; "home" signals OnClose.
+// The menu is the family's ParamMenu in Menu (made again when the tool
+// changes), so the hub's own column stays empty.
 #pragma once
 
 #include "gui/page/job/param_barcode.hpp"
@@ -14,18 +16,18 @@
 #include "gui/page/params/param_multiseq.hpp"
 #include "gui/page/params/param_network.hpp"
 #include "gui/page/params/param_screw_count.hpp"
+#include "gui/unit/menu_hub.hpp"
 #include "gui/unit/param_menu_wrapper.hpp"
 
 namespace Page {
 
-class Parameters : public Core::Group {
+class Parameters : public Unit::MenuHub {
  public:
   void Init() override;
 
   void OnCurrTdxObs(Core::Object* sender);
   Core::String OnGetLeftTabOutlet() const { return LeftTabOutlet; }
   void OnSetLeftTabOutlet(Core::String keyword);
-  void HideAllSubScreen();
 
   // The menu of a model type.
   static Unit::ParamMenuWrapper::Menu MenuOf(int32_t type);
@@ -51,7 +53,6 @@ class Parameters : public Core::Group {
   // after a change of tool the preset tab bars start again at 1 (A).
   void ShowTool(bool resetPresets);
   void BindOutlet();
-  static void ShowPage(Core::View& page, bool on);
 };
 
 }  // namespace Page

@@ -6,8 +6,6 @@
 // signals OnExit; the opener saves the settings file.
 #pragma once
 
-#include <array>
-
 #include "gui/page/job/setting_barcode.hpp"
 #include "gui/page/settings/setting_io.hpp"
 #include "gui/page/settings/setting_log.hpp"
@@ -17,34 +15,22 @@
 #include "gui/page/settings/setting_share.hpp"
 #include "gui/page/settings/setting_sound.hpp"
 #include "gui/page/settings/setting_system.hpp"
+#include "gui/unit/menu_hub.hpp"
 
 namespace Page {
 
-class Setting : public Core::Group {
+class Setting : public Unit::MenuHub {
  public:
   // The menu entries from the top.
   enum Entry { BackHome, Operation, Io, Log, Barcode, Network, Share, System, Sound, kEntries };
 
   void Init() override;
 
-  // The marker on "Operation".
-  void InitMarker();
-  void TouchOnPress(Core::Object* sender);
-  void TouchOnRelease(Core::Object* sender);
-  void HideAllSubScreen();
   void ChangeOperation1(Core::Object* sender);
   void ChangeOperation2(Core::Object* sender);
-  // The entry of a menu touch area; -1 for anything else.
-  int32_t EntryOf(const Core::Object* sender) const;
 
   // Signalled with the screen as sender when Back/Home is released.
   Core::Slot OnExit;
-
-  std::array<Core::Ref<Core::SimpleTouchHandler>, kEntries> Touches;
-  std::array<Core::Ref<Views::Image>, kEntries> Icons;
-  std::array<Core::Ref<Views::Text>, kEntries> Texts;
-  Core::Ref<Views::Rectangle> MenuBackground;
-  Core::Ref<Views::Frame> Marker;
 
   Core::Ref<Page::SettingIo> IoPage;
   Core::Ref<Page::SettingOperation1> Operation1;
@@ -56,11 +42,13 @@ class Setting : public Core::Group {
   Core::Ref<Page::SettingSystem> SystemPage;
   Core::Ref<Page::SettingSound> SoundPage;
 
+  // The column's look, shared by the programs' tables of entries (Init,
+  // defined with this program's table).
+  static const Unit::MenuColumn::Look& ColumnLook();
   static constexpr Core::Rect kContent{190, 40, 1280, 800};
   static constexpr int32_t kEntryHeight = 84;
 
  private:
-  void MoveMarker(int32_t entry);
   void Leave();
 };
 

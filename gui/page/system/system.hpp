@@ -4,34 +4,29 @@
 // "Debug" lays the debug log page over the whole display.
 #pragma once
 
-#include <array>
-
 #include "gui/page/system/debug.hpp"
 #include "gui/page/system/system_info.hpp"
 #include "gui/page/system/system_network.hpp"
 #include "gui/page/system/system_param_xml.hpp"
 #include "gui/page/system/system_storage.hpp"
 #include "gui/page/system/system_vendor.hpp"
+#include "gui/unit/menu_hub.hpp"
 
 namespace Page {
 
-class System : public Core::Group {
+class System : public Unit::MenuHub {
  public:
+  // The column's look, shared by the programs' tables of entries (Init,
+  // defined with this program's table).
+  static const Unit::MenuColumn::Look& ColumnLook();
+  static constexpr Core::Rect kContent{190, 40, 1280, 800};
+  // Debug and vendor are for the service level only.
+  static bool ServiceLevel();
   void Init() override;
 
   enum Entry : int32_t { BackHome, DeviceInfo, Storage, Network, Xml, DebugEntry, VendorEntry, kEntries };
-  // Shows "Debug" and "Vendor" at the service level only.
-  void ApplyAccessLevel();
-  void TouchOnPress(Core::Object* sender);
-  void TouchOnRelease(Core::Object* sender);
-  void HideAllSubScreen();
   void PresentDebug();
 
-  std::array<Core::Ref<Core::SimpleTouchHandler>, kEntries> Touches;
-  std::array<Core::Ref<Views::Image>, kEntries> Icons;
-  std::array<Core::Ref<Views::Text>, kEntries> Texts;
-  std::array<Core::Ref<Views::Line>, kEntries - 1> Dividers;
-  Core::Ref<Views::Rectangle> Highlight;
   Core::Ref<Page::SystemVendor> Vendor;
   Core::Ref<Page::SystemNetwork> NetworkPage;
   Core::Ref<Page::SystemParamXml> ParamXml;
@@ -43,8 +38,7 @@ class System : public Core::Group {
   Core::Slot OnClose;
 
  private:
-  int32_t EntryOf(Core::Object* sender) const;
-  void Show(const Core::Ref<Core::Group>& page);
+  void Leave();
 };
 
 }  // namespace Page

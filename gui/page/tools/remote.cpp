@@ -1,26 +1,34 @@
 #include "gui/page/tools/remote.hpp"
 
 #include "gui/application/device.hpp"
-#include "gui/page/job/job_popups.hpp"
-#include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
 namespace Page {
 
-using Graphics::Hex;
-
 namespace {
 
-struct TabLook {
-  const char* label;
-  Core::Rect area;
-  const char* bitmap;
-  int frame;
-};
-const TabLook kTabLooks[Remote::kTabs] = {{"Back Home", {10, 50, 180, 170}, "BitmapSettingIcons70", 0},
-                                          {"Output", {10, 190, 180, 300}, "BitmapCommonIcons70", 30},
-                                          {"Tool", {10, 320, 180, 430}, "BitmapCommonIcons70", 3}};
+constexpr Core::Rect kTabAreas[Remote::kTabs] = {{10, 50, 180, 170}, {10, 190, 180, 300}, {10, 320, 180, 430}};
 constexpr Core::Rect kContent{190, 40, 1280, 800};
+
+// The icon over the label; a separator under each tab.
+Unit::MenuColumn::Place PlaceTab(int32_t i, int32_t) {
+  const Core::Rect& a = kTabAreas[i];
+  return {a, a, {a.x1, a.y1 + 5, a.x2, a.y2 - 35}, {a.x1, a.y2 - 35, a.x2, a.y2 - 5}, a.y2 + 10};
+}
+
+const Unit::MenuColumn::Look kLook = {
+    .backgroundName = "TabBar",
+    .backgroundBitmap = "BitmapRoundRectTopRight",
+    .backgroundColor = Palette::Ink,
+    .highlightName = "SelectionFrame",
+    .highlightColor = Graphics::Hex(0x647687),
+    .iconBitmap = "BitmapCommonIcons70",
+    .font = Resources::FontN22,
+    .separatorX1 = 20,
+    .separatorX2 = 170,
+    .separatorColor = Palette::Grey,
+    .place = PlaceTab,
+};
 
 }  // namespace
 
@@ -28,92 +36,48 @@ void Remote::Init() {
   SetBounds({0, 0, 1280, 800});
   auto self = SelfAs<Remote>();
 
-  Views::PutFrame(*this, {0, 40, 190, 800}, "TabBar", "BitmapRoundRectTopRight", Palette::Ink);
-  SelectionFrame = Views::PutFrame(*this, kTabLooks[Output].area, "SelectionFrame", "BitmapRoundRect", Hex(0x647687));
-  for (int t = 0; t < kTabs; t++) {
-    const TabLook& look = kTabLooks[t];
-    Core::Rect a = look.area;
-    Views::PutImage(*this, {a.x1, a.y1 + 5, a.x2, a.y2 - 35}, look.label, look.bitmap, look.frame, Palette::White);
-    Views::PutText(*this, {a.x1, a.y2 - 35, a.x2, a.y2 - 5}, look.label, look.label, Resources::FontN22(),
-                   Palette::White);
-    auto touch = Core::Put<Core::SimpleTouchHandler>(*this, a, look.label);
-    touch->OnPress = Core::Slot(self, &Remote::TouchOnPress);
-    touch->OnRelease = Core::Slot(self, &Remote::TouchOnRelease);
-    Tabs[t] = touch;
-  }
-  for (int32_t y : {180, 310, 440}) PutLine(*this, {20, y}, {170, y}, Palette::Grey);
-
-  ToolPage = Core::Put<RemoteTool>(*this, kContent, "RemoteTool");
-  OutputPage = Core::Put<RemoteOutput>(*this, kContent, "RemoteOutput");
-  SelectToolPage = Core::Put<PleaseSelectTool>(*this, kContent, "PleaseSelectTool");
+  BuildColumn(kLook,
+              {
+                  {.label = "Back Home",
+                   .name = "BackHome",
+                   .frame = 0,
+                   .bitmap = "BitmapSettingIcons70",
+                   .action = [this] { Leave(); }},
+                  {.label = "Output", .name = "Output", .frame = 30, .page = "RemoteOutput"},
+                  {.label = "Tool", .name = "Tool", .frame = 3, .page = "RemoteTool", .needsTool = true},
+              },
+              Output);
+  BuildPages(kContent, nullptr, Palette::Transparent,
+             {
+                 {"RemoteTool", MakeInto(ToolPage), ShowRefreshed(ToolPage)},
+                 // Leaving the tool page for the outputs ends a run.
+                 {"RemoteOutput", MakeInto(OutputPage),
+                  [this] {
+                    ToolPage->EndRun();
+                    Reveal(*OutputPage);
+                  }},
+                 {"PleaseSelectTool", MakeInto(SelectToolPage)},
+             });
+  PlaceholderPage = "PleaseSelectTool";
 
   Core::AttachObserver(Core::Slot(self, &Remote::OnCurrTdxObs), Application::Device().get(), "CurrTdx");
-  InitTabs();
+  Open(Output);
 }
 
-void Remote::InitTabs() {
-  Select(Output);
-  Show(OutputPage);
-}
-
-void Remote::Select(Tab tab) {
-  Selected = tab;
-  SelectionFrame->SetBounds(kTabLooks[tab].area);
-}
-
-void Remote::HideAllSubScreen() {
-  for (Core::Ref<Core::Group> page : {Core::Ref<Core::Group>(ToolPage), Core::Ref<Core::Group>(OutputPage),
-                                      Core::Ref<Core::Group>(SelectToolPage)}) {
-    page->SetVisible(false);
-    page->SetEnabled(false);
-  }
-}
-
-void Remote::Show(const Core::Ref<Core::Group>& page) {
-  HideAllSubScreen();
-  page->SetVisible(true);
-  page->SetEnabled(true);
-}
-
-void Remote::ShowToolTab() {
-  HideAllSubScreen();
-  if (Application::Device()->OnGetCurrTdx() != -1) {
-    ToolPage->Refresh();
-    Show(ToolPage);
-  } else {
-    Show(SelectToolPage);
-  }
-}
-
-void Remote::TouchOnPress(Core::Object* sender) {
-  for (int t = 0; t < kTabs; t++)
-    if (sender == Tabs[t].get()) SelectionFrame->SetBounds(kTabLooks[t].area);
-}
-
-void Remote::TouchOnRelease(Core::Object* sender) {
+void Remote::Leave() {
   auto dev = Application::Device();
-  dev->SoundTap();
-  if (sender == Tabs[BackHome].get()) {
-    Select(BackHome);
-    // Leaving always ends the run, also when the tool no longer answers.
-    ToolPage->EndRun();
-    for (int32_t no = 0; no < RemoteOutput::kOutputs; no++) dev->SetGpioOutVal(no, 0);
-    dev->ToolLockAll();
-    Core::signal(OnClose, this);
-  } else if (sender == Tabs[Output].get()) {
-    Select(Output);
-    ToolPage->EndRun();
-    Show(OutputPage);
-  } else if (sender == Tabs[Tool].get()) {
-    Select(Tool);
-    ShowToolTab();
-  }
+  // Leaving always ends the run, also when the tool no longer answers.
+  ToolPage->EndRun();
+  for (int32_t no = 0; no < RemoteOutput::kOutputs; no++) dev->SetGpioOutVal(no, 0);
+  dev->ToolLockAll();
+  Core::signal(OnClose, this);
 }
 
 void Remote::OnCurrTdxObs(Core::Object*) {
-  if (Selected != Tool) return;
+  if (Current != Tool) return;
   ToolPage->CurrentToolChanged();
-  ShowToolTab();
+  HideAllSubScreen();
+  Open(Tool);
 }
 
 }  // namespace Page

@@ -3,15 +3,14 @@
 // the prompt to choose a tool while none is current.
 #pragma once
 
-#include <array>
-
 #include "gui/page/operation/please_select_tool.hpp"
 #include "gui/page/tools/remote_output.hpp"
 #include "gui/page/tools/remote_tool.hpp"
+#include "gui/unit/menu_hub.hpp"
 
 namespace Page {
 
-class Remote : public Core::Group {
+class Remote : public Unit::MenuHub {
  public:
   void Init() override;
 
@@ -20,24 +19,14 @@ class Remote : public Core::Group {
   // Signalled by "Back Home"; set by the opener.
   Core::Slot OnClose;
 
-  void TouchOnPress(Core::Object* sender);
-  void TouchOnRelease(Core::Object* sender);
   void OnCurrTdxObs(Core::Object* sender);
-  void HideAllSubScreen();
-  // Moves the selection frame onto the tab and shows the output page.
-  void InitTabs();
 
-  Tab Selected = Output;
-  std::array<Core::Ref<Core::SimpleTouchHandler>, kTabs> Tabs;
-  Core::Ref<Views::Frame> SelectionFrame;
   Core::Ref<RemoteTool> ToolPage;
   Core::Ref<RemoteOutput> OutputPage;
   Core::Ref<PleaseSelectTool> SelectToolPage;
 
  private:
-  void Select(Tab tab);
-  void ShowToolTab();
-  void Show(const Core::Ref<Core::Group>& page);
+  void Leave();
 };
 
 }  // namespace Page

@@ -1,0 +1,46 @@
+// The settings hub of this program: its entries and pages.
+#include "gui/page/settings/setting.hpp"
+#include "resources/palette.hpp"
+
+namespace Page {
+
+void Setting::Init() {
+  auto self = SelfAs<Setting>();
+  SetBounds({0, 0, 1280, 800});
+
+  // Text and frame of BitmapSettingIcons70 of each entry, and its page.
+  BuildColumn(ColumnLook(),
+              {
+                  {.label = "Back\nHome", .name = "BackHome", .frame = 0, .action = [this] { Leave(); }},
+                  {.label = "Operation", .name = "Operation", .frame = 1, .page = "Operation1"},
+                  {.label = "I/O", .name = "Io", .frame = 2, .page = "IoPage"},
+                  {.label = "Log", .name = "Log", .frame = 3, .page = "LogPage"},
+                  {.label = "Barcode", .name = "Barcode", .frame = 4, .page = "BarcodePage"},
+                  {.label = "Network", .name = "Network", .frame = 5, .page = "NetworkPage"},
+                  {.label = "Share", .name = "Share", .frame = 6, .page = "SharePage"},
+                  {.label = "System", .name = "System", .frame = 7, .page = "SystemPage"},
+                  {.label = "Sound", .name = "Sound", .frame = 8, .page = "SoundPage"},
+              },
+              Operation);
+
+  // The pages, all on the content area; the first operation page shown.
+  BuildPages(kContent, "ContentBackground", Palette::Panel,
+             {
+                 {"IoPage", MakeInto(IoPage), ShowRefreshed(IoPage)},
+                 {"Operation1", MakeInto(Operation1)},
+                 {"Operation2", MakeInto(Operation2)},
+                 {"LogPage", MakeInto(LogPage)},
+                 // The stored-results check, the table, shown; hiding switches
+                 // the connected tools' events off.
+                 {"BarcodePage", MakeInto(BarcodePage), ShowItself(BarcodePage), HideItself(BarcodePage)},
+                 {"NetworkPage", MakeInto(NetworkPage)},
+                 {"SharePage", MakeInto(SharePage)},
+                 {"SystemPage", MakeInto(SystemPage)},
+                 {"SoundPage", MakeInto(SoundPage), ShowRefreshed(SoundPage)},
+             });
+  Operation1->OnPageSwitch = Core::Slot(self, &Setting::ChangeOperation2);
+  Operation2->OnPageSwitch = Core::Slot(self, &Setting::ChangeOperation1);
+  Open(Operation);
+}
+
+}  // namespace Page

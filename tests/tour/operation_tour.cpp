@@ -10,7 +10,7 @@
 
 #include "gui/application/device.hpp"
 #include "gui/page/operation/home.hpp"
-#include "gui/page/operation/please_select_tool.hpp"
+#include "gui/unit/please_select_tool.hpp"
 #include "gui/page/operation/status_bar.hpp"
 #include "gui/page/operation/top_down_box.hpp"
 #include "gui/unit/disco_tools_item.hpp"
@@ -224,7 +224,7 @@ Register boxBackupRefused("operation", "top-down-box", "backup-name-refused", []
 });
 
 Register selectTool("operation", "please-select-tool", "default", [](Stage& s) {
-  auto p = Core::New<Page::PleaseSelectTool>();
+  auto p = Core::New<Unit::PleaseSelectTool>();
   p->SetBounds({0, 60, 1280, 800});
   s.root->Add(p);
 });

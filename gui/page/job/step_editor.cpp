@@ -60,9 +60,9 @@ void StepEditor::Init() {
   JobName = Core::Put<Unit::TextBoxRound>(*this, {525, 40, 1035, 120}, "JobName");
   // Shows the name only: no touches, the text stays visible.
   JobName->SetEnabled(false);
-  CancelButton = PutBarButton(*this, {1040, 45, 1150, 115}, "Cancel", "BitmapCommonIcons30", 26, kIconTint,
+  CancelButton = Unit::PutBarButton(*this, {1040, 45, 1150, 115}, "Cancel", "BitmapCommonIcons30", 26, kIconTint,
                               Core::Slot(self, &StepEditor::CancelSlot));
-  SaveButton = PutBarButton(*this, {1160, 45, 1270, 115}, "Save", "BitmapCommonIcons30", 33, Hex(0x007D23),
+  SaveButton = Unit::PutBarButton(*this, {1160, 45, 1270, 115}, "Save", "BitmapCommonIcons30", 33, Hex(0x007D23),
                             Core::Slot(self, &StepEditor::SaveSlot));
   for (auto& b : {CancelButton, SaveButton}) {
     b->OnSetButtonBorder(true);
@@ -88,10 +88,10 @@ void StepEditor::Init() {
                {"Rename", 42, &StepEditor::RenameSlot}};
   for (int i = 0; i < 5; i++) {
     int32_t x = 10 + i * 102;
-    AddButtons[(size_t)i] = PutBarButton(*this, {x, 45, x + 102, 115}, adds[i].label, "BitmapCommonIcons40",
+    AddButtons[(size_t)i] = Unit::PutBarButton(*this, {x, 45, x + 102, 115}, adds[i].label, "BitmapCommonIcons40",
                                          adds[i].frame, kIconTint, Core::Slot(self, adds[i].slot));
     AddButtons[(size_t)i]->IconAbove = true;
-    EditButtons[(size_t)i] = PutBarButton(*this, {x, 720, x + 102, 790}, edits[i].label, "BitmapCommonIcons30",
+    EditButtons[(size_t)i] = Unit::PutBarButton(*this, {x, 720, x + 102, 790}, edits[i].label, "BitmapCommonIcons30",
                                           edits[i].frame, kIconTint, Core::Slot(self, edits[i].slot));
     EditButtons[(size_t)i]->IconAbove = true;
     for (auto& b : {AddButtons[(size_t)i], EditButtons[(size_t)i]}) {
@@ -99,12 +99,12 @@ void StepEditor::Init() {
       b->UpdateLayout(b->Bounds().Size());
     }
     if (i > 0) {
-      PutLine(*this, {x, 60}, {x, 100}, kSeparator);
-      PutLine(*this, {x, 735}, {x, 775}, kSeparator);
+      Unit::PutLine(*this, {x, 60}, {x, 100}, kSeparator);
+      Unit::PutLine(*this, {x, 735}, {x, 775}, kSeparator);
     }
   }
-  PutLine(*this, {10, 115}, {520, 115}, kLine);
-  PutLine(*this, {10, 720}, {520, 720}, kLine);
+  Unit::PutLine(*this, {10, 115}, {520, 115}, kLine);
+  Unit::PutLine(*this, {10, 720}, {520, 720}, kLine);
 
   FastenHandler = Core::New<Core::SystemEventHandler>();
   FastenHandler->OnEvent = Core::Slot(self, &StepEditor::BackupEventProc);

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "gui/page/job/job_popups.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "gui/page/job/step_delay.hpp"
 #include "gui/page/job/step_fastening.hpp"
 #include "gui/page/job/step_input.hpp"
@@ -81,7 +81,7 @@ class StepEditor : public Core::Group {
   Core::Ref<Core::SystemEventHandler> FastenHandler, BarcodeHandler;
   Core::Ref<WidgetSet::VerticalScrollbar> Scrollbar;
 
-  JobPopups Popups;
+  Unit::JobPopups Popups;
   // Reads, acknowledges and logs the live results (the job manager's).
   Core::Ref<Unit::PendingResults> Results;
 

@@ -1,7 +1,7 @@
 #include "gui/page/job/step_output.hpp"
 
 #include "gui/application/device.hpp"
-#include "gui/page/job/job_popups.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "kit/views/put.hpp"
 
 namespace Page {
@@ -15,8 +15,8 @@ void StepOutput::Init() {
   SetBounds({0, 0, 760, 680});
   auto self = SelfAs<StepOutput>();
   Views::PutRect(*this, {0, 0, 760, 680}, "Background", Graphics::Hex(0xEDEDED));
-  PutTitledBox(*this, {10, 20, 750, 575}, "Output No");
-  PutTitledBox(*this, {10, 590, 750, 670}, "Output setting");
+  Unit::PutTitledBox(*this, {10, 20, 750, 575}, "Output No");
+  Unit::PutTitledBox(*this, {10, 590, 750, 670}, "Output setting");
   auto list = [&](Core::Rect r, const char* name, void (StepOutput::*load)(Core::Object*)) {
     auto l = Core::Put<Core::VerticalList>(*this, r, name);
     l->SetItemHeight(kRowHeight);
@@ -54,7 +54,7 @@ void StepOutput::LoadRow(Core::Object* sender, int32_t first) {
     row->OnSetEnable(Data->Outputs[(size_t)no] != 0);
     row->OnSetType(Data->Values[(size_t)no]);
   }
-  LoadIoRow(*row, *row->CheckBox, *row->NumberText, no, {list->Bounds().W(), kRowHeight}, true);
+  Unit::LoadIoRow(*row, *row->CheckBox, *row->NumberText, no, {list->Bounds().W(), kRowHeight}, true);
 }
 
 void StepOutput::OnLoadLeft(Core::Object* sender) { LoadRow(sender, 0); }

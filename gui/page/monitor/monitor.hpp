@@ -15,7 +15,7 @@
 #include "gui/page/monitor/monitor_graph_kjv.hpp"
 #include "gui/page/monitor/monitor_graph_lnv.hpp"
 #include "gui/page/monitor/monitor_io.hpp"
-#include "gui/page/operation/please_select_tool.hpp"
+#include "gui/unit/please_select_tool.hpp"
 #include "kit/views/views.hpp"
 
 namespace Page {

@@ -284,7 +284,7 @@ void TopDownBox::OpenSelectFolder(const Core::String& fileName) {
   if (SelectFolder) return;
   auto self = SelfAs<TopDownBox>();
   PickerScrim = Core::New<Unit::Scrim>();
-  SelectFolder = Core::New<Page::P2P_SelectFolder>();
+  SelectFolder = Core::New<Unit::P2P_SelectFolder>();
   SelectFolder->OnSetFilename(fileName);
   SelectFolder->OnSetFileEntry(true);
   SelectFolder->Scrim = PickerScrim;
@@ -330,7 +330,7 @@ void TopDownBox::OpenSelectFile(const Core::String& extension) {
   auto dev = Application::Device();
   int32_t type = dev->GetToolType_ByTdx(ParamTdx);
   PickerScrim = Core::New<Unit::Scrim>();
-  SelectFile = Core::New<Page::P2P_SelectFile>();
+  SelectFile = Core::New<Unit::P2P_SelectFile>();
   bool option = type == 2 || type == 3;
   SelectFile->BarcodeOption->SetVisible(option);
   SelectFile->BarcodeOption->SetEnabled(option);

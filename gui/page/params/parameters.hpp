@@ -5,7 +5,7 @@
 #pragma once
 
 #include "gui/page/job/param_barcode.hpp"
-#include "gui/page/operation/please_select_tool.hpp"
+#include "gui/unit/please_select_tool.hpp"
 #include "gui/page/params/param_advanced.hpp"
 #include "gui/page/params/param_controller.hpp"
 #include "gui/page/params/param_fastening.hpp"

@@ -258,7 +258,7 @@ void SettingSystem::CloseSysTimeEditor(Core::Object* sender) {
 void SettingSystem::OpenSelectType() {
   if (SelectType) return;
   auto self = SelfAs<SettingSystem>();
-  SelectType = Core::New<Page::P2P_SelectType>();
+  SelectType = Core::New<Unit::P2P_SelectType>();
   SelectType->OkButton->OnRelease = Core::Slot(self, &SettingSystem::CloseSelectType);
   SelectType->CancelButton->OnRelease = Core::Slot(self, &SettingSystem::CloseSelectType);
   OpenModal(SelectType);
@@ -283,7 +283,7 @@ void SettingSystem::CloseSelectType(Core::Object* sender) {
 void SettingSystem::OpenSelectFolder(const Core::String& fileName) {
   if (SelectFolder) return;
   auto self = SelfAs<SettingSystem>();
-  SelectFolder = Core::New<Page::P2P_SelectFolder>();
+  SelectFolder = Core::New<Unit::P2P_SelectFolder>();
   SelectFolder->OnSetFilename(fileName);
   SelectFolder->OkButton->OnRelease = Core::Slot(self, &SettingSystem::CloseSelectFolder);
   SelectFolder->CancelButton->OnRelease = Core::Slot(self, &SettingSystem::CloseSelectFolder);
@@ -316,7 +316,7 @@ void SettingSystem::CloseSelectFolder(Core::Object* sender) {
 void SettingSystem::OpenSelectFile(const Core::String& extension) {
   if (SelectFile) return;
   auto self = SelfAs<SettingSystem>();
-  SelectFile = Core::New<Page::P2P_SelectFile>();
+  SelectFile = Core::New<Unit::P2P_SelectFile>();
   SelectFile->BarcodeOption->SetVisible(false);
   SelectFile->BarcodeOption->SetEnabled(false);
   SelectFile->Extension = extension;

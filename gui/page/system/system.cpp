@@ -1,7 +1,7 @@
 #include "gui/page/system/system.hpp"
 
 #include "gui/application/device.hpp"
-#include "gui/page/job/job_popups.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "gui/application/device.hpp"
-#include "gui/page/job/job_popups.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "gui/unit/disco_tools_item.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "gui/unit/reg_tools_item.hpp"
@@ -32,7 +32,7 @@ void PutListHead(Core::Group& page, Core::Rect panel, Graphics::Color bar, std::
   bool first = true;
   for (auto& h : heads) {
     Views::PutText(page, {h.x1, panel.y1, h.x2, panel.y1 + 60}, h.text, h.text, Resources::FontN23(), Palette::White);
-    if (!first) PutLine(page, {h.x1, panel.y1 + 10}, {h.x1, panel.y1 + 50}, Palette::White);
+    if (!first) Unit::PutLine(page, {h.x1, panel.y1 + 10}, {h.x1, panel.y1 + 50}, Palette::White);
     first = false;
   }
 }
@@ -40,7 +40,7 @@ void PutListHead(Core::Group& page, Core::Rect panel, Graphics::Color bar, std::
 // A bordered button with its icon above its label.
 Core::Ref<Unit::ButtonRect> PutSquareButton(Core::Group& page, Core::Rect r, const char* label, int frame,
                                             Graphics::Color tint, const Core::Slot& slot) {
-  auto b = PutBarButton(page, r, label, "BitmapCommonIcons60", frame, tint, slot);
+  auto b = Unit::PutBarButton(page, r, label, "BitmapCommonIcons60", frame, tint, slot);
   b->OnSetButtonBorder(true);
   b->IconAbove = true;
   b->UpdateLayout(r.Size());
@@ -60,7 +60,7 @@ void EditToolList::Init() {
   auto title = Views::PutText(*this, {90, 20, 700, 80}, "Title", "Edit member tools", Resources::FontE30(),
                               Palette::Ink, Views::AlignHorzLeft | Views::AlignVertCenter);
   title->SetPadding(10);
-  PutLine(*this, {30, 90}, {1250, 90}, Hex(0xB1B1B1));
+  Unit::PutLine(*this, {30, 90}, {1250, 90}, Hex(0xB1B1B1));
   OkButton = Core::Put<WidgetSet::PushButton>(*this, {1130, 30, 1250, 75}, "OkButton");
   OkButton->SetAppearance(Core::Auto<OrangeWidgets::PushButton_Small>());
   OkButton->SetLabel(u"OK");

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "gui/application/device.hpp"
-#include "gui/page/job/job_popups.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
@@ -46,7 +46,7 @@ void Network::Init() {
   Views::PutFrame(*this, {0, 0, 1090, 760}, "Border", "BitmapRoundBorderThin", Hex(0xAAAAAA));
   Views::PutRect(*this, {20, 15, 1070, 65}, "TitleBar", Palette::TileGrey);
   Views::PutText(*this, {20, 15, 1070, 65}, "Title", "Network setting", Resources::FontE30(), Palette::Ink);
-  PutLine(*this, {20, 65}, {1070, 65}, Hex(0xAAAAAA));
+  Unit::PutLine(*this, {20, 65}, {1070, 65}, Hex(0xAAAAAA));
 
   label({20, 75, 160, 125}, "Wi-Fi :");
   auto wifi = Core::MakeOutlet<int32_t>(self, "Wifi", &Network::OnGetWifi, &Network::OnSetWifi);

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "gui/page/operation/please_select_tool.hpp"
+#include "gui/unit/please_select_tool.hpp"
 #include "gui/page/tools/remote_output.hpp"
 #include "gui/page/tools/remote_tool.hpp"
 

@@ -1,11 +1,11 @@
-#include "gui/page/settings/io_func_sel.hpp"
+#include "gui/unit/io_func_sel.hpp"
 
 #include "gui/application/device.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
-namespace Page {
+namespace Unit {
 
 void IoFuncSel::Build(Core::Point size, std::initializer_list<Caption> captions, std::initializer_list<Choice> choices) {
   auto self = SelfAs<IoFuncSel>();
@@ -47,4 +47,4 @@ void IoFuncSel::OnSetSelected(int32_t value) {
 
 void IoFuncSel::OnRelease(Core::Object*) { Application::Device()->SoundTap(); }
 
-}  // namespace Page
+}  // namespace Unit

@@ -1,6 +1,6 @@
-#include "gui/page/settings/setting_output_sel.hpp"
+#include "gui/unit/setting_output_sel.hpp"
 
-namespace Page {
+namespace Unit {
 
 namespace {
 constexpr int kOperationIcon = 30, kSystemIcon = 4;  // output step, gear
@@ -27,4 +27,4 @@ void SettingOutputSel::OnSetSelected(int32_t value) {
   IoFuncSel::OnSetSelected(value);
 }
 
-}  // namespace Page
+}  // namespace Unit

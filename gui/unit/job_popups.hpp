@@ -8,7 +8,7 @@
 #include "gui/unit/error_popup.hpp"
 #include "gui/unit/string_input.hpp"
 
-namespace Page {
+namespace Unit {
 
 class JobPopups {
  public:
@@ -38,12 +38,12 @@ void PutTitledBox(Core::Group& owner, const Core::Rect& r, const char* title);
 // its selector; its release slot plays the tap sound.
 Core::Ref<WidgetSet::RadioButton> PutRadio(Core::Group& owner, const Core::Rect& r, const char* label,
                                            int32_t selector, const Core::Outlet<int32_t>& outlet);
-// Loads a row of the input or output step editor: the number of connector
-// no (0..15), and its check box as the I/O settings allow (a connector with
-// a system function shows the function and cannot be ticked).
-void LoadIoRow(Core::Group& row, WidgetSet::ToggleButton& check, Views::Text& number, int32_t no, Core::Point size,
-               bool output);
 // A straight line between two points.
 Core::Ref<Views::Line> PutLine(Core::Group& owner, Core::Point a, Core::Point b, Graphics::Color color);
 
+}  // namespace Unit
+
+// The old name, for the screens not yet changed over to Unit::PutLine.
+namespace Page {
+using Unit::PutLine;
 }  // namespace Page

@@ -4,7 +4,7 @@
 
 #include "kit/views/views.hpp"
 
-namespace Page {
+namespace Unit {
 
 class PleaseSelectTool : public Core::Group {
  public:
@@ -16,4 +16,9 @@ class PleaseSelectTool : public Core::Group {
   Core::Ref<Views::Text> Message;
 };
 
+}  // namespace Unit
+
+// The old name, for the screens not yet changed over to Unit::PleaseSelectTool.
+namespace Page {
+using Unit::PleaseSelectTool;
 }  // namespace Page

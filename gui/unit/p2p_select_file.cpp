@@ -1,4 +1,4 @@
-#include "gui/page/tools/p2p_select_file.hpp"
+#include "gui/unit/p2p_select_file.hpp"
 
 #include "gui/application/device.hpp"
 #include "gui/unit/message_popups.hpp"
@@ -6,7 +6,7 @@
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
-namespace Page {
+namespace Unit {
 
 void P2P_SelectFile::Init() {
   auto self = SelfAs<P2P_SelectFile>();
@@ -82,4 +82,4 @@ void P2P_SelectFile::PresentDialog1(const Core::String& title, const Core::Strin
 
 void P2P_SelectFile::DismissDialog1(Core::Object*) { Unit::CloseMessage(ErrorPopup); }
 
-}  // namespace Page
+}  // namespace Unit

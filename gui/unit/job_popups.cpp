@@ -1,11 +1,11 @@
-#include "gui/page/job/job_popups.hpp"
+#include "gui/unit/job_popups.hpp"
 
 #include "gui/application/device.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
-namespace Page {
+namespace Unit {
 
 namespace {
 Core::Group& RootOf(Core::View& from) {
@@ -107,22 +107,6 @@ Core::Ref<WidgetSet::RadioButton> PutRadio(Core::Group& owner, const Core::Rect&
   return b;
 }
 
-void LoadIoRow(Core::Group& row, WidgetSet::ToggleButton& check, Views::Text& number, int32_t no, Core::Point size,
-               bool output) {
-  auto dev = Application::Device();
-  number.SetString(Core::FromInt(no + 1) + u" - ");
-  int32_t func = output ? dev->GetSysOutFunc(no) : dev->GetSysInputFunc(no);
-  if (func != 0) {
-    check.SetLabel(u"   " + (output ? dev->GetSysOutName(no) : dev->GetSysInputName(no)));
-    check.SetEnabled(false);
-  } else {
-    check.SetLabel(output ? "   Logical out" : "   Logical in");
-    check.SetEnabled(true);
-    check.SetVisible(true);
-  }
-  row.SetSize(size);
-}
-
 Core::Ref<Views::Line> PutLine(Core::Group& owner, Core::Point a, Core::Point b, Graphics::Color color) {
   auto l = Core::New<Views::Line>();
   l->SetPoints(a, b);
@@ -131,4 +115,4 @@ Core::Ref<Views::Line> PutLine(Core::Group& owner, Core::Point a, Core::Point b,
   return l;
 }
 
-}  // namespace Page
+}  // namespace Unit

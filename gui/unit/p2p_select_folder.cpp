@@ -1,10 +1,10 @@
-#include "gui/page/tools/p2p_select_folder.hpp"
+#include "gui/unit/p2p_select_folder.hpp"
 
 #include "gui/application/device.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
-namespace Page {
+namespace Unit {
 
 void P2P_SelectFolder::Init() {
   auto self = SelfAs<P2P_SelectFolder>();
@@ -43,9 +43,9 @@ void P2P_SelectFolder::DismissBrowser(Core::Object* sender) {
   CloseBrowser();
 }
 
-}  // namespace Page
+}  // namespace Unit
 
-namespace Page {
+namespace Unit {
 
 Core::String P2P_SelectFolder::SaveError() {
   if (FolderPath().empty()) return u"Please select path to save.";
@@ -58,4 +58,4 @@ Core::String P2P_SelectFolder::SaveError() {
   }
 }
 
-}  // namespace Page
+}  // namespace Unit

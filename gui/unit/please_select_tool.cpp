@@ -1,10 +1,10 @@
-#include "gui/page/operation/please_select_tool.hpp"
+#include "gui/unit/please_select_tool.hpp"
 
 #include <algorithm>
 
 #include "kit/views/put.hpp"
 
-namespace Page {
+namespace Unit {
 
 namespace {
 constexpr Graphics::Color kGrey = Graphics::RGBA(187, 187, 187);
@@ -27,4 +27,4 @@ void PleaseSelectTool::UpdateLayout(Core::Point size) {
   Message->SetBounds({0, cy + 10, size.x, cy + 60});
 }
 
-}  // namespace Page
+}  // namespace Unit

@@ -1,6 +1,6 @@
-#include "gui/page/settings/setting_input_sel.hpp"
+#include "gui/unit/setting_input_sel.hpp"
 
-namespace Page {
+namespace Unit {
 
 namespace {
 constexpr int kJobIcon = 37, kInterfaceIcon = 29;  // open job, input step
@@ -23,4 +23,4 @@ void SettingInputSel::Init() {
          {"   Tool alarm reset", Op(2, 0)}, {"   Emergency lock", Op(2, 1)}});
 }
 
-}  // namespace Page
+}  // namespace Unit

@@ -16,10 +16,7 @@ Core::Group& RootOf(Core::View& from) {
 
 void JobPopups::OpenInputName(Core::View& from, const Core::String& title, const Core::String& prompt,
                               const Core::String& text, const Core::String& tag, const Core::Slot& handler) {
-  if (!InputName) {
-    InputName = Core::New<Unit::StringInput>();
-    InputName->Open(RootOf(from));
-  }
+  OpenPopup(InputName, RootOf(from));
   InputName->SetTitle(title);
   InputName->SetMessage(prompt);
   InputName->TextBox->OnSetString(text);
@@ -31,39 +28,26 @@ void JobPopups::OpenInputName(Core::View& from, const Core::String& title, const
 
 void JobPopups::OpenConfirm(Core::View& from, const Core::String& text, const Core::String& tag,
                             const Core::Slot& handler) {
-  if (Confirm) return;
-  Confirm = Core::New<Unit::ConfirmPopup>();
-  Confirm->SetMessage(text);
-  Confirm->Tag = tag;
-  Confirm->OkButton->OnRelease = handler;
-  Confirm->CancelButton->OnRelease = handler;
-  Confirm->Open(RootOf(from));
+  OpenPopup(Confirm, RootOf(from), [&](ConfirmPopup& p) {
+    p.SetMessage(text);
+    p.Tag = tag;
+    p.OkButton->OnRelease = handler;
+    p.CancelButton->OnRelease = handler;
+  });
 }
 
 void JobPopups::OpenError(Core::View& from, const Core::String& title, const Core::String& text,
                           const Core::Slot& handler) {
-  if (Error) return;
-  Error = Core::New<Unit::ErrorPopup>();
-  Error->SetTitle(title);
-  Error->SetMessage(text);
-  Error->OkButton->OnRelease = handler;
-  Error->Open(RootOf(from));
+  OpenPopup(Error, RootOf(from), [&](ErrorPopup& p) {
+    p.SetTitle(title);
+    p.SetMessage(text);
+    p.OkButton->OnRelease = handler;
+  });
 }
 
-void JobPopups::CloseInputName() {
-  if (InputName) InputName->Close();
-  InputName.reset();
-}
-
-void JobPopups::CloseConfirm() {
-  if (Confirm) Confirm->Close();
-  Confirm.reset();
-}
-
-void JobPopups::CloseError() {
-  if (Error) Error->Close();
-  Error.reset();
-}
+void JobPopups::CloseInputName() { ClosePopup(InputName); }
+void JobPopups::CloseConfirm() { ClosePopup(Confirm); }
+void JobPopups::CloseError() { ClosePopup(Error); }
 
 void JobPopups::CloseAll() {
   CloseError();

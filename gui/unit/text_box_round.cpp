@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "gui/application/device.hpp"
+#include "gui/unit/popup.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
@@ -108,7 +109,7 @@ void TextBoxRound::TouchHandler(Core::Object*) {
 // A screen may drop the box while its keypad or numpad is open; their keys
 // would then reach nobody and the pad would hold every touch.
 TextBoxRound::~TextBoxRound() {
-  if (auto keypad = std::exchange(Keypad, nullptr)) keypad->Close();
+  ClosePopup(Keypad);
   Numpad::CloseWithOpener(Error, Numpad);
 }
 

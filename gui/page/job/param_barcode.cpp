@@ -101,17 +101,10 @@ void ParamBarcode::Hide() {
 
 void ParamBarcode::PresentWait() {
   Core::Root* root = GetRoot();
-  if (Wait || !root) return;
-  Wait = Core::New<Unit::PleaseWait>();
-  Wait->Open(*root);
+  if (root) Unit::OpenPopup(Wait, *root);
 }
 
-void ParamBarcode::DismissWait() {
-  if (!Wait) return;
-  auto w = Wait;
-  Wait.reset();
-  w->Close();
-}
+void ParamBarcode::DismissWait() { Unit::ClosePopup(Wait); }
 
 void ParamBarcode::Refresh() {
   PresentWait();

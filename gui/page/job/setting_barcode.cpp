@@ -216,11 +216,7 @@ void SettingBarcode::BackupEventProc(Core::Object* sender) {
     PresentBarcodeEditor(code, -1);
     return;
   }
-  if (Confirm) {
-    auto c = Confirm;
-    Confirm.reset();
-    c->Close();
-  }
+  Unit::ClosePopup(Confirm);
   PendingCode = code;
   PendingTdx = t;
   OpenConfirm(u"A barcode has been received from " + Views::Literal(Application::Device()->GetTdxToolName(t)) +

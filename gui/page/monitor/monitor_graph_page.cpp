@@ -451,20 +451,17 @@ void MonitorGraphPage::TouchOnRelease(Core::Object* sender) {
 
 void MonitorGraphPage::OpenError(const Core::String& title, const Core::String& text) {
   Core::Root* root = GetRoot();
-  if (Popup || !root) return;
-  Popup = Core::New<Unit::ErrorPopup>();
-  Popup->SetTitle(title);
-  Popup->SetMessage(text);
-  Popup->OkButton->OnActivate = Core::Slot(SelfAs<MonitorGraphPage>(), &MonitorGraphPage::CloseError);
-  Popup->Open(*root);
+  if (!root) return;
+  Unit::OpenPopup(Popup, *root, [&](Unit::ErrorPopup& p) {
+    p.SetTitle(title);
+    p.SetMessage(text);
+    p.OkButton->OnActivate = Core::Slot(SelfAs<MonitorGraphPage>(), &MonitorGraphPage::CloseError);
+  });
 }
 
 void MonitorGraphPage::CloseError(Core::Object*) {
   Application::Device()->SoundTap();
-  if (!Popup) return;
-  auto p = Popup;
-  Popup.reset();
-  p->Close();
+  Unit::ClosePopup(Popup);
 }
 
 }  // namespace Page

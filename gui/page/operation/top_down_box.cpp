@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "gui/application/device.hpp"
+#include "gui/unit/message_popups.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "gui/application/device_props.hpp"
 #include "kit/views/put.hpp"
@@ -246,22 +247,10 @@ void TopDownBox::OnTop(Core::Object*) { Core::signal(OnClose, this); }
 void TopDownBox::OnRelease(Core::Object*) { Application::Device()->SoundTap(); }
 
 void TopDownBox::OpenDialog1(const Core::String& title, const Core::String& text, const Core::String& tag) {
-  if (ErrorPopup) return;
-  if (title == u"Error") Application::Device()->SoundNg();
-  ErrorPopup = Core::New<Unit::ErrorPopup>();
-  ErrorPopup->SetTitle(title);
-  ErrorPopup->SetMessage(text);
-  ErrorPopup->Tag = tag;
-  ErrorPopup->OkButton->OnRelease = Core::Slot(SelfAs<TopDownBox>(), &TopDownBox::CloseDialog1);
-  ErrorPopup->Open(*this);
+  Unit::OpenMessage(*this, ErrorPopup, title, text, tag, Core::Slot(SelfAs<TopDownBox>(), &TopDownBox::CloseDialog1));
 }
 
-void TopDownBox::CloseDialog1(Core::Object*) {
-  Application::Device()->SoundTap();
-  if (!ErrorPopup) return;
-  ErrorPopup->Close();
-  ErrorPopup.reset();
-}
+void TopDownBox::CloseDialog1(Core::Object*) { Unit::CloseMessage(ErrorPopup); }
 
 // ---- parameter backup and restore -----------------------------------------------
 
@@ -364,16 +353,13 @@ void TopDownBox::CloseSelectFile(Core::Object* sender) {
 }
 
 void TopDownBox::OpenWait() {
-  if (Wait) return;
-  Wait = Core::New<Unit::PleaseWait>();
-  Wait->Open(*this);
+  Unit::OpenPopup(Wait, *this);
 }
 
 void TopDownBox::EndRun(bool ok) {
   if (Wait) {
     if (ok) Application::Device()->SoundOk();
-    Wait->Close();
-    Wait.reset();
+    Unit::ClosePopup(Wait);
   }
   TempTimer->SetEnabled(true);
 }

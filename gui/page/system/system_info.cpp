@@ -59,14 +59,13 @@ void SystemInfo::OnRelease(Core::Object* sender) {
 }
 
 void SystemInfo::OpenPassword(const Core::String& tag) {
-  if (Password) return;
   auto self = SelfAs<SystemInfo>();
-  Password = Core::New<Unit::Password>();
-  Password->Tag = tag;
-  Password->OkButton->OnRelease = Core::Slot(self, &SystemInfo::DismissPassword);
-  Password->CancelButton->OnRelease = Core::Slot(self, &SystemInfo::DismissPassword);
-  Password->Open(Host());
-  SetEnabled(false);
+  auto opened = Unit::OpenPopup(Password, Host(), [&](Unit::Password& p) {
+    p.Tag = tag;
+    p.OkButton->OnRelease = Core::Slot(self, &SystemInfo::DismissPassword);
+    p.CancelButton->OnRelease = Core::Slot(self, &SystemInfo::DismissPassword);
+  });
+  if (opened) SetEnabled(false);
 }
 
 void SystemInfo::DismissPassword(Core::Object* sender) {
@@ -80,15 +79,13 @@ void SystemInfo::DismissPassword(Core::Object* sender) {
       dev->SoundNg();
       return;
     }
-    Password->Close();
-    Password.reset();
+    Unit::ClosePopup(Password);
     SetEnabled(true);
     PresentUpgrade();
     return;
   }
   if (sender != Password->CancelButton.get()) return;
-  Password->Close();
-  Password.reset();
+  Unit::ClosePopup(Password);
   SetEnabled(true);
 }
 

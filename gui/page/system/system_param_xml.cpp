@@ -120,16 +120,13 @@ void SystemParamXml::CloseSelectFile(Core::Object* sender) {
 
 void SystemParamXml::OpenProcessWait() {
   auto root = GetRoot();
-  if (Wait || !root) return;
-  Wait = Core::New<Unit::PleaseWait>();
-  Wait->Open(*root);
+  if (root) Unit::OpenPopup(Wait, *root);
 }
 
 void SystemParamXml::CloseProcessWait() {
   if (!Wait) return;
   Application::Device()->SoundOk();
-  Wait->Close();
-  Wait.reset();
+  Unit::ClosePopup(Wait);
 }
 
 void SystemParamXml::OpenDialog1(const Core::String& title, const Core::String& message, const Core::String& tag) {

@@ -6,6 +6,7 @@
 #include "gui/unit/job_popups.hpp"
 #include "gui/unit/disco_tools_item.hpp"
 #include "gui/unit/orange_widgets.hpp"
+#include "gui/unit/popup.hpp"
 #include "gui/unit/reg_tools_item.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
@@ -230,7 +231,7 @@ void EditToolList::KeypadHandler(Core::Object* sender) {
     }
     dev->SetTdxToolName(sel, name);
   }
-  std::exchange(Keypad, nullptr)->Close();
+  Unit::ClosePopup(Keypad);
   RefreshRegtools();
   // The screens that show the current tool show its new name.
   if (sel >= 0 && sel == dev->OnGetCurrTdx()) dev->OnSetCurrTdx(sel);

@@ -55,8 +55,8 @@ void JobPopups::CloseAll() {
   CloseInputName();
 }
 
-Core::Ref<Unit::ButtonRect> PutBarButton(Core::Group& owner, const Core::Rect& r, const char* label,
-                                         const char* bitmap, int frame, Graphics::Color tint, const Core::Slot& slot) {
+Core::Ref<Unit::ButtonRect> PutBarButton(Core::Group& owner, const Core::Rect& r, const char* label, const char* bitmap,
+                                         int frame, Graphics::Color tint, const Core::Slot& slot) {
   auto b = Core::Put<Unit::ButtonRect>(owner, r, label);
   b->OnSetButtonBorder(false);
   b->OnSetBitmap(Resources::GetBitmap(bitmap));
@@ -69,19 +69,19 @@ Core::Ref<Unit::ButtonRect> PutBarButton(Core::Group& owner, const Core::Rect& r
 }
 
 void PutTitledBox(Core::Group& owner, const Core::Rect& r, const char* title) {
-  Views::PutFrame(owner, r, std::string(title) + " box", "BitmapRoundBorderThin", Graphics::Hex(0xB0B0B0));
+  Views::PutFrame(owner, r, std::string(title) + " box", "BitmapRoundBorderThin", Palette::Grey);
   // The title covers the border it sits on.
   auto text = Views::PutText(owner, {r.x1 + 20, r.y1 - 15, r.x1 + 40, r.y1 + 15}, title, title, Resources::FontN25(),
                              Palette::Ink);
   auto w = int32_t(Resources::FontN25()->TextWidth(Core::S(title))) + 20;
   auto face = Views::PutRect(owner, {r.x1 + 20, r.y1 - 15, r.x1 + 20 + w, r.y1 + 15}, std::string(title) + " face",
-                             Graphics::Hex(0xEDEDED));
+                             Palette::Panel);
   owner.Restack(face, -1);
   text->SetBounds(face->Bounds());
 }
 
-Core::Ref<WidgetSet::RadioButton> PutRadio(Core::Group& owner, const Core::Rect& r, const char* label,
-                                           int32_t selector, const Core::Outlet<int32_t>& outlet) {
+Core::Ref<WidgetSet::RadioButton> PutRadio(Core::Group& owner, const Core::Rect& r, const char* label, int32_t selector,
+                                           const Core::Outlet<int32_t>& outlet) {
   auto b = Core::Put<WidgetSet::RadioButton>(owner, r, label);
   b->SetAppearance(Core::Auto<OrangeWidgets::RadioButton35>());
   b->SetLabel(label);

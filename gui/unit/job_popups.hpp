@@ -13,8 +13,8 @@ namespace Unit {
 class JobPopups {
  public:
   // Both buttons of the dialog signal handler; a dialog already open is reused.
-  void OpenInputName(Core::View& from, const Core::String& title, const Core::String& prompt,
-                     const Core::String& text, const Core::String& tag, const Core::Slot& handler);
+  void OpenInputName(Core::View& from, const Core::String& title, const Core::String& prompt, const Core::String& text,
+                     const Core::String& tag, const Core::Slot& handler);
   // Unless one is open; both buttons signal handler.
   void OpenConfirm(Core::View& from, const Core::String& text, const Core::String& tag, const Core::Slot& handler);
   // Unless one is open; its button signals handler.
@@ -30,14 +30,14 @@ class JobPopups {
 };
 
 // An icon button of the screens' button bars: no border, icon and label.
-Core::Ref<Unit::ButtonRect> PutBarButton(Core::Group& owner, const Core::Rect& r, const char* label,
-                                         const char* bitmap, int frame, Graphics::Color tint, const Core::Slot& slot);
+Core::Ref<Unit::ButtonRect> PutBarButton(Core::Group& owner, const Core::Rect& r, const char* label, const char* bitmap,
+                                         int frame, Graphics::Color tint, const Core::Slot& slot);
 // A grey framed box with its title on the top border, on the editors' face.
 void PutTitledBox(Core::Group& owner, const Core::Rect& r, const char* title);
 // A radio button of the editors (orange 35-pixel look) bound to outlet with
 // its selector; its release slot plays the tap sound.
-Core::Ref<WidgetSet::RadioButton> PutRadio(Core::Group& owner, const Core::Rect& r, const char* label,
-                                           int32_t selector, const Core::Outlet<int32_t>& outlet);
+Core::Ref<WidgetSet::RadioButton> PutRadio(Core::Group& owner, const Core::Rect& r, const char* label, int32_t selector,
+                                           const Core::Outlet<int32_t>& outlet);
 // A straight line between two points.
 Core::Ref<Views::Line> PutLine(Core::Group& owner, Core::Point a, Core::Point b, Graphics::Color color);
 

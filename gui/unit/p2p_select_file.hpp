@@ -5,9 +5,9 @@
 // OK (see p2p_select.hpp for the opener's part).
 #pragma once
 
-#include "gui/unit/p2p_select.hpp"
 #include "gui/unit/button_rect.hpp"
 #include "gui/unit/error_popup.hpp"
+#include "gui/unit/p2p_select.hpp"
 #include "gui/unit/text_box_round.hpp"
 
 namespace Unit {

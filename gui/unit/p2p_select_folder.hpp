@@ -4,8 +4,8 @@
 // OnGetFilename() on OK (see p2p_select.hpp for the opener's part).
 #pragma once
 
-#include "gui/unit/p2p_select.hpp"
 #include "gui/unit/button_rect.hpp"
+#include "gui/unit/p2p_select.hpp"
 #include "gui/unit/text_box_round.hpp"
 
 namespace Unit {

@@ -2,13 +2,14 @@
 
 #include "gui/application/device.hpp"
 #include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Unit {
 
 namespace {
-const Graphics::Color kFace = Graphics::Hex(0x313131);
-const Graphics::Color kHighlight = Graphics::Hex(0x0085D2);
-const Graphics::Color kSeparator = Graphics::Hex(0xB1B1B1);
+const Graphics::Color kFace = Palette::Ink;
+const Graphics::Color kHighlight = Palette::SelectedBlue;
+const Graphics::Color kSeparator = Palette::LineGrey;
 
 const ParamMenu::Tab kBack{"Back", "home", "BitmapSettingIcons70", 0};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Unit {
 
@@ -11,7 +12,7 @@ constexpr Graphics::Color kGrey = Graphics::RGBA(187, 187, 187);
 }
 
 void PleaseSelectTool::Init() {
-  Background = Views::PutRect(*this, {}, "Background", Graphics::RGBA(237, 237, 237));
+  Background = Views::PutRect(*this, {}, "Background", Palette::Panel);
   Picture = Views::PutImage(*this, {}, "Picture", "BitmapSelectTool", 0, kGrey,
                             Views::ImageHorzCenter | Views::ImageVertCenter | Views::ImageScaleToFit);
   Message = Views::PutText(*this, {}, "Message", "Please select a tool.", Resources::FontN30(), kGrey);

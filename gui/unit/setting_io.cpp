@@ -37,9 +37,7 @@ void SettingIo::OnSetSelected(int32_t value) {
 
 void SettingIo::OnPress(Core::Object*) { Background->SetColor(Graphics::Hex(0xD49009, 0x80)); }
 
-IoFuncSel* SettingIo::Chooser() const {
-  return InputSel ? static_cast<IoFuncSel*>(InputSel.get()) : OutputSel.get();
-}
+IoFuncSel* SettingIo::Chooser() const { return InputSel ? static_cast<IoFuncSel*>(InputSel.get()) : OutputSel.get(); }
 
 void SettingIo::OnRelease(Core::Object*) {
   auto dev = Application::Device();

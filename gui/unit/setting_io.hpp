@@ -2,9 +2,9 @@
 // touched, it opens the function chooser and stores the choice in the settings.
 #pragma once
 
+#include "gui/unit/scrim.hpp"
 #include "gui/unit/setting_input_sel.hpp"
 #include "gui/unit/setting_output_sel.hpp"
-#include "gui/unit/scrim.hpp"
 
 namespace Unit {
 

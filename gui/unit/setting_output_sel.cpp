@@ -16,10 +16,14 @@ Core::Rect Sys(int column) { return At(kColumn[column], 380, 200); }
 void SettingOutputSel::Init() {
   Build({700, 600}, {{"Operation", {kLeft, 160}, kOperationIcon}, {"System", {kLeft, 330}, kSystemIcon}},
         {{"   Disable", At(kLeft, 90, 300)},
-         {"   Fastening OK", Op(0, 0)}, {"   Fastening NG", Op(0, 1)},
-         {"   Step OK", Op(1, 0)}, {"   Step NG", Op(1, 1)},
-         {"   Job OK", Op(2, 0)}, {"   Job NG", Op(2, 1)},
-         {"   Ready", Sys(0)}, {"   Alarm", Sys(1)}});
+         {"   Fastening OK", Op(0, 0)},
+         {"   Fastening NG", Op(0, 1)},
+         {"   Step OK", Op(1, 0)},
+         {"   Step NG", Op(1, 1)},
+         {"   Job OK", Op(2, 0)},
+         {"   Job NG", Op(2, 1)},
+         {"   Ready", Sys(0)},
+         {"   Alarm", Sys(1)}});
 }
 
 void SettingOutputSel::OnSetSelected(int32_t value) {

@@ -26,7 +26,7 @@ void TextBoxRound::Init() {
   AttrText->SetAttrFont(0, Resources::FontE60());
   AttrText->SetAttrFont(1, Resources::FontN25());
   AttrText->SetAttrColor(0, Palette::Ink);
-  AttrText->SetAttrColor(1, Hex(0xE80000));
+  AttrText->SetAttrColor(1, Palette::MarkRed);
   SetBounds({0, 0, 100, 50});
 }
 

@@ -6,8 +6,8 @@
 #include <array>
 
 #include "gui/page/job/barcode.hpp"
-#include "gui/unit/job_popups.hpp"
 #include "gui/page/job/step_editor.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "gui/unit/pending_results.hpp"
 #include "kit/core/list.hpp"
 #include "kit/widgets/scrollbar.hpp"

@@ -30,7 +30,7 @@ void ParamBarcode::Init() {
   Touch->OnRelease = Core::Slot(self, &ParamBarcode::TouchHandler);
 
   Views::PutRect(*this, {0, 0, 1090, 760}, "Background", Palette::Panel);
-  Views::PutFrame(*this, {20, 70, 1070, 120}, "Header", "BitmapRoundRect", Hex(0xDDDDDD));
+  Views::PutFrame(*this, {20, 70, 1070, 120}, "Header", "BitmapRoundRect", Palette::TileGrey);
   Views::PutRect(*this, kListArea, "ListFace", Palette::White);
   Views::PutFrame(*this, {20, 70, 1070, 740}, "Border", "BitmapRoundBorderThin", Palette::Grey);
   PutHeads(70, 110,

@@ -3,6 +3,7 @@
 #include "gui/application/device.hpp"
 #include "gui/unit/job_popups.hpp"
 #include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Page {
 
@@ -13,7 +14,7 @@ constexpr int32_t kRowHeight = 60;
 void StepInput::Init() {
   SetBounds({0, 0, 760, 680});
   auto self = SelfAs<StepInput>();
-  Views::PutRect(*this, {0, 0, 760, 680}, "Background", Graphics::Hex(0xEDEDED));
+  Views::PutRect(*this, {0, 0, 760, 680}, "Background", Palette::Panel);
   Unit::PutTitledBox(*this, {10, 20, 750, 550}, "Input No");
   Unit::PutTitledBox(*this, {10, 570, 750, 670}, "Input setting");
   auto list = [&](Core::Rect r, const char* name, void (StepInput::*load)(Core::Object*)) {

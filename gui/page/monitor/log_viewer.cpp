@@ -9,7 +9,7 @@ namespace Page {
 
 namespace {
 
-constexpr Graphics::Color kLine = Graphics::Hex(0xAAAAAA);
+constexpr Graphics::Color kLine = Palette::BorderGrey;
 constexpr int32_t kTitleHeight = 60;
 
 Core::Ref<Views::Line> PutLine(Core::Group& owner, Core::Point a, Core::Point b) {

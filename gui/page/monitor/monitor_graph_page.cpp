@@ -17,8 +17,8 @@ using Graphics::Hex;
 
 namespace {
 
-constexpr Graphics::Color kButtonFace = Hex(0xDDDDDD), kButtonPressed = Hex(0xADADAD);
-constexpr Graphics::Color kStartIcon = Hex(0x008A00), kStopIcon = Hex(0xE00000);
+constexpr Graphics::Color kButtonFace = Palette::TileGrey, kButtonPressed = Hex(0xADADAD);
+constexpr Graphics::Color kStartIcon = Palette::Green, kStopIcon = Palette::NgRed;
 constexpr int32_t kStartFrame = 8, kStopFrame = 45;
 constexpr Graphics::Color kTableLine = Hex(0xCACBD3), kTableTitle = Hex(0xF5F5F7);
 constexpr int32_t kTrigger = 4100;

@@ -132,7 +132,8 @@ void OperationHistory::OnRelease(Core::Object* sender) {
 }
 
 void OperationHistory::OpenConfirm(const Core::String& text, const Core::String& tag) {
-  Unit::OpenQuestion(*this, Confirm, {}, text, tag, Core::Slot(SelfAs<OperationHistory>(), &OperationHistory::CloseConfirm));
+  Unit::OpenQuestion(*this, Confirm, {}, text, tag,
+                     Core::Slot(SelfAs<OperationHistory>(), &OperationHistory::CloseConfirm));
 }
 
 void OperationHistory::CloseConfirm(Core::Object* sender) {

@@ -352,9 +352,7 @@ void TopDownBox::CloseSelectFile(Core::Object* sender) {
   SelectFile.reset();
 }
 
-void TopDownBox::OpenWait() {
-  Unit::OpenPopup(Wait, *this);
-}
+void TopDownBox::OpenWait() { Unit::OpenPopup(Wait, *this); }
 
 void TopDownBox::EndRun(bool ok) {
   if (Wait) {

@@ -16,7 +16,7 @@ namespace {
 constexpr int32_t kTop = 80, kBottom = 720;
 constexpr Core::Rect kInputs{40, kTop, 500, kBottom}, kNumbers{500, kTop, 590, kBottom},
     kOutputs{590, kTop, 1050, kBottom};
-const Graphics::Color kHead = Hex(0xDDDDDD);
+const Graphics::Color kHead = Palette::TileGrey;
 
 }  // namespace
 

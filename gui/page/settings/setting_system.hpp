@@ -8,10 +8,10 @@
 #include "gui/application/carriers.hpp"
 #include "gui/page/settings/setting_parts.hpp"
 #include "gui/page/settings/system_time.hpp"
+#include "gui/unit/confirm_popup.hpp"
 #include "gui/unit/p2p_select_file.hpp"
 #include "gui/unit/p2p_select_folder.hpp"
 #include "gui/unit/p2p_select_type.hpp"
-#include "gui/unit/confirm_popup.hpp"
 #include "gui/unit/password.hpp"
 #include "gui/unit/processing.hpp"
 

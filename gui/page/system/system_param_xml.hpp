@@ -4,8 +4,8 @@
 // not parse whole or names another family is refused and the old map stays.
 #pragma once
 
-#include "gui/unit/p2p_select_file.hpp"
 #include "gui/unit/error_popup.hpp"
+#include "gui/unit/p2p_select_file.hpp"
 #include "gui/unit/please_wait.hpp"
 #include "kit/core/list.hpp"
 

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "gui/application/device.hpp"
-#include "gui/unit/job_popups.hpp"
 #include "gui/unit/disco_tools_item.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "gui/unit/popup.hpp"
 #include "gui/unit/reg_tools_item.hpp"
@@ -61,7 +61,7 @@ void EditToolList::Init() {
   auto title = Views::PutText(*this, {90, 20, 700, 80}, "Title", "Edit member tools", Resources::FontE30(),
                               Palette::Ink, Views::AlignHorzLeft | Views::AlignVertCenter);
   title->SetPadding(10);
-  Unit::PutLine(*this, {30, 90}, {1250, 90}, Hex(0xB1B1B1));
+  Unit::PutLine(*this, {30, 90}, {1250, 90}, Palette::LineGrey);
   OkButton = Core::Put<WidgetSet::PushButton>(*this, {1130, 30, 1250, 75}, "OkButton");
   OkButton->SetAppearance(Core::Auto<OrangeWidgets::PushButton_Small>());
   OkButton->SetLabel(u"OK");
@@ -95,8 +95,8 @@ void EditToolList::Init() {
   RenameArea = Core::Put<Core::SimpleTouchHandler>(*this, kRenameArea, "RenameArea");
   for (auto& h : {RegSelector, DiscoSelector, RenameArea}) h->OnRelease = release;
 
-  RegisterButton = PutSquareButton(*this, {665, 300, 785, 400}, "Register", 9, Hex(0x008A00), release);
-  ReleaseButton = PutSquareButton(*this, {665, 510, 785, 610}, "Release", 10, Hex(0xE00000), release);
+  RegisterButton = PutSquareButton(*this, {665, 300, 785, 400}, "Register", 9, Palette::Green, release);
+  ReleaseButton = PutSquareButton(*this, {665, 510, 785, 610}, "Release", 10, Palette::NgRed, release);
 
   RegtoolsHandler = Core::New<Core::SystemEventHandler>();
   RegtoolsHandler->OnEvent = Core::Slot(self, &EditToolList::UpdateRegtoolsProc);

@@ -57,7 +57,7 @@ void RemoteOutput::Init() {
     t->OnRelease = Core::Slot(self, &RemoteOutput::TouchRelease);
     Touches[i] = t;
   }
-  PressMarker = Views::PutImage(*this, LedRect(0), "PressMarker", "BitmapCircle40", 0, Hex(0xFF0000, 0x71),
+  PressMarker = Views::PutImage(*this, LedRect(0), "PressMarker", "BitmapCircle40", 0, Palette::PressMark,
                                 Views::ImageHorzCenter | Views::ImageVertCenter | Views::ImageScaleToFit);
   PressMarker->SetVisible(false);
 

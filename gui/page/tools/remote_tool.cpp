@@ -10,7 +10,7 @@ namespace Page {
 using Graphics::Hex;
 
 namespace {
-const Graphics::Color kRunGreen = Hex(0x008A00), kStopRed = Hex(0xE00000);
+const Graphics::Color kRunGreen = Palette::Green, kStopRed = Palette::NgRed;
 constexpr int kStartFrame = 8, kStopFrame = 45;
 }  // namespace
 
@@ -48,7 +48,8 @@ void RemoteTool::Init() {
     int32_t value;
   } locks[4] = {{"   Unlock", 0}, {"   Fastening", 3}, {"   Loosening", 2}, {"   Both", 1}};
   for (int i = 0; i < 4; i++)
-    LockButtons[i] = Unit::PutRadio(*this, {895, 80 + 60 * i, 1065, 130 + 60 * i}, locks[i].label, locks[i].value, lock);
+    LockButtons[i] =
+        Unit::PutRadio(*this, {895, 80 + 60 * i, 1065, 130 + 60 * i}, locks[i].label, locks[i].value, lock);
 
   const Core::Slot release(self, &RemoteTool::TouchOnRelease);
   auto button = [&](Core::Rect r, const char* label, const char* bitmap, int frame, Graphics::Color tint) {
@@ -56,7 +57,7 @@ void RemoteTool::Init() {
     b->OnSetButtonBorder(true);
     return b;
   };
-  InitButton = button({20, 350, 330, 410}, "Tool initialize", "BitmapCommonIcons50", 17, Hex(0xFA6800));
+  InitButton = button({20, 350, 330, 410}, "Tool initialize", "BitmapCommonIcons50", 17, Palette::BusyOrange);
   AlarmButton = button({350, 350, 660, 410}, "Alarm reset", "BitmapCommonIcons50", 17, kStopRed);
   RunButton = button({880, 350, 1070, 410}, "Run", "BitmapCommonIcons40", kStartFrame, kRunGreen);
   Views::PutText(*this, {20, 420, 1070, 470}, "Note", "* Presets can not be changed in the running state.",

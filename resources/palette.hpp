@@ -19,22 +19,25 @@ constexpr Color InkSoft = Hex(0x505050);    // pop-up titles of the light style
 constexpr Color Panel = Hex(0xEDEDED);      // pop-up frames, screen backgrounds, light captions
 constexpr Color Screen = Hex(0x2B2B2B);     // behind the screens
 constexpr Color Scrim = Hex(0x000000, 0xB0);  // the shade under a pop-up
-constexpr Color Yellow = Hex(0xFFFF00);     // numpad hints on the scrim
+constexpr Color Yellow = Hex(0xFFFF00);     // numpad hints on the scrim, position marks
 
 // States.
 constexpr Color OkGreen = Hex(0x19B230);      // connected, OK
-constexpr Color NgRed = Hex(0xE00000);        // failed, NG
+constexpr Color NgRed = Hex(0xE00000);        // failed, NG, stop and release icons
 constexpr Color BusyOrange = Hex(0xFA6800);   // busy
 constexpr Color Grey = Hex(0xB0B0B0);         // connecting, thin borders
 constexpr Color SelectedBlue = Hex(0x0085D2);      // chosen rows, progress
 constexpr Color WarnRed = Hex(0xE20000);      // warnings, job NG overlay
+constexpr Color MarkRed = Hex(0xE80000);      // marked characters and counts in texts
+constexpr Color Red = Hex(0xFF0000);          // a failed tray, the red of the colour choices
+constexpr Color PressMark = Hex(0xFF0000, 0x71);  // the red circle under a pressed key or output
 constexpr Color ResultGreen = Hex(0x00B131);  // job OK overlay
 constexpr Color ValueGreen = Hex(0x007D23);   // a result value in range
 
 // Tints of icons and tiles.
 constexpr Color Orange = Hex(0xF15A24);   // the widget look, gauge track
 constexpr Color DarkRed = Hex(0xB80000);  // menu icons
-constexpr Color Green = Hex(0x008A00);    // monitor tile, highlight frame
+constexpr Color Green = Hex(0x008A00);    // monitor tile, highlight frame, start and register icons
 constexpr Color Navy = Hex(0x000080);     // operation tile
 constexpr Color Purple = Hex(0x73166F);   // logout tile
 constexpr Color IconGrey = Hex(0x808080);  // icons of buttons at rest
@@ -46,6 +49,7 @@ constexpr Color FaceDisabled = Hex(0x8E8E8E);  // a disabled push button (white 
 constexpr Color KeyGrey = Hex(0xD4D4D4);     // special keys
 constexpr Color TileGrey = Hex(0xDDDDDD);    // tiles and buttons at rest
 constexpr Color BorderGrey = Hex(0xAAAAAA);  // borders of rows
+constexpr Color LineGrey = Hex(0xB1B1B1);    // separator lines and connectors
 constexpr Color EditBorder = Hex(0x8E8E8E);  // borders of entry fields
 constexpr Color TrackGrey = Hex(0xD6D6D6);   // the empty part of a value bar
 constexpr Color SwitchOff = Hex(0x9A9A9A);   // a switch that is off

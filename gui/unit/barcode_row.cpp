@@ -9,7 +9,7 @@
 namespace Unit {
 
 namespace {
-constexpr Graphics::Color kCodeRed = Graphics::Hex(0xE80000);
+constexpr Graphics::Color kCodeRed = Palette::MarkRed;
 const char16_t* const kPrefix = u"{parl}{fnt0}{clr0}   ";
 }  // namespace
 

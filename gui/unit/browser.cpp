@@ -2,6 +2,7 @@
 
 #include "gui/application/device.hpp"
 #include "gui/unit/bitmap.hpp"
+#include "gui/unit/message_popups.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
 #include "native/browser.h"
@@ -417,27 +418,23 @@ void Browser::Rename(Core::Object*) {
 
 void Browser::OpenCR(const Core::String& title, const Core::String& prompt, const Core::String& text,
                      const Core::String& tag) {
-  if (StringInput) return;
   auto self = SelfAs<Browser>();
-  StringInput = Core::New<Unit::StringInput>();
-  StringInput->SetTitle(title);
-  StringInput->SetMessage(prompt);
-  StringInput->TextBox->OnSetString(text);
-  if (tag == u"rename") StringInput->OldName = text;
-  StringInput->OkButton->OnRelease = Core::Slot(self, &Browser::HandleCR);
-  StringInput->CancelButton->OnRelease = Core::Slot(self, &Browser::HandleCR);
-  StringInput->Tag = tag;
-  StringInput->Open(*this);
+  OpenPopup(StringInput, *this, [&](Unit::StringInput& p) {
+    p.SetTitle(title);
+    p.SetMessage(prompt);
+    p.TextBox->OnSetString(text);
+    if (tag == u"rename") p.OldName = text;
+    p.OkButton->OnRelease = Core::Slot(self, &Browser::HandleCR);
+    p.CancelButton->OnRelease = Core::Slot(self, &Browser::HandleCR);
+    p.Tag = tag;
+  });
 }
 
 void Browser::HandleCR(Core::Object* sender) {
   auto dev = Application::Device();
   dev->SoundTap();
   if (!StringInput) return;
-  auto close = [this] {
-    StringInput->Close();
-    StringInput.reset();
-  };
+  auto close = [this] { ClosePopup(StringInput); };
   if (sender != StringInput->OkButton.get()) {
     close();
     return;
@@ -488,24 +485,15 @@ void Browser::HandleCR(Core::Object* sender) {
 }
 
 void Browser::OpenConfirm(const Core::String& message, const Core::String& tag) {
-  if (Confirm) return;
-  auto self = SelfAs<Browser>();
-  Confirm = Core::New<Unit::ConfirmPopup>();
-  Confirm->SetMessage(message);
-  Confirm->Tag = tag;
-  Confirm->OkButton->OnRelease = Core::Slot(self, &Browser::CloseConfirm);
-  Confirm->CancelButton->OnRelease = Core::Slot(self, &Browser::CloseConfirm);
-  Confirm->Open(*this);
+  OpenQuestion(*this, Confirm, {}, message, tag, Core::Slot(SelfAs<Browser>(), &Browser::CloseConfirm));
 }
 
 void Browser::CloseConfirm(Core::Object* sender) {
   auto dev = Application::Device();
   dev->SoundTap();
   if (!Confirm) return;
-  auto confirm = Confirm;
-  bool ok = sender == confirm->OkButton.get();
-  Confirm->Close();
-  Confirm.reset();
+  bool ok = sender == Confirm->OkButton.get();
+  auto confirm = ClosePopup(Confirm);
   if (confirm->Tag == u"Replace") {
     // The asked entry is replaced only on OK; the paste then goes on.
     int32_t at = pasteAt_;
@@ -610,20 +598,19 @@ void Browser::PasteCancel(Core::Object*) { SelectMenuVisible(1); }
 void Browser::PresentDialog1(const Core::String& title, const Core::String& message, const Core::String& tag) {
   if (Error) return;
   Application::Device()->SoundNg();
-  Error = Core::New<Unit::ErrorPopup>();
-  Error->SetTitle(title);
-  Error->SetMessage(message);
-  Error->Tag = tag;
-  Error->OkButton->OnRelease = Core::Slot(SelfAs<Browser>(), &Browser::DismissDialog1);
-  Error->Open(*this);
+  OpenPopup(Error, *this, [&](ErrorPopup& p) {
+    p.SetTitle(title);
+    p.SetMessage(message);
+    p.Tag = tag;
+    p.OkButton->OnRelease = Core::Slot(SelfAs<Browser>(), &Browser::DismissDialog1);
+  });
 }
 
 void Browser::DismissDialog1(Core::Object*) {
   Application::Device()->SoundTap();
   if (!Error) return;
   if (Error->Tag == u"img too large") Bitmap::BitmapSelectImagePreview()->OnSetName({});
-  Error->Close();
-  Error.reset();
+  ClosePopup(Error);
 }
 
 void Browser::OpenSelectDrvs() {

@@ -14,7 +14,7 @@ constexpr Graphics::Color kPressed = Palette::SelectedBlue;
 void HomeMenu::AddTile(const TileSpec& tile, bool half) {
   Core::Rect r = tile.cell.Inflate(-kInset);
   Tile t;
-  t.color = Graphics::Hex(tile.rgb);
+  t.color = tile.color;
   t.slot = tile.slot;
   t.frame = Views::PutFrame(*this, r, tile.name, "BitmapRoundRect", t.color);
   const uint32_t left = Views::AlignHorzLeft | Views::AlignVertCenter;

@@ -19,7 +19,7 @@ class HomeMenu : public Core::Group {
     const char* subtitle;
     const char* bitmap;
     int frame;
-    uint32_t rgb;
+    Graphics::Color color;
     Core::Rect cell;
     Core::Slot* slot;
   };

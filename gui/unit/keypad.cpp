@@ -122,7 +122,7 @@ void Keypad::OnShift(Core::Object*) {
 }
 
 void Keypad::TouchOnPress(Core::Object*) {
-  ClearCircle->SetColor(Hex(0xFF0000, 0x71));
+  ClearCircle->SetColor(Palette::PressMark);
   ClearSymbol->SetColor(Palette::White);
 }
 

@@ -8,7 +8,7 @@ namespace Unit {
 void MonitorIo::Init() {
   SetBounds({0, 0, 400, 45});
   Connector = Core::New<Views::Line>();
-  Connector->SetColor(Graphics::Hex(0xB1B1B1));
+  Connector->SetColor(Palette::LineGrey);
   Connector->SetWidth(2);
   Add(Connector);
   Text = Views::PutText(*this, {25, 0, 375, 45}, "Text", "IO signal name", Resources::FontN22(), Palette::Ink,

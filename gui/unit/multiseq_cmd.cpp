@@ -2,6 +2,7 @@
 
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Unit {
 
@@ -15,14 +16,14 @@ const std::array<const char16_t*, 9>& MultiseqCmd::Labels() {
 void MultiseqCmd::Init() {
   auto self = SelfAs<MultiseqCmd>();
   SetBounds({0, 0, 810, 380});
-  Frame = Views::PutFrame(*this, {0, 0, 810, 380}, "Frame", "BitmapRoundRect", Graphics::Hex(0xEDEDED));
-  Icon = Views::PutImage(*this, {25, 10, 75, 60}, "Icon", "BitmapCommonIcons50", 4, Graphics::Hex(0x313131));
+  Frame = Views::PutFrame(*this, {0, 0, 810, 380}, "Frame", "BitmapRoundRect", Palette::Panel);
+  Icon = Views::PutImage(*this, {25, 10, 75, 60}, "Icon", "BitmapCommonIcons50", 4, Palette::Ink);
   auto line = Core::New<Views::Line>();
   line->SetPoints({20, 70}, {795, 70});
-  line->SetColor(Graphics::Hex(0xB1B1B1));
+  line->SetColor(Palette::LineGrey);
   Add(line);
-  Title = Views::PutText(*this, {85, 10, 495, 60}, "Title", "Select command", Resources::FontE26(),
-                         Graphics::Hex(0x313131), Views::AlignHorzLeft | Views::AlignVertCenter);
+  Title = Views::PutText(*this, {85, 10, 495, 60}, "Title", "Select command", Resources::FontE26(), Palette::Ink,
+                         Views::AlignHorzLeft | Views::AlignVertCenter);
   auto outlet =
       Core::MakeOutlet<int32_t>(self, "Selected", &MultiseqCmd::OnGetSelected, &MultiseqCmd::OnSetSelected);
   const int32_t xs[3][2] = {{30, 280}, {300, 550}, {570, 800}};

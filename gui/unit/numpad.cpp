@@ -114,40 +114,31 @@ void Numpad::Close() {
   }
 }
 
-void Numpad::CloseOf(Core::Ref<Numpad>& numpad) {
-  if (!numpad) return;
-  auto n = numpad;
-  numpad.reset();
-  n->Close();
-}
+void Numpad::CloseOf(Core::Ref<Numpad>& numpad) { ClosePopup(numpad); }
 
 void Numpad::OpenErrorOver(Core::Ref<ErrorPopup>& error, const Core::Ref<Numpad>& numpad, Core::Root& root,
                            const Core::String& message, const Core::Slot& onOk) {
   if (error) return;
   Application::Device()->SoundNg();
-  error = Core::New<Unit::ErrorPopup>();
-  error->SetMessage(message);
-  error->OkButton->OnRelease = onOk;
-  error->Open(root, false);
+  OpenPopup(
+      error, root,
+      [&](ErrorPopup& p) {
+        p.SetMessage(message);
+        p.OkButton->OnRelease = onOk;
+      },
+      false);
   if (numpad) numpad->ShowWithTexts(false);
 }
 
 void Numpad::CloseErrorOver(Core::Ref<ErrorPopup>& error, const Core::Ref<Numpad>& numpad) {
   Application::Device()->SoundTap();
-  if (!error) return;
-  auto e = error;
-  error.reset();
-  e->Close();
+  if (!ClosePopup(error)) return;
   if (numpad) numpad->ShowWithTexts(true);
 }
 
 void Numpad::CloseWithOpener(Core::Ref<ErrorPopup>& error, Core::Ref<Numpad>& numpad) {
-  if (error) {
-    auto e = error;
-    error.reset();
-    e->Close();
-  }
-  CloseOf(numpad);
+  ClosePopup(error);
+  ClosePopup(numpad);
 }
 
 Core::String Numpad::Format(int64_t value, int32_t precision) {

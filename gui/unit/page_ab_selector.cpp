@@ -2,13 +2,14 @@
 
 #include "gui/application/device.hpp"
 #include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Unit {
 
 void PageABSelector::Init() {
   auto self = SelfAs<PageABSelector>();
   SetBounds({0, 0, 580, 50});
-  Background = Views::PutRect(*this, {0, 0, 580, 50}, "Background", Graphics::Hex(0xEDEDED));
+  Background = Views::PutRect(*this, {0, 0, 580, 50}, "Background", Palette::Panel);
   Highlight = Views::PutFrame(*this, {80, 5, 280, 45}, "Highlight", "BitmapRoundRect", Graphics::Hex(0xFF5F26, 0x80));
   const char* names[2] = {"Multi Sequence-A", "Multi Sequence-B"};
   for (int32_t i = 0; i < 2; i++) {
@@ -17,12 +18,12 @@ void PageABSelector::Init() {
     cell->OnRelease = Core::Slot(self, &PageABSelector::TouchHandler);
     Cells[size_t(i)] = cell;
     Labels[size_t(i)] =
-        Views::PutText(*this, {x, 5, x + 200, 45}, "Label", names[i], Resources::FontN25(), Graphics::Hex(0x313131));
+        Views::PutText(*this, {x, 5, x + 200, 45}, "Label", names[i], Resources::FontN25(), Palette::Ink);
   }
   for (int32_t x : {70, 290, 510}) {
     auto line = Core::New<Views::Line>();
     line->SetPoints({x, 5}, {x, 45});
-    line->SetColor(Graphics::Hex(0xD6D6D6));
+    line->SetColor(Palette::TrackGrey);
     Add(line);
   }
   UpdateViewState(0);

@@ -2,13 +2,14 @@
 
 #include "gui/application/device.hpp"
 #include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Unit {
 
 void PageNoSelector::Init() {
   auto self = SelfAs<PageNoSelector>();
   SetBounds({0, 0, 1020, 50});
-  Background = Views::PutRect(*this, {0, 0, 1020, 50}, "Background", Graphics::Hex(0xEDEDED));
+  Background = Views::PutRect(*this, {0, 0, 1020, 50}, "Background", Palette::Panel);
   Highlight = Views::PutImage(*this, {65, 5, 115, 45}, "Highlight", "BitmapCircle40", 0, Graphics::Hex(0xFF5F26, 0xC0));
   for (int32_t n = 1; n <= 15; n++) {
     auto cell = Core::Put<Core::SimpleTouchHandler>(*this, {60 * n, 0, 60 * n + 60, 50}, "Cell");
@@ -16,12 +17,12 @@ void PageNoSelector::Init() {
     cell->OnRelease = Core::Slot(self, &PageNoSelector::TouchHandler);
     Cells[size_t(n - 1)] = cell;
     Labels[size_t(n - 1)] = Views::PutText(*this, {60 * n + 5, 5, 60 * n + 55, 45}, "Label", Core::FromInt(n),
-                                           Resources::FontN25(), Graphics::Hex(0x313131));
+                                           Resources::FontN25(), Palette::Ink);
   }
   for (int32_t n = 1; n <= 16; n++) {
     auto line = Core::New<Views::Line>();
     line->SetPoints({60 * n, 5}, {60 * n, 45});
-    line->SetColor(Graphics::Hex(0xD6D6D6));
+    line->SetColor(Palette::TrackGrey);
     Add(line);
   }
   UpdateViewState(0);

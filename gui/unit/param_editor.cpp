@@ -1,11 +1,12 @@
 #include "gui/unit/param_editor.hpp"
 
 #include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Unit {
 
 namespace {
-const Graphics::Color kCaption = Graphics::Hex(0x313131);
+const Graphics::Color kCaption = Palette::Ink;
 constexpr Core::Rect kComponent{250, 0, 500, 60};
 }  // namespace
 

@@ -32,7 +32,7 @@ const MenuColumn::Look kLook = {
     .backgroundBitmap = "BitmapRoundRectTopRight",
     .backgroundColor = Palette::Ink,
     .highlightColor = Palette::SelectedBlue,
-    .separatorColor = Graphics::Hex(0xB1B1B1),
+    .separatorColor = Palette::LineGrey,
     .parked = {10, 780, 190, 854},
     .place = PlaceTab,
 };

@@ -1,9 +1,10 @@
 #include "gui/unit/param_model.hpp"
 
-#include "gui/application/device.hpp"
 #include <iterator>
 
+#include "gui/application/device.hpp"
 #include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Unit {
 
@@ -38,7 +39,7 @@ void ShowBar(LvBar& bar, const char16_t* label, int32_t max, int32_t value) {
 void ParamModel::Init() {
   auto self = SelfAs<ParamModel>();
   SetBounds({0, 0, 1030, 60});
-  Number = Views::PutText(*this, {0, 0, 50, 60}, "Number", "No", Resources::FontN25(), Graphics::Hex(0x313131));
+  Number = Views::PutText(*this, {0, 0, 50, 60}, "Number", "No", Resources::FontN25(), Palette::Ink);
   Kind = Core::Put<Unit::ListBox>(*this, {50, 0, 370, 60}, "Kind");
   Kind->ModelMode = true;
   Kind->OnChange = Core::Slot(self, &ParamModel::RefreshSlot);

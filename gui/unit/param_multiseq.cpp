@@ -3,6 +3,7 @@
 #include "gui/application/device.hpp"
 #include "gui/unit/param_trace.hpp"
 #include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Unit {
 
@@ -29,8 +30,7 @@ const ParamMultiseq::Command& ParamMultiseq::CommandOf(int32_t c) {
 void ParamMultiseq::Init() {
   auto self = SelfAs<ParamMultiseq>();
   SetBounds({0, 0, 1030, 60});
-  StepText = Views::PutText(*this, {0, 0, 100, 60}, "StepText", "Step.No", Resources::FontN25(),
-                            Graphics::Hex(0x313131));
+  StepText = Views::PutText(*this, {0, 0, 100, 60}, "StepText", "Step.No", Resources::FontN25(), Palette::Ink);
   CommandBox = Core::Put<Unit::ListBox>(*this, {110, 0, 510, 60}, "CommandBox");
   CommandBox->OnTouch = Core::Slot(self, &ParamMultiseq::OpenMultiseqCmd);
   Bar = Core::Put<Unit::LvBar>(*this, {520, 0, 1020, 60}, "Bar");

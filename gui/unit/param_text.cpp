@@ -69,8 +69,7 @@ void ParamText::OpenError(const Core::String& message) {
 void ParamText::CloseError(Core::Object*) {
   if (!Error) return;
   Application::Device()->SoundTap();
-  Error->Close();
-  Error.reset();
+  ClosePopup(Error);
 }
 
 }  // namespace Unit

@@ -1,7 +1,10 @@
 // The common frame of the simple pop-ups (rounded #EDEDED frame, title,
-// message) and the modal pattern every opener follows: a new scrim, scrim and
-// pop-up presented, the pop-up modal; closed in the reverse order.
+// message), the modal pattern every opener follows (a new scrim, scrim and
+// pop-up presented, the pop-up modal; closed in the reverse order), and the
+// opening and closing of a pop-up held in a screen's reference.
 #pragma once
+
+#include <utility>
 
 #include "gui/unit/scrim.hpp"
 #include "kit/effects/effects.hpp"
@@ -41,5 +44,34 @@ class Popup : public Core::Group {
  private:
   Core::WeakRef<Core::Group> host_;
 };
+
+// Screens keep one reference per kind of pop-up they open (Error, Confirm,
+// Wait, ...): it holds the pop-up while it is open and is empty otherwise.
+
+// Unless ref holds one already: a new T, set up by fill, opened on owner
+// (args after owner as Open takes them) and kept in ref. The new pop-up, or
+// null when one was open.
+template <class T, class Fill, class... OpenArgs>
+Core::Ref<T> OpenPopup(Core::Ref<T>& ref, Core::Group& owner, Fill&& fill, OpenArgs&&... args) {
+  if (ref) return nullptr;
+  ref = Core::New<T>();
+  fill(*ref);
+  ref->Open(owner, std::forward<OpenArgs>(args)...);
+  return ref;
+}
+template <class T>
+Core::Ref<T> OpenPopup(Core::Ref<T>& ref, Core::Group& owner) {
+  return OpenPopup(ref, owner, [](T&) {});
+}
+
+// Empties ref and closes the pop-up it held: that pop-up, or null when ref
+// was empty.
+template <class T>
+Core::Ref<T> ClosePopup(Core::Ref<T>& ref) {
+  Core::Ref<T> popup = std::move(ref);
+  ref.reset();
+  if (popup) popup->Close();
+  return popup;
+}
 
 }  // namespace Unit

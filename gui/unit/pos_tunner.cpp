@@ -13,7 +13,7 @@ namespace {
 constexpr int32_t kMaxScrews = PosTunnerHost::kSlots;
 constexpr int32_t kDefaultRadius = 25, kDefaultWidth = 5;
 const char16_t* const kImageFolder = u"./files/image";
-constexpr Color kResetColors[3] = {RGBA(255, 255, 0), RGBA(0, 255, 0), RGBA(255, 0, 0)};
+constexpr Color kResetColors[3] = {Palette::Yellow, RGBA(0, 255, 0), Palette::Red};
 
 Core::Ref<WidgetSet::PushButton> Button(Core::Group& owner, Core::Rect r, const char* label, const char* name) {
   auto b = Core::Put<WidgetSet::PushButton>(owner, r, name);

@@ -14,6 +14,7 @@
 #include "gui/unit/text_box_round.hpp"
 #include "kit/graphics/arc_path.hpp"
 #include "kit/views/stroke_path.hpp"
+#include "resources/palette.hpp"
 
 namespace Unit {
 
@@ -24,7 +25,7 @@ namespace Unit {
 // the run (an auto object).
 class ScrewColors : public Core::Object {
  public:
-  std::array<Color, 3> Colors{RGBA(255, 255, 0), RGBA(0, 255, 0), RGBA(255, 0, 0)};
+  std::array<Color, 3> Colors{Palette::Yellow, RGBA(0, 255, 0), Palette::Red};
 };
 
 class PosTunnerHost : public Core::Group {

@@ -9,8 +9,7 @@ namespace Unit {
 namespace {
 const char* const kNames[3] = {"Red", "Green", "Blue"};
 const char* const kStrNames[3] = {"RedStr", "GreenStr", "BlueStr"};
-constexpr Graphics::Color kCaptionColors[3] = {Graphics::Hex(0xFF0000), Graphics::Hex(0x00A000),
-                                               Graphics::Hex(0x0000FF)};
+constexpr Graphics::Color kCaptionColors[3] = {Palette::Red, Graphics::Hex(0x00A000), Graphics::Hex(0x0000FF)};
 }  // namespace
 
 void RGB::Init() {

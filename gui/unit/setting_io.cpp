@@ -37,9 +37,7 @@ void SettingIo::OnSetSelected(int32_t value) {
 
 void SettingIo::OnPress(Core::Object*) { Background->SetColor(Graphics::Hex(0xD49009, 0x80)); }
 
-Page::IoFuncSel* SettingIo::Chooser() const {
-  return InputSel ? static_cast<Page::IoFuncSel*>(InputSel.get()) : OutputSel.get();
-}
+IoFuncSel* SettingIo::Chooser() const { return InputSel ? static_cast<IoFuncSel*>(InputSel.get()) : OutputSel.get(); }
 
 void SettingIo::OnRelease(Core::Object*) {
   auto dev = Application::Device();
@@ -51,13 +49,13 @@ void SettingIo::OnRelease(Core::Object*) {
   Scrim = Core::New<Unit::Scrim>();
   root->PresentDialog(Scrim, Core::New<CustomEffects::FadeInOutCentered>(),
                       Core::New<CustomEffects::FadeInOutCentered>());
-  Core::Ref<Page::IoFuncSel> sel;
+  Core::Ref<IoFuncSel> sel;
   if (Kind == 1) {
-    OutputSel = Core::New<Page::SettingOutputSel>();
+    OutputSel = Core::New<SettingOutputSel>();
     OutputSel->Title->SetString(u"System Output-" + Core::FromInt(Index + 1));
     sel = OutputSel;
   } else {
-    InputSel = Core::New<Page::SettingInputSel>();
+    InputSel = Core::New<SettingInputSel>();
     InputSel->Title->SetString(u"System Input-" + Core::FromInt(Index + 1));
     sel = InputSel;
   }
@@ -79,7 +77,7 @@ void SettingIo::OnRelease(Core::Object*) {
 void SettingIo::OnOK(Core::Object* sender) {
   auto dev = Application::Device();
   dev->SoundTap();
-  Page::IoFuncSel* sel = Chooser();
+  IoFuncSel* sel = Chooser();
   if (!sel || sender != sel->OkButton.get()) return;
   int32_t value = sel->OnGetSelected();
   OnSetSelected(value);
@@ -96,13 +94,13 @@ void SettingIo::OnOK(Core::Object* sender) {
 
 void SettingIo::OnCancel(Core::Object* sender) {
   Application::Device()->SoundTap();
-  Page::IoFuncSel* sel = Chooser();
+  IoFuncSel* sel = Chooser();
   if (!sel || sender != sel->CancelButton.get()) return;
   Close();
 }
 
 void SettingIo::Close() {
-  Core::Ref<Page::IoFuncSel> sel = InputSel ? Core::Ref<Page::IoFuncSel>(InputSel) : OutputSel;
+  Core::Ref<IoFuncSel> sel = InputSel ? Core::Ref<IoFuncSel>(InputSel) : OutputSel;
   if (sel) {
     sel->EndModal();
     if (Core::Group* owner = sel->Owner()) owner->DismissDialog(sel);

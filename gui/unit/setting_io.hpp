@@ -2,9 +2,9 @@
 // touched, it opens the function chooser and stores the choice in the settings.
 #pragma once
 
-#include "gui/page/settings/setting_input_sel.hpp"
-#include "gui/page/settings/setting_output_sel.hpp"
 #include "gui/unit/scrim.hpp"
+#include "gui/unit/setting_input_sel.hpp"
+#include "gui/unit/setting_output_sel.hpp"
 
 namespace Unit {
 
@@ -27,11 +27,11 @@ class SettingIo : public Core::Group {
   Core::Ref<Views::Line> Line;
   Core::Ref<Views::Text> Text;
   Core::Ref<Unit::Scrim> Scrim;
-  Core::Ref<Page::SettingInputSel> InputSel;
-  Core::Ref<Page::SettingOutputSel> OutputSel;
+  Core::Ref<SettingInputSel> InputSel;
+  Core::Ref<SettingOutputSel> OutputSel;
 
  private:
-  Page::IoFuncSel* Chooser() const;
+  IoFuncSel* Chooser() const;
   void Close();
 };
 

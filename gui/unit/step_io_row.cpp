@@ -81,4 +81,20 @@ void StepOutput::OnSetType(int32_t type) {
 
 void StepOutput::OnRelease(Core::Object*) { Application::Device()->SoundTap(); }
 
+void LoadIoRow(Core::Group& row, WidgetSet::ToggleButton& check, Views::Text& number, int32_t no, Core::Point size,
+               bool output) {
+  auto dev = Application::Device();
+  number.SetString(Core::FromInt(no + 1) + u" - ");
+  int32_t func = output ? dev->GetSysOutFunc(no) : dev->GetSysInputFunc(no);
+  if (func != 0) {
+    check.SetLabel(u"   " + (output ? dev->GetSysOutName(no) : dev->GetSysInputName(no)));
+    check.SetEnabled(false);
+  } else {
+    check.SetLabel(output ? "   Logical out" : "   Logical in");
+    check.SetEnabled(true);
+    check.SetVisible(true);
+  }
+  row.SetSize(size);
+}
+
 }  // namespace Unit

@@ -48,4 +48,10 @@ class StepOutput : public Core::Group {
   std::array<Core::Ref<WidgetSet::RadioButton>, 2> TypeButtons;
 };
 
+// Loads a row of the input or output step editor: the number of connector
+// no (0..15), and its check box as the I/O settings allow (a connector with
+// a system function shows the function and cannot be ticked).
+void LoadIoRow(Core::Group& row, WidgetSet::ToggleButton& check, Views::Text& number, int32_t no, Core::Point size,
+               bool output);
+
 }  // namespace Unit

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "gui/application/device.hpp"
+#include "gui/unit/popup.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
@@ -25,7 +26,7 @@ void TextBoxRound::Init() {
   AttrText->SetAttrFont(0, Resources::FontE60());
   AttrText->SetAttrFont(1, Resources::FontN25());
   AttrText->SetAttrColor(0, Palette::Ink);
-  AttrText->SetAttrColor(1, Hex(0xE80000));
+  AttrText->SetAttrColor(1, Palette::MarkRed);
   SetBounds({0, 0, 100, 50});
 }
 
@@ -108,7 +109,7 @@ void TextBoxRound::TouchHandler(Core::Object*) {
 // A screen may drop the box while its keypad or numpad is open; their keys
 // would then reach nobody and the pad would hold every touch.
 TextBoxRound::~TextBoxRound() {
-  if (auto keypad = std::exchange(Keypad, nullptr)) keypad->Close();
+  ClosePopup(Keypad);
   Numpad::CloseWithOpener(Error, Numpad);
 }
 

@@ -1,6 +1,5 @@
 #include "gui/unit/xml_unit.hpp"
 
-#include "gui/page/job/job_popups.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
@@ -15,7 +14,7 @@ void XmlUnit::Init() {
   UpdateButton = Core::Put<WidgetSet::PushButton>(*this, {705, 10, 825, 55}, "Update");
   UpdateButton->SetAppearance(Core::Auto<OrangeWidgets::PushButton_Small>());
   UpdateButton->SetLabel("Update");
-  Page::PutLine(*this, {0, 64}, {1030, 64}, Palette::BorderGrey);
+  Views::PutLine(*this, {0, 64}, {1030, 64}, Palette::BorderGrey);
 }
 
 }  // namespace Unit

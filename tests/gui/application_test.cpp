@@ -1,5 +1,7 @@
 // The root object on a virtual clock: discovery scans, the delayed drive
 // refresh, the tool network pop-up and the top-down box.
+#include "gui/application/application.hpp"
+
 #include <glib.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "gui/application/application.hpp"
 #include "gui/application/carriers.hpp"
 #include "gui/application/device.hpp"
 #include "gui/page/operation/home.hpp"
@@ -22,6 +23,7 @@
 #include "native/disco.h"
 #include "native/ew_driver.h"
 #include "tests/support/support.hpp"
+#include "tests/support/views.hpp"
 
 namespace {
 
@@ -72,9 +74,7 @@ class RootObject : public ::testing::Test {
   }
   void TearDown() override {
     root.reset();
-    EwDriver_Deinitialize();
-    Core::ResetRuntime();
-    Core::Clock::UseVirtual(false);
+    test::EndDeviceRuntime();
     Resources::SetImageLoader(nullptr);
     unsetenv("QTD_ROOT");
   }

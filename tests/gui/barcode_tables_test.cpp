@@ -8,6 +8,7 @@
 #include "native/barcode.h"
 #include "native/job.h"
 #include "tests/gui/screens_fixture.hpp"
+#include "tests/support/views.hpp"
 
 namespace {
 
@@ -350,9 +351,7 @@ class PresetTables : public BarcodeTables {
   void OpenToolTable(int32_t curr) {
     Start();
     dev->OnSetCurrTdx(curr);
-    tools = Core::New<Page::SettingBarcode>();
-    tools->SetBounds({190, 40, 1280, 800});
-    app->Add(tools);
+    tools = test::Place<Page::SettingBarcode>(*app, {190, 40, 1280, 800});
     tools->Show();
     driver->RunUntilIdle();
   }

@@ -10,16 +10,7 @@
 
 namespace {
 
-class Controls : public test::UnitFixture {
- protected:
-  template <class T>
-  Core::Ref<T> Place(Core::Rect r) {
-    auto v = Core::New<T>();
-    v->SetBounds(r);
-    screen->Add(v);
-    return v;
-  }
-};
+class Controls : public test::UnitFixture {};
 
 TEST_F(Controls, ButtonSignalsEveryReleaseEvenSlidOffSilentOrBorderless) {
   auto b = Place<Unit::ButtonRect>({100, 100, 300, 200});

@@ -2,6 +2,7 @@
 // masking, "Enter" and the close key.
 #include "gui/unit/text_box_round.hpp"
 #include "tests/gui/unit_fixture.hpp"
+#include "tests/support/views.hpp"
 
 namespace {
 
@@ -11,9 +12,7 @@ class KeypadTest : public test::UnitFixture {
  protected:
   void SetUp() override {
     UnitFixture::SetUp();
-    box = Core::New<Unit::TextBoxRound>();
-    box->SetBounds({100, 100, 700, 160});
-    screen->Add(box);
+    box = test::Place<Unit::TextBoxRound>(*screen, {100, 100, 700, 160});
     box->OnSetOutlet(Core::MakeOutlet<String>(owner, "Name", &Owner::Get, &Owner::Set));
   }
   Core::Ref<Unit::Keypad> Open() {

@@ -3,6 +3,7 @@
 // decimals by precision.
 #include "gui/unit/text_box_round.hpp"
 #include "tests/gui/unit_fixture.hpp"
+#include "tests/support/views.hpp"
 
 namespace {
 
@@ -21,9 +22,7 @@ class NumpadTest : public test::UnitFixture {
 
   void SetUp() override {
     UnitFixture::SetUp();
-    box = Core::New<Unit::TextBoxRound>();
-    box->SetBounds({100, 100, 400, 160});
-    screen->Add(box);
+    box = test::Place<Unit::TextBoxRound>(*screen, {100, 100, 400, 160});
     box->OnSetNumeric(true);
     box->OnSetOutlet(Core::MakeOutlet<String>(owner, "Text", &Owner::GetText, &Owner::SetText));
     box->OnSetOutletInt32(Core::MakeOutlet<int32_t>(owner, "Number", &Owner::GetNumber, &Owner::SetNumber));

@@ -1,14 +1,16 @@
 // The operation history panel and its rows: the columns the log switches
 // choose, newest first, holding and clearing, and a long history scrolled
 // through with a handful of recycled rows.
+#include "gui/page/operation/operation_history.hpp"
+
 #include <array>
 #include <cstring>
 #include <functional>
 
-#include "gui/page/operation/operation_history.hpp"
 #include "gui/unit/error_item.hpp"
 #include "native/operation.h"
 #include "tests/gui/screens_fixture.hpp"
+#include "tests/support/views.hpp"
 
 namespace {
 
@@ -262,8 +264,7 @@ TEST(FetItemRow, TheBarcodeIsShownAsScanned) {
     row->Fill(item, Unit::FetColumnWidths(shown, Unit::kFetRowWidth), shown);
     EXPECT_EQ(u"C39%AB~1^2", Views::DisplayText(row->Cells[2]->GetString()));
   }
-  Core::ResetRuntime();
-  Core::Clock::UseVirtual(false);
+  test::EndRuntime();
 }
 
 TEST(ErrorItem, ACodeOfZeroShowsOnlyTheNumber) {
@@ -278,8 +279,7 @@ TEST(ErrorItem, ACodeOfZeroShowsOnlyTheNumber) {
     EXPECT_EQ("E112", Core::TextOf(*row->CodeText));
     EXPECT_EQ("Over torque", Core::TextOf(*row->DescText));
   }
-  Core::ResetRuntime();
-  Core::Clock::UseVirtual(false);
+  test::EndRuntime();
 }
 
 }  // namespace

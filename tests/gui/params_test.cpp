@@ -34,13 +34,6 @@ class Params : public test::UnitFixture {
     for (auto& r : mBusReadBuf[0]) r = 0;
     UnitFixture::TearDown();
   }
-  template <class T>
-  Core::Ref<T> Place(Core::Rect r) {
-    auto v = Core::New<T>();
-    v->SetBounds(r);
-    screen->Add(v);
-    return v;
-  }
   std::vector<std::string> traces;
 };
 

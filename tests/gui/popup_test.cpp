@@ -5,6 +5,7 @@
 #include "gui/unit/processing.hpp"
 #include "gui/unit/scanning.hpp"
 #include "tests/gui/unit_fixture.hpp"
+#include "tests/support/views.hpp"
 
 namespace {
 
@@ -37,9 +38,7 @@ class PopupTest : public test::UnitFixture {
  protected:
   void SetUp() override {
     UnitFixture::SetUp();
-    opener = Core::New<Opener>();
-    opener->SetBounds({0, 0, 1280, 800});
-    screen->Add(opener);
+    opener = test::Place<Opener>(*screen, {0, 0, 1280, 800});
   }
   Core::Ref<Opener> opener;
 };

@@ -23,7 +23,9 @@
 #include "native/ew_driver.h"
 #include "native/setting.h"
 #include "native/tools.h"
+#include "tests/support/regtools.hpp"
 #include "tests/support/support.hpp"
+#include "tests/support/views.hpp"
 
 namespace test {
 
@@ -47,10 +49,7 @@ class ScreensFixture : public ::testing::Test {
     g_mkdir_with_parents((dir / "files/setting").c_str(), 0755);
     setenv("QTD_ROOT", (dir / "root").c_str(), 1);
     Debug_Init();
-    ASSERT_EQ(0, ToolManager_LoadRegTools());
-    g_mutex_lock(&regTools.mutex);
-    g_array_set_size(regTools.array, 0);
-    g_mutex_unlock(&regTools.mutex);
+    ASSERT_EQ(0, test::ClearRegTools());
     Core::Clock::UseVirtual(true, 1000000);
     Application::InstallDeviceHooks();
     EwDriver_AttachDevice();
@@ -75,29 +74,22 @@ class ScreensFixture : public ::testing::Test {
     home.reset();
     app.reset();
     driver.reset();
-    EwDriver_Deinitialize();
-    Core::ResetRuntime();
-    Core::Clock::UseVirtual(false);
+    test::EndDeviceRuntime();
     unsetenv("QTD_ROOT");
   }
 
   // A registered tool record in the tool table.
   void AddTool(const char* name, const char* serial, uint8_t type, uint32_t model, uint32_t state,
                uint16_t fw = 1405, uint32_t ip = 0xC0A80A15, uint16_t port = 5020) {
-    RegTool_t t{};
-    g_strlcpy(t.name, name, sizeof t.name);
+    RegTool_t t = test::RegTool(name, type, state);
     g_strlcpy(t.reportedName, serial, sizeof t.reportedName);
-    t.modelType = type;
     t.modelNumber = model;
-    t.state = state;
     t.fwVersion = fw;
     t.ip = ip;
     t.port = port;
     const uint8_t mac[6] = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, (uint8_t)(0x50 + regTools.array->len)};
     memcpy(t.mac, mac, 6);
-    g_mutex_lock(&regTools.mutex);
-    g_array_append_val(regTools.array, t);
-    g_mutex_unlock(&regTools.mutex);
+    test::AddRegTool(t);
   }
   void SetState(int tdx, uint32_t state) {
     g_mutex_lock(&regTools.mutex);

@@ -4,13 +4,15 @@
 #include <glib.h>
 
 #include "gui/unit/select_fasten_tool.hpp"
-#include "gui/unit/tool_row.hpp"
 #include "gui/unit/select_job.hpp"
 #include "gui/unit/select_preset.hpp"
+#include "gui/unit/tool_row.hpp"
 #include "native/job.h"
 #include "native/tools.h"
 #include "tests/gui/unit_fixture.hpp"
+#include "tests/support/regtools.hpp"
 #include "tests/support/support.hpp"
+#include "tests/support/views.hpp"
 
 namespace {
 
@@ -66,31 +68,18 @@ class SelectorsTest : public test::UnitFixture {
     UnitFixture::SetUp();
     g_mkdir_with_parents(JOB_DIR, 0777);
     load_job();
-    ASSERT_EQ(0, ToolManager_LoadRegTools());
-    g_mutex_lock(&regTools.mutex);
-    g_array_set_size(regTools.array, 0);
-    g_mutex_unlock(&regTools.mutex);
-    opener = Core::New<Opener>();
-    opener->SetBounds({0, 0, 1280, 800});
-    screen->Add(opener);
+    ASSERT_EQ(0, test::ClearRegTools());
+    opener = test::Place<Opener>(*screen, {0, 0, 1280, 800});
   }
   void TearDown() override {
     opener.reset();
-    g_mutex_lock(&regTools.mutex);
-    g_array_set_size(regTools.array, 0);
-    g_mutex_unlock(&regTools.mutex);
+    test::EmptyRegTools();
     UnitFixture::TearDown();
   }
   void AddTool(const char* name, uint32_t state = 3) {
-    RegTool_t t{};
-    g_strlcpy(t.name, name, sizeof t.name);
+    RegTool_t t = test::RegTool(name, 2, state);
     g_strlcpy(t.reportedName, "S", sizeof t.reportedName);
-    t.modelType = 2;
-    t.state = state;
-    g_mutex_lock(&regTools.mutex);
-    g_array_append_val(regTools.array, t);
-    g_mutex_unlock(&regTools.mutex);
-    Application::Device()->UpdateRegtools(int32_t(regTools.array->len) - 1, 1);
+    Application::Device()->UpdateRegtools(test::AddRegTool(t), 1);
     driver->RunUntilIdle();
   }
   void RemoveTool(int tdx) {

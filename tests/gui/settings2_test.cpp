@@ -17,6 +17,7 @@
 #include "native/wlan.h"
 #include "tests/gui/settings2_fixture.hpp"
 #include "tests/support/hostapd_ctrl.hpp"
+#include "tests/support/regtools.hpp"
 
 namespace {
 
@@ -234,13 +235,9 @@ TEST_F(NetworkPage, AdvancedChangeAloneRestartsAndLeavingRunsThePendingRestartAt
 
 TEST_F(NetworkPage, EachApplyDismissesOnlyTheToolsOfItsInterface) {
   auto add = [](const char* name, uint32_t netIf) {
-    RegTool_t t{};
-    g_strlcpy(t.name, name, sizeof t.name);
+    RegTool_t t = test::RegTool(name, 0, TOOL_STATE_CONNECTED);
     t.netIf = netIf;
-    t.state = TOOL_STATE_CONNECTED;
-    g_mutex_lock(&regTools.mutex);
-    g_array_append_val(regTools.array, t);
-    g_mutex_unlock(&regTools.mutex);
+    test::AddRegTool(t);
   };
   auto state = [](int tdx) {
     g_mutex_lock(&regTools.mutex);

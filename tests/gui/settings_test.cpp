@@ -59,7 +59,7 @@ class SettingsTest : public test::ScreensFixture {
     auto row = std::dynamic_pointer_cast<Unit::SettingIo>(list->ViewForItem(i));
     ASSERT_TRUE(row);
     Tap(*row);
-    Page::IoFuncSel* sel = row->InputSel ? static_cast<Page::IoFuncSel*>(row->InputSel.get()) : row->OutputSel.get();
+    Unit::IoFuncSel* sel = row->InputSel ? static_cast<Unit::IoFuncSel*>(row->InputSel.get()) : row->OutputSel.get();
     ASSERT_TRUE(sel);
     Tap(*sel->Radios[(size_t)value]);
     Tap(*sel->OkButton);

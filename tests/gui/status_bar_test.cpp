@@ -1,9 +1,11 @@
 // The status bar over the home screen: tool icons and count from the tool
 // table, the current tool, the device icons and the tray's blinking.
+#include "gui/page/operation/status_bar.hpp"
+
 #include <regex>
 
-#include "gui/page/operation/status_bar.hpp"
 #include "tests/gui/screens_fixture.hpp"
+#include "tests/support/regtools.hpp"
 
 namespace {
 
@@ -66,9 +68,7 @@ TEST_F(StatusBarTest, IconTintFrameAndCountFollowEachToolUpdate) {
   EXPECT_EQ(Bar().ToolIcons[6]->Bounds().x2, Bar().CountText->Bounds().x1);
 
   // The tool table emptied: no icon, "(0/0)" at the start.
-  g_mutex_lock(&regTools.mutex);
-  g_array_set_size(regTools.array, 0);
-  g_mutex_unlock(&regTools.mutex);
+  test::EmptyRegTools();
   dev->UpdateRegtools(0, 0);
   driver->Pass();
   EXPECT_TRUE(VisibleFrames(Bar().ToolIcons).empty());

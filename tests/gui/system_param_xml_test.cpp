@@ -2,8 +2,8 @@
 // by a file that does not parse whole or belongs to another family) and the
 // peer-to-peer pickers as an opener uses them.
 #include "gui/page/system/system_param_xml.hpp"
-#include "gui/page/tools/p2p_select_folder.hpp"
-#include "gui/page/tools/p2p_select_type.hpp"
+#include "gui/unit/p2p_select_folder.hpp"
+#include "gui/unit/p2p_select_type.hpp"
 #include "gui/unit/xml_unit.hpp"
 #include "tests/gui/screens_fixture.hpp"
 #include "tests/support/entry.hpp"
@@ -201,7 +201,7 @@ class Pickers : public test::ScreensFixture {
 };
 
 TEST_F(Pickers, TheFolderPickerReturnsFolderAndName) {
-  auto p = OpenPicker<Page::P2P_SelectFolder>();
+  auto p = OpenPicker<Unit::P2P_SelectFolder>();
   EXPECT_EQ(p->FolderPath(), u"./files");
   p->OnSetFilename(u"tool1.csv");
   Tap(*p->BrowseButton);
@@ -232,7 +232,7 @@ TEST_F(Pickers, TheFilePickerReturnsAFileOfItsExtensionAndCancelNothing) {
   test::WriteFile("files/tool1/params.CSV", "x");
   test::WriteFile("files/tool1/params.csvx", "x");
   test::WriteFile("files/tool1/noext", "x");
-  auto p = OpenPicker<Page::P2P_SelectFile>();
+  auto p = OpenPicker<Unit::P2P_SelectFile>();
   p->Extension = u".csv";
   EXPECT_FALSE(p->BarcodeOption->Visible());
   auto choose = [&](const char* name) {
@@ -275,7 +275,7 @@ TEST_F(Pickers, TheFilePickerReturnsAFileOfItsExtensionAndCancelNothing) {
 }
 
 TEST_F(Pickers, TheTypePickerStartsAtSaveAndReturnsTheChoice) {
-  auto p = OpenPicker<Page::P2P_SelectType>();
+  auto p = OpenPicker<Unit::P2P_SelectType>();
   EXPECT_EQ(p->OnGetType(), 0);
   EXPECT_TRUE(p->TypeRadios[0]->Checked());
   Tap(*p->TypeRadios[1]);

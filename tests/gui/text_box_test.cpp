@@ -1,6 +1,7 @@
 // The text box's display modes: barcode ranges, disabled, theme.
 #include "gui/unit/text_box_round.hpp"
 #include "tests/gui/unit_fixture.hpp"
+#include "tests/support/views.hpp"
 
 namespace {
 
@@ -8,9 +9,7 @@ class TextBoxTest : public test::UnitFixture {
  protected:
   void SetUp() override {
     UnitFixture::SetUp();
-    box = Core::New<Unit::TextBoxRound>();
-    box->SetBounds({100, 100, 700, 200});
-    screen->Add(box);
+    box = test::Place<Unit::TextBoxRound>(*screen, {100, 100, 700, 200});
   }
   Core::Ref<Unit::TextBoxRound> box;
 };

@@ -8,6 +8,7 @@
 #include "gui/unit/select_tools_item.hpp"
 #include "kit/core/list.hpp"
 #include "kit/testing/driver.hpp"
+#include "tests/support/views.hpp"
 
 namespace {
 
@@ -17,8 +18,7 @@ class ToolRows : public ::testing::Test {
  protected:
   void TearDown() override {
     driver.reset();
-    Core::ResetRuntime();
-    Core::Clock::UseVirtual(false);
+    test::EndRuntime();
   }
   template <class Row>
   Core::Ref<Core::VerticalList> List() {

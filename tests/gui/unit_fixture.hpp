@@ -12,6 +12,7 @@
 #include "kit/testing/driver.hpp"
 #include "native/setting.h"
 #include "tests/support/entry.hpp"
+#include "tests/support/views.hpp"
 
 namespace test {
 
@@ -26,27 +27,26 @@ class UnitFixture : public ::testing::Test {
     Sounds().clear();
     driver = std::make_unique<Core::TestDriver>();
     root = driver->root();
-    screen = Core::New<Core::Group>();
-    screen->SetBounds({0, 0, 1280, 800});
-    root->Add(screen);
+    screen = AddScreen(*root);
     Application::Device()->nativeServices.sound = [](int n) { Sounds().push_back(n); };
   }
   void TearDown() override {
     screen.reset();
     root.reset();
     driver.reset();
-    Core::ResetRuntime();
-    Core::Clock::UseVirtual(false);
+    EndRuntime();
   }
   int CountSound(int n) const { return int(std::count(Sounds().begin(), Sounds().end(), n)); }
   void Tap(const Core::View& v) { TouchView(*driver, v); }
   // The dialog of class T presented on the root (the top-most one), or null.
   template <class T>
   Core::Ref<T> Dialog() const {
-    auto dialogs = root->Dialogs();
-    for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it)
-      if (auto d = std::dynamic_pointer_cast<T>(*it)) return d;
-    return nullptr;
+    return TopDialog<T>(*root);
+  }
+  // A new T with bounds r on the screen.
+  template <class T>
+  Core::Ref<T> Place(Core::Rect r) {
+    return test::Place<T>(*screen, r);
   }
 
   std::unique_ptr<Core::TestDriver> driver;

@@ -13,6 +13,7 @@
 #include "resources/bitmaps.hpp"
 #include "tests/integration/gui_tools_env.hpp"
 #include "tests/support/entry.hpp"
+#include "tests/support/views.hpp"
 
 namespace {
 
@@ -38,9 +39,7 @@ class ParamBarcodeTools : public tools_env::GuiToolsEnv {
     dev->nativeServices.sound = [](int) {};
     dev->OnSetBackupManager(false);
     dev->OnSetCurrTdx(0);
-    screen = Core::New<Page::ParamBarcode>();
-    screen->SetBounds({190, 40, 1280, 800});
-    driver->root()->Add(screen);
+    screen = test::Place<Page::ParamBarcode>(*driver->root(), {190, 40, 1280, 800});
   }
   // The tab chosen (or a write done): the table read back behind the pop-up.
   void ReadBack() {
@@ -219,9 +218,7 @@ TEST_F(ParamBarcodeTools, ThePresetTableTakesTheCodesTheToolsRead) {
   screen->Hide();
   auto dev = Application::Device();
   dev->ClearFet();
-  tools = Core::New<Page::SettingBarcode>();
-  tools->SetBounds({190, 40, 1280, 800});
-  driver->root()->Add(tools);
+  tools = test::Place<Page::SettingBarcode>(*driver->root(), {190, 40, 1280, 800});
   tools->Show();
   // Shown: both tools send their results (mode 2: nothing stored is fetched).
   ASSERT_TRUE(GuiUntil([&] { return sim.Reg(1, 4015) == 2 && sim.Reg(2, 4015) == 2; }));

@@ -8,6 +8,7 @@
 #include "native/xml.h"
 #include "tests/integration/tools_env.hpp"
 #include "tests/support/entry.hpp"
+#include "tests/support/views.hpp"
 
 namespace {
 
@@ -25,29 +26,21 @@ class ControlsTools : public tools_env::ToolsEnv {
     dev->nativeServices.sound = [](int) {};
     dev->OnSetCurrTdx(0);
     driver = std::make_unique<Core::TestDriver>();
-    screen = Core::New<Core::Group>();
-    screen->SetBounds({0, 0, 1280, 800});
-    driver->root()->Add(screen);
+    screen = test::AddScreen(*driver->root());
   }
   void TearDown() override {
     screen.reset();
     driver.reset();
     for (int t = 0; t < XMAP_TYPES; t++) xmap_ClearAll(t);
-    Core::ResetRuntime();
-    Core::Clock::UseVirtual(false);
+    test::EndRuntime();
   }
   template <class T>
   Core::Ref<T> Place(Core::Rect r) {
-    auto v = Core::New<T>();
-    v->SetBounds(r);
-    screen->Add(v);
-    return v;
+    return test::Place<T>(*screen, r);
   }
   template <class T>
   Core::Ref<T> Dialog() const {
-    for (auto& d : driver->root()->Dialogs())
-      if (auto t = std::dynamic_pointer_cast<T>(d)) return t;
-    return nullptr;
+    return test::FirstDialog<T>(*driver->root());
   }
   void Tap(const Core::View& v) { test::TouchView(*driver, v); }
   // A parameter map for model type 1: a select item, a check list and a model item.

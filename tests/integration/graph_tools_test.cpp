@@ -12,6 +12,7 @@
 #include "sim/toolsim/curves.hpp"
 #include "tests/integration/tools_env.hpp"
 #include "tests/support/entry.hpp"
+#include "tests/support/views.hpp"
 
 namespace {
 
@@ -19,9 +20,7 @@ class GraphTools : public tools_env::ToolsEnv {
  protected:
   void TearDown() override {
     driver.reset();
-    EwDriver_Deinitialize();
-    Core::ResetRuntime();
-    Core::Clock::UseVirtual(false);
+    test::EndDeviceRuntime();
   }
   // Tools found, registered and connected; the GUI on the real device object.
   void Start() {

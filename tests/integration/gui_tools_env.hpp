@@ -20,6 +20,7 @@
 #include "tests/support/entry.hpp"
 #include "tests/support/gpio.hpp"
 #include "tests/support/program_run.hpp"
+#include "tests/support/views.hpp"
 
 namespace tools_env {
 
@@ -39,9 +40,7 @@ class GuiToolsEnv : public ToolsEnv {
   void TearDown() override {
     app.reset();
     driver.reset();
-    EwDriver_Deinitialize();
-    Core::ResetRuntime();
-    Core::Clock::UseVirtual(false);
+    test::EndDeviceRuntime();
     unsetenv("QTD_ROOT");
   }
   // The device object in place of the recording one.

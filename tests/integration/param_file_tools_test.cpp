@@ -7,6 +7,7 @@
 #include "resources/bitmaps.hpp"
 #include "tests/integration/tools_env.hpp"
 #include "tests/support/entry.hpp"
+#include "tests/support/views.hpp"
 
 namespace {
 
@@ -44,8 +45,7 @@ class ParamFileTools : public tools_env::ToolsEnv {
     box.reset();
     driver.reset();
     for (int t = 0; t < XMAP_TYPES; t++) xmap_ClearAll(t);
-    Core::ResetRuntime();
-    Core::Clock::UseVirtual(false);
+    test::EndRuntime();
   }
   void Backup(int tdx, const std::string& path) {
     box->ParamTdx = tdx;

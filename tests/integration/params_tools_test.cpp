@@ -16,6 +16,7 @@
 #include "resources/bitmaps.hpp"
 #include "tests/integration/tools_env.hpp"
 #include "tests/support/entry.hpp"
+#include "tests/support/views.hpp"
 
 namespace {
 
@@ -27,9 +28,7 @@ class ParamsTools : public tools_env::ToolsEnv {
     Application::Device()->OnSetCurrTdx(-1);
     screen.reset();
     driver.reset();
-    EwDriver_Deinitialize();
-    Core::ResetRuntime();
-    Core::Clock::UseVirtual(false);
+    test::EndDeviceRuntime();
     for (int t = 0; t < XMAP_TYPES; t++) xmap_ClearAll(t);
   }
   // The installed maps (or the given ones) in the working folder.
@@ -100,9 +99,7 @@ class ParamsTools : public tools_env::ToolsEnv {
   }
   template <class T>
   Core::Ref<T> Dialog() {
-    for (auto& d : driver->root()->Dialogs())
-      if (auto t = std::dynamic_pointer_cast<T>(d)) return t;
-    return nullptr;
+    return test::FirstDialog<T>(*driver->root());
   }
   // A parameter with its limits in the tool.
   void SetRegs(int addr, uint16_t value, uint16_t min, uint16_t max) {

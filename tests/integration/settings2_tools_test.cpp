@@ -9,14 +9,15 @@
 
 #include "gui/page/settings/setting_share.hpp"
 #include "native/common.h"
-#include "resources/bitmaps.hpp"
 #include "native/mbus_proxy.h"
 #include "native/setting.h"
 #include "native/share.h"
+#include "resources/bitmaps.hpp"
 #include "tests/gui/settings2_fixture.hpp"
 #include "tests/integration/tools_env.hpp"
 #include "tests/support/ftp_conf.hpp"
 #include "tests/support/ports.hpp"
+#include "tests/support/views.hpp"
 
 namespace {
 
@@ -105,9 +106,7 @@ class ShareProxy : public tools_env::ToolsEnv {
   void SetUp() override {
     driver = std::make_unique<Core::TestDriver>();
     driver->TapGap = 400;
-    screen = Core::New<Core::Group>();
-    screen->SetBounds({0, 0, 1280, 800});
-    driver->root()->Add(screen);
+    screen = test::AddScreen(*driver->root());
     Application::Device()->nativeServices.sound = [](int) {};
     ProgramBitmaps::Register();
   }
@@ -116,8 +115,7 @@ class ShareProxy : public tools_env::ToolsEnv {
     page.reset();
     screen.reset();
     driver.reset();
-    Core::ResetRuntime();
-    Core::Clock::UseVirtual(false);
+    test::EndRuntime();
   }
   void TapIdle(const Core::View& v) {
     test::TouchView(*driver, v);

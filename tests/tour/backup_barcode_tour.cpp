@@ -14,6 +14,8 @@
 #include "native/tools.h"
 #include "resources/palette.hpp"
 #include "tests/support/entry.hpp"
+#include "tests/support/regtools.hpp"
+#include "tests/support/views.hpp"
 #include "tests/tour/tour.hpp"
 
 namespace {
@@ -23,25 +25,11 @@ using tour::Stage;
 
 // Registered tools by name, model type and connection state (no links).
 void Tools(std::initializer_list<std::tuple<const char*, uint8_t, uint32_t>> tools) {
-  ToolManager_LoadRegTools();
-  g_mutex_lock(&regTools.mutex);
-  g_array_set_size(regTools.array, 0);
-  for (auto& [name, type, state] : tools) {
-    RegTool_t t{};
-    g_strlcpy(t.name, name, sizeof t.name);
-    t.modelType = type;
-    t.state = state;
-    g_array_append_val(regTools.array, t);
-  }
-  g_mutex_unlock(&regTools.mutex);
+  test::ClearRegTools();
+  for (auto& [name, type, state] : tools) test::AddRegTool(test::RegTool(name, type, state));
 }
 
-void NoTools() {
-  ToolManager_LoadRegTools();
-  g_mutex_lock(&regTools.mutex);
-  g_array_set_size(regTools.array, 0);
-  g_mutex_unlock(&regTools.mutex);
-}
+void NoTools() { test::ClearRegTools(); }
 
 // The manager opened by the glue over four tools with stored results.
 Core::Ref<Unit::PendingResults> OpenManager(Stage& s, bool jobLoaded) {
@@ -84,9 +72,7 @@ Register managerFetching("unit", "backup-data-manager", "fetching", [](Stage& s)
 
 template <class Row>
 Core::Ref<Row> PutRow(Stage& s, Core::Rect r) {
-  auto row = Core::New<Row>();
-  row->SetBounds(r);
-  s.screen->Add(row);
+  auto row = test::Place<Row>(*s.screen, r);
   return row;
 }
 
@@ -100,18 +86,14 @@ Register barcodeTables("unit", "barcode-rows", "tables", [](Stage& s) {
   auto b = PutRow<Unit::BarcodeItem>(s, {20, 120, 1260, 170});
   b->Show(1, u"VIN8842190XYZ", 1, 4, 7, u"Door hinge left");
   b->ShowCheck(true, true);
-  auto m1 = Core::New<Unit::BarcodeMenu1>();
-  m1->SetBounds({20, 180, 1260, 270});
-  s.screen->Add(m1);
+  auto m1 = test::Place<Unit::BarcodeMenu1>(*s.screen, {20, 180, 1260, 270});
   // Preset barcodes of a tool.
   PutRow<Unit::BarcodeItem2>(s, {20, 300, 1070, 350});
   auto c = PutRow<Unit::BarcodeItem2>(s, {20, 350, 1070, 400});
   c->Show(0, u"SCREW-M6", 1, 1, 8, 16);
   auto d = PutRow<Unit::BarcodeItem2>(s, {20, 400, 1070, 450});
   d->Show(1, u"SCREW-M8-LONG", 0, 0, 0, 5);
-  auto m2 = Core::New<Unit::BarcodeMenu2>();
-  m2->SetBounds({20, 460, 1070, 550});
-  s.screen->Add(m2);
+  auto m2 = test::Place<Unit::BarcodeMenu2>(*s.screen, {20, 460, 1070, 550});
   // The tool's own table: a range, an empty entry.
   auto e = PutRow<Unit::BarcodeItem3>(s, {20, 580, 1070, 630});
   e->Show(0, u"ABCDEF", 2, 4, 3);

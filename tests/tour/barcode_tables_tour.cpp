@@ -7,6 +7,7 @@
 #include "gui/page/job/setting_barcode.hpp"
 #include "native/barcode.h"
 #include "native/tools.h"
+#include "tests/support/regtools.hpp"
 #include "tests/tour/tour.hpp"
 
 namespace {
@@ -16,16 +17,9 @@ using tour::Stage;
 
 // Empty tables and two registered tools (no links); all gone again on close.
 void Tables() {
-  ToolManager_LoadRegTools();
-  g_mutex_lock(&regTools.mutex);
-  g_array_set_size(regTools.array, 0);
-  for (auto [name, type] : {std::pair{"KJV-A1", 3}, std::pair{"KJ-B2", 2}}) {
-    RegTool_t t{};
-    g_strlcpy(t.name, name, sizeof t.name);
-    t.modelType = (uint8_t)type;
-    g_array_append_val(regTools.array, t);
-  }
-  g_mutex_unlock(&regTools.mutex);
+  test::ClearRegTools();
+  for (auto [name, type] : {std::pair{"KJV-A1", 3}, std::pair{"KJ-B2", 2}})
+    test::AddRegTool(test::RegTool(name, (uint8_t)type));
   Barcode_Load();
 }
 

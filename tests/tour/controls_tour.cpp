@@ -6,9 +6,10 @@
 #include "gui/unit/lv_bar.hpp"
 #include "gui/unit/rect_switch.hpp"
 #include "native/xml.h"
+#include "resources/palette.hpp"
 #include "tests/support/entry.hpp"
 #include "tests/support/support.hpp"
-#include "resources/palette.hpp"
+#include "tests/support/views.hpp"
 #include "tests/tour/tour.hpp"
 
 namespace {
@@ -19,9 +20,7 @@ using tour::Stage;
 
 template <class T>
 Ref<T> Place(Stage& s, Core::Rect r) {
-  auto v = Core::New<T>();
-  v->SetBounds(r);
-  s.screen->Add(v);
+  auto v = test::Place<T>(*s.screen, r);
   return v;
 }
 

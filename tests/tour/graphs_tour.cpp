@@ -17,6 +17,7 @@
 #include "sim/toolsim/curves.hpp"
 #include "sim/toolsim/toolsim.hpp"
 #include "tests/support/entry.hpp"
+#include "tests/support/regtools.hpp"
 #include "tests/tour/tour.hpp"
 
 namespace {
@@ -29,19 +30,14 @@ enum Family { kGeneric, kKJV, kLNV };
 
 // One registered tool of the family, current, torques in N.m.
 void Tool(Family family) {
-  ToolManager_LoadRegTools();
-  RegTool_t t{};
+  test::ClearRegTools();
   const uint8_t types[] = {1, 3, 4};
   const char* names[] = {"LNR-A2301187", "KJV-K7120455", "LNVR-V0930112"};
-  g_strlcpy(t.name, names[family], sizeof t.name);
-  t.modelType = types[family];
+  RegTool_t t = test::RegTool(names[family], types[family]);
   t.fwVersion = family == kKJV ? 1405 : 1010;
   t.torqueUnit = 2;
   t.state = 3;
-  g_mutex_lock(&regTools.mutex);
-  g_array_set_size(regTools.array, 0);
-  g_array_append_val(regTools.array, t);
-  g_mutex_unlock(&regTools.mutex);
+  test::AddRegTool(t);
   Application::Device()->OnSetCurrTdx(0);
 }
 

@@ -6,6 +6,7 @@
 #include "gui/page/operation/status_bar.hpp"
 #include "native/job.h"
 #include "native/tools.h"
+#include "tests/support/regtools.hpp"
 #include "tests/support/support.hpp"
 #include "tests/tour/tour.hpp"
 
@@ -21,17 +22,8 @@ std::shared_ptr<test::TempDir> Folder() {
   g_mkdir_with_parents("files/job", 0755);
   job_free();
   load_job();
-  ToolManager_LoadRegTools();
-  g_mutex_lock(&regTools.mutex);
-  g_array_set_size(regTools.array, 0);
-  for (const char* name : {"Front door left", "Tailgate"}) {
-    RegTool_t t{};
-    g_strlcpy(t.name, name, sizeof t.name);
-    t.modelType = 2;
-    t.state = 3;
-    g_array_append_val(regTools.array, t);
-  }
-  g_mutex_unlock(&regTools.mutex);
+  test::ClearRegTools();
+  for (const char* name : {"Front door left", "Tailgate"}) test::AddRegTool(test::RegTool(name, 2, 3));
   return dir;
 }
 

@@ -12,13 +12,14 @@
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/status_bar.hpp"
 #include "native/io.h"
-#include "tests/support/gpio.hpp"
 #include "native/mbus.h"
 #include "native/operation.h"
 #include "native/setting.h"
 #include "native/tools.h"
 #include "native/xml.h"
 #include "tests/support/entry.hpp"
+#include "tests/support/gpio.hpp"
+#include "tests/support/regtools.hpp"
 #include "tests/support/support.hpp"
 #include "tests/tour/tour.hpp"
 
@@ -30,18 +31,13 @@ using tour::Stage;
 
 // One registered tool, current, of model type 2 (not connected).
 void OneTool(uint8_t type = 2) {
-  ToolManager_LoadRegTools();
-  g_mutex_lock(&regTools.mutex);
-  g_array_set_size(regTools.array, 0);
-  RegTool_t t{};
-  g_strlcpy(t.name, "Front door left", sizeof t.name);
+  test::ClearRegTools();
+  RegTool_t t = test::RegTool("Front door left", type);
   g_strlcpy(t.reportedName, "A1B2C3D4", sizeof t.reportedName);
-  t.modelType = type;
   t.modelNumber = 3201;
   t.fwVersion = 1405;
   t.port = 5020;
-  g_array_append_val(regTools.array, t);
-  g_mutex_unlock(&regTools.mutex);
+  test::AddRegTool(t);
   Application::Device()->OnSetCurrTdx(0);
 }
 

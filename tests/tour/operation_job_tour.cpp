@@ -17,10 +17,11 @@
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/page/operation/status_bar.hpp"
 #include "native/io.h"
-#include "tests/support/gpio.hpp"
 #include "native/job.h"
 #include "native/setting.h"
 #include "native/tools.h"
+#include "tests/support/gpio.hpp"
+#include "tests/support/regtools.hpp"
 #include "tests/support/support.hpp"
 #include "tests/tour/tour.hpp"
 
@@ -71,19 +72,13 @@ void WorkPicture(const std::string& path) {
 }
 
 void Tool() {
-  ToolManager_LoadRegTools();
-  g_mutex_lock(&regTools.mutex);
-  g_array_set_size(regTools.array, 0);
-  RegTool_t t{};
-  g_strlcpy(t.name, "Front door left", sizeof t.name);
+  test::ClearRegTools();
+  RegTool_t t = test::RegTool("Front door left", 2, 3);
   g_strlcpy(t.reportedName, "A1B2C3D4", sizeof t.reportedName);
-  t.modelType = 2;
   t.modelNumber = 3201;
-  t.state = 3;
   t.ip = 0x7F000001;
   t.port = 1;
-  g_array_append_val(regTools.array, t);
-  g_mutex_unlock(&regTools.mutex);
+  test::AddRegTool(t);
 }
 
 using Fill = std::function<void(Step_t&)>;

@@ -10,16 +10,18 @@
 
 #include "gui/application/device.hpp"
 #include "gui/page/operation/home.hpp"
-#include "gui/page/operation/please_select_tool.hpp"
 #include "gui/page/operation/status_bar.hpp"
 #include "gui/page/operation/top_down_box.hpp"
 #include "gui/unit/disco_tools_item.hpp"
+#include "gui/unit/please_select_tool.hpp"
 #include "gui/unit/reg_tools_item.hpp"
 #include "gui/unit/select_fasten_tool_item.hpp"
 #include "kit/core/list.hpp"
 #include "native/tools.h"
 #include "tests/support/entry.hpp"
+#include "tests/support/regtools.hpp"
 #include "tests/support/support.hpp"
+#include "tests/support/views.hpp"
 #include "tests/tour/tour.hpp"
 
 namespace {
@@ -30,9 +32,7 @@ using tour::Stage;
 
 // Three registered tools: connected, connecting, one connection up.
 void Tools(int count = 3) {
-  ToolManager_LoadRegTools();
-  g_mutex_lock(&regTools.mutex);
-  g_array_set_size(regTools.array, 0);
+  test::ClearRegTools();
   struct {
     const char* name;
     const char* serial;
@@ -44,20 +44,16 @@ void Tools(int count = 3) {
                {"Front door right", "E5F6G7H8", 4, 1500, 2, 1005, 0xC0A88314},
                {"Tailgate", "J9K0L1M2", 5, 800, 4, 2011, 0xC0A88316}};
   for (int i = 0; i < count && i < 3; i++) {
-    RegTool_t t{};
-    g_strlcpy(t.name, tools[i].name, sizeof t.name);
+    RegTool_t t = test::RegTool(tools[i].name, tools[i].type, tools[i].state);
     g_strlcpy(t.reportedName, tools[i].serial, sizeof t.reportedName);
-    t.modelType = tools[i].type;
     t.modelNumber = tools[i].model;
-    t.state = tools[i].state;
     t.fwVersion = tools[i].fw;
     t.ip = tools[i].ip;
     t.port = 5020;
     const uint8_t mac[6] = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, uint8_t(0x5e + i)};
     memcpy(t.mac, mac, 6);
-    g_array_append_val(regTools.array, t);
+    test::AddRegTool(t);
   }
-  g_mutex_unlock(&regTools.mutex);
 }
 
 // A test root (not the working folder) with a USB stick, the barcode scanner,
@@ -224,9 +220,7 @@ Register boxBackupRefused("operation", "top-down-box", "backup-name-refused", []
 });
 
 Register selectTool("operation", "please-select-tool", "default", [](Stage& s) {
-  auto p = Core::New<Page::PleaseSelectTool>();
-  p->SetBounds({0, 60, 1280, 800});
-  s.root->Add(p);
+  auto p = test::Place<Unit::PleaseSelectTool>(*s.root, {0, 60, 1280, 800});
 });
 
 // The rows of the tool lists of other screens, in lists of their own.

@@ -14,6 +14,7 @@
 #include "native/xml.h"
 #include "sim/toolsim/toolsim.hpp"
 #include "tests/support/entry.hpp"
+#include "tests/support/regtools.hpp"
 #include "tests/tour/tour.hpp"
 
 namespace {
@@ -42,25 +43,17 @@ struct Tool {
       modbus_free(ctx);
       ctx = nullptr;
     }
-    ToolManager_LoadRegTools();
-    g_mutex_lock(&regTools.mutex);
-    g_array_set_size(regTools.array, 0);
-    RegTool_t t{};
-    g_strlcpy(t.name, tool.name.c_str(), sizeof t.name);
-    t.modelType = type;
+    test::ClearRegTools();
+    RegTool_t t = test::RegTool(tool.name.c_str(), type, TOOL_STATE_CONNECTED);
     t.mbCtx = ctx;
     t.mbConnected = ctx ? 1 : 0;
-    t.state = TOOL_STATE_CONNECTED;
-    g_array_append_val(regTools.array, t);
-    g_mutex_unlock(&regTools.mutex);
+    test::AddRegTool(t);
     for (int f = 1; f <= 6; f++)
       xml_ParseFile((std::string(QTD_SOURCE_DIR) + "/data/" + xmap_FileName(f)).c_str(), f);
     Fill(type);
   }
   ~Tool() {
-    g_mutex_lock(&regTools.mutex);
-    g_array_set_size(regTools.array, 0);
-    g_mutex_unlock(&regTools.mutex);
+    test::EmptyRegTools();
     if (ctx) {
       modbus_close(ctx);
       modbus_free(ctx);

@@ -18,6 +18,7 @@
 #include "kit/views/put.hpp"
 #include "native/job.h"
 #include "native/tools.h"
+#include "tests/support/regtools.hpp"
 #include "tests/support/support.hpp"
 #include "tests/tour/tour.hpp"
 
@@ -28,21 +29,17 @@ using tour::Stage;
 
 // Registered tools by name and connection state.
 void RegisterTools(std::initializer_list<std::pair<const char*, uint32_t>> tools) {
-  ToolManager_LoadRegTools();
-  g_mutex_lock(&regTools.mutex);
-  g_array_set_size(regTools.array, 0);
+  test::ClearRegTools();
   uint32_t n = 0;
   for (auto& [name, state] : tools) {
-    RegTool_t t{};
-    g_strlcpy(t.name, name, sizeof t.name);
+    RegTool_t t = test::RegTool(name);
     g_snprintf(t.reportedName, sizeof t.reportedName, "SN%06u", 120400 + n);
     t.modelType = uint8_t(2 + n % 3);
     t.modelNumber = 3201 - 700 * (n % 3);
     t.state = state;
     n++;
-    g_array_append_val(regTools.array, t);
+    test::AddRegTool(t);
   }
-  g_mutex_unlock(&regTools.mutex);
 }
 
 // Jobs of a few steps each, made in a passing working folder: the job list
@@ -65,10 +62,7 @@ void Jobs(int count) {
 
 void Clear(Stage& s, bool jobs = false) {
   s.close = [jobs] {
-    ToolManager_LoadRegTools();
-    g_mutex_lock(&regTools.mutex);
-    g_array_set_size(regTools.array, 0);
-    g_mutex_unlock(&regTools.mutex);
+    test::ClearRegTools();
     if (jobs) {
       test::TempDir empty;
       g_mkdir_with_parents(JOB_DIR, 0777);

@@ -14,6 +14,7 @@
 #include "native/setting.h"
 #include "native/tools.h"
 #include "tests/support/entry.hpp"
+#include "tests/support/regtools.hpp"
 #include "tests/support/support.hpp"
 #include "tests/tour/tour.hpp"
 
@@ -25,21 +26,17 @@ using tour::Register;
 using tour::Stage;
 
 void Tools(std::initializer_list<const char*> names) {
-  ToolManager_LoadRegTools();
-  g_mutex_lock(&regTools.mutex);
-  g_array_set_size(regTools.array, 0);
+  test::ClearRegTools();
   uint8_t n = 0;
   for (const char* name : names) {
-    RegTool_t t{};
-    g_strlcpy(t.name, name, sizeof t.name);
+    RegTool_t t = test::RegTool(name);
     g_snprintf(t.reportedName, sizeof t.reportedName, "SN%06u", 120400u + n);
     t.modelType = uint8_t(2 + n % 3);
     t.modelNumber = 3201;
     t.state = 3;
     n++;
-    g_array_append_val(regTools.array, t);
+    test::AddRegTool(t);
   }
-  g_mutex_unlock(&regTools.mutex);
 }
 
 // The status bar and the settings screen as the home screen presents it.

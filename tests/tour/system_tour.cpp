@@ -12,8 +12,8 @@
 #include "gui/application/device.hpp"
 #include "gui/page/operation/status_bar.hpp"
 #include "gui/page/system/system.hpp"
-#include "gui/page/tools/p2p_select_folder.hpp"
-#include "gui/page/tools/p2p_select_type.hpp"
+#include "gui/unit/p2p_select_folder.hpp"
+#include "gui/unit/p2p_select_type.hpp"
 #include "tests/support/support.hpp"
 #include "tests/tour/tour.hpp"
 
@@ -290,13 +290,13 @@ Ref<T> Picker(Stage& s) {
 
 Register folder("tools", "p2p-select-folder", "default", [](Stage& s) {
   auto w = std::make_shared<Work>();
-  Picker<Page::P2P_SelectFolder>(s)->OnSetFilename(u"p2p_20261214.p2p");
+  Picker<Unit::P2P_SelectFolder>(s)->OnSetFilename(u"p2p_20261214.p2p");
   Keep(s, w);
 });
 
 Register file("tools", "p2p-select-file", "with-option", [](Stage& s) {
   auto w = std::make_shared<Work>();
-  auto p = Picker<Page::P2P_SelectFile>(s);
+  auto p = Picker<Unit::P2P_SelectFile>(s);
   p->BarcodeOption->SetVisible(true);
   p->BarcodeOption->SetEnabled(true);
   p->FileBox->OnSetString(u"./files/tool1/params.csv");
@@ -305,12 +305,12 @@ Register file("tools", "p2p-select-file", "with-option", [](Stage& s) {
 
 Register fileBrowser("tools", "p2p-select-file", "browser", [](Stage& s) {
   auto w = std::make_shared<Work>();
-  auto p = Picker<Page::P2P_SelectFile>(s);
+  auto p = Picker<Unit::P2P_SelectFile>(s);
   p->Extension = u".xml";
   Tap(s, *p->BrowseButton);
   Keep(s, w);
 });
 
-Register type("tools", "p2p-select-type", "default", [](Stage& s) { Picker<Page::P2P_SelectType>(s); });
+Register type("tools", "p2p-select-type", "default", [](Stage& s) { Picker<Unit::P2P_SelectType>(s); });
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "native/tools.h"
 #include "native/usb.h"
 #include "tests/support/entry.hpp"
+#include "tests/support/regtools.hpp"
 #include "tests/tour/tour.hpp"
 
 namespace {
@@ -23,22 +24,17 @@ using tour::Stage;
 
 // Registered tools (count of them) and the available ones.
 void ToolTables(int registered, int available) {
-  ToolManager_LoadRegTools();
-  const char* names[8] = {"Front door left", "Front door right", "Tailgate", "Hood",
-                          "Roof rail", "Seat frame", "Dashboard", "Mirror"};
-  g_mutex_lock(&discoTools.mutex);
-  g_mutex_lock(&regTools.mutex);
-  g_array_set_size(regTools.array, 0);
-  g_array_set_size(discoTools.array, 0);
+  test::ClearRegTools();
+  const char* names[8] = {"Front door left", "Front door right", "Tailgate",  "Hood",
+                          "Roof rail",       "Seat frame",       "Dashboard", "Mirror"};
   for (int i = 0; i < registered; i++) {
-    RegTool_t t{};
-    g_strlcpy(t.name, names[i], sizeof t.name);
+    RegTool_t t = test::RegTool(names[i], uint8_t(1 + i % 6), 3);
     snprintf(t.reportedName, sizeof t.reportedName, "A1B2C3%02d", i);
-    t.modelType = uint8_t(1 + i % 6);
     t.modelNumber = 3200 + i;
-    t.state = 3;
-    g_array_append_val(regTools.array, t);
+    test::AddRegTool(t);
   }
+  g_mutex_lock(&discoTools.mutex);
+  g_array_set_size(discoTools.array, 0);
   for (int i = 0; i < available; i++) {
     DiscoTool_t d{};
     snprintf(d.info.name, sizeof d.info.name, "Z9Y8X7%02d", i);
@@ -46,7 +42,6 @@ void ToolTables(int registered, int available) {
     d.info.modelNumber = 1500 + i;
     g_array_append_val(discoTools.array, d);
   }
-  g_mutex_unlock(&regTools.mutex);
   g_mutex_unlock(&discoTools.mutex);
 }
 

@@ -9,6 +9,7 @@
 #include "gui/unit/string_input.hpp"
 #include "gui/unit/text_box_round.hpp"
 #include "tests/support/entry.hpp"
+#include "tests/support/views.hpp"
 #include "tests/tour/tour.hpp"
 
 namespace {
@@ -25,9 +26,7 @@ Ref<T> Open(Stage& s) {
 }
 
 Ref<Unit::TextBoxRound> Box(Stage& s, Core::Rect r, const char* text) {
-  auto b = Core::New<Unit::TextBoxRound>();
-  b->SetBounds(r);
-  s.screen->Add(b);
+  auto b = test::Place<Unit::TextBoxRound>(*s.screen, r);
   b->OnSetString(Core::S(text));
   return b;
 }

@@ -15,6 +15,7 @@
 #include "native/operation.h"
 #include "native/tools.h"
 #include "sim/toolsim/toolsim.hpp"
+#include "tests/support/regtools.hpp"
 #include "tests/support/tree.hpp"
 #include "tests/tour/tour.hpp"
 
@@ -44,26 +45,20 @@ struct WorkDir {
 
 // Registered tools in the table: connected except where a state says otherwise.
 void Tools(int count) {
-  ToolManager_LoadRegTools();
-  g_mutex_lock(&regTools.mutex);
-  g_array_set_size(regTools.array, 0);
+  test::ClearRegTools();
   const struct {
     const char* name;
     uint8_t type;
     uint8_t unit;
   } tools[] = {{"Front door left", 2, 2}, {"Front door right", 4, 4}, {"Tailgate", 5, 0}};
   for (int i = 0; i < count && i < 3; i++) {
-    RegTool_t t{};
-    g_strlcpy(t.name, tools[i].name, sizeof t.name);
-    t.modelType = tools[i].type;
-    t.state = 3;
+    RegTool_t t = test::RegTool(tools[i].name, tools[i].type, 3);
     t.fwVersion = 1400;
     t.torqueUnit = tools[i].unit;
     const uint8_t mac[6] = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, uint8_t(0x60 + i)};
     memcpy(t.mac, mac, 6);
-    g_array_append_val(regTools.array, t);
+    test::AddRegTool(t);
   }
-  g_mutex_unlock(&regTools.mutex);
 }
 
 Ref<Page::OperationWithoutJob> Screen(Stage& s, int tools) {

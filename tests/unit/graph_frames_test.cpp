@@ -24,7 +24,9 @@
 #include "native/tools.h"
 #include "resources/bitmaps.hpp"
 #include "tests/support/entry.hpp"
+#include "tests/support/regtools.hpp"
 #include "tests/support/support.hpp"
+#include "tests/support/views.hpp"
 
 namespace {
 
@@ -92,10 +94,7 @@ class GraphFrames : public ::testing::Test {
     setting = dft_setting;
     Sounds().clear();
     Debug_Init();
-    ASSERT_EQ(0, ToolManager_LoadRegTools());
-    g_mutex_lock(&regTools.mutex);
-    g_array_set_size(regTools.array, 0);
-    g_mutex_unlock(&regTools.mutex);
+    ASSERT_EQ(0, test::ClearRegTools());
     ProgramBitmaps::Register();
     driver = std::make_unique<Core::TestDriver>();
     driver->TapGap = 400;
@@ -109,18 +108,13 @@ class GraphFrames : public ::testing::Test {
   void TearDown() override {
     dev.reset();
     driver.reset();
-    Core::ResetRuntime();
-    Core::Clock::UseVirtual(false);
+    test::EndRuntime();
   }
   static void AddTool(const char* name, uint8_t type, uint16_t fw) {
-    RegTool_t t{};
-    g_strlcpy(t.name, name, sizeof t.name);
-    t.modelType = type;
+    RegTool_t t = test::RegTool(name, type);
     t.fwVersion = fw;
     t.torqueUnit = 2;  // N.m
-    g_mutex_lock(&regTools.mutex);
-    g_array_append_val(regTools.array, t);
-    g_mutex_unlock(&regTools.mutex);
+    test::AddRegTool(t);
   }
   template <class T>
   Core::Ref<T> Screen() {

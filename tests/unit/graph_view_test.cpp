@@ -6,6 +6,7 @@
 #include "gui/unit/graph.hpp"
 #include "kit/testing/driver.hpp"
 #include "tests/support/canvas.hpp"
+#include "tests/support/views.hpp"
 
 namespace {
 
@@ -19,8 +20,7 @@ class GraphView : public ::testing::Test {
   void TearDown() override {
     graph.reset();
     driver.reset();
-    Core::ResetRuntime();
-    Core::Clock::UseVirtual(false);
+    test::EndRuntime();
   }
   void Add(std::initializer_list<float> values) {
     for (float v : values) graph->AddValue(v);
@@ -176,8 +176,7 @@ TEST(ChartsGraph, GridLinesOnTopAndLeftEdgesOnly) {
     EXPECT_TRUE(c.rows == 0 || canvas.Near(115, 100, grey)) << "a line on the top edge";
     EXPECT_FALSE(canvas.Near(115, 550, grey)) << "none below the bottom";
   }
-  Core::ResetRuntime();
-  Core::Clock::UseVirtual(false);
+  test::EndRuntime();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/core/object.hpp"
+#include "tests/support/views.hpp"
 
 namespace {
 
@@ -10,10 +11,7 @@ using Core::Ref;
 class Runtime : public ::testing::Test {
  protected:
   void SetUp() override { Core::Clock::UseVirtual(true, 1000); }
-  void TearDown() override {
-    Core::ResetRuntime();
-    Core::Clock::UseVirtual(false);
-  }
+  void TearDown() override { test::EndRuntime(); }
   // Runs passes on the virtual clock until ms have gone by.
   void RunFor(int ms) {
     for (int i = 0; i < ms; i++) {

@@ -13,7 +13,7 @@ using Graphics::Hex;
 namespace {
 constexpr int32_t kRowHeight = 60;
 constexpr Core::Rect kListArea{20, 160, 1260, 700};
-const Graphics::Color kLine = Hex(0xAAAAAA);
+const Graphics::Color kLine = Palette::BorderGrey;
 }  // namespace
 
 void Barcode::Init() {
@@ -22,9 +22,9 @@ void Barcode::Init() {
   SetBounds({0, 0, 1280, 800});
   PutTouch(kListArea, kRowHeight);
   Views::PutRect(*this, {0, 40, 1280, 800}, "Background", Palette::Panel);
-  Views::PutFrame(*this, {20, 120, 1260, 160}, "Header", "BitmapRoundRectTop", Hex(0xDDDDDD));
+  Views::PutFrame(*this, {20, 120, 1260, 160}, "Header", "BitmapRoundRectTop", Palette::TileGrey);
   Views::PutRect(*this, kListArea, "ListFace", Palette::White);
-  Views::PutFrame(*this, {20, 700, 1260, 780}, "Bottom", "BitmapRoundRectBottom", Hex(0xDDDDDD));
+  Views::PutFrame(*this, {20, 700, 1260, 780}, "Bottom", "BitmapRoundRectBottom", Palette::TileGrey);
   Views::PutFrame(*this, {20, 120, 1260, 780}, "Border", "BitmapRoundBorderThin", kLine);
   PutHeads(120, 160,
            {{"No", {20, 120}}, {"Code", {120, 610}}, {"From", {610, 710}}, {"To", {710, 810}},

@@ -149,20 +149,18 @@ bool BarcodeEditor::CheckStorable(const Core::String& text, const char16_t* what
   Core::Root* root = GetRoot();
   if (!root) return false;
   Application::Device()->SoundNg();
-  Error = Core::New<Unit::ErrorPopup>();
-  Error->SetTitle(u"Error");
-  Error->SetMessage(Core::String(what) + u" cannot hold \"%~\" or a line break.");
-  Error->OkButton->OnActivate = Core::Slot(SelfAs<BarcodeEditor>(), &BarcodeEditor::CloseError);
-  Error->Open(*root);
+  Unit::OpenPopup(Error, *root, [&](Unit::ErrorPopup& p) {
+    p.SetTitle(u"Error");
+    p.SetMessage(Core::String(what) + u" cannot hold \"%~\" or a line break.");
+    p.OkButton->OnActivate = Core::Slot(SelfAs<BarcodeEditor>(), &BarcodeEditor::CloseError);
+  });
   return false;
 }
 
 void BarcodeEditor::CloseError(Core::Object*) {
   if (!Error) return;
   Application::Device()->SoundTap();
-  auto e = Error;
-  Error.reset();
-  e->Close();
+  Unit::ClosePopup(Error);
 }
 
 }  // namespace Page

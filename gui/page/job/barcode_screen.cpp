@@ -100,20 +100,18 @@ void BarcodeScreen::OpenConfirm(const Core::String& text, const Core::String& ta
   Core::Root* root = GetRoot();
   if (Confirm || !root) return;
   auto self = SelfAs<BarcodeScreen>();
-  Confirm = Core::New<Unit::ConfirmPopup>();
-  Confirm->SetMessage(text);
-  Confirm->Tag = tag;
-  Confirm->OkButton->OnActivate = Core::Slot(self, &BarcodeScreen::CloseConfirm);
-  Confirm->CancelButton->OnActivate = Core::Slot(self, &BarcodeScreen::CloseConfirm);
-  Confirm->Open(*root);
+  Unit::OpenPopup(Confirm, *root, [&](Unit::ConfirmPopup& p) {
+    p.SetMessage(text);
+    p.Tag = tag;
+    p.OkButton->OnActivate = Core::Slot(self, &BarcodeScreen::CloseConfirm);
+    p.CancelButton->OnActivate = Core::Slot(self, &BarcodeScreen::CloseConfirm);
+  });
 }
 
 void BarcodeScreen::CloseConfirm(Core::Object* sender) {
   if (!Confirm) return;
   Application::Device()->SoundTap();
-  auto popup = Confirm;
-  Confirm.reset();
-  popup->Close();
+  auto popup = Unit::ClosePopup(Confirm);
   ConfirmAnswered(popup->Tag, sender == popup->OkButton.get());
 }
 
@@ -122,19 +120,17 @@ void BarcodeScreen::OpenDialog(Core::Ref<Unit::ErrorPopup>& slot, const Core::St
   Core::Root* root = GetRoot();
   if (slot || !root) return;
   Application::Device()->SoundNg();
-  slot = Core::New<Unit::ErrorPopup>();
-  slot->SetTitle(title);
-  slot->SetMessage(text);
-  slot->OkButton->OnActivate = Core::Slot(SelfAs<BarcodeScreen>(), close);
-  slot->Open(*root);
+  Unit::OpenPopup(slot, *root, [&](Unit::ErrorPopup& p) {
+    p.SetTitle(title);
+    p.SetMessage(text);
+    p.OkButton->OnActivate = Core::Slot(SelfAs<BarcodeScreen>(), close);
+  });
 }
 
 void BarcodeScreen::CloseDialog(Core::Ref<Unit::ErrorPopup>& slot) {
   if (!slot) return;
   Application::Device()->SoundTap();
-  auto d = slot;
-  slot.reset();
-  d->Close();
+  Unit::ClosePopup(slot);
 }
 
 void BarcodeScreen::OpenDialog1(const Core::String& title, const Core::String& text) {

@@ -14,8 +14,8 @@ namespace {
 
 constexpr Core::Rect kListArea{25, 160, 1255, 710};
 constexpr int32_t kNameMax = 127;
-const Graphics::Color kIconTint = Hex(0xB80000);
-const Graphics::Color kLine = Hex(0xAAAAAA);
+const Graphics::Color kIconTint = Palette::DarkRed;
+const Graphics::Color kLine = Palette::BorderGrey;
 
 }  // namespace
 
@@ -32,10 +32,10 @@ void JobManager::Init() {
   Touch->RetargetCondition = Core::WipeUp | Core::WipeDown;
   Touch->OnRelease = Core::Slot(self, &JobManager::TouchHandler);
 
-  Views::PutRect(*this, {0, 40, 1280, 800}, "Background", Hex(0xEDEDED));
-  Views::PutFrame(*this, {25, 120, 1255, 710}, "Body", "BitmapRoundRectTop", Hex(0xFFFFFF));
-  Views::PutFrame(*this, {25, 120, 1255, 160}, "Header", "BitmapRoundRectTop", Hex(0xDDDDDD));
-  Views::PutFrame(*this, {25, 710, 1255, 785}, "ButtonBand", "BitmapRoundRectBottom", Hex(0xDDDDDD));
+  Views::PutRect(*this, {0, 40, 1280, 800}, "Background", Palette::Panel);
+  Views::PutFrame(*this, {25, 120, 1255, 710}, "Body", "BitmapRoundRectTop", Palette::White);
+  Views::PutFrame(*this, {25, 120, 1255, 160}, "Header", "BitmapRoundRectTop", Palette::TileGrey);
+  Views::PutFrame(*this, {25, 710, 1255, 785}, "ButtonBand", "BitmapRoundRectBottom", Palette::TileGrey);
   Views::PutFrame(*this, {25, 120, 1255, 785}, "Border", "BitmapRoundBorderThin", kLine);
 
   const struct {
@@ -44,9 +44,9 @@ void JobManager::Init() {
   } heads[] = {{"No", 25, 150}, {"Job Name", 150, 950}, {"Steps", 950, 1100}, {"Screws", 1100, 1255}};
   for (auto& h : heads)
     Views::PutText(*this, {h.x1, 120, h.x2, 160}, h.text, h.text, Resources::FontN25(), Palette::Ink);
-  for (int32_t x : {150, 950, 1099}) PutLine(*this, {x, 120}, {x, 160}, kLine);
-  PutLine(*this, {25, 160}, {1255, 160}, kLine);
-  PutLine(*this, {25, 710}, {1255, 710}, kLine);
+  for (int32_t x : {150, 950, 1099}) Unit::PutLine(*this, {x, 120}, {x, 160}, kLine);
+  Unit::PutLine(*this, {25, 160}, {1255, 160}, kLine);
+  Unit::PutLine(*this, {25, 710}, {1255, 710}, kLine);
 
   List = Core::Put<Core::VerticalList>(*this, kListArea, "List");
   List->SetItemHeight(kRowHeight);
@@ -72,13 +72,13 @@ void JobManager::Init() {
                  {"Barcode", 1110, 1255, 58, &JobManager::BarcodeSlot}};
   for (size_t i = 0; i < Buttons.size(); i++) {
     auto& b = buttons[i];
-    Buttons[i] = PutBarButton(*this, {b.x1, 715, b.x2, 785}, b.label, "BitmapCommonIcons40", b.frame, kIconTint,
-                              Core::Slot(self, b.slot));
+    Buttons[i] = Unit::PutBarButton(*this, {b.x1, 715, b.x2, 785}, b.label, "BitmapCommonIcons40", b.frame, kIconTint,
+                                    Core::Slot(self, b.slot));
   }
-  for (int32_t x : {175, 330, 486, 640, 795, 950, 1105}) PutLine(*this, {x, 730}, {x, 765}, kLine);
+  for (int32_t x : {175, 330, 486, 640, 795, 950, 1105}) Unit::PutLine(*this, {x, 730}, {x, 765}, kLine);
 
-  HomeButton = PutBarButton(*this, {1100, 50, 1255, 110}, "Home", "BitmapCommonIcons40", 57, kIconTint,
-                            Core::Slot(self, &JobManager::BackHome));
+  HomeButton = Unit::PutBarButton(*this, {1100, 50, 1255, 110}, "Home", "BitmapCommonIcons40", 57, kIconTint,
+                                  Core::Slot(self, &JobManager::BackHome));
   HomeButton->OnSetButtonBorder(true);
   Views::PutImage(*this, {25, 55, 75, 105}, "TitleIcon", "BitmapAdminIcons50", 1, kIconTint);
   auto title = Views::PutText(*this, {90, 55, 290, 105}, "Title", "Job Manager", Resources::FontE30(), Palette::Ink,

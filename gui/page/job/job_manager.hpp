@@ -6,8 +6,8 @@
 #include <array>
 
 #include "gui/page/job/barcode.hpp"
-#include "gui/page/job/job_popups.hpp"
 #include "gui/page/job/step_editor.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "gui/unit/pending_results.hpp"
 #include "kit/core/list.hpp"
 #include "kit/widgets/scrollbar.hpp"
@@ -72,7 +72,7 @@ class JobManager : public Core::Group {
 
   Core::Ref<Page::StepEditor> StepEditor;
   Core::Ref<Page::Barcode> Barcode;
-  JobPopups Popups;
+  Unit::JobPopups Popups;
   // Stored results: entry check, backup data manager, transfer.
   Core::Ref<Unit::PendingResults> Results;
 

@@ -30,7 +30,7 @@ void ParamBarcode::Init() {
   Touch->OnRelease = Core::Slot(self, &ParamBarcode::TouchHandler);
 
   Views::PutRect(*this, {0, 0, 1090, 760}, "Background", Palette::Panel);
-  Views::PutFrame(*this, {20, 70, 1070, 120}, "Header", "BitmapRoundRect", Hex(0xDDDDDD));
+  Views::PutFrame(*this, {20, 70, 1070, 120}, "Header", "BitmapRoundRect", Palette::TileGrey);
   Views::PutRect(*this, kListArea, "ListFace", Palette::White);
   Views::PutFrame(*this, {20, 70, 1070, 740}, "Border", "BitmapRoundBorderThin", Palette::Grey);
   PutHeads(70, 110,
@@ -101,17 +101,10 @@ void ParamBarcode::Hide() {
 
 void ParamBarcode::PresentWait() {
   Core::Root* root = GetRoot();
-  if (Wait || !root) return;
-  Wait = Core::New<Unit::PleaseWait>();
-  Wait->Open(*root);
+  if (root) Unit::OpenPopup(Wait, *root);
 }
 
-void ParamBarcode::DismissWait() {
-  if (!Wait) return;
-  auto w = Wait;
-  Wait.reset();
-  w->Close();
-}
+void ParamBarcode::DismissWait() { Unit::ClosePopup(Wait); }
 
 void ParamBarcode::Refresh() {
   PresentWait();

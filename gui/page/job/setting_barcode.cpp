@@ -27,7 +27,7 @@ void SettingBarcode::Init() {
   deselectLabel = u"Desel All";
   PutTouch(kListArea, kRowHeight);
   Views::PutRect(*this, {0, 0, 1090, 760}, "Background", Palette::Panel);
-  Views::PutFrame(*this, {20, 50, 1070, 740}, "Frame", "BitmapRoundRect", Hex(0xDDDDDD));
+  Views::PutFrame(*this, {20, 50, 1070, 740}, "Frame", "BitmapRoundRect", Palette::TileGrey);
   Views::PutRect(*this, {20, 90, 1070, 661}, "ListFace", Palette::White);
   Views::PutFrame(*this, {20, 50, 1070, 740}, "Border", "BitmapRoundBorderThin", Palette::Grey);
   PutHeads(50, 90,
@@ -216,11 +216,7 @@ void SettingBarcode::BackupEventProc(Core::Object* sender) {
     PresentBarcodeEditor(code, -1);
     return;
   }
-  if (Confirm) {
-    auto c = Confirm;
-    Confirm.reset();
-    c->Close();
-  }
+  Unit::ClosePopup(Confirm);
   PendingCode = code;
   PendingTdx = t;
   OpenConfirm(u"A barcode has been received from " + Views::Literal(Application::Device()->GetTdxToolName(t)) +

@@ -1,7 +1,7 @@
 #include "gui/page/job/step_delay.hpp"
 
 #include "gui/application/device.hpp"
-#include "gui/page/job/job_popups.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
@@ -15,7 +15,7 @@ constexpr int kDimmed = 100;
 const uint32_t kLeft = Views::AlignHorzLeft | Views::AlignVertCenter;
 
 Core::Ref<Views::Text> Label(Core::Group& owner, const Core::Rect& r, const char* text) {
-  return Views::PutText(owner, r, text, text, Resources::FontN25(), Hex(0x313131), kLeft);
+  return Views::PutText(owner, r, text, text, Resources::FontN25(), Palette::Ink, kLeft);
 }
 
 }  // namespace
@@ -23,14 +23,15 @@ Core::Ref<Views::Text> Label(Core::Group& owner, const Core::Rect& r, const char
 void StepDelay::Init() {
   SetBounds({0, 0, 760, 680});
   auto self = SelfAs<StepDelay>();
-  Views::PutRect(*this, {0, 0, 760, 680}, "Background", Hex(0xEDEDED));
+  Views::PutRect(*this, {0, 0, 760, 680}, "Background", Palette::Panel);
   auto kinds = Core::MakeOutlet<int32_t>(self, "DelayType", &StepDelay::OnGetDelayType, &StepDelay::OnSetDelayType);
   // A framed box whose title is the radio button choosing its kind.
   auto box = [&](Core::Rect r, const char* title, int32_t kind) {
-    Views::PutFrame(*this, r, std::string(title) + "Box", "BitmapRoundBorderThin", Hex(0xB0B0B0));
+    Views::PutFrame(*this, r, std::string(title) + "Box", "BitmapRoundBorderThin", Palette::Grey);
     int32_t w = int32_t(Resources::FontN25()->TextWidth(Core::S(title))) + 80;
-    Views::PutRect(*this, {r.x1 + 15, r.y1 - 20, r.x1 + 15 + w, r.y1 + 20}, std::string(title) + "Face", Hex(0xEDEDED));
-    PutRadio(*this, {r.x1 + 20, r.y1 - 20, r.x1 + 15 + w, r.y1 + 20}, title, kind, kinds);
+    Views::PutRect(*this, {r.x1 + 15, r.y1 - 20, r.x1 + 15 + w, r.y1 + 20}, std::string(title) + "Face",
+                   Palette::Panel);
+    Unit::PutRadio(*this, {r.x1 + 20, r.y1 - 20, r.x1 + 15 + w, r.y1 + 20}, title, kind, kinds);
   };
 
   box({10, 30, 750, 160}, "Time", 0);
@@ -43,8 +44,8 @@ void StepDelay::Init() {
   TimeBar->Outlet = Core::MakeOutlet<int32_t>(self, "Time", &StepDelay::OnGetTime, &StepDelay::OnSetTime);
   timeViews_.push_back(TimeBar);
   auto units = Core::MakeOutlet<int32_t>(self, "Unit", &StepDelay::OnGetUnit, &StepDelay::OnSetUnit);
-  timeViews_.push_back(PutRadio(*this, {510, 70, 610, 120}, "sec", 0, units));
-  timeViews_.push_back(PutRadio(*this, {620, 70, 720, 120}, "ms", 1, units));
+  timeViews_.push_back(Unit::PutRadio(*this, {510, 70, 610, 120}, "sec", 0, units));
+  timeViews_.push_back(Unit::PutRadio(*this, {620, 70, 720, 120}, "ms", 1, units));
 
   box({10, 200, 750, 450}, "Message", 1);
   const char* const lineLabels[3] = {"Line.1   :", "Line.2   :", "Line3   :"};
@@ -65,12 +66,11 @@ void StepDelay::Init() {
   codeViews_.push_back(CodeBox);
   auto ranges =
       Core::MakeOutlet<int32_t>(self, "BarcodeRange", &StepDelay::OnGetBarcodeRange, &StepDelay::OnSetBarcodeRange);
-  codeViews_.push_back(PutRadio(*this, {30, 590, 130, 640}, "All", 0, ranges));
-  codeViews_.push_back(PutRadio(*this, {140, 590, 275, 640}, "Range", 1, ranges));
+  codeViews_.push_back(Unit::PutRadio(*this, {30, 590, 130, 640}, "All", 0, ranges));
+  codeViews_.push_back(Unit::PutRadio(*this, {140, 590, 275, 640}, "Range", 1, ranges));
   FromBar = Core::Put<Unit::LvBar>(*this, {280, 590, 490, 640}, "FromBar");
   rangeViews_.push_back(FromBar);
-  rangeViews_.push_back(
-      Views::PutText(*this, {490, 590, 520, 640}, "Tilde", "%~", Resources::FontN25(), Hex(0x313131)));
+  rangeViews_.push_back(Views::PutText(*this, {490, 590, 520, 640}, "Tilde", "%~", Resources::FontN25(), Palette::Ink));
   ToBar = Core::Put<Unit::LvBar>(*this, {520, 590, 730, 640}, "ToBar");
   rangeViews_.push_back(ToBar);
   FromBar->Outlet = Core::MakeOutlet<int32_t>(self, "CodeSdx", &StepDelay::OnGetCodeSdx, &StepDelay::OnSetCodeSdx);

@@ -16,8 +16,8 @@ namespace {
 
 constexpr Core::Rect kListArea{10, 115, 520, 720};
 constexpr Core::Rect kEditorArea{520, 120, 1280, 800};
-const Graphics::Color kIconTint = Hex(0xB80000);
-const Graphics::Color kLine = Hex(0xAAAAAA);
+const Graphics::Color kIconTint = Palette::DarkRed;
+const Graphics::Color kLine = Palette::BorderGrey;
 const Graphics::Color kSeparator = Hex(0xCCCCCC);
 enum Kind : int32_t { kFastening = 0, kInput, kOutput, kDelay, kMessage };
 
@@ -36,10 +36,10 @@ void StepEditor::Init() {
   Touch->RetargetCondition = Core::WipeUp | Core::WipeDown;
   Touch->OnRelease = Core::Slot(self, &StepEditor::TouchHandler);
 
-  Views::PutRect(*this, {0, 40, 1280, 800}, "Background", Hex(0xEDEDED));
-  Views::PutFrame(*this, {10, 45, 520, 795}, "Panel", "BitmapRoundRectTop", Hex(0xDDDDDD));
+  Views::PutRect(*this, {0, 40, 1280, 800}, "Background", Palette::Panel);
+  Views::PutFrame(*this, {10, 45, 520, 795}, "Panel", "BitmapRoundRectTop", Palette::TileGrey);
   Views::PutFrame(*this, {10, 45, 520, 790}, "Border", "BitmapRoundBorderThin", kLine);
-  Views::PutRect(*this, {11, 115, 519, 720}, "ListFace", Hex(0xEDEDED));
+  Views::PutRect(*this, {11, 115, 519, 720}, "ListFace", Palette::Panel);
 
   List = Core::Put<Core::VerticalList>(*this, kListArea, "List");
   List->SetItemHeight(kRowHeight);
@@ -61,10 +61,10 @@ void StepEditor::Init() {
   JobName = Core::Put<Unit::TextBoxRound>(*this, {525, 40, 1035, 120}, "JobName");
   // Shows the name only: no touches, the text stays visible.
   JobName->SetEnabled(false);
-  CancelButton = PutBarButton(*this, {1040, 45, 1150, 115}, "Cancel", "BitmapCommonIcons30", 26, kIconTint,
-                              Core::Slot(self, &StepEditor::CancelSlot));
-  SaveButton = PutBarButton(*this, {1160, 45, 1270, 115}, "Save", "BitmapCommonIcons30", 33, Hex(0x007D23),
-                            Core::Slot(self, &StepEditor::SaveSlot));
+  CancelButton = Unit::PutBarButton(*this, {1040, 45, 1150, 115}, "Cancel", "BitmapCommonIcons30", 26, kIconTint,
+                                    Core::Slot(self, &StepEditor::CancelSlot));
+  SaveButton = Unit::PutBarButton(*this, {1160, 45, 1270, 115}, "Save", "BitmapCommonIcons30", 33, Palette::ValueGreen,
+                                  Core::Slot(self, &StepEditor::SaveSlot));
   for (auto& b : {CancelButton, SaveButton}) {
     b->OnSetButtonBorder(true);
     b->IconAbove = true;
@@ -89,23 +89,23 @@ void StepEditor::Init() {
                {"Rename", 42, &StepEditor::RenameSlot}};
   for (int i = 0; i < 5; i++) {
     int32_t x = 10 + i * 102;
-    AddButtons[(size_t)i] = PutBarButton(*this, {x, 45, x + 102, 115}, adds[i].label, "BitmapCommonIcons40",
-                                         adds[i].frame, kIconTint, Core::Slot(self, adds[i].slot));
+    AddButtons[(size_t)i] = Unit::PutBarButton(*this, {x, 45, x + 102, 115}, adds[i].label, "BitmapCommonIcons40",
+                                               adds[i].frame, kIconTint, Core::Slot(self, adds[i].slot));
     AddButtons[(size_t)i]->IconAbove = true;
-    EditButtons[(size_t)i] = PutBarButton(*this, {x, 720, x + 102, 790}, edits[i].label, "BitmapCommonIcons30",
-                                          edits[i].frame, kIconTint, Core::Slot(self, edits[i].slot));
+    EditButtons[(size_t)i] = Unit::PutBarButton(*this, {x, 720, x + 102, 790}, edits[i].label, "BitmapCommonIcons30",
+                                                edits[i].frame, kIconTint, Core::Slot(self, edits[i].slot));
     EditButtons[(size_t)i]->IconAbove = true;
     for (auto& b : {AddButtons[(size_t)i], EditButtons[(size_t)i]}) {
       b->OnSetLabelFont(Resources::FontN19());
       b->UpdateLayout(b->Bounds().Size());
     }
     if (i > 0) {
-      PutLine(*this, {x, 60}, {x, 100}, kSeparator);
-      PutLine(*this, {x, 735}, {x, 775}, kSeparator);
+      Unit::PutLine(*this, {x, 60}, {x, 100}, kSeparator);
+      Unit::PutLine(*this, {x, 735}, {x, 775}, kSeparator);
     }
   }
-  PutLine(*this, {10, 115}, {520, 115}, kLine);
-  PutLine(*this, {10, 720}, {520, 720}, kLine);
+  Unit::PutLine(*this, {10, 115}, {520, 115}, kLine);
+  Unit::PutLine(*this, {10, 720}, {520, 720}, kLine);
 
   FastenHandler = Core::New<Core::SystemEventHandler>();
   FastenHandler->OnEvent = Core::Slot(self, &StepEditor::BackupEventProc);

@@ -6,12 +6,12 @@
 
 #include <array>
 
-#include "gui/page/job/job_popups.hpp"
 #include "gui/page/job/step_delay.hpp"
 #include "gui/page/job/step_fastening.hpp"
 #include "gui/page/job/step_input.hpp"
 #include "gui/page/job/step_message.hpp"
 #include "gui/page/job/step_output.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "gui/unit/pending_results.hpp"
 #include "gui/unit/text_box_round.hpp"
 #include "kit/core/list.hpp"
@@ -81,7 +81,7 @@ class StepEditor : public Core::Group {
   Core::Ref<Core::SystemEventHandler> FastenHandler, BarcodeHandler;
   Core::Ref<WidgetSet::VerticalScrollbar> Scrollbar;
 
-  JobPopups Popups;
+  Unit::JobPopups Popups;
   // Reads, acknowledges and logs the live results (the job manager's).
   Core::Ref<Unit::PendingResults> Results;
 

@@ -18,14 +18,14 @@ const Core::Rect kPictureArea{10, 200, 750, 670};
 void StepFastening::Init() {
   SetBounds({0, 0, 760, 680});
   auto self = SelfAs<StepFastening>();
-  Views::PutRect(*this, {0, 0, 760, 680}, "Background", Hex(0xEDEDED));
+  Views::PutRect(*this, {0, 0, 760, 680}, "Background", Palette::Panel);
   const char* const labels[3] = {"- Select Tool", "- Number of Screws", "- Select Preset"};
   const uint32_t left = Views::AlignHorzLeft | Views::AlignVertCenter;
   for (int i = 0; i < 3; i++) {
     int32_t y = 10 + i * 60;
-    Views::PutText(*this, {20, y, 270, y + 60}, labels[i], labels[i], Resources::FontN25(), Hex(0x313131), left);
+    Views::PutText(*this, {20, y, 270, y + 60}, labels[i], labels[i], Resources::FontN25(), Palette::Ink, left);
     Views::PutText(*this, {270, y, 290, y + 60}, std::string("Colon") + char('1' + i), ":", Resources::FontN25(),
-                   Hex(0x313131));
+                   Palette::Ink);
   }
   ToolBox = Core::Put<Unit::ListBox>(*this, {300, 15, 740, 65}, "ToolBox");
   ToolBox->OnSetTheme(1);
@@ -43,7 +43,7 @@ void StepFastening::Init() {
   Picture = Views::PutImage(*this, kPictureArea, "Picture", Bitmap::BitmapFasteningStepPreview(), 0,
                             Graphics::White, Views::ImageHorzCenter | Views::ImageVertCenter | Views::ImageScaleToFit);
   Hint = Views::PutText(*this, kPictureArea, "Hint", "Touch to register the position of the screw.",
-                        Resources::FontN25(), Hex(0xB0B0B0));
+                        Resources::FontN25(), Palette::Grey);
   // Range 0..99, value 0, unit "ea".
   ScrewBar->Min = 0;
   ScrewBar->Max = 99;

@@ -1,8 +1,9 @@
 #include "gui/page/job/step_input.hpp"
 
 #include "gui/application/device.hpp"
-#include "gui/page/job/job_popups.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Page {
 
@@ -13,9 +14,9 @@ constexpr int32_t kRowHeight = 60;
 void StepInput::Init() {
   SetBounds({0, 0, 760, 680});
   auto self = SelfAs<StepInput>();
-  Views::PutRect(*this, {0, 0, 760, 680}, "Background", Graphics::Hex(0xEDEDED));
-  PutTitledBox(*this, {10, 20, 750, 550}, "Input No");
-  PutTitledBox(*this, {10, 570, 750, 670}, "Input setting");
+  Views::PutRect(*this, {0, 0, 760, 680}, "Background", Palette::Panel);
+  Unit::PutTitledBox(*this, {10, 20, 750, 550}, "Input No");
+  Unit::PutTitledBox(*this, {10, 570, 750, 670}, "Input setting");
   auto list = [&](Core::Rect r, const char* name, void (StepInput::*load)(Core::Object*)) {
     auto l = Core::Put<Core::VerticalList>(*this, r, name);
     l->SetItemHeight(kRowHeight);
@@ -29,7 +30,7 @@ void StepInput::Init() {
   auto outlet = Core::MakeOutlet<int32_t>(self, "Type", &StepInput::OnGetType, &StepInput::OnSetType);
   const char* const labels[4] = {"   Active High", "   Active Low", "   Status High", "   Status Low"};
   for (int i = 0; i < 4; i++) {
-    TypeButtons[(size_t)i] = PutRadio(*this, {15 + i * 183, 595, 198 + i * 183, 645}, labels[i], i, outlet);
+    TypeButtons[(size_t)i] = Unit::PutRadio(*this, {15 + i * 183, 595, 198 + i * 183, 645}, labels[i], i, outlet);
     TypeButtons[(size_t)i]->LabelView()->SetFont(Resources::FontN22());
   }
 }
@@ -43,7 +44,7 @@ void StepInput::LoadRow(Core::Object* sender, int32_t first) {
   if (!row || i < 0) return;
   int32_t no = first + i;
   if (Data) row->OnSetEnable(Data->Inputs[(size_t)no] != 0);
-  LoadIoRow(*row, *row->CheckBox, *row->NumberText, no, {list->Bounds().W(), kRowHeight}, false);
+  Unit::LoadIoRow(*row, *row->CheckBox, *row->NumberText, no, {list->Bounds().W(), kRowHeight}, false);
 }
 
 void StepInput::OnLoadLeft(Core::Object* sender) { LoadRow(sender, 0); }

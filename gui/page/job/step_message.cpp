@@ -5,6 +5,7 @@
 #include "gui/application/device.hpp"
 #include "gui/unit/bitmap.hpp"
 #include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Page {
 
@@ -18,7 +19,7 @@ const char16_t* const kImageFolder = u"./files/image";
 void StepMessage::Init() {
   SetBounds({0, 0, 760, 680});
   auto self = SelfAs<StepMessage>();
-  Views::PutRect(*this, {0, 0, 760, 680}, "Background", Hex(0xEDEDED));
+  Views::PutRect(*this, {0, 0, 760, 680}, "Background", Palette::Panel);
   using Getter = Core::String (StepMessage::*)() const;
   using Setter = void (StepMessage::*)(const Core::String&);
   const struct {
@@ -33,14 +34,14 @@ void StepMessage::Init() {
     Lines[i] = Core::Put<Unit::TextBoxRound>(*this, {5, y, 755, y + 60}, lines[i].name);
     Lines[i]->OnSetOutlet(Core::MakeOutlet<Core::String>(self, lines[i].name, lines[i].get, lines[i].set));
     ClearIcons[i] = Views::PutImage(*this, {695, y + 5, 745, y + 55}, std::string("Clear") + char('1' + i),
-                                    "BitmapCommonIcons20", 26, Hex(0xB0B0B0));
+                                    "BitmapCommonIcons20", 26, Palette::Grey);
     ClearTouches[i] = Core::Put<Core::SimpleTouchHandler>(*this, ClearIcons[i]->Bounds(),
                                                           std::string("ClearTouch") + char('1' + i));
     ClearTouches[i]->OnRelease = Core::Slot(self, &StepMessage::TouchHandler);
   }
   Picture = Views::PutImage(*this, kPictureArea, "Picture", Bitmap::BitmapMessageStepPreview(), 0, Graphics::White,
                             Views::ImageHorzCenter | Views::ImageVertCenter | Views::ImageScaleToFit);
-  Hint = Views::PutText(*this, kPictureArea, "Hint", "Touch to select an image", Resources::FontN25(), Hex(0xB0B0B0));
+  Hint = Views::PutText(*this, kPictureArea, "Hint", "Touch to select an image", Resources::FontN25(), Palette::Grey);
   PictureTouch = Core::Put<Core::SimpleTouchHandler>(*this, kPictureArea, "PictureTouch");
   PictureTouch->OnRelease = Core::Slot(self, &StepMessage::TouchHandler);
 }

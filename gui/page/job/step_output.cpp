@@ -1,8 +1,9 @@
 #include "gui/page/job/step_output.hpp"
 
 #include "gui/application/device.hpp"
-#include "gui/page/job/job_popups.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Page {
 
@@ -14,9 +15,9 @@ constexpr int32_t kDefaultImpulseMs = 100;
 void StepOutput::Init() {
   SetBounds({0, 0, 760, 680});
   auto self = SelfAs<StepOutput>();
-  Views::PutRect(*this, {0, 0, 760, 680}, "Background", Graphics::Hex(0xEDEDED));
-  PutTitledBox(*this, {10, 20, 750, 575}, "Output No");
-  PutTitledBox(*this, {10, 590, 750, 670}, "Output setting");
+  Views::PutRect(*this, {0, 0, 760, 680}, "Background", Palette::Panel);
+  Unit::PutTitledBox(*this, {10, 20, 750, 575}, "Output No");
+  Unit::PutTitledBox(*this, {10, 590, 750, 670}, "Output setting");
   auto list = [&](Core::Rect r, const char* name, void (StepOutput::*load)(Core::Object*)) {
     auto l = Core::Put<Core::VerticalList>(*this, r, name);
     l->SetItemHeight(kRowHeight);
@@ -27,14 +28,14 @@ void StepOutput::Init() {
     for (int k = 0; k < 2; k++) {
       int32_t x = r.x2 - Unit::StepOutput::kCompactRadioW * (2 - k);
       Views::PutImage(*this, {x, r.y1 - 40, x + Unit::StepOutput::kCompactRadioW, r.y1}, std::string(name) + "Icon",
-                      "BitmapCommonIcons40", 51 + k, Graphics::Hex(0x313131));
+                      "BitmapCommonIcons40", 51 + k, Palette::Ink);
     }
     return l;
   };
   LeftList = list({45, 70, 385, 550}, "LeftList", &StepOutput::OnLoadLeft);
   RightList = list({385, 70, 725, 550}, "RightList", &StepOutput::OnLoadRight);
-  Views::PutText(*this, {30, 600, 420, 660}, "DurationLabel", "Impulse signal duration (ms)   :",
-                 Resources::FontN25(), Graphics::Hex(0x313131), Views::AlignHorzLeft | Views::AlignVertCenter);
+  Views::PutText(*this, {30, 600, 420, 660}, "DurationLabel", "Impulse signal duration (ms)   :", Resources::FontN25(),
+                 Palette::Ink, Views::AlignHorzLeft | Views::AlignVertCenter);
   Duration = Core::Put<Unit::TextBoxRound>(*this, {430, 605, 730, 655}, "Duration");
   Duration->OnSetNumeric(true);
   Duration->Min = 0;
@@ -54,7 +55,7 @@ void StepOutput::LoadRow(Core::Object* sender, int32_t first) {
     row->OnSetEnable(Data->Outputs[(size_t)no] != 0);
     row->OnSetType(Data->Values[(size_t)no]);
   }
-  LoadIoRow(*row, *row->CheckBox, *row->NumberText, no, {list->Bounds().W(), kRowHeight}, true);
+  Unit::LoadIoRow(*row, *row->CheckBox, *row->NumberText, no, {list->Bounds().W(), kRowHeight}, true);
 }
 
 void StepOutput::OnLoadLeft(Core::Object* sender) { LoadRow(sender, 0); }

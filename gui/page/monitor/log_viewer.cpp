@@ -1,6 +1,7 @@
 #include "gui/page/monitor/log_viewer.hpp"
 
 #include "gui/application/device.hpp"
+#include "gui/unit/message_popups.hpp"
 #include "native/operation.h"
 #include "resources/palette.hpp"
 
@@ -8,7 +9,7 @@ namespace Page {
 
 namespace {
 
-constexpr Graphics::Color kLine = Graphics::Hex(0xAAAAAA);
+constexpr Graphics::Color kLine = Palette::BorderGrey;
 constexpr int32_t kTitleHeight = 60;
 
 Core::Ref<Views::Line> PutLine(Core::Group& owner, Core::Point a, Core::Point b) {
@@ -93,23 +94,14 @@ void LogViewer::OnRelease(Core::Object* sender) {
 }
 
 void LogViewer::OpenConfirm(const Core::String& message, const Core::String& tag) {
-  if (Confirm) return;
-  auto self = SelfAs<LogViewer>();
-  Confirm = Core::New<Unit::ConfirmPopup>();
-  Confirm->SetMessage(message);
-  Confirm->Tag = tag;
-  Confirm->OkButton->OnRelease = Core::Slot(self, &LogViewer::CloseConfirm);
-  Confirm->CancelButton->OnRelease = Core::Slot(self, &LogViewer::CloseConfirm);
-  Confirm->Open(*this);
+  Unit::OpenQuestion(*this, Confirm, {}, message, tag, Core::Slot(SelfAs<LogViewer>(), &LogViewer::CloseConfirm));
 }
 
 void LogViewer::CloseConfirm(Core::Object* sender) {
   if (!Confirm) return;
   auto dev = Application::Device();
   dev->SoundTap();
-  auto confirm = Confirm;
-  Confirm.reset();
-  confirm->Close();
+  auto confirm = Unit::ClosePopup(Confirm);
   if (sender == confirm->OkButton.get() && confirm->Tag == u"Close") {
     dev->CloseLogForViewer();
     List->SetNoOfItems(0);

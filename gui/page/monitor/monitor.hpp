@@ -14,8 +14,8 @@
 #include "gui/page/monitor/monitor_graph_kjv.hpp"
 #include "gui/page/monitor/monitor_graph_lnv.hpp"
 #include "gui/page/monitor/monitor_io.hpp"
-#include "gui/page/operation/please_select_tool.hpp"
 #include "gui/unit/menu_hub.hpp"
+#include "gui/unit/please_select_tool.hpp"
 
 namespace Page {
 
@@ -44,7 +44,7 @@ class Monitor : public Unit::MenuHub {
   Core::Ref<MonitorGraph> Graph;
   Core::Ref<MonitorGraphLNV> GraphLNV;
   Core::Ref<MonitorGraphKJV> GraphKJV;
-  Core::Ref<PleaseSelectTool> SelectTool;
+  Core::Ref<Unit::PleaseSelectTool> SelectTool;
 
   // Auto-lock (register 283) of each registered tool as read when the page
   // opened, by tool name; tools whose register could not be read are absent.

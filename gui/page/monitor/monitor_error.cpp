@@ -10,7 +10,7 @@ namespace Page {
 
 namespace {
 
-constexpr Graphics::Color kLine = Graphics::Hex(0xAAAAAA);
+constexpr Graphics::Color kLine = Palette::BorderGrey;
 constexpr int32_t kRowH = 50;
 
 void PutLine(Core::Group& owner, Core::Point a, Core::Point b) {
@@ -29,7 +29,7 @@ void MonitorError::Init() {
   Title = Views::PutText(*this, {30, 20, 1060, 70}, "Title", "Displays up to 8 recent errors", Resources::FontN25(),
                          Palette::Ink, Views::AlignHorzLeft | Views::AlignVertCenter);
   Body = Views::PutRect(*this, {30, 80, 1060, 730}, "Body", Graphics::White);
-  HeaderBand = Views::PutRect(*this, {30, 80, 1060, 130}, "HeaderBand", Graphics::Hex(0xDDDDDD));
+  HeaderBand = Views::PutRect(*this, {30, 80, 1060, 130}, "HeaderBand", Palette::TileGrey);
   NoHeading = Views::PutText(*this, {30, 80, 110, 130}, "NoHeading", "No", Resources::FontN22(), Palette::Ink);
   CodeHeading = Views::PutText(*this, {110, 80, 310, 130}, "CodeHeading", "Code", Resources::FontN22(), Palette::Ink);
   DescHeading = Views::PutText(*this, {320, 80, 1060, 130}, "DescHeading", "Description", Resources::FontN22(),

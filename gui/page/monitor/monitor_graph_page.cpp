@@ -17,8 +17,8 @@ using Graphics::Hex;
 
 namespace {
 
-constexpr Graphics::Color kButtonFace = Hex(0xDDDDDD), kButtonPressed = Hex(0xADADAD);
-constexpr Graphics::Color kStartIcon = Hex(0x008A00), kStopIcon = Hex(0xE00000);
+constexpr Graphics::Color kButtonFace = Palette::TileGrey, kButtonPressed = Hex(0xADADAD);
+constexpr Graphics::Color kStartIcon = Palette::Green, kStopIcon = Palette::NgRed;
 constexpr int32_t kStartFrame = 8, kStopFrame = 45;
 constexpr Graphics::Color kTableLine = Hex(0xCACBD3), kTableTitle = Hex(0xF5F5F7);
 constexpr int32_t kTrigger = 4100;
@@ -451,20 +451,17 @@ void MonitorGraphPage::TouchOnRelease(Core::Object* sender) {
 
 void MonitorGraphPage::OpenError(const Core::String& title, const Core::String& text) {
   Core::Root* root = GetRoot();
-  if (Popup || !root) return;
-  Popup = Core::New<Unit::ErrorPopup>();
-  Popup->SetTitle(title);
-  Popup->SetMessage(text);
-  Popup->OkButton->OnActivate = Core::Slot(SelfAs<MonitorGraphPage>(), &MonitorGraphPage::CloseError);
-  Popup->Open(*root);
+  if (!root) return;
+  Unit::OpenPopup(Popup, *root, [&](Unit::ErrorPopup& p) {
+    p.SetTitle(title);
+    p.SetMessage(text);
+    p.OkButton->OnActivate = Core::Slot(SelfAs<MonitorGraphPage>(), &MonitorGraphPage::CloseError);
+  });
 }
 
 void MonitorGraphPage::CloseError(Core::Object*) {
   Application::Device()->SoundTap();
-  if (!Popup) return;
-  auto p = Popup;
-  Popup.reset();
-  p->Close();
+  Unit::ClosePopup(Popup);
 }
 
 }  // namespace Page

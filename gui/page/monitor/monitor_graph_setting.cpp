@@ -116,8 +116,8 @@ void MonitorGraphSetting::Build(bool lnv) {
   if (!lnv) {
     // Up to the buttons: the whole sentence in the narrow face.
     Notice = Views::PutText(*this, {20, 640, 710, 670}, "Notice",
-                            "!!! When using Torque/Angle on channel 1, channel 2 is automatically disabled.", NarrowFont(),
-                            Graphics::Hex(0xB80000), Views::AlignHorzLeft | Views::AlignVertCenter);
+                            "!!! When using Torque/Angle on channel 1, channel 2 is automatically disabled.",
+                            NarrowFont(), Palette::DarkRed, Views::AlignHorzLeft | Views::AlignVertCenter);
     Notice->SetVisible(false);
   }
   CancelButton = Core::Put<WidgetSet::PushButton>(*this, {720, 630, 840, 675}, "CancelButton");

@@ -10,7 +10,7 @@ using Graphics::RGBA;
 void OperationDelay::Init() {
   SetBounds({0, 0, 870, 560});
   const uint32_t left = Views::AlignHorzLeft | Views::AlignVertCenter;
-  const Graphics::Color ink = RGBA(49, 49, 49), red = RGBA(232, 0, 0);
+  const Graphics::Color ink = Palette::Ink, red = Palette::MarkRed;
   Views::PutFrame(*this, {0, 0, 870, 560}, "Face", "BitmapRoundRect", Palette::White);
   Views::PutFrame(*this, {0, 0, 870, 560}, "Border", "BitmapRoundBorderThin", Palette::BorderGrey);
   HeaderIcon = Views::PutImage(*this, {15, 10, 65, 60}, "HeaderIcon", "BitmapCommonIcons50", 31, Palette::Ink);
@@ -23,7 +23,7 @@ void OperationDelay::Init() {
   line->SetColor(Palette::FaceGrey);
   Add(line);
 
-  KindImage = Views::PutImage(*this, {385, 100, 485, 200}, "KindImage", "BitmapDelayType", 0, RGBA(170, 170, 170));
+  KindImage = Views::PutImage(*this, {385, 100, 485, 200}, "KindImage", "BitmapDelayType", 0, Palette::BorderGrey);
   for (size_t k = 0; k < Lines.size(); k++) {
     int32_t y = 90 + int32_t(k) * 60;
     Lines[k] = Views::PutText(*this, {20, y, 850, y + 60}, "Line" + std::to_string(k + 1), "", Resources::FontS30(),

@@ -59,9 +59,9 @@ void OperationFastening::Init() {
   TorqueText->SetWrapText(false);  // the unit stays on the torque's line
   TorqueText->SetAttrFont(0, Resources::FontE100());
   TorqueText->SetAttrFont(1, Resources::FontE50());
-  TorqueText->SetAttrColor(0, Hex(0x007D23));
-  TorqueText->SetAttrColor(1, Hex(0xE20000));
-  TorqueText->SetAttrColor(2, Hex(0x313131));
+  TorqueText->SetAttrColor(0, Palette::ValueGreen);
+  TorqueText->SetAttrColor(1, Palette::WarnRed);
+  TorqueText->SetAttrColor(2, Palette::Ink);
   ErrorText = Views::PutText(*this, {20, 515, 860, 555}, "Error", "", Resources::FontN25(), Palette::NgRed, left);
   ErrorText->SetEllipsis(true);
 

@@ -1,6 +1,7 @@
 #include "gui/page/operation/operation_history.hpp"
 
 #include "gui/application/device.hpp"
+#include "gui/unit/message_popups.hpp"
 #include "native/operation.h"
 #include "resources/palette.hpp"
 
@@ -131,14 +132,8 @@ void OperationHistory::OnRelease(Core::Object* sender) {
 }
 
 void OperationHistory::OpenConfirm(const Core::String& text, const Core::String& tag) {
-  if (Confirm) return;
-  auto self = SelfAs<OperationHistory>();
-  Confirm = Core::New<Unit::ConfirmPopup>();
-  Confirm->SetMessage(text);
-  Confirm->Tag = tag;
-  Confirm->OkButton->OnRelease = Core::Slot(self, &OperationHistory::CloseConfirm);
-  Confirm->CancelButton->OnRelease = Core::Slot(self, &OperationHistory::CloseConfirm);
-  Confirm->Open(*this);
+  Unit::OpenQuestion(*this, Confirm, {}, text, tag,
+                     Core::Slot(SelfAs<OperationHistory>(), &OperationHistory::CloseConfirm));
 }
 
 void OperationHistory::CloseConfirm(Core::Object* sender) {
@@ -149,8 +144,7 @@ void OperationHistory::CloseConfirm(Core::Object* sender) {
     List->SetNoOfItems(0);
   }
   dev->SoundTap();
-  Confirm->Close();
-  Confirm.reset();
+  Unit::ClosePopup(Confirm);
 }
 
 void OperationHistory::OnWipe(Core::Object*) { Core::signal(OnClose, this); }

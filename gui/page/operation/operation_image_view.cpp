@@ -39,12 +39,12 @@ void OperationImageView::Init() {
     c.Stroke->SetPath(c.Arc);
     c.Stroke->SetOffset({30, 30});
     c.Stroke->SetWidth(5);
-    c.Stroke->SetColor(Graphics::RGBA(255, 255, 0));
+    c.Stroke->SetColor(Palette::Yellow);
     c.Stroke->SetVisible(false);
     c.Number = Views::PutText(*this, {-1000, -1000, -940, -940}, "Number" + std::to_string(k + 1), Core::FromInt(k + 1),
-                              Resources::FontS30(), Graphics::RGBA(255, 255, 0));
+                              Resources::FontS30(), Palette::Yellow);
     c.Number->SetVisible(false);
-    c.Colors = {Graphics::RGBA(255, 255, 0), Graphics::RGBA(255, 255, 0), Graphics::RGBA(255, 255, 0)};
+    c.Colors = {Palette::Yellow, Palette::Yellow, Palette::Yellow};
   }
   ResultBand = Views::PutRect(*this, {}, "ResultBand", Palette::Transparent);
   ResultText = Views::PutText(*this, {}, "ResultText", "", Resources::FontE100(), Palette::White);

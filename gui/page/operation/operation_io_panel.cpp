@@ -7,7 +7,7 @@ namespace Page {
 
 namespace {
 constexpr int32_t kTop = 95;  // first line
-constexpr Graphics::Color kLineInk = Graphics::Hex(0x313131);
+constexpr Graphics::Color kLineInk = Palette::Ink;
 }  // namespace
 
 void OperationIoLine::Init() { Text = Views::PutText(*this, {}, "Text", "", Resources::FontN25(), kLineInk); }

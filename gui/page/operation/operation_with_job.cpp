@@ -37,7 +37,7 @@ void OperationWithJob::Init() {
   auto dev = Application::Device();
   SetBounds({0, 0, 1280, 800});
   // The status bar of the root shows through the top 40 pixels.
-  Background = Views::PutRect(*this, {0, 40, 1280, 800}, "Background", Hex(0xEDEDED));
+  Background = Views::PutRect(*this, {0, 40, 1280, 800}, "Background", Palette::Panel);
   JobName = Core::Put<Unit::TextBoxRound>(*this, {10, 50, 880, 120}, "JobName");
   JobName->OnSetFont(Resources::FontE50());
   JobName->SetEnabled(false);
@@ -52,7 +52,7 @@ void OperationWithJob::Init() {
                   Palette::White);
   for (auto& h : heads)
     Views::PutText(*this, {listX1 + h.x1, 50, listX1 + h.x2, listTop}, h.text, h.text, Resources::FontN22(),
-                   Hex(0x313131));
+                   Palette::Ink);
   StepList = Core::Put<Core::VerticalList>(*this, {listX1, listTop, listX2, listTop + 6 * kRowH}, "StepList");
   StepList->SetItemHeight(kRowH);
   StepList->SetItemClass<Unit::OpStepTableItem>();

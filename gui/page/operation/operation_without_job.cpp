@@ -20,7 +20,7 @@ constexpr int32_t kConnected = 3;
 constexpr uint32_t kWipeUp = Core::WipeUp | Core::WipeUpLeft | Core::WipeUpRight;
 
 // Highlight colours of the result panel: OK, NG, other.
-constexpr Graphics::Color kHighlight[3] = {Graphics::RGBA(0, 176, 80), Graphics::RGBA(255, 0, 0),
+constexpr Graphics::Color kHighlight[3] = {Graphics::RGBA(0, 176, 80), Palette::Red,
                                            Graphics::RGBA(255, 192, 0)};
 
 // Picture of a tool by its model type; the LN picture when the type is unknown.

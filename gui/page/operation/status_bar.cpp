@@ -15,7 +15,7 @@ namespace {
 constexpr int32_t kIconsX = 10, kSlot = 40, kCountWidth = 50;
 constexpr int32_t kDevX = 690;
 constexpr Graphics::Color kDark = Palette::Ink;  // (49, 49, 49)
-constexpr Graphics::Color kTrayFailed = Graphics::RGBA(255, 0, 0);
+constexpr Graphics::Color kTrayFailed = Palette::Red;
 
 Core::String Two(int32_t v) { return (v < 10 ? u"0" : u"") + Core::FromInt(v); }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "gui/application/device.hpp"
+#include "gui/unit/message_popups.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "gui/application/device_props.hpp"
 #include "kit/views/put.hpp"
@@ -250,22 +251,10 @@ void TopDownBox::OnTop(Core::Object*) { Core::signal(OnClose, this); }
 void TopDownBox::OnRelease(Core::Object*) { Application::Device()->SoundTap(); }
 
 void TopDownBox::OpenDialog1(const Core::String& title, const Core::String& text, const Core::String& tag) {
-  if (ErrorPopup) return;
-  if (title == u"Error") Application::Device()->SoundNg();
-  ErrorPopup = Core::New<Unit::ErrorPopup>();
-  ErrorPopup->SetTitle(title);
-  ErrorPopup->SetMessage(text);
-  ErrorPopup->Tag = tag;
-  ErrorPopup->OkButton->OnRelease = Core::Slot(SelfAs<TopDownBox>(), &TopDownBox::CloseDialog1);
-  ErrorPopup->Open(*this);
+  Unit::OpenMessage(*this, ErrorPopup, title, text, tag, Core::Slot(SelfAs<TopDownBox>(), &TopDownBox::CloseDialog1));
 }
 
-void TopDownBox::CloseDialog1(Core::Object*) {
-  Application::Device()->SoundTap();
-  if (!ErrorPopup) return;
-  ErrorPopup->Close();
-  ErrorPopup.reset();
-}
+void TopDownBox::CloseDialog1(Core::Object*) { Unit::CloseMessage(ErrorPopup); }
 
 // ---- parameter backup and restore -----------------------------------------------
 
@@ -288,7 +277,7 @@ void TopDownBox::OpenSelectFolder(const Core::String& fileName) {
   if (SelectFolder) return;
   auto self = SelfAs<TopDownBox>();
   PickerScrim = Core::New<Unit::Scrim>();
-  SelectFolder = Core::New<Page::P2P_SelectFolder>();
+  SelectFolder = Core::New<Unit::P2P_SelectFolder>();
   SelectFolder->OnSetFilename(fileName);
   SelectFolder->OnSetFileEntry(true);
   SelectFolder->Scrim = PickerScrim;
@@ -334,7 +323,7 @@ void TopDownBox::OpenSelectFile(const Core::String& extension) {
   auto dev = Application::Device();
   int32_t type = dev->GetToolType_ByTdx(ParamTdx);
   PickerScrim = Core::New<Unit::Scrim>();
-  SelectFile = Core::New<Page::P2P_SelectFile>();
+  SelectFile = Core::New<Unit::P2P_SelectFile>();
   bool option = ToolModel_Get(type)->family == TOOL_FAMILY_KJ;
   SelectFile->BarcodeOption->SetVisible(option);
   SelectFile->BarcodeOption->SetEnabled(option);
@@ -367,17 +356,12 @@ void TopDownBox::CloseSelectFile(Core::Object* sender) {
   SelectFile.reset();
 }
 
-void TopDownBox::OpenWait() {
-  if (Wait) return;
-  Wait = Core::New<Unit::PleaseWait>();
-  Wait->Open(*this);
-}
+void TopDownBox::OpenWait() { Unit::OpenPopup(Wait, *this); }
 
 void TopDownBox::EndRun(bool ok) {
   if (Wait) {
     if (ok) Application::Device()->SoundOk();
-    Wait->Close();
-    Wait.reset();
+    Unit::ClosePopup(Wait);
   }
   TempTimer->SetEnabled(true);
 }

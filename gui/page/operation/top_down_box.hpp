@@ -7,8 +7,8 @@
 #include <array>
 #include <functional>
 
-#include "gui/page/tools/p2p_select_file.hpp"
-#include "gui/page/tools/p2p_select_folder.hpp"
+#include "gui/unit/p2p_select_file.hpp"
+#include "gui/unit/p2p_select_folder.hpp"
 #include "gui/unit/error_popup.hpp"
 #include "gui/unit/please_wait.hpp"
 #include "gui/unit/select_tools_item.hpp"
@@ -66,8 +66,8 @@ class TopDownBox : public Core::Group {
   Core::Ref<Core::SystemEventHandler> ToolEventHandler;
   Core::Ref<Core::Group> EditWin;
   Core::Ref<Unit::ErrorPopup> ErrorPopup;
-  Core::Ref<Page::P2P_SelectFolder> SelectFolder;
-  Core::Ref<Page::P2P_SelectFile> SelectFile;
+  Core::Ref<Unit::P2P_SelectFolder> SelectFolder;
+  Core::Ref<Unit::P2P_SelectFile> SelectFile;
   Core::Ref<Unit::Scrim> PickerScrim;
   Core::Ref<Unit::PleaseWait> Wait;
   Core::Ref<Core::Timer> DownTimer, UpTimer;

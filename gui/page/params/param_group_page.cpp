@@ -1,6 +1,7 @@
 #include "gui/page/params/param_group_page.hpp"
 
 #include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Page {
 
@@ -8,7 +9,7 @@ void ParamGroupPage::Init() {
   SetBounds({0, 0, 1090, 760});
   Layout l = GetLayout();
   Group = l.group;
-  Background = Views::PutRect(*this, {0, 0, 1090, 760}, "Background", Graphics::Hex(0xEDEDED));
+  Background = Views::PutRect(*this, {0, 0, 1090, 760}, "Background", Palette::Panel);
   LeftList = MakeList(l.left, l.dragLeft, LeftSlide, &ParamGroupPage::OnLoadLeft);
   RightList = MakeList(l.right, l.dragRight, RightSlide, &ParamGroupPage::OnLoadRight);
   if (l.selector) {

@@ -2,13 +2,14 @@
 
 #include "gui/page/params/param_group_page.hpp"
 #include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Page {
 
 void ParamIo::Init() {
   auto self = SelfAs<ParamIo>();
   SetBounds({0, 0, 1090, 760});
-  Background = Views::PutRect(*this, {0, 0, 1090, 760}, "Background", Graphics::Hex(0xEDEDED));
+  Background = Views::PutRect(*this, {0, 0, 1090, 760}, "Background", Palette::Panel);
   auto list = [&](const Core::Rect& r, void (ParamIo::*load)(Core::Object*)) {
     auto l = Core::Put<Core::VerticalList>(*this, r, "List");
     l->SetItemHeight(kRowHeight);

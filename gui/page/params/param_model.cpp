@@ -2,13 +2,14 @@
 
 #include "gui/page/params/param_group_page.hpp"
 #include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Page {
 
 void ParamModel::Init() {
   auto self = SelfAs<ParamModel>();
   SetBounds({0, 0, 1090, 760});
-  Background = Views::PutRect(*this, {0, 0, 1090, 760}, "Background", Graphics::Hex(0xEDEDED));
+  Background = Views::PutRect(*this, {0, 0, 1090, 760}, "Background", Palette::Panel);
   // The list itself is the drag area.
   Slide = Core::Put<Core::SlideTouchHandler>(*this, {30, 30, 1060, 630}, "Slide");
   Slide->SetEnabled(false);

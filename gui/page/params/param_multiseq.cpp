@@ -2,13 +2,14 @@
 
 #include "gui/page/params/param_group_page.hpp"
 #include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
 namespace Page {
 
 void ParamMultiseq::Init() {
   auto self = SelfAs<ParamMultiseq>();
   SetBounds({0, 0, 1090, 760});
-  Background = Views::PutRect(*this, {0, 0, 1090, 760}, "Background", Graphics::Hex(0xEDEDED));
+  Background = Views::PutRect(*this, {0, 0, 1090, 760}, "Background", Palette::Panel);
   List = Core::Put<Core::VerticalList>(*this, {30, 30, 1060, 630}, "List");
   List->SetItemHeight(kRowHeight);
   List->SetItemClass<Unit::ParamMultiseq>();

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "gui/page/job/param_barcode.hpp"
-#include "gui/page/operation/please_select_tool.hpp"
+#include "gui/unit/please_select_tool.hpp"
 #include "gui/page/params/param_advanced.hpp"
 #include "gui/page/params/param_controller.hpp"
 #include "gui/page/params/param_fastening.hpp"
@@ -42,7 +42,7 @@ class Parameters : public Unit::MenuHub {
   Core::Ref<Page::ParamModel> Model;
   Core::Ref<Page::ParamNetwork> Network;
   Core::Ref<Page::ParamBarcode> Barcode;
-  Core::Ref<Page::PleaseSelectTool> Placeholder;
+  Core::Ref<Unit::PleaseSelectTool> Placeholder;
   Core::String LeftTabOutlet;
   Core::Slot OnClose;
 

@@ -1,6 +1,9 @@
 #include "gui/page/settings/setting_io.hpp"
 
+#include <utility>
+
 #include "gui/application/device.hpp"
+#include "gui/unit/message_popups.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
@@ -13,7 +16,7 @@ namespace {
 constexpr int32_t kTop = 80, kBottom = 720;
 constexpr Core::Rect kInputs{40, kTop, 500, kBottom}, kNumbers{500, kTop, 590, kBottom},
     kOutputs{590, kTop, 1050, kBottom};
-const Graphics::Color kHead = Hex(0xDDDDDD);
+const Graphics::Color kHead = Palette::TileGrey;
 
 }  // namespace
 
@@ -113,13 +116,7 @@ void SettingIo::OpenConfirm(const Core::String& message, const Core::String& tag
   if (Confirm) return;
   Core::Root* root = GetRoot();
   if (!root) return;
-  auto self = SelfAs<SettingIo>();
-  Confirm = Core::New<Unit::ConfirmPopup>();
-  Confirm->SetMessage(message);
-  Confirm->Tag = tag;
-  Confirm->OkButton->OnRelease = Core::Slot(self, &SettingIo::CloseConfirm);
-  Confirm->CancelButton->OnRelease = Core::Slot(self, &SettingIo::CloseConfirm);
-  Confirm->Open(*root);
+  Unit::OpenQuestion(*root, Confirm, {}, message, tag, Core::Slot(SelfAs<SettingIo>(), &SettingIo::CloseConfirm));
 }
 
 // Clearing writes the functions only: the emergency-lock and alarm-reset
@@ -128,8 +125,7 @@ void SettingIo::CloseConfirm(Core::Object* sender) {
   if (!Confirm) return;
   auto dev = Application::Device();
   dev->SoundTap();
-  auto popup = Confirm;
-  Confirm.reset();
+  auto popup = std::exchange(Confirm, nullptr);
   if (sender == popup->OkButton.get()) {
     if (popup->Tag == u"input") {
       for (int32_t i = 0; i < 16; i++) {

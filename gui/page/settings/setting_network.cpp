@@ -194,7 +194,7 @@ void SettingNetwork::PresentDialog1(const Core::String& title, const Core::Strin
 
 void SettingNetwork::DismissDialog1(Core::Object*) {
   Application::Device()->SoundTap();
-  SettingParts::CloseMessage(Dialog1);
+  Unit::ClosePopup(Dialog1);
 }
 
 void SettingNetwork::Wlan0UpProc(Core::Object*) {

@@ -102,22 +102,7 @@ bool FirstIsZero(const AddressBoxes& boxes) { return boxes[0]->OnGetString() == 
 
 bool OpenMessage(Core::Group& page, Core::Ref<Unit::ErrorPopup>& ref, const Core::String& title,
                  const Core::String& message, const Core::Slot& ok, const Core::String& tag) {
-  if (ref) return false;
-  if (title == u"Error") Application::Device()->SoundNg();
-  ref = Core::New<Unit::ErrorPopup>();
-  ref->SetTitle(title);
-  ref->SetMessage(message);
-  ref->Tag = tag;
-  ref->OkButton->OnRelease = ok;
-  ref->Open(PopupHost(page));
-  return true;
-}
-
-void CloseMessage(Core::Ref<Unit::ErrorPopup>& ref) {
-  if (!ref) return;
-  auto popup = ref;
-  ref.reset();
-  popup->Close();
+  return Unit::OpenMessage(PopupHost(page), ref, title, message, tag, ok);
 }
 
 }  // namespace Page::SettingParts

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "gui/unit/error_popup.hpp"
+#include "gui/unit/message_popups.hpp"
 #include "gui/unit/text_box_round.hpp"
 #include "kit/widgets/widgets.hpp"
 
@@ -42,11 +42,9 @@ void EnableAddress(const AddressBoxes& boxes, bool on);
 // The first box reads "0".
 bool FirstIsZero(const AddressBoxes& boxes);
 
-// The message pop-up: opened only while ref is empty (else the request is
-// dropped); "Error" comes with the NG sound. ok is its OK button's slot.
+// The message pop-up on PopupHost(page) (see Unit::OpenMessage); it is
+// closed with Unit::ClosePopup(ref).
 bool OpenMessage(Core::Group& page, Core::Ref<Unit::ErrorPopup>& ref, const Core::String& title,
                  const Core::String& message, const Core::Slot& ok, const Core::String& tag = {});
-// Closes it and clears ref (nothing when it is not open).
-void CloseMessage(Core::Ref<Unit::ErrorPopup>& ref);
 
 }  // namespace Page::SettingParts

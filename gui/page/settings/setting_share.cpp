@@ -196,7 +196,7 @@ void SettingShare::PresentDialog1(const Core::String& title, const Core::String&
 
 void SettingShare::DismissDialog1(Core::Object*) {
   Application::Device()->SoundTap();
-  SettingParts::CloseMessage(Dialog1);
+  Unit::ClosePopup(Dialog1);
 }
 
 }  // namespace Page

@@ -119,7 +119,7 @@ void SettingSound::PresentDialog1(const Core::String& title, const Core::String&
 
 void SettingSound::DismissDialog1(Core::Object*) {
   Application::Device()->SoundTap();
-  SettingParts::CloseMessage(Dialog1);
+  Unit::ClosePopup(Dialog1);
 }
 
 }  // namespace Page

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "gui/application/device.hpp"
+#include "gui/unit/message_popups.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
@@ -145,29 +146,19 @@ void SettingSystem::CloseDialog1(Core::Object*) {
   dev->SoundTap();
   if (!Dialog1) return;
   Core::String tag = Dialog1->Tag;
-  SettingParts::CloseMessage(Dialog1);
+  Unit::ClosePopup(Dialog1);
   if (tag == kFactoryReset || tag == kP2PLoad) dev->SystemRestart();
 }
 
 void SettingSystem::OpenDialog2(const Core::String& title, const Core::String& message, const Core::String& tag) {
-  if (Dialog2) return;
-  auto self = SelfAs<SettingSystem>();
-  Dialog2 = Core::New<Unit::ConfirmPopup>();
-  Dialog2->SetTitle(title);
-  Dialog2->SetMessage(message);
-  Dialog2->Tag = tag;
-  Dialog2->OkButton->OnRelease = Core::Slot(self, &SettingSystem::CloseDialog2);
-  Dialog2->CancelButton->OnRelease = Core::Slot(self, &SettingSystem::CloseDialog2);
-  Dialog2->Open(SettingParts::PopupHost(*this));
+  Unit::OpenQuestion(SettingParts::PopupHost(*this), Dialog2, title, message, tag,
+                     Core::Slot(SelfAs<SettingSystem>(), &SettingSystem::CloseDialog2));
 }
 
 void SettingSystem::CloseDialog2(Core::Object* sender) {
   Application::Device()->SoundTap();
-  if (!Dialog2) return;
-  auto popup = Dialog2;
-  Dialog2.reset();
-  popup->Close();
-  if (sender == popup->OkButton.get() && popup->Tag == kFactoryReset) OpenPassword(kFactoryReset);
+  auto popup = Unit::ClosePopup(Dialog2);
+  if (popup && sender == popup->OkButton.get() && popup->Tag == kFactoryReset) OpenPassword(kFactoryReset);
 }
 
 void SettingSystem::OpenPassword(const Core::String& tag) {
@@ -258,7 +249,7 @@ void SettingSystem::CloseSysTimeEditor(Core::Object* sender) {
 void SettingSystem::OpenSelectType() {
   if (SelectType) return;
   auto self = SelfAs<SettingSystem>();
-  SelectType = Core::New<Page::P2P_SelectType>();
+  SelectType = Core::New<Unit::P2P_SelectType>();
   SelectType->OkButton->OnRelease = Core::Slot(self, &SettingSystem::CloseSelectType);
   SelectType->CancelButton->OnRelease = Core::Slot(self, &SettingSystem::CloseSelectType);
   OpenModal(SelectType);
@@ -283,7 +274,7 @@ void SettingSystem::CloseSelectType(Core::Object* sender) {
 void SettingSystem::OpenSelectFolder(const Core::String& fileName) {
   if (SelectFolder) return;
   auto self = SelfAs<SettingSystem>();
-  SelectFolder = Core::New<Page::P2P_SelectFolder>();
+  SelectFolder = Core::New<Unit::P2P_SelectFolder>();
   SelectFolder->OnSetFilename(fileName);
   SelectFolder->OkButton->OnRelease = Core::Slot(self, &SettingSystem::CloseSelectFolder);
   SelectFolder->CancelButton->OnRelease = Core::Slot(self, &SettingSystem::CloseSelectFolder);
@@ -316,7 +307,7 @@ void SettingSystem::CloseSelectFolder(Core::Object* sender) {
 void SettingSystem::OpenSelectFile(const Core::String& extension) {
   if (SelectFile) return;
   auto self = SelfAs<SettingSystem>();
-  SelectFile = Core::New<Page::P2P_SelectFile>();
+  SelectFile = Core::New<Unit::P2P_SelectFile>();
   SelectFile->BarcodeOption->SetVisible(false);
   SelectFile->BarcodeOption->SetEnabled(false);
   SelectFile->Extension = extension;
@@ -344,18 +335,13 @@ void SettingSystem::CloseSelectFile(Core::Object* sender) {
 }
 
 void SettingSystem::OpenProcessing(const Core::String& tag) {
-  if (ProcessingPopup) return;
-  ProcessingPopup = Core::New<Unit::Processing>();
-  ProcessingPopup->Tag = tag;
-  ProcessingPopup->Open(SettingParts::PopupHost(*this));
+  Unit::OpenPopup(ProcessingPopup, SettingParts::PopupHost(*this), [&](Unit::Processing& p) { p.Tag = tag; });
 }
 
 void SettingSystem::CloseProcessing(int32_t state) {
   Application::Device()->SoundTap();
-  if (!ProcessingPopup) return;
-  auto popup = ProcessingPopup;
-  ProcessingPopup.reset();
-  popup->Close();
+  auto popup = Unit::ClosePopup(ProcessingPopup);
+  if (!popup) return;
   // The device layer tells whether the archive was written or unpacked.
   if (popup->Tag == kP2PLoad) {
     if (state == 0)

@@ -8,10 +8,10 @@
 #include "gui/application/carriers.hpp"
 #include "gui/page/settings/setting_parts.hpp"
 #include "gui/page/settings/system_time.hpp"
-#include "gui/page/tools/p2p_select_file.hpp"
-#include "gui/page/tools/p2p_select_folder.hpp"
-#include "gui/page/tools/p2p_select_type.hpp"
 #include "gui/unit/confirm_popup.hpp"
+#include "gui/unit/p2p_select_file.hpp"
+#include "gui/unit/p2p_select_folder.hpp"
+#include "gui/unit/p2p_select_type.hpp"
 #include "gui/unit/password.hpp"
 #include "gui/unit/processing.hpp"
 
@@ -62,9 +62,9 @@ class SettingSystem : public Core::Group {
   Core::Ref<Unit::ConfirmPopup> Dialog2;
   Core::Ref<Unit::Password> PasswordPopup;
   Core::Ref<Page::SystemTime> SysTimeEditor;
-  Core::Ref<Page::P2P_SelectType> SelectType;
-  Core::Ref<Page::P2P_SelectFolder> SelectFolder;
-  Core::Ref<Page::P2P_SelectFile> SelectFile;
+  Core::Ref<Unit::P2P_SelectType> SelectType;
+  Core::Ref<Unit::P2P_SelectFolder> SelectFolder;
+  Core::Ref<Unit::P2P_SelectFile> SelectFile;
   Core::Ref<Unit::Processing> ProcessingPopup;
 
  private:

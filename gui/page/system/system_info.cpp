@@ -1,7 +1,7 @@
 #include "gui/page/system/system_info.hpp"
 
 #include "gui/application/device.hpp"
-#include "gui/page/job/job_popups.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
@@ -19,7 +19,7 @@ void SystemInfo::Init() {
   Views::PutRect(*this, {0, 0, 1090, 760}, "Background", Palette::Panel);
   Views::PutText(*this, {60, 40, 1030, 100}, "Title", "Device information", Resources::FontE30(), Palette::Ink,
                  Views::AlignHorzLeft | Views::AlignVertCenter);
-  PutLine(*this, {60, 110}, {1030, 110}, Palette::BorderGrey);
+  Unit::PutLine(*this, {60, 110}, {1030, 110}, Palette::BorderGrey);
   struct Row {
     const char* label;
     const char* value;
@@ -59,14 +59,13 @@ void SystemInfo::OnRelease(Core::Object* sender) {
 }
 
 void SystemInfo::OpenPassword(const Core::String& tag) {
-  if (Password) return;
   auto self = SelfAs<SystemInfo>();
-  Password = Core::New<Unit::Password>();
-  Password->Tag = tag;
-  Password->OkButton->OnRelease = Core::Slot(self, &SystemInfo::DismissPassword);
-  Password->CancelButton->OnRelease = Core::Slot(self, &SystemInfo::DismissPassword);
-  Password->Open(Host());
-  SetEnabled(false);
+  auto opened = Unit::OpenPopup(Password, Host(), [&](Unit::Password& p) {
+    p.Tag = tag;
+    p.OkButton->OnRelease = Core::Slot(self, &SystemInfo::DismissPassword);
+    p.CancelButton->OnRelease = Core::Slot(self, &SystemInfo::DismissPassword);
+  });
+  if (opened) SetEnabled(false);
 }
 
 void SystemInfo::DismissPassword(Core::Object* sender) {
@@ -80,15 +79,13 @@ void SystemInfo::DismissPassword(Core::Object* sender) {
       dev->SoundNg();
       return;
     }
-    Password->Close();
-    Password.reset();
+    Unit::ClosePopup(Password);
     SetEnabled(true);
     PresentUpgrade();
     return;
   }
   if (sender != Password->CancelButton.get()) return;
-  Password->Close();
-  Password.reset();
+  Unit::ClosePopup(Password);
   SetEnabled(true);
 }
 

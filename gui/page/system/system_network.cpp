@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "gui/page/job/job_popups.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "kit/views/put.hpp"
 #include "native/ethernet.h"
 #include "resources/palette.hpp"
@@ -52,7 +52,7 @@ void SystemNetwork::Init() {
                                    Views::AlignHorzLeft | Views::AlignVertCenter);
     }
   }
-  PutLine(*this, {60, 395}, {1030, 395}, Palette::BorderGrey);
+  Unit::PutLine(*this, {60, 395}, {1030, 395}, Palette::BorderGrey);
   Refresh();
 }
 

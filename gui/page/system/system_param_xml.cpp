@@ -1,7 +1,7 @@
 #include "gui/page/system/system_param_xml.hpp"
 
 #include "gui/application/device.hpp"
-#include "gui/page/job/job_popups.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "gui/unit/message_popups.hpp"
 #include "gui/unit/xml_unit.hpp"
 #include "kit/views/put.hpp"
@@ -29,12 +29,12 @@ void SystemParamXml::Init() {
     Views::PutText(*this, {h.x1, 110, h.x2, 160}, std::string("Head") + h.text, h.text, Resources::FontN25(),
                    Palette::Ink);
   Views::PutRect(*this, {30, 162, 1060, 730}, "Body", Palette::White);
-  for (int32_t x : {130, 330, 530}) PutLine(*this, {x, 110}, {x, 730}, Palette::BorderGrey);
-  PutLine(*this, {30, 110}, {1060, 110}, Palette::BorderGrey);
-  PutLine(*this, {30, 161}, {1060, 161}, Palette::BorderGrey);
-  PutLine(*this, {30, 730}, {1060, 730}, Palette::BorderGrey);
-  PutLine(*this, {30, 110}, {30, 730}, Palette::BorderGrey);
-  PutLine(*this, {1060, 110}, {1060, 730}, Palette::BorderGrey);
+  for (int32_t x : {130, 330, 530}) Unit::PutLine(*this, {x, 110}, {x, 730}, Palette::BorderGrey);
+  Unit::PutLine(*this, {30, 110}, {1060, 110}, Palette::BorderGrey);
+  Unit::PutLine(*this, {30, 161}, {1060, 161}, Palette::BorderGrey);
+  Unit::PutLine(*this, {30, 730}, {1060, 730}, Palette::BorderGrey);
+  Unit::PutLine(*this, {30, 110}, {30, 730}, Palette::BorderGrey);
+  Unit::PutLine(*this, {1060, 110}, {1060, 730}, Palette::BorderGrey);
   List = Core::Put<Core::VerticalList>(*this, kListRect, "List");
   List->SetItemHeight(65);
   List->SetItemClass<Unit::XmlUnit>();
@@ -86,7 +86,7 @@ void SystemParamXml::OpenSelectFile() {
   auto root = GetRoot();
   if (SelectFile || !root) return;
   auto self = SelfAs<SystemParamXml>();
-  SelectFile = Core::New<Page::P2P_SelectFile>();
+  SelectFile = Core::New<Unit::P2P_SelectFile>();
   SelectFile->Scrim = Core::New<Unit::Scrim>();
   SelectFile->Extension = u".xml";
   SelectFile->OkButton->OnRelease = Core::Slot(self, &SystemParamXml::CloseSelectFile);
@@ -120,16 +120,13 @@ void SystemParamXml::CloseSelectFile(Core::Object* sender) {
 
 void SystemParamXml::OpenProcessWait() {
   auto root = GetRoot();
-  if (Wait || !root) return;
-  Wait = Core::New<Unit::PleaseWait>();
-  Wait->Open(*root);
+  if (root) Unit::OpenPopup(Wait, *root);
 }
 
 void SystemParamXml::CloseProcessWait() {
   if (!Wait) return;
   Application::Device()->SoundOk();
-  Wait->Close();
-  Wait.reset();
+  Unit::ClosePopup(Wait);
 }
 
 void SystemParamXml::OpenDialog1(const Core::String& title, const Core::String& message, const Core::String& tag) {

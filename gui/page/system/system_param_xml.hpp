@@ -4,8 +4,8 @@
 // not parse whole or names another family is refused and the old map stays.
 #pragma once
 
-#include "gui/page/tools/p2p_select_file.hpp"
 #include "gui/unit/error_popup.hpp"
+#include "gui/unit/p2p_select_file.hpp"
 #include "gui/unit/please_wait.hpp"
 #include "kit/core/list.hpp"
 
@@ -42,7 +42,7 @@ class SystemParamXml : public Core::Group {
   Core::Ref<Core::Timer> Timer;
   int32_t TargetType = 0;
   Core::String ChosenFile;
-  Core::Ref<Page::P2P_SelectFile> SelectFile;
+  Core::Ref<Unit::P2P_SelectFile> SelectFile;
   Core::Ref<Unit::ErrorPopup> Dialog1;
   Core::Ref<Unit::PleaseWait> Wait;
 

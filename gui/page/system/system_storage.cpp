@@ -1,7 +1,7 @@
 #include "gui/page/system/system_storage.hpp"
 
 #include "gui/application/device.hpp"
-#include "gui/page/job/job_popups.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
@@ -45,7 +45,7 @@ void SystemStorage::Init() {
   NoCard = Views::PutText(*this, {590, 130, 1070, 295}, "NoCard", "Micro SD does not exist.", Resources::FontN25(),
                           Palette::Ink);
   NoCard->SetVisible(false);
-  PutLine(*this, {545, 40}, {545, 720}, Palette::BorderGrey);
+  Unit::PutLine(*this, {545, 40}, {545, 720}, Palette::BorderGrey);
   DrvHandler = Core::New<Core::SystemEventHandler>();
   DrvHandler->OnEvent = Core::Slot(self, &SystemStorage::onEventDrvs);
   DrvHandler->SetEvent(Application::Device()->DrvUpdateNotifierEvent);

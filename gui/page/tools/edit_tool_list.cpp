@@ -3,9 +3,10 @@
 #include <utility>
 
 #include "gui/application/device.hpp"
-#include "gui/page/job/job_popups.hpp"
 #include "gui/unit/disco_tools_item.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "gui/unit/orange_widgets.hpp"
+#include "gui/unit/popup.hpp"
 #include "gui/unit/reg_tools_item.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
@@ -32,7 +33,7 @@ void PutListHead(Core::Group& page, Core::Rect panel, Graphics::Color bar, std::
   bool first = true;
   for (auto& h : heads) {
     Views::PutText(page, {h.x1, panel.y1, h.x2, panel.y1 + 60}, h.text, h.text, Resources::FontN23(), Palette::White);
-    if (!first) PutLine(page, {h.x1, panel.y1 + 10}, {h.x1, panel.y1 + 50}, Palette::White);
+    if (!first) Unit::PutLine(page, {h.x1, panel.y1 + 10}, {h.x1, panel.y1 + 50}, Palette::White);
     first = false;
   }
 }
@@ -40,7 +41,7 @@ void PutListHead(Core::Group& page, Core::Rect panel, Graphics::Color bar, std::
 // A bordered button with its icon above its label.
 Core::Ref<Unit::ButtonRect> PutSquareButton(Core::Group& page, Core::Rect r, const char* label, int frame,
                                             Graphics::Color tint, const Core::Slot& slot) {
-  auto b = PutBarButton(page, r, label, "BitmapCommonIcons60", frame, tint, slot);
+  auto b = Unit::PutBarButton(page, r, label, "BitmapCommonIcons60", frame, tint, slot);
   b->OnSetButtonBorder(true);
   b->IconAbove = true;
   b->UpdateLayout(r.Size());
@@ -60,7 +61,7 @@ void EditToolList::Init() {
   auto title = Views::PutText(*this, {90, 20, 700, 80}, "Title", "Edit member tools", Resources::FontE30(),
                               Palette::Ink, Views::AlignHorzLeft | Views::AlignVertCenter);
   title->SetPadding(10);
-  PutLine(*this, {30, 90}, {1250, 90}, Hex(0xB1B1B1));
+  Unit::PutLine(*this, {30, 90}, {1250, 90}, Palette::LineGrey);
   OkButton = Core::Put<WidgetSet::PushButton>(*this, {1130, 30, 1250, 75}, "OkButton");
   OkButton->SetAppearance(Core::Auto<OrangeWidgets::PushButton_Small>());
   OkButton->SetLabel(u"OK");
@@ -94,8 +95,8 @@ void EditToolList::Init() {
   RenameArea = Core::Put<Core::SimpleTouchHandler>(*this, kRenameArea, "RenameArea");
   for (auto& h : {RegSelector, DiscoSelector, RenameArea}) h->OnRelease = release;
 
-  RegisterButton = PutSquareButton(*this, {665, 300, 785, 400}, "Register", 9, Hex(0x008A00), release);
-  ReleaseButton = PutSquareButton(*this, {665, 510, 785, 610}, "Release", 10, Hex(0xE00000), release);
+  RegisterButton = PutSquareButton(*this, {665, 300, 785, 400}, "Register", 9, Palette::Green, release);
+  ReleaseButton = PutSquareButton(*this, {665, 510, 785, 610}, "Release", 10, Palette::NgRed, release);
 
   RegtoolsHandler = Core::New<Core::SystemEventHandler>();
   RegtoolsHandler->OnEvent = Core::Slot(self, &EditToolList::UpdateRegtoolsProc);
@@ -230,7 +231,7 @@ void EditToolList::KeypadHandler(Core::Object* sender) {
     }
     dev->SetTdxToolName(sel, name);
   }
-  std::exchange(Keypad, nullptr)->Close();
+  Unit::ClosePopup(Keypad);
   RefreshRegtools();
   // The screens that show the current tool show its new name.
   if (sel >= 0 && sel == dev->OnGetCurrTdx()) dev->OnSetCurrTdx(sel);

@@ -3,7 +3,7 @@
 // Opened by the top-down tool box, which saves the tool file when it closes.
 #pragma once
 
-#include "gui/page/job/job_popups.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "gui/unit/keypad.hpp"
 #include "kit/core/list.hpp"
 #include "kit/widgets/widgets.hpp"
@@ -43,7 +43,7 @@ class EditToolList : public Core::Group {
   Core::Ref<Core::SystemEventHandler> RegtoolsHandler, DiscotoolsHandler;
   Core::Ref<Unit::Keypad> Keypad;
   // The error and the confirm pop-up while one is open.
-  JobPopups Popups;
+  Unit::JobPopups Popups;
 
  private:
   void RegisterProc();

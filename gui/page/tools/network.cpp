@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "gui/application/device.hpp"
-#include "gui/page/job/job_popups.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
@@ -14,7 +14,7 @@ using Graphics::Hex;
 
 namespace {
 
-const Graphics::Color kGreyText = Hex(0xB0B0B0);
+const Graphics::Color kGreyText = Palette::Grey;
 const Graphics::Color kHint = Hex(0x707070);
 constexpr int32_t kRegWifi = 306, kRegDhcp = 307, kRegAddr = 308, kRegSsid = 360, kRegPsk = 376, kRegCountry = 392;
 // Left edges of the four boxes of an address row, and the rows.
@@ -43,10 +43,10 @@ void Network::Init() {
   };
 
   Views::PutFrame(*this, {0, 0, 1090, 760}, "Panel", "BitmapRoundRect", Palette::Panel);
-  Views::PutFrame(*this, {0, 0, 1090, 760}, "Border", "BitmapRoundBorderThin", Hex(0xAAAAAA));
+  Views::PutFrame(*this, {0, 0, 1090, 760}, "Border", "BitmapRoundBorderThin", Palette::BorderGrey);
   Views::PutRect(*this, {20, 15, 1070, 65}, "TitleBar", Palette::TileGrey);
   Views::PutText(*this, {20, 15, 1070, 65}, "Title", "Network setting", Resources::FontE30(), Palette::Ink);
-  PutLine(*this, {20, 65}, {1070, 65}, Hex(0xAAAAAA));
+  Unit::PutLine(*this, {20, 65}, {1070, 65}, Palette::BorderGrey);
 
   label({20, 75, 160, 125}, "Wi-Fi :");
   auto wifi = Core::MakeOutlet<int32_t>(self, "Wifi", &Network::OnGetWifi, &Network::OnSetWifi);

@@ -3,7 +3,7 @@
 // the prompt to choose a tool while none is current.
 #pragma once
 
-#include "gui/page/operation/please_select_tool.hpp"
+#include "gui/unit/please_select_tool.hpp"
 #include "gui/page/tools/remote_output.hpp"
 #include "gui/page/tools/remote_tool.hpp"
 #include "gui/unit/menu_hub.hpp"
@@ -23,7 +23,7 @@ class Remote : public Unit::MenuHub {
 
   Core::Ref<RemoteTool> ToolPage;
   Core::Ref<RemoteOutput> OutputPage;
-  Core::Ref<PleaseSelectTool> SelectToolPage;
+  Core::Ref<Unit::PleaseSelectTool> SelectToolPage;
 
  private:
   void Leave();

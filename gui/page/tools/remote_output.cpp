@@ -1,7 +1,7 @@
 #include "gui/page/tools/remote_output.hpp"
 
 #include "gui/application/device.hpp"
-#include "gui/page/job/job_popups.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
@@ -36,7 +36,7 @@ void RemoteOutput::Init() {
   Views::PutImage(*this, {330, 50, 380, 100}, "HintIcon", "BitmapCommonIcons50", 46, Hex(0x8A8A8A));
   Views::PutText(*this, {390, 50, 800, 100}, "Hint", "Touch the LED to turn the output on/off.", Resources::FontN22(),
                  Palette::Ink, Views::AlignHorzLeft | Views::AlignVertCenter);
-  PutLine(*this, {545, 160}, {545, 710}, Palette::Grey);
+  Unit::PutLine(*this, {545, 160}, {545, 710}, Palette::Grey);
 
   auto column = [&](Core::Rect r, void (RemoteOutput::*loader)(Core::Object*)) {
     auto l = Core::Put<Core::VerticalList>(*this, r, "Labels");
@@ -57,7 +57,7 @@ void RemoteOutput::Init() {
     t->OnRelease = Core::Slot(self, &RemoteOutput::TouchRelease);
     Touches[i] = t;
   }
-  PressMarker = Views::PutImage(*this, LedRect(0), "PressMarker", "BitmapCircle40", 0, Hex(0xFF0000, 0x71),
+  PressMarker = Views::PutImage(*this, LedRect(0), "PressMarker", "BitmapCircle40", 0, Palette::PressMark,
                                 Views::ImageHorzCenter | Views::ImageVertCenter | Views::ImageScaleToFit);
   PressMarker->SetVisible(false);
 

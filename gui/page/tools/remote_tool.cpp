@@ -1,7 +1,7 @@
 #include "gui/page/tools/remote_tool.hpp"
 
 #include "gui/application/device.hpp"
-#include "gui/page/job/job_popups.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
@@ -10,7 +10,7 @@ namespace Page {
 using Graphics::Hex;
 
 namespace {
-const Graphics::Color kRunGreen = Hex(0x008A00), kStopRed = Hex(0xE00000);
+const Graphics::Color kRunGreen = Palette::Green, kStopRed = Palette::NgRed;
 constexpr int kStartFrame = 8, kStopFrame = 45;
 }  // namespace
 
@@ -19,7 +19,7 @@ void RemoteTool::Init() {
   auto self = SelfAs<RemoteTool>();
   Views::PutRect(*this, {0, 0, 1090, 760}, "Background", Palette::Panel);
 
-  PutTitledBox(*this, {20, 30, 660, 330}, "Preset no");
+  Unit::PutTitledBox(*this, {20, 30, 660, 330}, "Preset no");
   auto preset = Core::MakeOutlet<int32_t>(self, "PresetNo", &RemoteTool::OnGetPresetNo, &RemoteTool::OnSetPresetNo);
   for (int32_t v = 1; v <= 17; v++) {
     Core::Rect r;
@@ -32,15 +32,15 @@ void RemoteTool::Init() {
       r = v == 16 ? Core::Rect{50, 260, 350, 310} : Core::Rect{350, 260, 650, 310};
       label = v == 16 ? u"   Multi Sequence-A" : u"   Multi Sequence-B";
     }
-    PresetButtons[v - 1] = PutRadio(*this, r, "", v, preset);
+    PresetButtons[v - 1] = Unit::PutRadio(*this, r, "", v, preset);
     PresetButtons[v - 1]->SetLabel(label);
   }
-  PutTitledBox(*this, {675, 30, 865, 330}, "Direction");
+  Unit::PutTitledBox(*this, {675, 30, 865, 330}, "Direction");
   auto direction =
       Core::MakeOutlet<int32_t>(self, "Direction", &RemoteTool::OnGetDirection, &RemoteTool::OnSetDirection);
-  DirectionButtons[0] = PutRadio(*this, {690, 80, 860, 130}, "   Fastening", 0, direction);
-  DirectionButtons[1] = PutRadio(*this, {690, 140, 860, 190}, "   Loosening", 1, direction);
-  PutTitledBox(*this, {880, 30, 1070, 330}, "Lock Control");
+  DirectionButtons[0] = Unit::PutRadio(*this, {690, 80, 860, 130}, "   Fastening", 0, direction);
+  DirectionButtons[1] = Unit::PutRadio(*this, {690, 140, 860, 190}, "   Loosening", 1, direction);
+  Unit::PutTitledBox(*this, {880, 30, 1070, 330}, "Lock Control");
   auto lock =
       Core::MakeOutlet<int32_t>(self, "LockControl", &RemoteTool::OnGetLockControl, &RemoteTool::OnSetLockControl);
   const struct {
@@ -48,15 +48,16 @@ void RemoteTool::Init() {
     int32_t value;
   } locks[4] = {{"   Unlock", 0}, {"   Fastening", 3}, {"   Loosening", 2}, {"   Both", 1}};
   for (int i = 0; i < 4; i++)
-    LockButtons[i] = PutRadio(*this, {895, 80 + 60 * i, 1065, 130 + 60 * i}, locks[i].label, locks[i].value, lock);
+    LockButtons[i] =
+        Unit::PutRadio(*this, {895, 80 + 60 * i, 1065, 130 + 60 * i}, locks[i].label, locks[i].value, lock);
 
   const Core::Slot release(self, &RemoteTool::TouchOnRelease);
   auto button = [&](Core::Rect r, const char* label, const char* bitmap, int frame, Graphics::Color tint) {
-    auto b = PutBarButton(*this, r, label, bitmap, frame, tint, release);
+    auto b = Unit::PutBarButton(*this, r, label, bitmap, frame, tint, release);
     b->OnSetButtonBorder(true);
     return b;
   };
-  InitButton = button({20, 350, 330, 410}, "Tool initialize", "BitmapCommonIcons50", 17, Hex(0xFA6800));
+  InitButton = button({20, 350, 330, 410}, "Tool initialize", "BitmapCommonIcons50", 17, Palette::BusyOrange);
   AlarmButton = button({350, 350, 660, 410}, "Alarm reset", "BitmapCommonIcons50", 17, kStopRed);
   RunButton = button({880, 350, 1070, 410}, "Run", "BitmapCommonIcons40", kStartFrame, kRunGreen);
   Views::PutText(*this, {20, 420, 1070, 470}, "Note", "* Presets can not be changed in the running state.",

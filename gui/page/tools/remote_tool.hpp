@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "gui/page/job/job_popups.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "kit/widgets/widgets.hpp"
 
 namespace Page {
@@ -53,7 +53,7 @@ class RemoteTool : public Core::Group {
   std::array<Core::Ref<WidgetSet::RadioButton>, 2> DirectionButtons;
   std::array<Core::Ref<WidgetSet::RadioButton>, 4> LockButtons;
   // The error and the confirm pop-up while one is open.
-  JobPopups Popups;
+  Unit::JobPopups Popups;
 
  private:
   void ShowRun(bool on);

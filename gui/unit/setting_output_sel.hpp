@@ -2,9 +2,9 @@
 // Ready and Alarm.
 #pragma once
 
-#include "gui/page/settings/io_func_sel.hpp"
+#include "gui/unit/io_func_sel.hpp"
 
-namespace Page {
+namespace Unit {
 
 class SettingOutputSel : public IoFuncSel {
  public:
@@ -13,4 +13,4 @@ class SettingOutputSel : public IoFuncSel {
   void OnSetSelected(int32_t value) override;
 };
 
-}  // namespace Page
+}  // namespace Unit

@@ -1,12 +1,12 @@
-#include "gui/page/tools/p2p_select.hpp"
+#include "gui/unit/p2p_select.hpp"
 
 #include "gui/application/device.hpp"
-#include "gui/page/job/job_popups.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
-namespace Page {
+namespace Unit {
 
 void P2P_Select::Build(int32_t w, int32_t h, int32_t iconFrame, Core::Rect iconRect, const char* title,
                        Core::Rect titleRect, int32_t lineEnd, Core::Rect cancelRect, Core::Rect okRect) {
@@ -44,4 +44,4 @@ void P2P_Select::CloseBrowser() {
   Application::Device()->OnSetCurrPage(5);
 }
 
-}  // namespace Page
+}  // namespace Unit

@@ -1,17 +1,18 @@
-#include "gui/page/operation/please_select_tool.hpp"
+#include "gui/unit/please_select_tool.hpp"
 
 #include <algorithm>
 
 #include "kit/views/put.hpp"
+#include "resources/palette.hpp"
 
-namespace Page {
+namespace Unit {
 
 namespace {
 constexpr Graphics::Color kGrey = Graphics::RGBA(187, 187, 187);
 }
 
 void PleaseSelectTool::Init() {
-  Background = Views::PutRect(*this, {}, "Background", Graphics::RGBA(237, 237, 237));
+  Background = Views::PutRect(*this, {}, "Background", Palette::Panel);
   Picture = Views::PutImage(*this, {}, "Picture", "BitmapSelectTool", 0, kGrey,
                             Views::ImageHorzCenter | Views::ImageVertCenter | Views::ImageScaleToFit);
   Message = Views::PutText(*this, {}, "Message", "Please select a tool.", Resources::FontN30(), kGrey);
@@ -27,4 +28,4 @@ void PleaseSelectTool::UpdateLayout(Core::Point size) {
   Message->SetBounds({0, cy + 10, size.x, cy + 60});
 }
 
-}  // namespace Page
+}  // namespace Unit

@@ -5,12 +5,12 @@
 // OK (see p2p_select.hpp for the opener's part).
 #pragma once
 
-#include "gui/page/tools/p2p_select.hpp"
 #include "gui/unit/button_rect.hpp"
 #include "gui/unit/error_popup.hpp"
+#include "gui/unit/p2p_select.hpp"
 #include "gui/unit/text_box_round.hpp"
 
-namespace Page {
+namespace Unit {
 
 class P2P_SelectFile : public P2P_Select {
  public:
@@ -45,4 +45,4 @@ class P2P_SelectFile : public P2P_Select {
   void SetPath(const Core::String& path);
 };
 
-}  // namespace Page
+}  // namespace Unit

@@ -1,10 +1,10 @@
-#include "gui/page/tools/p2p_select_folder.hpp"
+#include "gui/unit/p2p_select_folder.hpp"
 
 #include "gui/application/device.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
-namespace Page {
+namespace Unit {
 
 void P2P_SelectFolder::Init() {
   auto self = SelfAs<P2P_SelectFolder>();
@@ -18,8 +18,8 @@ void P2P_SelectFolder::Init() {
   BrowseButton = Core::Put<Unit::ButtonRect>(*this, {720, 94, 780, 145}, "Browse");
   BrowseButton->OnSetLabel(u"...");
   BrowseButton->OnRelease = Core::Slot(self, &P2P_SelectFolder::OnRelease);
-  FileLabel = Views::PutText(*this, {35, 170, 135, 230}, "FileLabel", "Filename  :", Resources::FontN22(),
-                             Palette::Ink, Views::AlignHorzLeft | Views::AlignVertCenter);
+  FileLabel = Views::PutText(*this, {35, 170, 135, 230}, "FileLabel", "Filename  :", Resources::FontN22(), Palette::Ink,
+                             Views::AlignHorzLeft | Views::AlignVertCenter);
   FileBox = Core::Put<Unit::TextBoxRound>(*this, {130, 170, 715, 230}, "FileBox");
   FileBox->Caption = u"Filename";
 }
@@ -34,7 +34,9 @@ void P2P_SelectFolder::OnRelease(Core::Object* sender) {
   if (sender == BrowseButton.get()) PresentBrowser();
 }
 
-void P2P_SelectFolder::PresentBrowser() { OpenBrowser(Core::Slot(SelfAs<P2P_SelectFolder>(), &P2P_SelectFolder::DismissBrowser)); }
+void P2P_SelectFolder::PresentBrowser() {
+  OpenBrowser(Core::Slot(SelfAs<P2P_SelectFolder>(), &P2P_SelectFolder::DismissBrowser));
+}
 
 void P2P_SelectFolder::DismissBrowser(Core::Object* sender) {
   Application::Device()->SoundTap();
@@ -43,19 +45,23 @@ void P2P_SelectFolder::DismissBrowser(Core::Object* sender) {
   CloseBrowser();
 }
 
-}  // namespace Page
+}  // namespace Unit
 
-namespace Page {
+namespace Unit {
 
 Core::String P2P_SelectFolder::SaveError() {
   if (FolderPath().empty()) return u"Please select path to save.";
   switch (Application::Device()->CheckName(OnGetFilename())) {
-    case 1: return u"Please enter file name to save.";
+    case 1:
+      return u"Please enter file name to save.";
     case 2:
-    case 4: return u"Invalid input.";
-    case 3: return u"Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>";
-    default: return {};
+    case 4:
+      return u"Invalid input.";
+    case 3:
+      return u"Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>";
+    default:
+      return {};
   }
 }
 
-}  // namespace Page
+}  // namespace Unit

@@ -1,4 +1,4 @@
-#include "gui/page/tools/p2p_select_file.hpp"
+#include "gui/unit/p2p_select_file.hpp"
 
 #include "gui/application/device.hpp"
 #include "gui/unit/message_popups.hpp"
@@ -6,7 +6,7 @@
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
-namespace Page {
+namespace Unit {
 
 void P2P_SelectFile::Init() {
   auto self = SelfAs<P2P_SelectFile>();
@@ -19,8 +19,8 @@ void P2P_SelectFile::Init() {
   BrowseButton = Core::Put<Unit::ButtonRect>(*this, {722, 94, 782, 145}, "Browse");
   BrowseButton->OnSetLabel(u"...");
   BrowseButton->OnRelease = Core::Slot(self, &P2P_SelectFile::OnRelease);
-  BarcodeOnlyOutlet = Core::MakeOutlet<bool>(self, "BarcodeOnly", &P2P_SelectFile::OnGetBarcodeOnly,
-                                             &P2P_SelectFile::OnSetBarcodeOnly);
+  BarcodeOnlyOutlet =
+      Core::MakeOutlet<bool>(self, "BarcodeOnly", &P2P_SelectFile::OnGetBarcodeOnly, &P2P_SelectFile::OnSetBarcodeOnly);
   BarcodeOption = Core::Put<WidgetSet::ToggleButton>(*this, {90, 175, 470, 235}, "BarcodeOption");
   BarcodeOption->SetAppearance(Core::Auto<OrangeWidgets::CheckBox35>());
   BarcodeOption->SetLabel("   Download only barcode parameter");
@@ -43,11 +43,15 @@ void P2P_SelectFile::SetPath(const Core::String& path) {
 }
 
 void P2P_SelectFile::OnRelease(Core::Object* sender) {
-  if (sender == BrowseButton.get()) PresentBrowser();
-  else Application::Device()->SoundTap();
+  if (sender == BrowseButton.get())
+    PresentBrowser();
+  else
+    Application::Device()->SoundTap();
 }
 
-void P2P_SelectFile::PresentBrowser() { OpenBrowser(Core::Slot(SelfAs<P2P_SelectFile>(), &P2P_SelectFile::DismissBrowser)); }
+void P2P_SelectFile::PresentBrowser() {
+  OpenBrowser(Core::Slot(SelfAs<P2P_SelectFile>(), &P2P_SelectFile::DismissBrowser));
+}
 
 void P2P_SelectFile::DismissBrowser(Core::Object* sender) {
   Application::Device()->SoundTap();
@@ -82,4 +86,4 @@ void P2P_SelectFile::PresentDialog1(const Core::String& title, const Core::Strin
 
 void P2P_SelectFile::DismissDialog1(Core::Object*) { Unit::CloseMessage(ErrorPopup); }
 
-}  // namespace Page
+}  // namespace Unit

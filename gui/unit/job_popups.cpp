@@ -1,11 +1,11 @@
-#include "gui/page/job/job_popups.hpp"
+#include "gui/unit/job_popups.hpp"
 
 #include "gui/application/device.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
-namespace Page {
+namespace Unit {
 
 namespace {
 Core::Group& RootOf(Core::View& from) {
@@ -16,10 +16,7 @@ Core::Group& RootOf(Core::View& from) {
 
 void JobPopups::OpenInputName(Core::View& from, const Core::String& title, const Core::String& prompt,
                               const Core::String& text, const Core::String& tag, const Core::Slot& handler) {
-  if (!InputName) {
-    InputName = Core::New<Unit::StringInput>();
-    InputName->Open(RootOf(from));
-  }
+  OpenPopup(InputName, RootOf(from));
   InputName->SetTitle(title);
   InputName->SetMessage(prompt);
   InputName->TextBox->OnSetString(text);
@@ -31,39 +28,26 @@ void JobPopups::OpenInputName(Core::View& from, const Core::String& title, const
 
 void JobPopups::OpenConfirm(Core::View& from, const Core::String& text, const Core::String& tag,
                             const Core::Slot& handler) {
-  if (Confirm) return;
-  Confirm = Core::New<Unit::ConfirmPopup>();
-  Confirm->SetMessage(text);
-  Confirm->Tag = tag;
-  Confirm->OkButton->OnRelease = handler;
-  Confirm->CancelButton->OnRelease = handler;
-  Confirm->Open(RootOf(from));
+  OpenPopup(Confirm, RootOf(from), [&](ConfirmPopup& p) {
+    p.SetMessage(text);
+    p.Tag = tag;
+    p.OkButton->OnRelease = handler;
+    p.CancelButton->OnRelease = handler;
+  });
 }
 
 void JobPopups::OpenError(Core::View& from, const Core::String& title, const Core::String& text,
                           const Core::Slot& handler) {
-  if (Error) return;
-  Error = Core::New<Unit::ErrorPopup>();
-  Error->SetTitle(title);
-  Error->SetMessage(text);
-  Error->OkButton->OnRelease = handler;
-  Error->Open(RootOf(from));
+  OpenPopup(Error, RootOf(from), [&](ErrorPopup& p) {
+    p.SetTitle(title);
+    p.SetMessage(text);
+    p.OkButton->OnRelease = handler;
+  });
 }
 
-void JobPopups::CloseInputName() {
-  if (InputName) InputName->Close();
-  InputName.reset();
-}
-
-void JobPopups::CloseConfirm() {
-  if (Confirm) Confirm->Close();
-  Confirm.reset();
-}
-
-void JobPopups::CloseError() {
-  if (Error) Error->Close();
-  Error.reset();
-}
+void JobPopups::CloseInputName() { ClosePopup(InputName); }
+void JobPopups::CloseConfirm() { ClosePopup(Confirm); }
+void JobPopups::CloseError() { ClosePopup(Error); }
 
 void JobPopups::CloseAll() {
   CloseError();
@@ -71,8 +55,8 @@ void JobPopups::CloseAll() {
   CloseInputName();
 }
 
-Core::Ref<Unit::ButtonRect> PutBarButton(Core::Group& owner, const Core::Rect& r, const char* label,
-                                         const char* bitmap, int frame, Graphics::Color tint, const Core::Slot& slot) {
+Core::Ref<Unit::ButtonRect> PutBarButton(Core::Group& owner, const Core::Rect& r, const char* label, const char* bitmap,
+                                         int frame, Graphics::Color tint, const Core::Slot& slot) {
   auto b = Core::Put<Unit::ButtonRect>(owner, r, label);
   b->OnSetButtonBorder(false);
   b->OnSetBitmap(Resources::GetBitmap(bitmap));
@@ -85,19 +69,19 @@ Core::Ref<Unit::ButtonRect> PutBarButton(Core::Group& owner, const Core::Rect& r
 }
 
 void PutTitledBox(Core::Group& owner, const Core::Rect& r, const char* title) {
-  Views::PutFrame(owner, r, std::string(title) + " box", "BitmapRoundBorderThin", Graphics::Hex(0xB0B0B0));
+  Views::PutFrame(owner, r, std::string(title) + " box", "BitmapRoundBorderThin", Palette::Grey);
   // The title covers the border it sits on.
   auto text = Views::PutText(owner, {r.x1 + 20, r.y1 - 15, r.x1 + 40, r.y1 + 15}, title, title, Resources::FontN25(),
                              Palette::Ink);
   auto w = int32_t(Resources::FontN25()->TextWidth(Core::S(title))) + 20;
   auto face = Views::PutRect(owner, {r.x1 + 20, r.y1 - 15, r.x1 + 20 + w, r.y1 + 15}, std::string(title) + " face",
-                             Graphics::Hex(0xEDEDED));
+                             Palette::Panel);
   owner.Restack(face, -1);
   text->SetBounds(face->Bounds());
 }
 
-Core::Ref<WidgetSet::RadioButton> PutRadio(Core::Group& owner, const Core::Rect& r, const char* label,
-                                           int32_t selector, const Core::Outlet<int32_t>& outlet) {
+Core::Ref<WidgetSet::RadioButton> PutRadio(Core::Group& owner, const Core::Rect& r, const char* label, int32_t selector,
+                                           const Core::Outlet<int32_t>& outlet) {
   auto b = Core::Put<WidgetSet::RadioButton>(owner, r, label);
   b->SetAppearance(Core::Auto<OrangeWidgets::RadioButton35>());
   b->SetLabel(label);
@@ -107,20 +91,4 @@ Core::Ref<WidgetSet::RadioButton> PutRadio(Core::Group& owner, const Core::Rect&
   return b;
 }
 
-void LoadIoRow(Core::Group& row, WidgetSet::ToggleButton& check, Views::Text& number, int32_t no, Core::Point size,
-               bool output) {
-  auto dev = Application::Device();
-  number.SetString(Core::FromInt(no + 1) + u" - ");
-  int32_t func = output ? dev->GetSysOutFunc(no) : dev->GetSysInputFunc(no);
-  if (func != 0) {
-    check.SetLabel(u"   " + (output ? dev->GetSysOutName(no) : dev->GetSysInputName(no)));
-    check.SetEnabled(false);
-  } else {
-    check.SetLabel(output ? "   Logical out" : "   Logical in");
-    check.SetEnabled(true);
-    check.SetVisible(true);
-  }
-  row.SetSize(size);
-}
-
-}  // namespace Page
+}  // namespace Unit

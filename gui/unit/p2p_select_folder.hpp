@@ -4,11 +4,11 @@
 // OnGetFilename() on OK (see p2p_select.hpp for the opener's part).
 #pragma once
 
-#include "gui/page/tools/p2p_select.hpp"
 #include "gui/unit/button_rect.hpp"
+#include "gui/unit/p2p_select.hpp"
 #include "gui/unit/text_box_round.hpp"
 
-namespace Page {
+namespace Unit {
 
 class P2P_SelectFolder : public P2P_Select {
  public:
@@ -37,4 +37,4 @@ class P2P_SelectFolder : public P2P_Select {
   Core::Ref<Unit::TextBoxRound> FileBox;
 };
 
-}  // namespace Page
+}  // namespace Unit

@@ -4,7 +4,7 @@
 
 #include "kit/views/views.hpp"
 
-namespace Page {
+namespace Unit {
 
 class PleaseSelectTool : public Core::Group {
  public:
@@ -16,4 +16,4 @@ class PleaseSelectTool : public Core::Group {
   Core::Ref<Views::Text> Message;
 };
 
-}  // namespace Page
+}  // namespace Unit

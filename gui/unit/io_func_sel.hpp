@@ -9,7 +9,7 @@
 
 #include "kit/widgets/widgets.hpp"
 
-namespace Page {
+namespace Unit {
 
 class IoFuncSel : public Core::Group {
  public:
@@ -38,4 +38,4 @@ class IoFuncSel : public Core::Group {
   void Build(Core::Point size, std::initializer_list<Caption> captions, std::initializer_list<Choice> choices);
 };
 
-}  // namespace Page
+}  // namespace Unit

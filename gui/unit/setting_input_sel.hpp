@@ -2,13 +2,13 @@
 // and the operation interface functions.
 #pragma once
 
-#include "gui/page/settings/io_func_sel.hpp"
+#include "gui/unit/io_func_sel.hpp"
 
-namespace Page {
+namespace Unit {
 
 class SettingInputSel : public IoFuncSel {
  public:
   void Init() override;
 };
 
-}  // namespace Page
+}  // namespace Unit

@@ -1,6 +1,6 @@
-#include "gui/page/settings/setting_output_sel.hpp"
+#include "gui/unit/setting_output_sel.hpp"
 
-namespace Page {
+namespace Unit {
 
 namespace {
 constexpr int kOperationIcon = 30, kSystemIcon = 4;  // output step, gear
@@ -16,10 +16,14 @@ Core::Rect Sys(int column) { return At(kColumn[column], 380, 200); }
 void SettingOutputSel::Init() {
   Build({700, 600}, {{"Operation", {kLeft, 160}, kOperationIcon}, {"System", {kLeft, 330}, kSystemIcon}},
         {{"   Disable", At(kLeft, 90, 300)},
-         {"   Fastening OK", Op(0, 0)}, {"   Fastening NG", Op(0, 1)},
-         {"   Step OK", Op(1, 0)}, {"   Step NG", Op(1, 1)},
-         {"   Job OK", Op(2, 0)}, {"   Job NG", Op(2, 1)},
-         {"   Ready", Sys(0)}, {"   Alarm", Sys(1)}});
+         {"   Fastening OK", Op(0, 0)},
+         {"   Fastening NG", Op(0, 1)},
+         {"   Step OK", Op(1, 0)},
+         {"   Step NG", Op(1, 1)},
+         {"   Job OK", Op(2, 0)},
+         {"   Job NG", Op(2, 1)},
+         {"   Ready", Sys(0)},
+         {"   Alarm", Sys(1)}});
 }
 
 void SettingOutputSel::OnSetSelected(int32_t value) {
@@ -27,4 +31,4 @@ void SettingOutputSel::OnSetSelected(int32_t value) {
   IoFuncSel::OnSetSelected(value);
 }
 
-}  // namespace Page
+}  // namespace Unit

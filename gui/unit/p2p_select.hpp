@@ -18,7 +18,7 @@
 #include "gui/unit/browser.hpp"
 #include "gui/unit/scrim.hpp"
 
-namespace Page {
+namespace Unit {
 
 class P2P_Select : public Core::Group {
  public:
@@ -48,4 +48,4 @@ class P2P_Select : public Core::Group {
   Core::String BrowserFolder() const { return Browser ? Browser->CurrentFolder() : Core::String(); }
 };
 
-}  // namespace Page
+}  // namespace Unit

@@ -1,13 +1,14 @@
-#include "gui/page/settings/io_func_sel.hpp"
+#include "gui/unit/io_func_sel.hpp"
 
 #include "gui/application/device.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
-namespace Page {
+namespace Unit {
 
-void IoFuncSel::Build(Core::Point size, std::initializer_list<Caption> captions, std::initializer_list<Choice> choices) {
+void IoFuncSel::Build(Core::Point size, std::initializer_list<Caption> captions,
+                      std::initializer_list<Choice> choices) {
   auto self = SelfAs<IoFuncSel>();
   SetBounds(Core::Rect{0, 0, size.x, size.y}.Move({(1280 - size.x) / 2, (800 - size.y) / 2}));
   Background = Views::PutFrame(*this, {0, 0, size.x, size.y}, "Background", "BitmapRoundRect", Palette::Panel);
@@ -31,10 +32,9 @@ void IoFuncSel::Build(Core::Point size, std::initializer_list<Caption> captions,
     Radios.push_back(r);
   }
   Views::PutRect(*this, {20, size.y - 92, size.x - 20, size.y - 91}, "ButtonLine", Palette::Grey);
-  CancelButton = Core::Put<WidgetSet::PushButton>(*this, {size.x - 300, size.y - 75, size.x - 180, size.y - 30},
-                                                  "CancelButton");
-  OkButton = Core::Put<WidgetSet::PushButton>(*this, {size.x - 160, size.y - 75, size.x - 40, size.y - 30},
-                                              "OkButton");
+  CancelButton =
+      Core::Put<WidgetSet::PushButton>(*this, {size.x - 300, size.y - 75, size.x - 180, size.y - 30}, "CancelButton");
+  OkButton = Core::Put<WidgetSet::PushButton>(*this, {size.x - 160, size.y - 75, size.x - 40, size.y - 30}, "OkButton");
   CancelButton->SetLabel("Cancel");
   OkButton->SetLabel("OK");
   for (auto& b : {CancelButton, OkButton}) b->SetAppearance(Core::Auto<OrangeWidgets::PushButton_Small>());
@@ -47,4 +47,4 @@ void IoFuncSel::OnSetSelected(int32_t value) {
 
 void IoFuncSel::OnRelease(Core::Object*) { Application::Device()->SoundTap(); }
 
-}  // namespace Page
+}  // namespace Unit

@@ -1,9 +1,9 @@
-#include "gui/page/tools/p2p_select_type.hpp"
+#include "gui/unit/p2p_select_type.hpp"
 
 #include "gui/application/device.hpp"
 #include "gui/unit/orange_widgets.hpp"
 
-namespace Page {
+namespace Unit {
 
 void P2P_SelectType::Init() {
   auto self = SelfAs<P2P_SelectType>();
@@ -30,4 +30,4 @@ void P2P_SelectType::OnRelease(Core::Object* sender) {
   if (sender == TypeRadios[0].get() || sender == TypeRadios[1].get()) Core::NotifyObservers(this, "Type");
 }
 
-}  // namespace Page
+}  // namespace Unit

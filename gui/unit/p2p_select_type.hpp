@@ -5,9 +5,9 @@
 
 #include <array>
 
-#include "gui/page/tools/p2p_select.hpp"
+#include "gui/unit/p2p_select.hpp"
 
-namespace Page {
+namespace Unit {
 
 class P2P_SelectType : public P2P_Select {
  public:
@@ -25,4 +25,4 @@ class P2P_SelectType : public P2P_Select {
   std::array<Core::Ref<WidgetSet::RadioButton>, 2> TypeRadios;
 };
 
-}  // namespace Page
+}  // namespace Unit

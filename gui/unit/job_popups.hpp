@@ -8,13 +8,13 @@
 #include "gui/unit/error_popup.hpp"
 #include "gui/unit/string_input.hpp"
 
-namespace Page {
+namespace Unit {
 
 class JobPopups {
  public:
   // Both buttons of the dialog signal handler; a dialog already open is reused.
-  void OpenInputName(Core::View& from, const Core::String& title, const Core::String& prompt,
-                     const Core::String& text, const Core::String& tag, const Core::Slot& handler);
+  void OpenInputName(Core::View& from, const Core::String& title, const Core::String& prompt, const Core::String& text,
+                     const Core::String& tag, const Core::Slot& handler);
   // Unless one is open; both buttons signal handler.
   void OpenConfirm(Core::View& from, const Core::String& text, const Core::String& tag, const Core::Slot& handler);
   // Unless one is open; its button signals handler.
@@ -30,19 +30,14 @@ class JobPopups {
 };
 
 // An icon button of the screens' button bars: no border, icon and label.
-Core::Ref<Unit::ButtonRect> PutBarButton(Core::Group& owner, const Core::Rect& r, const char* label,
-                                         const char* bitmap, int frame, Graphics::Color tint, const Core::Slot& slot);
+Core::Ref<Unit::ButtonRect> PutBarButton(Core::Group& owner, const Core::Rect& r, const char* label, const char* bitmap,
+                                         int frame, Graphics::Color tint, const Core::Slot& slot);
 // A grey framed box with its title on the top border, on the editors' face.
 void PutTitledBox(Core::Group& owner, const Core::Rect& r, const char* title);
 // A radio button of the editors (orange 35-pixel look) bound to outlet with
 // its selector; its release slot plays the tap sound.
-Core::Ref<WidgetSet::RadioButton> PutRadio(Core::Group& owner, const Core::Rect& r, const char* label,
-                                           int32_t selector, const Core::Outlet<int32_t>& outlet);
-// Loads a row of the input or output step editor: the number of connector
-// no (0..15), and its check box as the I/O settings allow (a connector with
-// a system function shows the function and cannot be ticked).
-void LoadIoRow(Core::Group& row, WidgetSet::ToggleButton& check, Views::Text& number, int32_t no, Core::Point size,
-               bool output);
+Core::Ref<WidgetSet::RadioButton> PutRadio(Core::Group& owner, const Core::Rect& r, const char* label, int32_t selector,
+                                           const Core::Outlet<int32_t>& outlet);
 using Views::PutLine;
 
-}  // namespace Page
+}  // namespace Unit

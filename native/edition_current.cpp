@@ -230,6 +230,8 @@ const ToolLinkRegs_t kToolLink = {
     .toolIndex = 4120,
     .torqueMin = 1002,
     .torqueMax = 2002,
+    .toolInit = 254,
+    .toolInitCommand = 77,
 };
 
 // Every model has these registers at the same numbers.

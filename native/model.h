@@ -76,6 +76,8 @@ struct ToolLinkRegs_t {
   uint16_t toolIndex;     // := 0 on release; TOOL_REG_NONE when not used
   uint16_t torqueMin;     // target torque minimum, read at connect
   uint16_t torqueMax;     // target torque maximum, read at connect
+  uint16_t toolInit;      // := toolInitCommand re-initialises the tool's parameters
+  uint16_t toolInitCommand;
 };
 
 // The record of a model type; the table's record for unknown types for any

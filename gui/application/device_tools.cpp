@@ -11,6 +11,7 @@
 #include "native/barcode.h"
 #include "native/graph.h"
 #include "native/mbus.h"
+#include "native/edition.h"
 #include "native/model.h"
 #include "native/tools.h"
 
@@ -72,7 +73,7 @@ int32_t DeviceClass::MbusWriteTdx(int32_t tdx, int32_t address, int32_t value) {
   return Modbus_Write(tdx, address, (uint16_t)value, 1);
 }
 
-int32_t DeviceClass::SetToolLock(int32_t tdx, int32_t on) { return MbusWriteTdx(tdx, 4001, on); }
+int32_t DeviceClass::SetToolLock(int32_t tdx, int32_t on) { return MbusWriteTdx(tdx, Edition().toolLink->lock, on); }
 
 int32_t DeviceClass::SetToolPreset(int32_t tdx, int32_t preset) { return MbusWriteTdx(tdx, 4004, preset); }
 

@@ -4,14 +4,13 @@
 
 #include "gui/application/device.hpp"
 #include "kit/views/put.hpp"
+#include "native/edition.h"
+#include "native/model.h"
 #include "resources/palette.hpp"
 
 namespace Unit {
 
 namespace {
-// The tool-initialisation command: 77 written to register 254.
-constexpr int32_t kInitRegister = 254;
-constexpr uint16_t kInitCommand = 77;
 constexpr int32_t kHoldDelayMs = 1000;
 }  // namespace
 
@@ -122,7 +121,9 @@ void LvBar::Commit() {
   auto dev = Application::Device();
   uint16_t v = WrittenValue();
   int32_t rc = dev->MbusWrite(MbusAddr, v);
-  if (MbusAddr == kInitRegister && v == kInitCommand && rc == 0) {
+  // The tool-initialisation command drops the tool.
+  const ToolLinkRegs_t& link = *Edition().toolLink;
+  if (MbusAddr == link.toolInit && v == link.toolInitCommand && rc == 0) {
     dev->ToolLost(dev->OnGetCurrTdx());
     return;
   }

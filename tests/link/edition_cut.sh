@@ -25,21 +25,23 @@ undefined_with_object() {
   nm -A -C -u "$@" 2>/dev/null | sed -E 's/^([^:]+:[^:]+):[[:space:]]+U[[:space:]]+/\1\t/'
 }
 
-edition_defs=$(mktemp); shared_defs=$(mktemp); trap 'rm -f "$edition_defs" "$shared_defs"' EXIT
+edition_defs=$(mktemp); shared_defs=$(mktemp); allowed_file=$(mktemp)
+trap 'rm -f "$edition_defs" "$shared_defs" "$allowed_file"' EXIT
 defined "${edition[@]}" >"$edition_defs"
 defined "${shared[@]}" >"$shared_defs"
 
-fail=0
-while IFS=$'\t' read -r object symbol; do
-  [ -n "$symbol" ] || continue
-  if [[ $symbol == xml* || $symbol == html* ]]; then
-    echo "libxml2: $symbol  (in ${object##*/})"; fail=1; continue
-  fi
-  grep -qxF -- "$symbol" "$edition_defs" || continue
-  grep -qxF -- "$symbol" "$shared_defs" && continue
-  for a in "${allowed[@]}"; do [ "$symbol" = "$a" ] && continue 2; done
-  echo "edition symbol: $symbol  (in ${object##*/})"; fail=1
-done < <(undefined_with_object "${shared[@]}" | sort -u)
+printf '%s\n' "${allowed[@]}" >"$allowed_file"
 
+report=$(undefined_with_object "${shared[@]}" | sort -u | awk -F'\t' '
+  FILENAME == ARGV[1] { edition[$0] = 1; next }
+  FILENAME == ARGV[2] { shared[$0] = 1; next }
+  FILENAME == ARGV[3] { allowed[$0] = 1; next }
+  $2 == "" { next }
+  $2 ~ /^(xml|html)/ { n = split($1, p, "/"); print "libxml2: " $2 "  (in " p[n] ")"; next }
+  ($2 in edition) && !($2 in shared) && !($2 in allowed) { n = split($1, p, "/"); print "edition symbol: " $2 "  (in " p[n] ")" }
+' "$edition_defs" "$shared_defs" "$allowed_file" -)
+
+fail=0
+if [ -n "$report" ]; then echo "$report"; fail=1; fi
 if [ $fail = 0 ]; then echo "shared libraries reach the edition only through its hooks"; fi
 exit $fail

@@ -97,6 +97,8 @@ TEST(ToolModel, RegistersByModelType) {
   EXPECT_EQ(4120, link->toolIndex);
   EXPECT_EQ(1002, link->torqueMin);
   EXPECT_EQ(2002, link->torqueMax);
+  EXPECT_EQ(254, link->toolInit);
+  EXPECT_EQ(77, link->toolInitCommand);
 }
 
 TEST(ToolModel, EachRecordStandsForItsTypeAndRecordZeroForTheRest) {

@@ -8,7 +8,6 @@ namespace Page {
 
 namespace {
 
-constexpr uint16_t kAutoLockReg = 283;
 
 // The tabs' touch areas and the tops of their labels; a tab's separator runs
 // under its label.
@@ -45,6 +44,8 @@ const Unit::MenuColumn::Look kLook = {
 
 }  // namespace
 
+Monitor::~Monitor() = default;
+
 const Unit::MenuColumn::Look& Monitor::ColumnLook() { return kLook; }
 
 void Monitor::Enter() {
@@ -53,8 +54,9 @@ void Monitor::Enter() {
   SavedAutoLock.clear();
   for (int32_t i = 0; i < dev->GetRegtoolsLen(); i++) {
     // Kept so that leaving gives the tool its auto-lock back.
-    if (dev->MbusReadTdx(i, kAutoLockReg, 1) == 0)
-      SavedAutoLock.push_back({dev->GetTdxToolName(i), dev->MbusGetDataTdx(i, kAutoLockReg)});
+    uint16_t autoLock = ToolModel_Get(dev->GetToolType_ByTdx(i))->regs.autoLock;
+    if (dev->MbusReadTdx(i, autoLock, 1) == 0)
+      SavedAutoLock.push_back({dev->GetTdxToolName(i), dev->MbusGetDataTdx(i, autoLock)});
     dev->SetToolLock(i, lock);
     dev->SetAutoLock(i, 0);
   }
@@ -79,25 +81,6 @@ void Monitor::RestoreAutoLock() {
 }
 
 Monitor::Tab Monitor::SelectedTab() const { return Marked() < 0 ? GraphTab : Tab(Marked()); }
-
-void Monitor::ShowGraph() {
-  auto dev = Application::Device();
-  const ToolModel_t* model = ToolModel_Get(dev->GetToolType());
-  uint16_t fw = (uint16_t)dev->GetToolFwver();
-  MonitorGraphPage* page = Graph.get();
-  if (model->chunkedGraph)
-    page = GraphLNV.get();
-  else if (ToolModel_ExtendedFrame(model, fw))
-    page = GraphKJV.get();
-  Reveal(*page);
-  page->SetTracking(true);
-}
-
-void Monitor::HideGraph(MonitorGraphPage& page) {
-  Conceal(page);
-  page.SetTracking(false);
-  if (page.Running) page.StartStopProc();
-}
 
 void Monitor::ShowIo() {
   Io->Refresh();

@@ -26,6 +26,8 @@ class Monitor : public Unit::MenuHub {
   static const Unit::MenuColumn::Look& ColumnLook();
   static constexpr Core::Rect kContent{190, 40, 1280, 800};
   // Lays the page out, then the entry policy (tools unlocked, Graph tab).
+  // Defined in the shared file: the class's vtable stays with the shared code.
+  ~Monitor() override;
   void Init() override;
 
   enum Tab : int32_t { BackHomeTab, GraphTab, IoTab, ErrorTab, kTabs };

@@ -1,6 +1,7 @@
 // The monitor of this program: its tabs and pages.
 #include "gui/application/device.hpp"
 #include "gui/page/monitor/monitor.hpp"
+#include "native/model.h"
 #include "resources/palette.hpp"
 
 namespace Page {
@@ -36,6 +37,26 @@ void Monitor::Init() {
   Core::AttachObserver(Core::Slot(self, &Monitor::EmergencyLockProc), dev.get(), "EmergencyLock");
 
   Enter();
+}
+
+// The graph screen that fits the current tool, following it.
+void Monitor::ShowGraph() {
+  auto dev = Application::Device();
+  const ToolModel_t* model = ToolModel_Get(dev->GetToolType());
+  uint16_t fw = (uint16_t)dev->GetToolFwver();
+  MonitorGraphPage* page = Graph.get();
+  if (model->chunkedGraph)
+    page = GraphLNV.get();
+  else if (ToolModel_ExtendedFrame(model, fw))
+    page = GraphKJV.get();
+  Reveal(*page);
+  page->SetTracking(true);
+}
+
+void Monitor::HideGraph(MonitorGraphPage& page) {
+  Conceal(page);
+  page.SetTracking(false);
+  if (page.Running) page.StartStopProc();
 }
 
 }  // namespace Page

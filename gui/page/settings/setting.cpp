@@ -35,6 +35,8 @@ const Unit::MenuColumn::Look kLook = {
 
 }  // namespace
 
+Setting::~Setting() = default;
+
 const Unit::MenuColumn::Look& Setting::ColumnLook() { return kLook; }
 
 void Setting::ChangeOperation1(Core::Object*) {

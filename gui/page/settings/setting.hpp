@@ -24,6 +24,8 @@ class Setting : public Unit::MenuHub {
   // The menu entries from the top.
   enum Entry { BackHome, Operation, Io, Log, Barcode, Network, Share, System, Sound, kEntries };
 
+  // Defined in the shared file: the class's vtable stays with the shared code.
+  ~Setting() override;
   void Init() override;
 
   void ChangeOperation1(Core::Object* sender);

@@ -30,6 +30,8 @@ const Unit::MenuColumn::Look kLook = {
 
 }  // namespace
 
+System::~System() = default;
+
 const Unit::MenuColumn::Look& System::ColumnLook() { return kLook; }
 bool System::ServiceLevel() { return Application::Device()->AccessLevel == 2; }
 

@@ -22,6 +22,8 @@ class System : public Unit::MenuHub {
   static constexpr Core::Rect kContent{190, 40, 1280, 800};
   // Debug and vendor are for the service level only.
   static bool ServiceLevel();
+  // Defined in the shared file: the class's vtable stays with the shared code.
+  ~System() override;
   void Init() override;
 
   enum Entry : int32_t { BackHome, DeviceInfo, Storage, Network, Xml, DebugEntry, VendorEntry, kEntries };

@@ -3,6 +3,8 @@
 #include "gui/application/device.hpp"
 #include "gui/unit/job_popups.hpp"
 #include "kit/views/put.hpp"
+#include "native/edition.h"
+#include "native/model.h"
 #include "resources/palette.hpp"
 
 namespace Page {
@@ -83,7 +85,7 @@ void RemoteTool::OnSetDirection(int32_t value) {
 
 void RemoteTool::OnSetLockControl(int32_t value) {
   LockControl = value;
-  Application::Device()->MbusWrite(kRegLock, value);
+  Application::Device()->MbusWrite(Edition().toolLink->lock, value);
   Core::NotifyObservers(this, "LockControl");
 }
 
@@ -95,7 +97,7 @@ void RemoteTool::Refresh() {
     LockControl = 0;
     for (auto* p : {"PresetNo", "Direction", "LockControl"}) Core::NotifyObservers(this, p);
     // The tool is unlocked while the page shows it.
-    dev->MbusWrite(kRegLock, 0);
+    dev->MbusWrite(Edition().toolLink->lock, 0);
   } else {
     PresetNo = Direction = LockControl = -1;
     for (auto* p : {"PresetNo", "Direction", "LockControl"}) Core::NotifyObservers(this, p);
@@ -179,7 +181,8 @@ void RemoteTool::ConfirmHandler(Core::Object* sender) {
   if (sender != popup->OkButton.get()) return;
   if (popup->Tag == u"tool init") {
     // The tool restarts: it is dropped and comes back through discovery.
-    if (dev->MbusWrite(kRegInit, kInitValue) == 0) dev->ToolLost(dev->OnGetCurrTdx());
+    const ToolLinkRegs_t& link = *Edition().toolLink;
+    if (dev->MbusWrite(link.toolInit, link.toolInitCommand) == 0) dev->ToolLost(dev->OnGetCurrTdx());
   } else if (popup->Tag == u"alarm reset") {
     dev->MbusWrite(kRegAlarmReset, 1);
   }

@@ -16,9 +16,7 @@ class RemoteTool : public Core::Group {
   // Registers of the current tool the page reads and writes.
   static constexpr int32_t kRegStatus = 3303;  // 3303..3313: 3303 preset, 3309 direction
   static constexpr int32_t kRegDirectionNow = 3309;
-  static constexpr int32_t kRegAlarmReset = 4000, kRegLock = 4001, kRegRun = 4003, kRegPreset = 4004,
-                           kRegDirection = 4005, kRegInit = 254;
-  static constexpr int32_t kInitValue = 77;
+  static constexpr int32_t kRegAlarmReset = 4000, kRegRun = 4003, kRegPreset = 4004, kRegDirection = 4005;
 
   // Radio groups; -1 selects no choice.
   int32_t PresetNo = 1;     // 1..15, 16 and 17 the multi-sequence programs

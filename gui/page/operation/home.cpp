@@ -3,6 +3,7 @@
 #include "gui/application/device.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/unit/custom_effects.hpp"
+#include "gui/unit/message_popups.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
@@ -74,13 +75,15 @@ Core::Ref<Unit::GuestMenu> Home::NewGuestMenu() {
 // ---- login ----------------------------------------------------------------------
 
 void Home::PresentPassword(Core::Object*) {
-  if (Password) return;
   auto self = SelfAs<Home>();
-  Password = Core::New<Unit::Password>();
-  Password->OkButton->OnRelease = Core::Slot(self, &Home::PasswordHandler);
-  Password->CancelButton->OnRelease = Core::Slot(self, &Home::PasswordHandler);
-  Password->Open(*this, true, Transition<CustomEffects::FadeInOutCentered>(),
-                 Transition<CustomEffects::ScaleCentered>(), Transition<CustomEffects::ScaleCentered>());
+  Unit::OpenPopup(
+      Password, *this,
+      [&](Unit::Password& p) {
+        p.OkButton->OnRelease = Core::Slot(self, &Home::PasswordHandler);
+        p.CancelButton->OnRelease = Core::Slot(self, &Home::PasswordHandler);
+      },
+      true, Transition<CustomEffects::FadeInOutCentered>(), Transition<CustomEffects::ScaleCentered>(),
+      Transition<CustomEffects::ScaleCentered>());
 }
 
 void Home::PasswordHandler(Core::Object* sender) {
@@ -88,8 +91,7 @@ void Home::PasswordHandler(Core::Object* sender) {
   dev->SoundTap();
   if (!Password) return;
   if (sender != Password->OkButton.get()) {
-    Password->Close();
-    Password.reset();
+    Unit::ClosePopup(Password);
     return;
   }
   int32_t level = Password->CheckEntry();
@@ -110,8 +112,7 @@ void Home::PasswordHandler(Core::Object* sender) {
   menu->OnSystem = Core::Slot(self, &Home::PresentSystem);
   menu->OnLogout = Core::Slot(self, &Home::LogoutAsGuest);
   menu->OnBrowser = Core::Slot(self, &Home::PresentBrowser);
-  Password->Close();
-  Password.reset();
+  Unit::ClosePopup(Password);
   if (GuestMenu) DismissDialog(GuestMenu);
   GuestMenu.reset();
   if (AdminMenu) DismissDialog(AdminMenu);
@@ -307,18 +308,12 @@ void Home::WlanScanEventProc(Core::Object* sender) {
 }
 
 void Home::PresentScanning() {
-  if (Scanning) return;
-  Scanning = Core::New<Unit::Scanning>();
-  Scanning->Open(*this);
-  ScanningTimer->SetEnabled(true);
+  if (Unit::OpenPopup(Scanning, *this)) ScanningTimer->SetEnabled(true);
 }
 
 void Home::DismissScanning() {
   ScanningTimer->SetEnabled(false);
-  if (Scanning) {
-    Scanning->Close();
-    Scanning.reset();
-  }
+  Unit::ClosePopup(Scanning);
   // A scan that ends without having been announced (a fixed channel) also
   // ends the wait of the boot actions.
   if (!BootDone) {
@@ -336,21 +331,17 @@ void Home::ScanningTimeOutProc(Core::Object*) {
 // ---- error pop-up ---------------------------------------------------------------
 
 void Home::OpenDialog1(const Core::String& title, const Core::String& text, const Core::String& tag) {
+  // Warnings open with the NG sound too (Unit::OpenMessage keeps it for errors).
   if (ErrorPopup) return;
   Application::Device()->SoundNg();
-  ErrorPopup = Core::New<Unit::ErrorPopup>();
-  ErrorPopup->SetTitle(title);
-  ErrorPopup->SetMessage(text);
-  ErrorPopup->Tag = tag;
-  ErrorPopup->OkButton->OnRelease = Core::Slot(SelfAs<Home>(), &Home::CloseDialog1);
-  ErrorPopup->Open(*this);
+  Unit::OpenPopup(ErrorPopup, *this, [&](Unit::ErrorPopup& p) {
+    p.SetTitle(title);
+    p.SetMessage(text);
+    p.Tag = tag;
+    p.OkButton->OnRelease = Core::Slot(SelfAs<Home>(), &Home::CloseDialog1);
+  });
 }
 
-void Home::CloseDialog1(Core::Object*) {
-  Application::Device()->SoundTap();
-  if (!ErrorPopup) return;
-  ErrorPopup->Close();
-  ErrorPopup.reset();
-}
+void Home::CloseDialog1(Core::Object*) { Unit::CloseMessage(ErrorPopup); }
 
 }  // namespace Page

@@ -4,6 +4,7 @@
 
 #include "gui/application/device.hpp"
 #include "gui/unit/bitmap.hpp"
+#include "gui/unit/message_popups.hpp"
 #include "gui/unit/step_table_item.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
@@ -331,10 +332,7 @@ void OperationWithJob::JobRelease(int32_t freeFlag) {
 void OperationWithJob::JobLoadByEvent(int32_t jdx) {
   CloseSelector();
   DismissDialog1();
-  if (Confirm) {
-    Confirm->Close();
-    Confirm.reset();
-  }
+  Unit::ClosePopup(Confirm);
   JobName->OnSetString(u"");
   JobRelease(1);
   JobLoad(jdx);
@@ -468,50 +466,40 @@ void OperationWithJob::Leave() {
 
 // ---- pop-ups ----------------------------------------------------------------------
 
-Core::Ref<Unit::ErrorPopup> OperationWithJob::OpenError(const Core::String& title, const Core::String& text,
-                                                        void (OperationWithJob::*close)(Core::Object*)) {
+void OperationWithJob::OpenError(Core::Ref<Unit::ErrorPopup>& popup, const Core::String& title,
+                                 const Core::String& text, void (OperationWithJob::*close)(Core::Object*)) {
+  if (popup) return;
   Play(policy_.popupSound);
-  auto p = Core::New<Unit::ErrorPopup>();
-  p->SetTitle(title);
-  p->SetMessage(text);
-  p->OkButton->OnRelease = Core::Slot(SelfAs<OperationWithJob>(), close);
-  p->Open(*this);
-  return p;
-}
-
-void OperationWithJob::CloseError(Core::Ref<Unit::ErrorPopup>& popup) {
-  if (!popup) return;
-  popup->Close();
-  popup.reset();
+  Unit::OpenPopup(popup, *this, [&](Unit::ErrorPopup& p) {
+    p.SetTitle(title);
+    p.SetMessage(text);
+    p.OkButton->OnRelease = Core::Slot(SelfAs<OperationWithJob>(), close);
+  });
 }
 
 void OperationWithJob::OpenDialog1(const Core::String& title, const Core::String& text) {
-  if (!Dialog1) Dialog1 = OpenError(title, text, &OperationWithJob::CloseDialog1);
+  OpenError(Dialog1, title, text, &OperationWithJob::CloseDialog1);
 }
 
 void OperationWithJob::OpenDialog2(const Core::String& title, const Core::String& text) {
-  if (!Dialog2) Dialog2 = OpenError(title, text, &OperationWithJob::CloseDialog2);
+  OpenError(Dialog2, title, text, &OperationWithJob::CloseDialog2);
 }
 
-void OperationWithJob::CloseDialog1(Core::Object*) {
-  Application::Device()->SoundTap();
-  CloseError(Dialog1);
-}
+void OperationWithJob::CloseDialog1(Core::Object*) { Unit::CloseMessage(Dialog1); }
 
 void OperationWithJob::CloseDialog2(Core::Object*) {
   Play(policy_.etcSound);
-  CloseError(Dialog2);
+  Unit::ClosePopup(Dialog2);
 }
 
-void OperationWithJob::DismissDialog1() { CloseError(Dialog1); }
+void OperationWithJob::DismissDialog1() { Unit::ClosePopup(Dialog1); }
 
 void OperationWithJob::OpenSelectJob() {
-  if (JobSelector) return;
   auto self = SelfAs<OperationWithJob>();
-  JobSelector = Core::New<Unit::SelectJob>();
-  JobSelector->OnSelect = Core::Slot(self, &OperationWithJob::CloseSelectJob);
-  JobSelector->CancelButton->OnRelease = Core::Slot(self, &OperationWithJob::CloseSelectJob);
-  JobSelector->Open(*this);
+  Unit::OpenPopup(JobSelector, *this, [&](Unit::SelectJob& p) {
+    p.OnSelect = Core::Slot(self, &OperationWithJob::CloseSelectJob);
+    p.CancelButton->OnRelease = Core::Slot(self, &OperationWithJob::CloseSelectJob);
+  });
 }
 
 void OperationWithJob::CloseSelectJob(Core::Object* sender) {
@@ -528,11 +516,7 @@ void OperationWithJob::CloseSelectJob(Core::Object* sender) {
     OpenConfirm(Action::OpenJob);
 }
 
-void OperationWithJob::CloseSelector() {
-  if (!JobSelector) return;
-  JobSelector->Close();
-  JobSelector.reset();
-}
+void OperationWithJob::CloseSelector() { Unit::ClosePopup(JobSelector); }
 
 // ---- confirmations and passwords --------------------------------------------------
 
@@ -564,14 +548,13 @@ void OperationWithJob::Play(Sound sound) const {
 }
 
 void OperationWithJob::OpenConfirm(Action action) {
-  if (Confirm) return;
   auto self = SelfAs<OperationWithJob>();
-  Confirm = Core::New<Unit::ConfirmPopup>();
-  Confirm->SetMessage(kQuestions[size_t(action)]);
-  ConfirmAction = action;
-  Confirm->OkButton->OnRelease = Core::Slot(self, &OperationWithJob::CloseConfirm);
-  Confirm->CancelButton->OnRelease = Core::Slot(self, &OperationWithJob::CloseConfirm);
-  Confirm->Open(*this);
+  Unit::OpenPopup(Confirm, *this, [&](Unit::ConfirmPopup& p) {
+    p.SetMessage(kQuestions[size_t(action)]);
+    ConfirmAction = action;
+    p.OkButton->OnRelease = Core::Slot(self, &OperationWithJob::CloseConfirm);
+    p.CancelButton->OnRelease = Core::Slot(self, &OperationWithJob::CloseConfirm);
+  });
 }
 
 void OperationWithJob::CloseConfirm(Core::Object* sender) {
@@ -581,8 +564,7 @@ void OperationWithJob::CloseConfirm(Core::Object* sender) {
   bool ok = sender == Confirm->OkButton.get();
   Action action = ConfirmAction;
   // Closed before the action: the action may open the password or leave.
-  Confirm->Close();
-  Confirm.reset();
+  Unit::ClosePopup(Confirm);
   if (!ok) return;
   bool steps = Jdx >= 0 && StepsLen > 0;
   bool direct = dev->OnGetResetWithoutPwd();
@@ -621,13 +603,12 @@ void OperationWithJob::CloseConfirm(Core::Object* sender) {
 }
 
 void OperationWithJob::OpenPassword(Action action) {
-  if (Password) return;
   auto self = SelfAs<OperationWithJob>();
-  Password = Core::New<Unit::Password>();
-  PasswordAction = action;
-  Password->OkButton->OnRelease = Core::Slot(self, &OperationWithJob::PasswordHandler);
-  Password->CancelButton->OnRelease = Core::Slot(self, &OperationWithJob::PasswordHandler);
-  Password->Open(*this);
+  Unit::OpenPopup(Password, *this, [&](Unit::Password& p) {
+    PasswordAction = action;
+    p.OkButton->OnRelease = Core::Slot(self, &OperationWithJob::PasswordHandler);
+    p.CancelButton->OnRelease = Core::Slot(self, &OperationWithJob::PasswordHandler);
+  });
 }
 
 void OperationWithJob::PasswordHandler(Core::Object* sender) {
@@ -642,8 +623,7 @@ void OperationWithJob::PasswordHandler(Core::Object* sender) {
   }
   bool ok = sender == Password->OkButton.get();
   Action action = PasswordAction;
-  Password->Close();
-  Password.reset();
+  Unit::ClosePopup(Password);
   if (!ok) return;
   switch (action) {
     case Action::Skip: NextScrewProc(); break;

@@ -302,9 +302,9 @@ class OperationWithJob : public Core::Group {
   // Locks the tools the tray's state asks for (by the policy).
   void TrayLock();
   Policy policy_;
-  Core::Ref<Unit::ErrorPopup> OpenError(const Core::String& title, const Core::String& text,
-                                        void (OperationWithJob::*close)(Core::Object*));
-  void CloseError(Core::Ref<Unit::ErrorPopup>& popup);
+  // Unless popup is open: the pop-up sound, then an error pop-up into popup.
+  void OpenError(Core::Ref<Unit::ErrorPopup>& popup, const Core::String& title, const Core::String& text,
+                 void (OperationWithJob::*close)(Core::Object*));
   void CloseSelector();
 };
 

@@ -2,6 +2,7 @@
 
 #include "gui/application/device.hpp"
 #include "gui/unit/custom_effects.hpp"
+#include "gui/unit/message_popups.hpp"
 #include "kit/views/put.hpp"
 #include "native/model.h"
 #include "native/result_status.h"
@@ -531,20 +532,15 @@ void OperationWithoutJob::OpenDialog(Core::Ref<Unit::ErrorPopup>& popup, const C
                                      void (OperationWithoutJob::*onClose)(Core::Object*)) {
   if (popup) return;
   Application::Device()->SoundEtc();
-  popup = Core::New<Unit::ErrorPopup>();
-  popup->SetTitle(title);
-  popup->SetMessage(message);
-  popup->OkButton->OnRelease = Core::Slot(SelfAs<OperationWithoutJob>(), onClose);
   Core::Group* root = GetRoot();
-  popup->Open(root ? *root : *this);
+  Unit::OpenPopup(popup, root ? *root : *this, [&](Unit::ErrorPopup& p) {
+    p.SetTitle(title);
+    p.SetMessage(message);
+    p.OkButton->OnRelease = Core::Slot(SelfAs<OperationWithoutJob>(), onClose);
+  });
 }
 
-void OperationWithoutJob::CloseDialog(Core::Ref<Unit::ErrorPopup>& popup) {
-  Application::Device()->SoundTap();
-  if (!popup) return;
-  popup->Close();
-  popup.reset();
-}
+void OperationWithoutJob::CloseDialog(Core::Ref<Unit::ErrorPopup>& popup) { Unit::CloseMessage(popup); }
 
 void OperationWithoutJob::OpenDialog1(const Core::String& title, const Core::String& message) {
   OpenDialog(Dialog1, title, message, &OperationWithoutJob::CloseDialog1);

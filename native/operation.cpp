@@ -13,7 +13,6 @@
 #include "native/setting.h"
 
 FetStore_t fet;
-GArray* g_array_for_viewer = nullptr;
 
 namespace {
 
@@ -272,17 +271,6 @@ bool fet_get_item(int i, FetItem_t* out) {
   bool ok = fet.items && i >= 0 && (guint)i < fet.items->len;
   if (ok) *out = g_array_index(fet.items, FetItem_t, i);
   return ok;
-}
-
-GArray* open_log_for_viewer(const char* path) {
-  close_log_for_viewer();
-  g_array_for_viewer = NewItems();
-  return parse_log_file(path, g_array_for_viewer);
-}
-
-void close_log_for_viewer(void) {
-  if (g_array_for_viewer) g_array_free(g_array_for_viewer, TRUE);
-  g_array_for_viewer = nullptr;
 }
 
 bool tool_is_extended(uint8_t modelType, uint16_t fwVersion) {

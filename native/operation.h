@@ -61,7 +61,6 @@ struct FetStore_t {
 };
 
 extern FetStore_t fet;
-extern GArray* g_array_for_viewer;
 
 // count := 0, empty store; then today's log when "load log day onboot" is on.
 void Operation_Init(void);
@@ -74,6 +73,8 @@ void clear_fet(void);
 uint32_t fet_append(FetItem_t* item);
 // Copies item i (0 oldest) under the mutex; false when there is none.
 bool fet_get_item(int i, FetItem_t* out);
+// The day the log viewer shows (log_viewer.cpp, the current edition's).
+extern GArray* g_array_for_viewer;
 GArray* open_log_for_viewer(const char* path);
 void close_log_for_viewer(void);
 

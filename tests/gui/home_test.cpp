@@ -213,6 +213,50 @@ TEST_F(HomeTest, OpenedScreensSetCurrPageAndClosingReturnsToTheMenusPage) {
   EXPECT_EQ(1, dev->CurrPage);
 }
 
+// An opened screen takes every touch in its area, also where it has no
+// control: no tile beneath opens another screen, and a guest gets no login.
+TEST_F(HomeTest, AnOpenedScreenTakesTouchesWhereItHasNoControl) {
+  ASSERT_EQ(0, dev->SetSysPwd(u"2468"));
+  Start();
+  FakeScreens fake;
+  fake.Install(*home);
+  auto tapEverywhere = [&] {
+    for (int32_t y = 45; y < 800; y += 50)
+      for (int32_t x = 15; x < 1280; x += 50) driver->Tap({x, y});
+    driver->RunUntilIdle();
+  };
+  auto onlyOpen = [&](int screen) {
+    for (int t = 0; t < Home::kScreens; t++)
+      EXPECT_EQ(t == screen, home->OpenScreen(Home::Screen(t)) != nullptr) << "screen " << t;
+  };
+
+  ASSERT_TRUE(TapText("Monitor"));
+  tapEverywhere();
+  onlyOpen(Home::Monitor);
+  EXPECT_FALSE(home->Password) << "no login under the screen";
+  EXPECT_EQ(4, dev->CurrPage);
+  fake.Close(Home::Monitor);
+  driver->RunUntilIdle();
+
+  Login("2468");
+  struct Case {
+    const char* tile;
+    int screen, page;
+  } cases[] = {{"Operation", Home::OperationWithJob, 2}, {"Job Manager", Home::JobManager, 6},
+               {"Parameter", Home::Parameters, 7},       {"Monitor", Home::Monitor, 4},
+               {"Remote", Home::Remote, 8},              {"Setting", Home::Setting, 9},
+               {"System", Home::System, 5}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.tile);
+    ASSERT_TRUE(TapText(c.tile));
+    tapEverywhere();
+    onlyOpen(c.screen);
+    EXPECT_EQ(c.page, dev->CurrPage);
+    fake.Close(c.screen);
+    driver->RunUntilIdle();
+  }
+}
+
 TEST_F(HomeTest, OperationWarnsWhenTheLogGoesToAMissingMicroSd) {
   Start();
   FakeScreens fake;

@@ -144,6 +144,13 @@ bool Home::Present(Screen s, void (Home::*onDismiss)(Core::Object*)) {
     OpenDialog1(u"Error", u"Not available.", kScreenNames[s]);
     return false;
   }
+  // The screen takes every touch in its area: where it has no control of its
+  // own, no tile of the menu beneath answers.
+  auto cover = Core::New<Core::SimpleTouchHandler>();
+  cover->Name = "TouchCover";
+  cover->SetBounds({0, 0, page->Bounds().W(), page->Bounds().H()});
+  page->Add(cover);
+  page->RestackBottom(cover);
   screens_[s] = page;
   PresentDialog(page);
   if (s == Browser) page->BeginModal();

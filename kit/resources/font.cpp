@@ -46,7 +46,7 @@ bool Lookup(const std::string& name, FontSpec& entry) {
       {"FontN60", {"DejaVuSans.ttf", 60}},   {"FontE25", {"DejaVuSans-Bold.ttf", 25}},
       {"FontE26", {"DejaVuSans-Bold.ttf", 26}}, {"FontE30", {"DejaVuSans-Bold.ttf", 30}},
       {"FontE50", {"DejaVuSans-Bold.ttf", 50}}, {"FontE60", {"DejaVuSans-Bold.ttf", 60}},
-      {"FontE100", {"DejaVuSans-Bold.ttf", 100}},
+      {"FontE80", {"DejaVuSans-Bold.ttf", 80}},   {"FontE100", {"DejaVuSans-Bold.ttf", 100}},
       {"FontS25", {"DejaVuSansCondensed.ttf;DejaVuSans.ttf", 25}},
       {"FontS30", {"DejaVuSansCondensed.ttf;DejaVuSans.ttf", 30}},
       {"FontS40", {"DejaVuSansCondensed.ttf;DejaVuSans.ttf", 40}},

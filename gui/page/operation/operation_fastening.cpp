@@ -55,7 +55,7 @@ void OperationFastening::Init() {
   Row(*this, {0, 370, 870, 560}, "TorqueRow");
   TorqueTitle = Views::PutText(*this, {20, 372, 860, 412}, "TorqueTitle", "Torque ( Current / Target )",
                                Resources::FontN25(), Palette::Ink, left);
-  TorqueText = Core::Put<Views::AttrText>(*this, {10, 405, 860, 515}, "Torque");
+  TorqueText = Core::Put<Views::AttrText>(*this, {5, 405, 865, 515}, "Torque");
   TorqueText->SetWrapText(false);  // the unit stays on the torque's line
   TorqueText->SetAttrFont(0, Resources::FontE100());
   TorqueText->SetAttrFont(1, Resources::FontE50());
@@ -72,6 +72,26 @@ void OperationFastening::Init() {
   SignTimer = Core::New<Core::Timer>();
   SignTimer->SetPeriod(kSignMs);
   SignTimer->OnTrigger = Core::Slot(self, &OperationFastening::SignTimerProc);
+}
+
+void OperationFastening::ShowTorque(int32_t clr, const Core::String& current, const Core::String& target,
+                                    const Core::String& unit) {
+  const Core::String values = current + u" / " + target, tail = u"   " + unit;
+  const double room = TorqueText->Bounds().W();
+  const double unitWidth = Resources::FontE50()->TextWidth(tail);
+  Core::Ref<Resources::Font> face;
+  for (const auto& f : {Resources::FontE100(), Resources::FontE80(), Resources::FontE60()}) {
+    face = f;
+    if (f->TextWidth(values) + unitWidth <= room) break;
+  }
+  TorqueText->SetAttrFont(0, face);
+  TorqueText->SetString(u"{parc}{fnt0}{clr" + Core::FromInt(clr) + u"}" + current + (clr == 2 ? u"" : u"{clr2}") +
+                        u" / " + target + u"{fnt1}" + tail);
+}
+
+void OperationFastening::ShowNoTorque() {
+  TorqueText->SetAttrFont(0, Resources::FontE100());
+  TorqueText->SetString(u"{parc}{fnt0}{clr2} -");
 }
 
 void OperationFastening::OnSetSign(int32_t value) {

@@ -16,6 +16,12 @@ class OperationFastening : public Core::Group {
   void OnSetSign(int32_t value);
   int32_t OnGetSign() const { return Sign; }
   void SignTimerProc(Core::Object* sender);
+  // The torque line "current / target   unit", current in colour clr (0 OK,
+  // 1 NG, 2 plain); the values in the largest face in which the whole line
+  // fits, so no torque the tool can send is ever cut.
+  void ShowTorque(int32_t clr, const Core::String& current, const Core::String& target, const Core::String& unit);
+  // "-": no torque to show.
+  void ShowNoTorque();
 
   static constexpr int32_t kSignMs = 2000;
   int32_t Sign = -1;

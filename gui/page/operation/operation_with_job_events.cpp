@@ -55,13 +55,11 @@ bool OperationWithJob::JudgeResult(const Core::Ref<Unit::FastenEventData>& r) {
   if (status == FetStatus::Ok || status == FetStatus::Ng) {
     LastScrewNo = r->ScrewNo;
     bool ok = status == FetStatus::Ok;
-    Core::String torque = Hundredths(r->Ctorque) + u"{clr2} / " + Hundredths(r->Ttorque) + u"{fnt1}   " +
-                          TorqueUnitName(StepTdx);
     if (!ok) {
       dev->SoundNg();
       MarkScrew(ScrewDone, 0);
       p.OnSetSign(2);
-      p.TorqueText->SetString(u"{parc}{fnt0}{clr1}" + torque);
+      p.ShowTorque(1, Hundredths(r->Ctorque), Hundredths(r->Ttorque), TorqueUnitName(StepTdx));
       Core::String text;
       if (policy_.errorText) text = policy_.errorText(dev->GetToolType_ByTdx(StepTdx), r->Error);
       p.ErrorText->SetString(u"E" + Core::FromInt(r->Error) + u" : " + text);
@@ -73,7 +71,7 @@ bool OperationWithJob::JudgeResult(const Core::Ref<Unit::FastenEventData>& r) {
       ScrewDone++;
       JobScrewDone++;
       p.OnSetSign(1);
-      p.TorqueText->SetString(u"{parc}{fnt0}{clr0}" + torque);
+      p.ShowTorque(0, Hundredths(r->Ctorque), Hundredths(r->Ttorque), TorqueUnitName(StepTdx));
       p.ErrorText->SetString(u"");
       if (StepHasImage) {
         ImageView->PaintCircle(ImageView->Cdx, kCircleOk, true);
@@ -127,9 +125,10 @@ void OperationWithJob::RestoreDueTool() {
   auto dev = Application::Device();
   auto data = dev->GetFastenData(Sdx);
   int32_t target = dev->GetTorqueValue_ByPreset(StepTdx, data->Preset);
-  FasteningPanel->TorqueText->SetString(
-      target != 0 ? u"{parc}{fnt0}{clr2} 0.00 / " + Hundredths(target) + u"{fnt1}   " + TorqueUnitName(StepTdx)
-                  : Core::String(u"{parc}{fnt0}{clr2} -"));
+  if (target != 0)
+    FasteningPanel->ShowTorque(2, u" 0.00", Hundredths(target), TorqueUnitName(StepTdx));
+  else
+    FasteningPanel->ShowNoTorque();
   dev->SetToolPreset(StepTdx, data->Preset + 1);
   dev->SetScrewCnt(StepTdx, StepScrews - ScrewDone);
   if (dev->OnGetBitSocketTray())
@@ -192,7 +191,7 @@ void OperationWithJob::UpdateRegtoolsProc(Core::Object*) {
   }
   if (!IsDue(t)) return;
   DisconnFlag[(size_t)t] = 1;
-  FasteningPanel->TorqueText->SetString(u"{parc}{fnt0}{clr2} -");
+  FasteningPanel->ShowNoTorque();
   OpenDialog1(u"Message", u"The connection was lost.\n\n" + dev->GetTdxToolName(t));
 }
 

@@ -159,16 +159,16 @@ void OperationWithJob::FasteningProc() {
   StepTdx = dev->FindRegTdxByName(data->ToolName);
   if (StepTdx < 0) {
     // The step waits until it is skipped or reset, or the operator leaves.
-    p.TorqueText->SetString(u"{parc}{fnt0}{clr2} -");
+    p.ShowNoTorque();
     OpenDialog1(u"Warning", u"The tool of this step could not be found.\n\n" + data->ToolName);
     return;
   }
   int32_t target = dev->GetTorqueValue_ByPreset(StepTdx, data->Preset);
   if (target != 0)
-    p.TorqueText->SetString(u"{parc}{fnt0}{clr2} 0.00 / " + Core::FromFloat(target / 100.0, 2) + u"{fnt1}   " +
-                            kTorqueUnits[(size_t)((dev->GetTorqueUnit_ByTdx(StepTdx) % 7 + 7) % 7)]);
+    p.ShowTorque(2, u" 0.00", Core::FromFloat(target / 100.0, 2),
+                 kTorqueUnits[(size_t)((dev->GetTorqueUnit_ByTdx(StepTdx) % 7 + 7) % 7)]);
   else
-    p.TorqueText->SetString(u"{parc}{fnt0}{clr2} -");
+    p.ShowNoTorque();
   dev->ToolLockAll();
   dev->SetToolPreset(StepTdx, data->Preset + 1);
   dev->SetScrewCnt(StepTdx, data->Screws);

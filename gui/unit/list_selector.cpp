@@ -32,15 +32,30 @@ void ListSelector::Build(int32_t w, int32_t h, const char* title, int iconFrame,
   List = Core::Put<Core::VerticalList>(*this, {kMargin, listTop, w - kMargin, listTop + rows * kRowHeight}, "List");
   List->SetItemHeight(kRowHeight);
   TouchArea = Core::Put<Core::SimpleTouchHandler>(*this, List->Bounds(), "TouchArea");
+  TouchArea->RetargetCondition = Core::WipeUp | Core::WipeDown;
   CancelButton = Button({w / 2 - 60, h - 70, w / 2 + 60, h - 25}, "Cancel", "CancelButton");
+  SlideHandler = Core::New<Core::SlideTouchHandler>();
+  SlideHandler->SetBounds(List->Bounds());
+  SlideHandler->SetEnabled(false);
+  AddAbove(SlideHandler, List);
+  List->SetSlideHandler(SlideHandler);
 }
 
 void ListSelector::UpdateLayout(Core::Point size) {
   Core::Group::UpdateLayout(size);
   if (TouchArea && List) TouchArea->SetBounds(List->Bounds());
+  if (SlideHandler && List) SlideHandler->SetBounds(List->Bounds());
 }
 
-int32_t ListSelector::RowAtTouch() const { return List->GetItemAtPosition(TouchArea->HittingPos); }
+void ListSelector::SetRows(int32_t n) {
+  List->SetNoOfItems(n);
+  if (n > List->Bounds().H() / List->ItemHeight()) SlideHandler->SetEnabled(true);
+}
+
+int32_t ListSelector::RowAtTouch() const {
+  if (TouchArea->AutoDeflected) return -1;
+  return List->GetItemAtPosition(TouchArea->HittingPos);
+}
 
 bool ListSelector::SelectTouched() {
   int32_t row = RowAtTouch();

@@ -20,6 +20,9 @@ class ListSelector : public Popup {
   Core::Ref<Views::Image> Icon;
   Core::Ref<Core::VerticalList> List;
   Core::Ref<Core::SimpleTouchHandler> TouchArea;
+  // Beneath the touch area, which hands vertical wipes over to it; enabled
+  // while the rows do not all fit.
+  Core::Ref<Core::SlideTouchHandler> SlideHandler;
   Core::Ref<WidgetSet::PushButton> CancelButton;
 
   static constexpr int32_t kRowHeight = 60;
@@ -33,7 +36,10 @@ class ListSelector : public Popup {
   // rows from y = listTop.
   void Build(int32_t w, int32_t h, const char* title, int iconFrame, const std::vector<Column>& columns,
              int32_t listTop, int32_t rows);
-  // The row under the touch area's hit, -1 below the last row.
+  // n rows, scrolled when more than the list shows.
+  void SetRows(int32_t n);
+  // The row under the touch area's hit, -1 below the last row or when the
+  // touch became a scroll.
   int32_t RowAtTouch() const;
   // Selects the touched row and signals OnSelect; false when no row was hit.
   bool SelectTouched();

@@ -24,7 +24,7 @@ void SelectFastenTool::Init() {
 
 void SelectFastenTool::RefreshTools(Core::Object*) {
   auto dev = Application::Device();
-  List->SetNoOfItems(dev->GetRegtoolsLen());
+  SetRows(dev->GetRegtoolsLen());
   // The chosen tool keeps its mark when rows come or go above it.
   if (List->SelectedItem() >= 0) List->SetSelectedItem(chosen_.empty() ? -1 : dev->FindRegTdxByName(chosen_));
   List->InvalidateAll();

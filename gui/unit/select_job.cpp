@@ -22,27 +22,14 @@ void SelectJob::Init() {
                              Views::AlignHorzRight | Views::AlignVertCenter);
   List->SetItemClass<SelectJobItem>();
   List->OnLoadItem = Core::Slot(self, &SelectJob::OnLoadJobs);
-  // The slide handler lies beneath the touch area, which hands vertical wipes over to it.
-  SlideHandler = Core::New<Core::SlideTouchHandler>();
-  SlideHandler->SetBounds(List->Bounds());
-  SlideHandler->SetEnabled(false);
-  AddAbove(SlideHandler, List);
-  List->SetSlideHandler(SlideHandler);
-  TouchArea->RetargetCondition = Core::WipeUp | Core::WipeDown;
   TouchArea->OnRelease = Core::Slot(self, &SelectJob::TouchHandler);
   RefreshJobs(nullptr);
 }
 
-void SelectJob::UpdateLayout(Core::Point size) {
-  ListSelector::UpdateLayout(size);
-  if (SlideHandler) SlideHandler->SetBounds(List->Bounds());
-}
-
 void SelectJob::RefreshJobs(Core::Object*) {
   int32_t n = Application::Device()->GetJobsLen();
-  List->SetNoOfItems(n);
+  SetRows(n);
   CountText->SetString(Core::FromInt(n) + u" ea");
-  if (n > List->Bounds().H() / List->ItemHeight()) SlideHandler->SetEnabled(true);
   List->InvalidateAll();
 }
 
@@ -58,7 +45,6 @@ void SelectJob::OnLoadJobs(Core::Object*) {
 }
 
 void SelectJob::TouchHandler(Core::Object*) {
-  if (TouchArea->AutoDeflected) return;  // the touch became a scroll
   SelectTouched();
 }
 

@@ -11,7 +11,6 @@ namespace Unit {
 class SelectJob : public ListSelector {
  public:
   void Init() override;
-  void UpdateLayout(Core::Point size) override;
 
   void RefreshJobs(Core::Object* sender);
   void OnLoadJobs(Core::Object* sender);
@@ -20,7 +19,6 @@ class SelectJob : public ListSelector {
   Core::String ChosenName() const;
 
   Core::Ref<Views::Text> CountText;
-  Core::Ref<Core::SlideTouchHandler> SlideHandler;
 };
 
 // A row of the job chooser: the job table's row.

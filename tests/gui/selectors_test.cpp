@@ -130,6 +130,25 @@ TEST_F(SelectorsTest, ToolTouchedReachesTheOpenerCancelKeepsIt) {
   EXPECT_EQ("Nope", Core::ToUtf8(opener->toolName));
 }
 
+// Eight registered tools do not fit the six rows: a wipe scrolls and chooses
+// nothing, and the seventh and eighth tools can then be chosen.
+TEST_F(SelectorsTest, EightToolsScrollAndTheLastOneCanBeChosen) {
+  for (auto* n : {"T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8"}) AddTool(n);
+  opener->OpenTools();
+  auto s = opener->Tools;
+  driver->RunUntilIdle();
+  Core::Rect l = s->List->Bounds().Move(s->Bounds().Origin());
+  driver->Drag({l.x1 + 300, l.y2 - 20}, {l.x1 + 300, l.y1 + 20});
+  driver->RunUntilIdle();
+  EXPECT_LT(s->List->ScrollOffset(), 0);
+  EXPECT_EQ(0, opener->closes) << "a wipe chooses no row";
+  EXPECT_EQ("B", Core::ToUtf8(opener->toolName));
+  Core::Rect r = s->List->GetItemRect(7);
+  ASSERT_LE(r.y2, s->List->Bounds().y2) << "the eighth row is in view";
+  TapRow(*s, 7);
+  EXPECT_EQ("T8", Core::ToUtf8(opener->toolName));
+}
+
 TEST_F(SelectorsTest, ToolListFollowsRegistrationsAndRefusesAToolGoneMeanwhile) {
   AddTool("A");
   AddTool("B");

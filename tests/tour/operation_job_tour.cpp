@@ -296,6 +296,15 @@ Register judgedNg("operation", "job", "judged-ng", [](Stage& s) {
   page->JudgeResult(Result(2, 1603, 105));
 }, 200);
 
+// The largest torque a tool can send, against a three-digit target.
+Register judgedLargest("operation", "job", "judged-655", [](Stage& s) {
+  Tool();
+  auto page = Running(s, {{STEP_FASTENING, Fastening(4, false)}}, 0);
+  auto r = Result(1, 65535, 0);
+  r->Ttorque = 12500;
+  page->JudgeResult(r);
+}, 200);
+
 Register confirm("operation", "job", "confirm-skip", [](Stage& s) {
   Tool();
   auto page = Running(s, {{STEP_FASTENING, Fastening(4, false)}}, 0);

@@ -9,13 +9,9 @@
 
 namespace Page {
 
-Core::String MapErrorText(int32_t modelType, int32_t code) {
-  return Application::Device()->XmapGet_Error_Desc(modelType, code);
-}
-
 OperationWithJob::Policy CurrentWithJobPolicy() {
   OperationWithJob::Policy p;
-  p.errorText = MapErrorText;
+  p.errorText = Application::GuiEdition().toolErrorText;
   return p;
 }
 

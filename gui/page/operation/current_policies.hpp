@@ -8,7 +8,5 @@ namespace Page {
 
 // The job-mode screen as this program runs it: error texts from the maps.
 OperationWithJob::Policy CurrentWithJobPolicy();
-// The NG result's text of a tool error code from the tool's map (empty when none).
-Core::String MapErrorText(int32_t modelType, int32_t code);
 
 }  // namespace Page

@@ -126,6 +126,33 @@ double Font::TextWidth(const Core::String& s) {
   return w;
 }
 
+double Font::LeftOverhang(char16_t c) {
+  auto it = overhangs_.find(c);
+  if (it == overhangs_.end()) {
+    double x1 = 0, y1, x2 = 0, y2;
+    Ink(Core::String(1, c), x1, y1, x2, y2);
+    it = overhangs_.emplace(c, std::make_pair(std::max(0.0, -x1), std::max(0.0, x2 - Advance(c)))).first;
+  }
+  return it->second.first;
+}
+
+double Font::RightOverhang(char16_t c) {
+  LeftOverhang(c);
+  return overhangs_[c].second;
+}
+
+bool Font::Ink(const Core::String& s, double& x1, double& y1, double& x2, double& y2) {
+  if (s.empty()) return false;
+  cairo_text_extents_t te;
+  cairo_scaled_font_text_extents(scaled_, Core::ToUtf8(s).c_str(), &te);
+  if (te.width <= 0 || te.height <= 0) return false;
+  x1 = te.x_bearing;
+  y1 = te.y_bearing;
+  x2 = te.x_bearing + te.width;
+  y2 = te.y_bearing + te.height;
+  return true;
+}
+
 void Font::Draw(cairo_t* cr, const Core::String& s, double x, double y) {
   if (s.empty()) return;
   std::string u = Core::ToUtf8(s);

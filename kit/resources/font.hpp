@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "kit/core/object.hpp"
 #include "kit/core/string.hpp"
@@ -25,6 +26,13 @@ class Font : public Core::Object {
   // Horizontal advance of one character and of a whole string, in pixels.
   double Advance(char16_t c);
   double TextWidth(const Core::String& s);
+  // How far the glyph of c reaches left of its pen start and right of its
+  // advance (0 when it stays within).
+  double LeftOverhang(char16_t c);
+  double RightOverhang(char16_t c);
+  // The box the glyphs of s cover, from the pen start on the baseline (x right,
+  // y down); false when s draws nothing (empty or blanks).
+  bool Ink(const Core::String& s, double& x1, double& y1, double& x2, double& y2);
   // Draws s with its baseline starting at (x, y) in the current source.
   void Draw(cairo_t* cr, const Core::String& s, double x, double y);
   cairo_scaled_font_t* Scaled() const { return scaled_; }
@@ -36,6 +44,7 @@ class Font : public Core::Object {
   cairo_font_face_t* face_ = nullptr;
   cairo_scaled_font_t* scaled_ = nullptr;
   std::unordered_map<char16_t, double> advances_;
+  std::unordered_map<char16_t, std::pair<double, double>> overhangs_;
 };
 
 // Named fonts: N normal, E emphasised, S another face, the number is the

@@ -91,7 +91,7 @@ Point Text::GetContentSize() {
   return {int(std::ceil(w)) + 2 * padding_, h};
 }
 
-void Text::Draw(cairo_t* cr, const Rect& clip, Point origin, int opacity) {
+void Text::Place(Point origin, const std::function<void(const TextRun&, Resources::Font&, double, double)>& put) {
   auto& lines = Layout();
   if (lines.empty()) return;
   auto params = Params();
@@ -101,28 +101,56 @@ void Text::Draw(cairo_t* cr, const Rect& clip, Point origin, int opacity) {
   double y = r.y1;
   if (align_ & AlignVertCenter) y = r.y1 + (r.H() - total) / 2.0;
   else if (align_ & AlignVertBottom) y = r.y2 - total;
+  for (auto& l : lines) {
+    uint32_t a = l.align ? l.align : align_;
+    double x = r.x1 + padding_;
+    double avail = r.W() - 2 * padding_;
+    if (a & AlignHorzCenter) x += (avail - l.width) / 2;
+    else if (a & AlignHorzRight) x += avail - l.width;
+    x = std::round(x);
+    // A glyph reaching more than a pixel past its pen (the hook of a "J") keeps
+    // inside the box.
+    if (!l.runs.empty() && !l.runs.front().text.empty() && (a & AlignHorzLeft)) {
+      auto& run = l.runs.front();
+      double over = params.fonts[run.font < params.fonts.size() ? run.font : 0]->LeftOverhang(run.text.front());
+      if (x - over < r.x1 - 1) x = r.x1 + std::ceil(over);
+    } else if (!l.runs.empty() && !l.runs.back().text.empty() && (a & AlignHorzRight)) {
+      auto& run = l.runs.back();
+      double over = params.fonts[run.font < params.fonts.size() ? run.font : 0]->RightOverhang(run.text.back());
+      if (x + l.width + over > r.x2 + 1) x -= std::ceil(x + l.width + over - r.x2);
+    }
+    double base = std::round(y + l.ascent);
+    for (auto& run : l.runs) {
+      put(run, *params.fonts[run.font < params.fonts.size() ? run.font : 0], x, base);
+      x += run.width;
+    }
+    y += l.ascent + l.descent;
+  }
+}
+
+void Text::Draw(cairo_t* cr, const Rect& clip, Point origin, int opacity) {
   cairo_save(cr);
   ClipTo(cr, clip);
-  for (auto& l : lines) {
-    int lh = l.ascent + l.descent;
-    if (y + lh >= clip.y1 && y < clip.y2) {
-      uint32_t a = l.align ? l.align : align_;
-      double x = r.x1 + padding_;
-      double avail = r.W() - 2 * padding_;
-      if (a & AlignHorzCenter) x += (avail - l.width) / 2;
-      else if (a & AlignHorzRight) x += avail - l.width;
-      x = std::round(x);
-      double base = std::round(y + l.ascent);
-      for (auto& run : l.runs) {
-        auto& f = params.fonts[run.font < params.fonts.size() ? run.font : 0];
-        Graphics::SetSource(cr, RunColor(run.color), opacity);
-        f->Draw(cr, run.text, x, base);
-        x += run.width;
-      }
-    }
-    y += lh;
-  }
+  Place(origin, [&](const TextRun& run, Resources::Font& f, double x, double base) {
+    if (base - f.Ascent() >= clip.y2 || base + f.Descent() < clip.y1) return;
+    Graphics::SetSource(cr, RunColor(run.color), opacity);
+    f.Draw(cr, run.text, x, base);
+  });
   cairo_restore(cr);
+}
+
+bool Text::InkBounds(double& x1, double& y1, double& x2, double& y2) {
+  x1 = y1 = 1e9;
+  x2 = y2 = -1e9;
+  Place({0, 0}, [&](const TextRun& run, Resources::Font& f, double x, double base) {
+    double a, b, c, d;
+    if (!f.Ink(run.text, a, b, c, d)) return;
+    x1 = std::min(x1, x + a);
+    y1 = std::min(y1, base + b);
+    x2 = std::max(x2, x + c);
+    y2 = std::max(y2, base + d);
+  });
+  return x2 > x1;
 }
 
 std::string Text::InspectDetails() const {

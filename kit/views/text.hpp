@@ -1,6 +1,7 @@
 // Plain text in one font and colour.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "kit/resources/font.hpp"
@@ -36,6 +37,9 @@ class Text : public Core::View {
   const std::vector<TextLine>& Layout();
   // Width and height the text needs.
   Point GetContentSize();
+  // The area the drawn glyphs cover, in the owner's coordinates, before
+  // clipping to the bounds; false when nothing is drawn.
+  bool InkBounds(double& x1, double& y1, double& x2, double& y2);
 
   void Draw(cairo_t* cr, const Rect& clip, Point origin, int opacity) override;
   String InspectText() const override { return string_; }
@@ -47,6 +51,9 @@ class Text : public Core::View {
   virtual LayoutParams Params() const;
   virtual Color RunColor(uint8_t index) const { return color_; }
   void Relayout();
+  // Calls put for each run as drawn with its view at origin: its face, the
+  // pen start and the baseline.
+  void Place(Point origin, const std::function<void(const TextRun&, Resources::Font&, double x, double base)>& put);
   String string_;
   Ref<Resources::Font> font_;
   Color color_ = Graphics::Black;

@@ -2,6 +2,8 @@
 // checked on the laid-out lines.
 #include <gtest/gtest.h>
 
+#include "kit/core/list.hpp"
+#include "kit/testing/fit.hpp"
 #include "kit/views/views.hpp"
 
 using namespace Core;
@@ -122,3 +124,61 @@ TEST(KitText, AttributedTextWrapsWithinItsWidth) {
 }
 
 }  // namespace
+
+// The cut-text check the tour runs over every shot.
+TEST(KitText, CutTextsFindsEveryTextThatDoesNotFitWhereItIsDrawn) {
+  struct Case {
+    const char* name;
+    const char* text;
+    Rect box;      // in the owner
+    Rect owner;    // on the root
+    bool wrap, ellipsis;
+    bool cut;
+  } cases[] = {
+      {"fits", "Target torque", {0, 0, 300, 40}, {0, 0, 400, 100}, false, false, false},
+      {"too wide", "Target torque", {0, 0, 100, 40}, {0, 0, 400, 100}, false, false, true},
+      {"too tall when wrapped", "one two three four five six", {0, 0, 80, 40}, {0, 0, 400, 100}, true, false, true},
+      {"meant to cut", "Target torque", {0, 0, 100, 40}, {0, 0, 400, 100}, false, true, false},
+      {"half out of its owner", "Target torque", {300, 0, 500, 40}, {0, 0, 400, 100}, false, false, true},
+      {"wholly out of its owner", "Target torque", {500, 0, 700, 40}, {0, 0, 400, 100}, false, false, false},
+      {"a hooked capital flush left", "Japan", {0, 0, 100, 40}, {0, 0, 400, 100}, false, false, false},
+  };
+  for (auto& c : cases) {
+    auto root = New<Root>();
+    root->SetBounds({0, 0, 1280, 800});
+    auto owner = New<Group>();
+    owner->SetBounds(c.owner);
+    root->Add(owner);
+    auto t = New<Views::Text>();
+    t->SetFont(Resources::FontN25());
+    t->SetAlignment(Views::AlignHorzLeft | Views::AlignVertCenter);
+    t->SetBounds(c.box);
+    t->SetWrapText(c.wrap);
+    t->SetEllipsis(c.ellipsis);
+    t->SetString(S(c.text));
+    owner->Add(t);
+    EXPECT_EQ(CutTexts(root).size(), c.cut ? 1u : 0u) << c.name;
+    t->SetVisible(false);
+    EXPECT_TRUE(CutTexts(root).empty()) << c.name << ": a hidden text is never cut";
+  }
+}
+
+TEST(KitText, CutTextsLetsARowHalfScrolledOutOfAListBe) {
+  auto root = New<Root>();
+  root->SetBounds({0, 0, 1280, 800});
+  auto list = New<VerticalList>();
+  list->SetBounds({0, 0, 400, 100});
+  list->SetItemHeight(60);
+  list->SetItemClass([] {
+    auto g = New<Group>();
+    auto t = New<Views::Text>();
+    t->SetFont(Resources::FontN25());
+    t->SetBounds({0, 0, 400, 60});
+    t->SetString(S("Forward run time limit"));
+    g->Add(t);
+    return g;
+  });
+  list->SetNoOfItems(3);
+  root->Add(list);
+  EXPECT_TRUE(CutTexts(root).empty());
+}

@@ -4,9 +4,11 @@
 // outputs and result, restart and release, and the loading errors.
 #include <functional>
 
+#include "gui/page/job/screw_position.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/unit/bitmap.hpp"
 #include "native/io.h"
+#include "tests/support/canvas.hpp"
 #include "tests/support/gpio.hpp"
 #include "native/job.h"
 #include "tests/gui/screens_fixture.hpp"
@@ -470,6 +472,117 @@ TEST_F(OperationWithJobTest, MessagePicturesFollowTheFullScreenMode) {
   EXPECT_FALSE(page->ImageView->IsShown()) << "a message without a picture hides it";
   EXPECT_TRUE(Bitmap::BitmapOperImageView()->OnGetName().empty());
 }
+
+// Screw circles placed by touch on the screw-position screen sit, when their
+// step runs, on the same screen pixels and over the same pixels of the picture,
+// which both screens show scaled to fit and centred on the whole screen.
+struct PictureCase {
+  int w, h;
+  std::array<int, 4> shown;  // where the picture lands on the screen
+};
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.w << " x " << c.h; }
+
+class ScrewCirclesTest : public OperationWithJobTest, public ::testing::WithParamInterface<PictureCase> {
+ protected:
+  using Xy = std::pair<int, int>;
+  static Xy Centre(const Core::View& v) {
+    Core::Rect b = v.AbsoluteBounds();
+    return {b.x1 + b.W() / 2, b.y1 + b.H() / 2};
+  }
+  static std::array<int, 4> Shown(Views::Image& picture) {
+    Core::Rect r = picture.DestArea().Move(picture.AbsoluteBounds().Origin());
+    return {r.x1, r.y1, r.x2, r.y2};
+  }
+  // The frame as the screen shows it now, from column x1 to column x2.
+  void Frame(test::Canvas& c, int x1, int x2) { app->Paint(c.cr, {x1, 0, x2, 800}); }
+};
+
+TEST_P(ScrewCirclesTest, CirclesPlacedOnThePictureAreShownWhereTheyWerePlaced) {
+  const PictureCase c = GetParam();
+  g_mkdir_with_parents("files/image", 0755);
+  // Every pixel of the picture differs from its neighbours.
+  test::WritePng("files/image/part.png", c.w, c.h, {PNG_COLOR_TYPE_RGB, 8}, [](int x, int y, uint16_t* v) {
+    v[0] = x & 0xFF;
+    v[1] = y & 0xFF;
+    v[2] = (x >> 8) << 4 | (y >> 8);
+  });
+  auto step = [](Step_t& s) {
+    g_strlcpy(s.fasten.tool_name, "absent", sizeof s.fasten.tool_name);
+    s.fasten.screws = 3;
+    s.fasten.use_image = 1;
+    g_strlcpy(s.fasten.image, "files/image/part.png", sizeof s.fasten.image);
+  };
+  int32_t jdx = MakeJob("Circles", {{STEP_FASTENING, step}});
+  Open();
+
+  // The screw-position screen on the step, opened as the step editor opens it.
+  // Each screw is placed by a tap beside the tuner, which then changes sides;
+  // the frame is taken of the half the tuner leaves free.
+  ASSERT_EQ(0, dev->JobLoad(jdx));
+  Bitmap::BitmapFasteningStepPreview()->OnSetName(u"files/image/part.png");
+  auto editor = Core::New<Page::ScrewPosition>();
+  editor->StepIdx = 0;
+  editor->OnSetNoScrews(3);
+  editor->Tuner->ImageBox->OnSetString(u"files/image/part.png");
+  app->PresentDialog(editor);
+  editor->BeginModal();
+  driver->RunUntilIdle();
+  const Xy at[3] = {{400, 60}, {600, 690}, {900, 400}};
+  auto place = [&](int k) {
+    editor->Tuner->ScrewBar->Value = k + 1;
+    editor->Tuner->ScrewBar->Outlet.Set(k + 1);
+    driver->Tap({at[k].first, at[k].second});
+    EXPECT_EQ(at[k], Centre(*editor->Circles[(size_t)k])) << "screw " << k + 1;
+  };
+  place(0);
+  place(1);
+  Touch(*editor->Tuner->SideLeftButton);
+  place(2);
+  test::Canvas placed;
+  Frame(placed, 640, 1280);
+  Touch(*editor->Tuner->SideRightButton);
+  Frame(placed, 0, 640);
+  const std::array<int, 4> shown = Shown(*editor->Picture);
+  EXPECT_EQ(c.shown, shown);
+  std::vector<Core::Rect> circles;
+  for (int k = 0; k < 3; k++) circles.push_back(editor->Circles[(size_t)k]->AbsoluteBounds().Inflate(2));
+  Touch(*editor->Tuner->OkButton);
+  editor->EndModal();
+  app->DismissDialog(editor);
+  driver->RunUntilIdle();
+  ASSERT_EQ(0, dev->JobSave(jdx));
+  dev->JobFree();
+
+  // The step runs: the warning of its absent tool closed, the picture full screen.
+  page->JobLoad(jdx);
+  Run(100);
+  ASSERT_EQ(0, page->Sdx);
+  if (page->Dialog1) Touch(*page->Dialog1->OkButton);
+  driver->RunUntilIdle();
+  auto& view = *page->ImageView;
+  ASSERT_TRUE(view.IsShown());
+  for (int k = 0; k < 3; k++) EXPECT_EQ(at[k], Centre(*view.Circles[(size_t)k].Stroke)) << "screw " << k + 1;
+  EXPECT_EQ(shown, Shown(*view.Picture));
+  test::Canvas running;
+  Frame(running, 0, 1280);
+  // The picture pixel by pixel, but for the circles and their numbers.
+  int differ = 0;
+  Xy first;
+  for (int y = shown[1]; y < shown[3]; y++)
+    for (int x = shown[0]; x < shown[2]; x++) {
+      if (std::any_of(circles.begin(), circles.end(), [&](const Core::Rect& r) { return r.Contains({x, y}); }))
+        continue;
+      if (placed.Px(x, y) != running.Px(x, y) && !differ++) first = {x, y};
+    }
+  EXPECT_EQ(0, differ) << "the first at " << first.first << ", " << first.second;
+}
+
+INSTANTIATE_TEST_SUITE_P(PictureSizes, ScrewCirclesTest,
+                         ::testing::Values(PictureCase{800, 600, {106, 0, 1173, 800}},
+                                           PictureCase{1280, 800, {0, 0, 1280, 800}},
+                                           PictureCase{1920, 1080, {0, 40, 1280, 760}},
+                                           PictureCase{600, 900, {373, 0, 906, 800}}));
 
 // Skip, reset step and reset job keep the step index and the counts in range.
 TEST_F(OperationWithJobTest, SkipAndResetsKeepTheCountsInsideTheStep) {

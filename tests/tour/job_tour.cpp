@@ -1,7 +1,9 @@
 // The job manager, the step editor and its five step editors.
 #include <memory>
+#include <vector>
 
 #include "gui/application/device.hpp"
+#include "gui/application/extern_bitmap.hpp"
 #include "gui/page/job/job_manager.hpp"
 #include "gui/page/operation/status_bar.hpp"
 #include "native/job.h"
@@ -9,6 +11,7 @@
 #include "tests/support/regtools.hpp"
 #include "tests/support/support.hpp"
 #include "tests/tour/tour.hpp"
+#include "tests/tour/work_piece.hpp"
 
 namespace {
 
@@ -166,20 +169,23 @@ Register message("job", "step-editor", "message", [](Stage& s) {
   se->Message->Lines[0]->OnSetString(u"Check the seal");
   se->Message->Lines[1]->OnSetString(u"before closing the door");
 });
-// The screw positions of a step with three screws, two placed.
-Register screws("job", "screw-position", "placed", [](Stage& s) {
-  auto se = Steps(s, 0);
+struct Placed {
+  int32_t x, y, radius;
+};
+
+// The screw-position screen of the fastening step, opened by its step editor:
+// a step of that many screws, the first ones placed.
+void ScrewPositions(Stage& s, Ref<Page::StepEditor> se, int32_t screws, const std::vector<Placed>& placed) {
   auto dev = Application::Device();
-  dev->SetFastenNoScrews(0, 3);
+  dev->SetFastenNoScrews(0, screws);
   auto data = Core::New<Unit::StepFastenData>();
   for (auto& p : data->Pos) p = Core::New<Unit::ScrewPosData>();
-  const int xy[2][2] = {{180, 220}, {420, 560}};
-  for (int i = 0; i < 2; i++) {
-    auto& p = *data->Pos[(size_t)i];
+  for (size_t i = 0; i < placed.size(); i++) {
+    auto& p = *data->Pos[i];
     p.Enabled = true;
-    p.X = xy[i][0];
-    p.Y = xy[i][1];
-    p.Radius = 30 + 20 * i;
+    p.X = placed[i].x;
+    p.Y = placed[i].y;
+    p.Radius = placed[i].radius;
     p.Width = 5;
     p.Color1 = Unit::RGBA(255, 255, 0);
     p.Color2 = Unit::RGBA(0, 255, 0);
@@ -194,6 +200,24 @@ Register screws("job", "screw-position", "placed", [](Stage& s) {
     se->Fastening->CloseScrewPosition(nullptr);
     close();
   };
+}
+
+// The screw positions of a step with three screws, two placed.
+Register screws("job", "screw-position", "placed", [](Stage& s) {
+  ScrewPositions(s, Steps(s, 0), 3, {{180, 220, 30}, {420, 560, 50}});
+}, 200);
+
+// Four screws on the holes of the work piece's picture, where the job-mode
+// operation screen shows them.
+Register screwsPicture("job", "screw-position", "picture", [](Stage& s) {
+  auto se = Steps(s, 0);
+  Application::InstallImageLoader();
+  g_mkdir_with_parents("files/image", 0755);
+  tour::WorkPicture("files/image/plate.png");
+  Application::Device()->SetFastenImgFilename(0, u"files/image/plate.png");
+  std::vector<Placed> holes;
+  for (auto& h : tour::kHoles) holes.push_back({h[0], h[1], 30});
+  ScrewPositions(s, se, 4, holes);
 }, 200);
 
 Register messageBrowser("job", "step-editor", "message-picture", [](Stage& s) {

@@ -1,10 +1,8 @@
 // The job-mode operation screen running a job, in each step kind and with the
 // job's result.
-#include <cairo.h>
 #include <glib.h>
 #include <glib/gstdio.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -24,12 +22,14 @@
 #include "tests/support/regtools.hpp"
 #include "tests/support/support.hpp"
 #include "tests/tour/tour.hpp"
+#include "tests/tour/work_piece.hpp"
 
 namespace {
 
 using Core::Ref;
 using tour::Register;
 using tour::Stage;
+using tour::WorkPicture;
 
 // A working folder with the job folder and a test root with the GPIO files,
 // removed when the shot closes.
@@ -47,29 +47,6 @@ struct Workplace {
     unsetenv("QTD_ROOT");
   }
 };
-
-// A work piece: a plate with its screw holes.
-void WorkPicture(const std::string& path) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1000, 640);
-  cairo_t* cr = cairo_create(s);
-  cairo_set_source_rgb(cr, 0.16, 0.2, 0.26);
-  cairo_paint(cr);
-  cairo_set_source_rgb(cr, 0.72, 0.74, 0.76);
-  cairo_rectangle(cr, 120, 90, 760, 460);
-  cairo_fill(cr);
-  cairo_set_source_rgb(cr, 0.55, 0.57, 0.6);
-  cairo_set_line_width(cr, 6);
-  cairo_rectangle(cr, 120, 90, 760, 460);
-  cairo_stroke(cr);
-  cairo_set_source_rgb(cr, 0.25, 0.27, 0.3);
-  for (int k = 0; k < 4; k++) {
-    cairo_arc(cr, 220 + (k % 2) * 560, 180 + (k / 2) * 280, 14, 0, 2 * M_PI);
-    cairo_fill(cr);
-  }
-  cairo_destroy(cr);
-  cairo_surface_write_to_png(s, path.c_str());
-  cairo_surface_destroy(s);
-}
 
 void Tool() {
   test::ClearRegTools();
@@ -119,13 +96,11 @@ Fill Fastening(uint32_t screws, bool image) {
     WorkPicture("files/image/plate.png");
     st.fasten.use_image = 1;
     g_strlcpy(st.fasten.image, "files/image/plate.png", sizeof st.fasten.image);
-    // The holes of the picture as the panel shows it scaled to fit.
-    const uint32_t at[4][2] = {{307, 214}, {972, 214}, {307, 546}, {972, 546}};
     for (uint32_t k = 0; k < screws && k < 4; k++) {
       auto& p = st.fasten.pos[k];
       p.enabled = 1;
-      p.x = at[k][0];
-      p.y = at[k][1];
+      p.x = (uint32_t)tour::kHoles[k][0];
+      p.y = (uint32_t)tour::kHoles[k][1];
       p.radius = 30;
       p.width = 5;
       const uint8_t colours[3][3] = {{255, 255, 0}, {0, 255, 0}, {255, 0, 0}};

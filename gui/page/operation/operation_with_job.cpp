@@ -119,7 +119,9 @@ void OperationWithJob::Init() {
   InputPanel->SetVisible(false);
   DelayPanel->OkButton->OnRelease = Core::Slot(self, &OperationWithJob::DelayEffectFinish);
 
-  ImageView = Core::Put<OperationImageView>(*this, {0, 40, 1280, 800}, "ImageView");
+  // The work picture covers the whole screen, status bar included, in the frame
+  // the screw-position screen places the circles in.
+  ImageView = Core::Put<OperationImageView>(*this, {0, 0, 1280, 800}, "ImageView");
   ImageView->SetVisible(false);
   ImageView->SetEnabled(false);
   ImageView->FullScreenOutlet = Core::MakeOutlet<bool>(self, "FullScreenMode", &OperationWithJob::OnGetFullScreenMode,

@@ -76,7 +76,6 @@ void BrowserMenu::Build(std::initializer_list<Entry> entries) {
     b->OnSetIconColor(Palette::DarkRed);
     b->OnSetLabelFont(Resources::FontN19());
     b->OnSetLabel(Core::S(e.label));
-    b->TapSound = false;  // the browser's operations play it
     static void (BrowserMenu::*const kMenus[6])(Core::Object*) = {&BrowserMenu::Menu1, &BrowserMenu::Menu2,
                                                                   &BrowserMenu::Menu3, &BrowserMenu::Menu4,
                                                                   &BrowserMenu::Menu5, &BrowserMenu::Menu6};

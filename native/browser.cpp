@@ -239,6 +239,25 @@ int Browser_FactoryReset(void) {
   return rc;
 }
 
+int Browser_SetProgramExecutable(void) {
+  const std::string path = Common_Path(BROWSER_PROGRAM_FILE);
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) LOG_ERR("%s : %s", path.c_str(), g_strerror(errno));
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    LOG_ERR("%s : not a regular file", path.c_str());
+    errno = EINVAL;
+    return -1;
+  }
+  if (chmod(path.c_str(), (st.st_mode & 07777) | 0111) != 0) {
+    LOG_ERR("%s : %s", path.c_str(), g_strerror(errno));
+    return -1;
+  }
+  return 0;
+}
+
 int Browser_CheckOnlySpace(const char* text) {
   if (!text || !*text) return 0;
   for (const char* p = text; *p; p++)

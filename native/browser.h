@@ -66,6 +66,14 @@ int Browser_RemoveContents(const char* path);
 // inside "files" of the working folder, keeping "files" itself. Returns 0 or -1.
 int Browser_FactoryReset(void);
 
+// The program file on the board (passes through Common_Path).
+#define BROWSER_PROGRAM_FILE "/home/velkor/qtdapp"
+// Makes the program file executable by owner, group and others: 0111 is added
+// to its mode, the other bits kept (chmod, no shell). 0; -1 with errno set when
+// it is missing (ENOENT, nothing logged), not a regular file (EINVAL) or the
+// change fails.
+int Browser_SetProgramExecutable(void);
+
 // Name checks of the name entries (8-bit text):
 // 1 when the text is not empty and holds blanks only, else 0.
 int Browser_CheckOnlySpace(const char* text);

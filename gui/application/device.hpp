@@ -407,6 +407,9 @@ class DeviceClass : public Core::Object, public EwDevice {
   int32_t SetVendorInfo();
   // Removes the registered-tool file and everything inside ./files; 0, or -1.
   int32_t FactoryReset();
+  // Makes the program file executable by everyone, its other mode bits kept:
+  // 0, or -1 (none there, nothing shown).
+  int32_t SetProgramExecutable();
   void SystemRestart();
   int32_t DebugOpenFd();
   void DebugWriteFd(const String& text);

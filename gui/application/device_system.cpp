@@ -70,6 +70,7 @@ int32_t DeviceClass::SetVendorInfo() {
 }
 
 int32_t DeviceClass::FactoryReset() { return Browser_FactoryReset(); }
+int32_t DeviceClass::SetProgramExecutable() { return Browser_SetProgramExecutable(); }
 
 void DeviceClass::SystemRestart() {
   if (Common_RunDetached({"reboot"}) < 0) LOG_ERR("cannot start reboot");

@@ -13,6 +13,8 @@ namespace Unit {
 namespace {
 
 constexpr int32_t kRowHeight = 60;
+// The root's status bar shows above the browser; the browser fills the rest.
+constexpr int32_t kStatusBarHeight = 40;
 constexpr int32_t kMaxDepth = 100;
 constexpr Core::Rect kListRect{20, 140, 880, 680};
 constexpr Core::Rect kBarRect{20, 690, 880, 790};
@@ -74,7 +76,6 @@ void BrowserMenu::Build(std::initializer_list<Entry> entries) {
     b->OnSetIconColor(Palette::DarkRed);
     b->OnSetLabelFont(Resources::FontN19());
     b->OnSetLabel(Core::S(e.label));
-    b->TapSound = false;  // the browser's operations play it
     static void (BrowserMenu::*const kMenus[6])(Core::Object*) = {&BrowserMenu::Menu1, &BrowserMenu::Menu2,
                                                                   &BrowserMenu::Menu3, &BrowserMenu::Menu4,
                                                                   &BrowserMenu::Menu5, &BrowserMenu::Menu6};
@@ -101,7 +102,7 @@ void Browser::Init() {
   auto self = SelfAs<Browser>();
   auto dev = Application::Device();
   SetBounds({0, 0, 1280, 800});
-  Background = Views::PutRect(*this, {0, 60, 1280, 800}, "Background", Palette::Panel);
+  Background = Views::PutRect(*this, {0, kStatusBarHeight, 1280, 800}, "Background", Palette::Panel);
   Cover = Views::PutRect(*this, {0, 0, 1280, 60}, "Cover", Palette::Screen);
   Cover->SetVisible(false);
 

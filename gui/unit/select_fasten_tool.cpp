@@ -58,6 +58,7 @@ void SelectFastenTool::Preselect(const Core::String& name) {
 bool SelectFastenTool::ChosenName(Core::String& name) {
   if (chosen_.empty()) return false;
   if (Application::Device()->FindRegTdxByName(chosen_) < 0) {
+    Application::Device()->SoundNg();
     auto error = Core::New<ErrorPopup>();
     error->SetMessage(u"The chosen tool is no longer registered.");
     Core::WeakRef<ErrorPopup> weak = error;

@@ -160,6 +160,56 @@ TEST_F(BrowserFixture, NamesGoThroughTheNameChecks) {
   EXPECT_TRUE(browser->Menu1->Visible());
 }
 
+// Every button of the three bars plays the tap sound once: also where its
+// operation does nothing (Up at the top, Delete with nothing marked), opens a
+// pop-up or changes the bar.
+TEST_F(BrowserFixture, EveryBarButtonPlaysTheTapSoundOnce) {
+  MkDir("files/a");
+  Put("files/b.txt", "b");
+  Open();
+  auto press = [&](const Core::Ref<Unit::BrowserMenu>& bar, int k, const char* what) {
+    ASSERT_TRUE(bar->Visible()) << what;
+    Sounds().clear();
+    Menu(bar, k);
+    EXPECT_EQ(Sounds(), std::vector<int>{3}) << what;
+  };
+  auto cancelInput = [&] {
+    ASSERT_TRUE(browser->StringInput);
+    Tap(*browser->StringInput->CancelButton);
+    driver->RunUntilIdle();
+  };
+  press(browser->Menu1, 0, "Up at the top");
+  press(browser->Menu1, 1, "New");
+  cancelInput();
+  press(browser->Menu1, 2, "Select");
+  press(browser->Menu2, 0, "Select All");
+  press(browser->Menu2, 0, "Desel All");
+  press(browser->Menu2, 2, "Delete with nothing marked");
+  EXPECT_FALSE(browser->Confirm);
+  TapRow("b.txt");
+  press(browser->Menu2, 5, "Rename");
+  cancelInput();
+  press(browser->Menu2, 2, "Delete");
+  ASSERT_TRUE(browser->Confirm);
+  Tap(*browser->Confirm->CancelButton);
+  driver->RunUntilIdle();
+  press(browser->Menu2, 3, "Copy");
+  press(browser->Menu3, 0, "Up while pasting");
+  press(browser->Menu3, 1, "New while pasting");
+  cancelInput();
+  TapRow("a");
+  press(browser->Menu3, 2, "Paste");
+  EXPECT_EQ(Read("files/a/b.txt"), "b");
+  press(browser->Menu1, 2, "Select again");
+  TapRow("b.txt");
+  press(browser->Menu2, 4, "Move");
+  press(browser->Menu3, 3, "Cancel of the paste");
+  EXPECT_TRUE(Exists("files/a/b.txt"));
+  press(browser->Menu1, 2, "Select once more");
+  press(browser->Menu2, 1, "Cancel of the selection");
+  EXPECT_TRUE(browser->Menu1->Visible());
+}
+
 TEST_F(BrowserFixture, DeleteAsksAndRemovesLinksNotWhatTheyPointTo) {
   MkDir("files/keep");
   Put("files/keep/k.txt", "k");

@@ -1,7 +1,12 @@
 // The home screen on the program's root object: login and logout, the
 // screens the menu tiles open and CurrPage, and the boot actions.
+#include <glib/gstdio.h>
+#include <sys/stat.h>
+
 #include <map>
 
+#include "gui/unit/browser.hpp"
+#include "native/browser.h"
 #include "tests/gui/screens_fixture.hpp"
 #include "tests/support/entry.hpp"
 
@@ -254,6 +259,57 @@ TEST_F(HomeTest, AnOpenedScreenTakesTouchesWhereItHasNoControl) {
     EXPECT_EQ(c.page, dev->CurrPage);
     fake.Close(c.screen);
     driver->RunUntilIdle();
+  }
+}
+
+// The file browser of the tile fills the screen under the status bar. Closing
+// it makes the program file executable by everyone, its other bits kept;
+// without a program file (or with a folder of its name) nothing changes and
+// nothing is told.
+TEST_F(HomeTest, ClosingTheFileBrowserMakesTheProgramExecutable) {
+  ASSERT_EQ(0, dev->SetSysPwd(u"2468"));
+  Start();
+  Login("2468");
+  const std::string program = dir / ("root" BROWSER_PROGRAM_FILE);
+  enum Kind { None, File, Folder };
+  struct Case {
+    const char* what;
+    Kind kind;
+    mode_t before, after;
+  } cases[] = {
+      {"owner read-write only", File, 0600, 0711},
+      {"group and others read", File, 0644, 0755},
+      {"group write, others nothing", File, 0660, 0771},
+      {"set-user-ID kept", File, 04640, 04751},
+      {"executable already", File, 0755, 0755},
+      {"no program file", None, 0, 0},
+      {"a folder of its name", Folder, 0700, 0700},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_remove(program.c_str());
+    if (c.kind == File) MakeFile(BROWSER_PROGRAM_FILE, "program");
+    if (c.kind == Folder) g_mkdir_with_parents(program.c_str(), 0755);
+    if (c.kind != None) {
+      ASSERT_EQ(0, chmod(program.c_str(), c.before));
+    }
+    ASSERT_TRUE(TapText("File browser"));
+    driver->RunUntilIdle();
+    auto b = std::dynamic_pointer_cast<Unit::Browser>(home->OpenScreen(Home::Browser));
+    ASSERT_TRUE(b);
+    EXPECT_EQ((Core::Rect{0, app->StatusBar->Bounds().y2, 1280, 800}), b->Background->AbsoluteBounds());
+    Touch(*b->OkButton);  // "Close"
+    driver->RunUntilIdle();
+    EXPECT_FALSE(home->OpenScreen(Home::Browser));
+    EXPECT_FALSE(home->ErrorPopup);
+    EXPECT_EQ(1, dev->CurrPage);
+    struct stat st;
+    if (c.kind == None) {
+      EXPECT_NE(0, lstat(program.c_str(), &st)) << "none was made";
+      continue;
+    }
+    ASSERT_EQ(0, stat(program.c_str(), &st));
+    EXPECT_EQ(c.after, st.st_mode & 07777);
   }
 }
 

@@ -698,6 +698,8 @@ TEST_F(JobManagerTest, TheMessagePictureIsChosenInTheBrowserAndStoredWithItsFold
   driver->RunUntilIdle();
   ASSERT_TRUE(m->Browser);
   EXPECT_EQ(m->Browser, app->ModalGroup());
+  // Directly under the status bar, as from the home tile: nothing of the editor shows above it.
+  EXPECT_EQ((Core::Rect{0, app->StatusBar->Bounds().y2, 1280, 800}), m->Browser->Background->AbsoluteBounds());
   m->Browser->FileList->SetSelectedItem(0);
   Touch(*m->Browser->OkButton);
   driver->RunUntilIdle();

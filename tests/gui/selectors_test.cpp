@@ -169,14 +169,17 @@ TEST_F(SelectorsTest, ToolListFollowsRegistrationsAndRefusesAToolGoneMeanwhile) 
   EXPECT_EQ(1, s->List->SelectedItem());
   RemoveTool(1);
   Core::String name = u"kept";
+  Sounds().clear();
   EXPECT_FALSE(s->ChosenName(name));
   EXPECT_EQ("kept", Core::ToUtf8(name));
   auto error = Dialog<Unit::ErrorPopup>();
   ASSERT_TRUE(error);
   EXPECT_EQ("The chosen tool is no longer registered.", Core::TextOf(*error->Message));
+  EXPECT_EQ(Sounds(), std::vector<int>{1}) << "the NG sound with the error";
   driver->RunUntilIdle();
   Tap(*error->OkButton);
   EXPECT_FALSE(Dialog<Unit::ErrorPopup>());
+  EXPECT_EQ(Sounds(), (std::vector<int>{1, 3})) << "the tap sound on its OK";
 }
 
 TEST_F(SelectorsTest, JobTouchedReachesTheOpenerWipeAndCancelDoNot) {

@@ -3,6 +3,7 @@
 // administrator's functions.
 #include <glib.h>
 
+#include "gui/page/operation/param_file.hpp"
 #include "gui/page/operation/top_down_box.hpp"
 #include "tests/gui/screens_fixture.hpp"
 
@@ -112,6 +113,70 @@ TEST_F(TopDownBoxTest, TappingAConnectedToolMakesItCurrentAndCloses) {
   EXPECT_EQ(nullptr, app->TopDownBox());
   EXPECT_EQ(2, dev->CurrTdx);
   EXPECT_EQ(7, dev->PrevTdx) << "the current tool was not set again";
+}
+
+// A parameter backup or restore that is done closes its wait pop-up with the
+// OK sound; one that fails with the NG sound only: through its error pop-up,
+// or alone where it has none (a backup range that is no range).
+TEST_F(TopDownBoxTest, BackupAndRestoreEndWithTheOkSoundOrTheNgSound) {
+  AddTool("Left door", "A1B2C3", 2, 3201, 0);  // registered, not connected
+  Start();
+  auto box = Open();
+  ASSERT_TRUE(box);
+  static std::string version, range;  // the areas of the tool's type
+  box->Areas.version = [](int32_t) { return Core::S(version); };
+  box->Areas.backup = [](int32_t) { return Core::S(range); };
+  g_mkdir_with_parents("files/params", 0755);
+  const std::string header = Page::ParamFile::Header(2, 3201, "A1B2C3", 1005, 2026, 12, 15);
+  test::WriteFile("files/params/header.csv", header);
+  test::WriteFile("files/params/values.csv", header + Page::ParamFile::Line(10, 1));
+  test::WriteFile("files/params/damaged.csv", "Driver data file,\n");
+  const int kOk = 0, kNg = 1, kTap = 3;
+  struct Case {
+    const char* what;
+    const char* version;
+    const char* range;
+    const char* restore;  // the file restored; null: a backup
+    const char* error;
+    int sound;
+  } cases[] = {
+      {"backup, no areas", "", "1~10", nullptr, "No backup area specified.\nPlease check the System > XML.", kNg},
+      {"backup, no range", "1", "10", nullptr, "", kNg},
+      {"backup, the tool does not answer", "1", "1~10", nullptr, "Communication fail", kNg},
+      {"restore, no areas", "", "", "values.csv", "No restore area specified.\nPlease check the System > XML.", kNg},
+      {"restore, no file", "1", "", "none.csv", "File open fail.", kNg},
+      {"restore, a damaged file", "1", "", "damaged.csv", "Invalid data file.", kNg},
+      {"restore, the tool does not answer", "1", "", "values.csv", "Communication fail.", kNg},
+      {"restore, nothing to write", "1", "", "header.csv", "", kOk},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    version = c.version;
+    range = c.range;
+    box->ParamTdx = 0;
+    Core::Ref<WidgetSet::PushButton> ok;
+    if (c.restore) {
+      box->OpenSelectFile(u".csv");
+      ASSERT_TRUE(box->SelectFile);
+      box->SelectFile->Path = Core::S(std::string("./files/params/") + c.restore);
+      ok = box->SelectFile->OkButton;
+    } else {
+      box->OpenSelectFolder(u"params");
+      ASSERT_TRUE(box->SelectFolder);
+      ok = box->SelectFolder->OkButton;
+    }
+    test::stubs().sounds.clear();
+    Touch(*ok);
+    driver->RunFor(500);
+    EXPECT_FALSE(box->Wait);
+    EXPECT_EQ(c.error, box->ErrorPopup ? Core::TextOf(*box->ErrorPopup->Message) : std::string());
+    EXPECT_EQ(test::stubs().sounds, (std::vector<int>{kTap, c.sound})) << "the picker's OK, then the outcome";
+    if (box->ErrorPopup) {
+      Touch(*box->ErrorPopup->OkButton);
+      driver->RunUntilIdle();
+    }
+  }
+  EXPECT_FALSE(g_file_test("files/params.csv", G_FILE_TEST_EXISTS)) << "no backup was written";
 }
 
 TEST_F(TopDownBoxTest, AnUpwardWipeClosesTheBox) {

@@ -8,6 +8,7 @@
 
 #include "gui/application/device.hpp"
 #include "gui/application/extern_bitmap.hpp"
+#include "gui/page/operation/status_bar.hpp"
 #include "gui/unit/browser.hpp"
 #include "gui/unit/monitor_io.hpp"
 #include "gui/unit/monitor_io_no.hpp"
@@ -34,8 +35,9 @@ void Tap(Stage& s, Core::Point p) {
 }
 
 // A working folder with the usual folders and a few files, and a USB drive
-// sdb1 under a test root; the browser opened on internal storage in it. The
-// folder goes when the shot is built: the lists stay in memory.
+// sdb1 under a test root; the browser opened on internal storage in it, under
+// the status bar. The folder goes when the shot is built: the lists stay in
+// memory.
 Core::Ref<Unit::Browser> OpenBrowser(Stage& s, const std::function<void(Core::Ref<Unit::Browser>&)>& more = nullptr) {
   test::TempDir dir;
   for (const char* d : {"files/job", "files/log", "files/image", "files/setting", "files/sound", "root/media/sdb1",
@@ -54,6 +56,7 @@ Core::Ref<Unit::Browser> OpenBrowser(Stage& s, const std::function<void(Core::Re
   setenv("QTD_ROOT", (dir / "root").c_str(), 1);
   Application::InstallImageLoader();
   Application::Device()->RefreshDrvs();
+  s.root->Add(Core::New<Page::StatusBar>());
   auto b = Core::New<Unit::Browser>();
   b->Depth = 0;
   b->RootName = u"internal storage";

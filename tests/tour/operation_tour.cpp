@@ -98,6 +98,14 @@ Ref<Page::Home> Home(Stage& s) {
   return home;
 }
 
+// Types entry into the home screen's login pop-up and confirms it.
+void Login(Stage& s, Page::Home& home, const char16_t* entry) {
+  s.driver.TapText("Login");
+  s.driver.RunUntilIdle();
+  home.Password->TextBox->OnSetString(entry);
+  test::TouchView(s.driver, *home.Password->OkButton);
+}
+
 void Cleanup(Stage& s, std::shared_ptr<DeviceRoot> dir) {
   s.close = [dir]() mutable { dir.reset(); };
 }
@@ -113,20 +121,24 @@ Register homeGuest("operation", "home", "guest", [](Stage& s) {
 Register homeAdmin("operation", "home", "administrator", [](Stage& s) {
   Tools();
   Application::Device()->SetSysPwd(u"2468");
-  auto home = Home(s);
-  s.driver.TapText("Login");
-  s.driver.RunUntilIdle();
-  home->Password->TextBox->OnSetString(u"2468");
-  test::TouchView(s.driver, *home->Password->OkButton);
+  Login(s, *Home(s), u"2468");
 }, 1100);
 
 Register homePassword("operation", "home", "password-refused", [](Stage& s) {
-  auto home = Home(s);
-  s.driver.TapText("Login");
-  s.driver.RunUntilIdle();
-  home->Password->TextBox->OnSetString(u"1357");
-  test::TouchView(s.driver, *home->Password->OkButton);
+  Login(s, *Home(s), u"1357");
 }, 200);
+
+// The file browser of the home screen's tile, in a working folder of its own.
+Register homeBrowser("operation", "home", "file-browser", [](Stage& s) {
+  auto dir = std::make_shared<test::TempDir>();
+  g_mkdir_with_parents("files/image", 0755);
+  test::WriteFile("files/Params_KJ_FW1.40_Front_door_left_side_assembly_line_2_station_14_backup_2026-12-15.csv", "1\n");
+  Application::Device()->SetSysPwd(u"2468");
+  Login(s, *Home(s), u"2468");
+  s.driver.RunFor(1000);
+  s.driver.TapText("File browser");
+  s.close = [dir]() mutable { dir.reset(); };
+}, 300);
 
 Register homeNotAvailable("operation", "home", "not-available", [](Stage& s) {
   auto home = Home(s);

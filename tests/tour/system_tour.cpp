@@ -305,6 +305,7 @@ Register file("tools", "p2p-select-file", "with-option", [](Stage& s) {
 
 Register fileBrowser("tools", "p2p-select-file", "browser", [](Stage& s) {
   auto w = std::make_shared<Work>();
+  s.root->Add(Core::New<Page::StatusBar>());  // the browser opens under it
   auto p = Picker<Unit::P2P_SelectFile>(s);
   p->Extension = u".xml";
   Tap(s, *p->BrowseButton);

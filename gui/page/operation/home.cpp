@@ -236,6 +236,8 @@ void Home::DismissBrowser(Core::Object*) {
   auto dev = Application::Device();
   dev->SoundTap();
   Close(Browser);
+  // A program copied in with the browser can run.
+  dev->SetProgramExecutable();
   dev->OnSetCurrPage(1);
 }
 

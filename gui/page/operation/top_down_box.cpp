@@ -366,6 +366,14 @@ void TopDownBox::EndRun(bool ok) {
   TempTimer->SetEnabled(true);
 }
 
+void TopDownBox::Fail(const Core::String& message, const Core::String& tag) {
+  EndRun(false);
+  if (message.empty())
+    Application::Device()->SoundNg();
+  else
+    OpenDialog1(u"Error", message, tag);
+}
+
 void TopDownBox::TimerDownProc(Core::Object*) {
   auto dev = Application::Device();
   if (Areas.load) Areas.load();
@@ -374,15 +382,14 @@ void TopDownBox::TimerDownProc(Core::Object*) {
   auto tool = dev->GetRegToolInfo(tdx);
   int32_t type = tool ? tool->ModelType : 0;
   if (AreaText(Areas.version, type).empty()) {
-    EndRun(false);
-    OpenDialog1(u"Error", u"No backup area specified.\nPlease check the System > XML.", {});
+    Fail(u"No backup area specified.\nPlease check the System > XML.", {});
     return;
   }
   TempTimer->SetEnabled(false);
   std::string range = Core::ToNative(AreaText(Areas.backup, type), 256);
   size_t tilde = range.find('~');
   if (tilde == std::string::npos) {
-    EndRun(false);
+    Fail({}, {});
     return;
   }
   auto number = [](const std::string& t) {
@@ -392,15 +399,14 @@ void TopDownBox::TimerDownProc(Core::Object*) {
   };
   long first = number(range.substr(0, tilde)), last = number(range.substr(tilde + 1));
   if (!(first > 0 && last > 0 && first < last)) {
-    EndRun(false);
+    Fail({}, {});
     return;
   }
   std::vector<uint16_t> values;
   for (long at = first; at <= last; at += kReadBlock) {
     int32_t count = int32_t(std::min<long>(kReadBlock, last - at + 1));
     if (dev->MbusReadTdx(tdx, int32_t(at), count) != 0) {
-      EndRun(false);
-      OpenDialog1(u"Error", u"Communication fail", kNoCare);
+      Fail(u"Communication fail", kNoCare);
       return;
     }
     for (int32_t i = 0; i < count; i++) values.push_back(dev->MbusGetDataTdx(tdx, int32_t(at) + i));
@@ -425,8 +431,7 @@ void TopDownBox::TimerDownProc(Core::Object*) {
   // Written whole beside its place and renamed there: a failed backup leaves
   // no half file and an older file of that name as it was.
   if (dev->WriteTextFile(BackupPath, text) != 0) {
-    EndRun(false);
-    OpenDialog1(u"Error", u"File open fail", kNoCare);
+    Fail(u"File open fail", kNoCare);
     return;
   }
   EndRun(true);
@@ -440,23 +445,20 @@ void TopDownBox::TimerUpProc(Core::Object*) {
   auto tool = dev->GetRegToolInfo(tdx);
   int32_t type = tool ? tool->ModelType : 0;
   if (AreaText(Areas.version, type).empty()) {
-    EndRun(false);
-    OpenDialog1(u"Error", u"No restore area specified.\nPlease check the System > XML.", {});
+    Fail(u"No restore area specified.\nPlease check the System > XML.", {});
     return;
   }
   TempTimer->SetEnabled(false);
   std::string text;
   if (dev->ReadTextFile(RestorePath, text, 4u << 20) != 0) {
-    EndRun(false);
-    OpenDialog1(u"Error", u"File open fail.", kNoCare);
+    Fail(u"File open fail.", kNoCare);
     return;
   }
   // The whole file is checked before the first register is written.
   auto restore = ParamFile::Check(text, type, tool->ModelNumber, BarcodeOnly,
                                   Core::ToNative(AreaText(Areas.restore, type), 65536));
   if (!restore.error.empty()) {
-    EndRun(false);
-    OpenDialog1(u"Error", Core::S(restore.error), kNoCare);
+    Fail(Core::S(restore.error), kNoCare);
     return;
   }
   for (const auto& [reg, value] : restore.writes) {
@@ -467,8 +469,7 @@ void TopDownBox::TimerUpProc(Core::Object*) {
       snprintf(line, sizeof line, "Parmeter restore error: addr(%d), value(%d)", reg, value);
       dev->DebugWrite(1, Core::S(line));
     }
-    EndRun(false);
-    OpenDialog1(u"Error", rc == 5 ? u"Invalid data file." : u"Communication fail.", kNoCare);
+    Fail(rc == 5 ? u"Invalid data file." : u"Communication fail.", kNoCare);
     return;
   }
   EndRun(true);

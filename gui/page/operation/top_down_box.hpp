@@ -82,6 +82,9 @@ class TopDownBox : public Core::Group {
   void OpenWait();
   // Closes the wait pop-up (OK sound when ok) and restarts the reading timer.
   void EndRun(bool ok);
+  // Ends a failed run: the error pop-up with its NG sound, or the NG sound
+  // alone when there is no message.
+  void Fail(const Core::String& message, const Core::String& tag);
   Core::Ref<Core::SimpleTouchHandler> Area(Core::Rect r, const char* name);
   int32_t ToolAt(const Core::SimpleTouchHandler& area) const;
 };

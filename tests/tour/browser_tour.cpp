@@ -8,7 +8,6 @@
 
 #include "gui/application/device.hpp"
 #include "gui/application/extern_bitmap.hpp"
-#include "gui/page/operation/status_bar.hpp"
 #include "gui/unit/browser.hpp"
 #include "gui/unit/monitor_io.hpp"
 #include "gui/unit/monitor_io_no.hpp"
@@ -56,7 +55,6 @@ Core::Ref<Unit::Browser> OpenBrowser(Stage& s, const std::function<void(Core::Re
   setenv("QTD_ROOT", (dir / "root").c_str(), 1);
   Application::InstallImageLoader();
   Application::Device()->RefreshDrvs();
-  s.root->Add(Core::New<Page::StatusBar>());
   auto b = Core::New<Unit::Browser>();
   b->Depth = 0;
   b->RootName = u"internal storage";

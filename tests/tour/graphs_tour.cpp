@@ -45,7 +45,6 @@ void Tool(Family family) {
 template <class T>
 Ref<T> Screen(Stage& s, Family family, int32_t channel1, int32_t channel2) {
   Tool(family);
-  Views::PutRect(*s.screen, {0, 0, 1280, 40}, "StatusBar", Graphics::Hex(0x313131));
   Views::PutRect(*s.screen, {0, 40, 190, 800}, "TabColumn", Graphics::Hex(0x313131));
   auto g = Core::Put<T>(*s.root, {190, 40, 1280, 800}, "Graph");
   g->SetTracking(true);

@@ -5,7 +5,6 @@
 #include "gui/application/device.hpp"
 #include "gui/application/extern_bitmap.hpp"
 #include "gui/page/job/job_manager.hpp"
-#include "gui/page/operation/status_bar.hpp"
 #include "native/job.h"
 #include "native/tools.h"
 #include "tests/support/regtools.hpp"
@@ -50,7 +49,6 @@ void Jobs(int count) {
 }
 
 Ref<Page::JobManager> Manager(Stage& s, std::shared_ptr<test::TempDir> dir) {
-  s.root->Add(Core::New<Page::StatusBar>());
   auto jm = Core::New<Page::JobManager>();
   s.root->PresentDialog(jm);
   s.close = [dir, jm]() mutable {

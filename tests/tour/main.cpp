@@ -9,11 +9,13 @@
 #include <string>
 
 #include "gui/application/device.hpp"
+#include "gui/page/operation/status_bar.hpp"
 #include "kit/core/examine.hpp"
 #include "kit/views/views.hpp"
 #include "native/setting.h"
 #include "resources/bitmaps.hpp"
 #include "resources/icons.hpp"
+#include "tests/support/regtools.hpp"
 #include "tests/tour/tour.hpp"
 
 namespace tour {
@@ -25,6 +27,7 @@ std::vector<Shot>& Shots() {
 
 namespace {
 
+// The screen behind the pop-ups; the status bar lies over it on the root.
 Core::Ref<Core::Group> Backdrop() {
   auto g = Core::New<Core::Group>();
   g->SetBounds({0, 0, 1280, 800});
@@ -33,18 +36,24 @@ Core::Ref<Core::Group> Backdrop() {
   bg->SetBounds({0, 0, 1280, 800});
   bg->SetColor(Graphics::Hex(0xEDEDED));
   g->Add(bg);
-  auto bar = Core::New<Views::Rectangle>();
-  bar->SetBounds({0, 0, 1280, 60});
-  bar->SetColor(Graphics::Hex(0x313131));
-  g->Add(bar);
-  auto title = Core::New<Views::Text>();
-  title->SetBounds({20, 0, 1260, 60});
-  title->SetFont(Resources::FontE30());
-  title->SetColor(Graphics::White);
-  title->SetAlignment(Views::AlignHorzLeft | Views::AlignVertCenter);
-  title->SetString("Screen behind the pop-up");
-  g->Add(title);
   return g;
+}
+
+// The tour's tools unless a shot registers its own: eight, with names as long
+// as the table holds, in every connection state; the first one current.
+void TourTools() {
+  test::ClearRegTools();
+  static const char* const names[8] = {
+      "Front door left lower hinge bolt", "Front door left upper hinge bolt", "Rear door right lower hinge nut",
+      "Tailgate striker plate bolt M8x2", "Hood hinge bolt left side 1 of 4", "Roof rail front bracket screw #1",
+      "Seat frame rear anchor bolt left", "Dashboard cross member bolt WWW"};
+  for (int i = 0; i < 8; i++) {
+    RegTool_t t = test::RegTool(names[i], uint8_t(1 + i % 6), uint32_t(i % 5));
+    snprintf(t.reportedName, sizeof t.reportedName, "WWWWWW%02d", i);
+    t.modelNumber = 3200 + i;
+    test::AddRegTool(t);
+  }
+  Application::Device()->OnSetCurrTdx(0);
 }
 
 // One shot on a fresh root; returns an error text, empty when it went well.
@@ -57,9 +66,16 @@ std::string RunShot(const Shot& shot, const std::string& out) {
     weakRoot = root;
     Core::TestDriver driver(root);
     Application::Device()->nativeServices.sound = [](int) {};
+    TourTools();
     Stage stage{driver, root, Backdrop(), nullptr};
     root->Add(stage.screen);
+    auto bar = Core::New<Page::StatusBar>();
+    root->Add(bar);
     shot.build(stage);
+    // Shots register tools and devices of their own without the events.
+    bar->Refresh(nullptr);
+    bar->OnCurrTdxObs(nullptr);
+    bar->RefreshDevs(nullptr);
     driver.RunFor(shot.settleMs);
     if (!driver.SavePng(out + "/" + shot.Name() + ".png")) error = "cannot write the picture";
     if (stage.close) stage.close();

@@ -10,7 +10,6 @@
 #include "gui/page/monitor/log_viewer.hpp"
 #include "gui/page/monitor/monitor.hpp"
 #include "gui/page/operation/home.hpp"
-#include "gui/page/operation/status_bar.hpp"
 #include "native/io.h"
 #include "native/mbus.h"
 #include "native/operation.h"
@@ -75,7 +74,6 @@ Register monitorGraph("monitor", "monitor", "graph", [](Stage& s) {
 // Opened by the Monitor tile of the home screen, under the status bar.
 Register monitorFromHome("monitor", "monitor", "from-home", [](Stage& s) {
   OneTool(4);
-  s.root->Add(Core::New<Page::StatusBar>());
   auto home = Core::New<Page::Home>();
   s.root->PresentDialog(home);
   Application::Device()->UpdateRegtools(0, 3);  // the status bar shows the tool

@@ -13,7 +13,6 @@
 #include "gui/application/extern_bitmap.hpp"
 #include "gui/page/operation/current_policies.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
-#include "gui/page/operation/status_bar.hpp"
 #include "native/io.h"
 #include "native/job.h"
 #include "native/setting.h"
@@ -78,7 +77,6 @@ Ref<Page::OperationWithJob> Running(Stage& s, const std::vector<std::pair<int, F
   for (int k = 0; k < 3; k++) dev->StepCreateNew(STEP_MESSAGE);
   dev->JobSave(0);
   dev->JobFree();
-  s.root->Add(Core::New<Page::StatusBar>());
   auto page = Core::New<Page::OperationWithJob>(Page::CurrentWithJobPolicy());
   s.root->PresentDialog(page);
   page->JobLoad(0);

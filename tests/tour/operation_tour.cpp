@@ -10,7 +10,6 @@
 
 #include "gui/application/device.hpp"
 #include "gui/page/operation/home.hpp"
-#include "gui/page/operation/status_bar.hpp"
 #include "gui/page/operation/top_down_box.hpp"
 #include "gui/unit/disco_tools_item.hpp"
 #include "gui/unit/please_select_tool.hpp"
@@ -87,8 +86,6 @@ std::shared_ptr<DeviceRoot> Devices() {
 
 // The status bar and the home screen as the root object lays them out.
 Ref<Page::Home> Home(Stage& s) {
-  auto bar = Core::New<Page::StatusBar>();
-  s.root->Add(bar);
   auto home = Core::New<Page::Home>();
   s.root->PresentDialog(home);
   auto dev = Application::Device();

@@ -8,7 +8,6 @@
 
 #include "gui/application/device.hpp"
 #include "gui/page/operation/home.hpp"
-#include "gui/page/operation/status_bar.hpp"
 #include "gui/page/settings/setting.hpp"
 #include "native/job.h"
 #include "native/setting.h"
@@ -41,7 +40,6 @@ void Tools(std::initializer_list<const char*> names) {
 
 // The status bar and the settings screen as the home screen presents it.
 Ref<Setting> Hub(Stage& s) {
-  s.root->Add(Core::New<Page::StatusBar>());
   auto hub = Core::New<Setting>();
   s.root->PresentDialog(hub);
   s.close = [] { Tools({}); };
@@ -154,7 +152,6 @@ Register saveFailed("operation", "home", "setting-save-failed", [](Stage& s) {
   test::WriteFile("files", "");
   auto dev = Application::Device();
   dev->SetSysPwd(u"2468");
-  s.root->Add(Core::New<Page::StatusBar>());
   auto home = Core::New<Page::Home>();
   s.root->PresentDialog(home);
   s.driver.RunFor(50);

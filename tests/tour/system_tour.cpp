@@ -10,7 +10,6 @@
 #include <string>
 
 #include "gui/application/device.hpp"
-#include "gui/page/operation/status_bar.hpp"
 #include "gui/page/system/system.hpp"
 #include "gui/unit/p2p_select_folder.hpp"
 #include "gui/unit/p2p_select_type.hpp"
@@ -54,7 +53,6 @@ void Tap(Stage& s, const Core::View& v) {
 }
 
 Ref<Page::System> Hub(Stage& s, int32_t level) {
-  s.root->Add(Core::New<Page::StatusBar>());
   Application::Device()->AccessLevel = level;
   auto hub = Core::New<Page::System>();
   s.root->PresentDialog(hub);
@@ -305,7 +303,6 @@ Register file("tools", "p2p-select-file", "with-option", [](Stage& s) {
 
 Register fileBrowser("tools", "p2p-select-file", "browser", [](Stage& s) {
   auto w = std::make_shared<Work>();
-  s.root->Add(Core::New<Page::StatusBar>());  // the browser opens under it
   auto p = Picker<Unit::P2P_SelectFile>(s);
   p->Extension = u".xml";
   Tap(s, *p->BrowseButton);

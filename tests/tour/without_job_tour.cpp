@@ -11,7 +11,6 @@
 
 #include "gui/application/device.hpp"
 #include "gui/page/operation/operation_without_job.hpp"
-#include "gui/page/operation/status_bar.hpp"
 #include "native/operation.h"
 #include "native/tools.h"
 #include "sim/toolsim/toolsim.hpp"
@@ -64,8 +63,6 @@ void Tools(int count) {
 Ref<Page::OperationWithoutJob> Screen(Stage& s, int tools) {
   Tools(tools);
   clear_fet();
-  auto bar = Core::New<Page::StatusBar>();
-  s.root->Add(bar);
   auto screen = Core::New<Page::OperationWithoutJob>();
   s.root->PresentDialog(screen);
   s.driver.RunFor(200);

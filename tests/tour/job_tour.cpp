@@ -92,6 +92,42 @@ Register jobs("job", "job-manager", "jobs", [](Stage& s) {
   jm->List->SetSelectedItem(2);
 });
 
+// Names as long as the tables hold them, and a job of 255 steps.
+Register longNames("job", "job-manager", "long-names", [](Stage& s) {
+  auto dir = Folder();
+  auto dev = Application::Device();
+  const char* const names[] = {"Rear door right assembly line B2", "Rear door right assembly line B3",
+                               "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "Tailgate hinge"};
+  for (int i = 0; i < 4; i++) {
+    dev->JobCreateNew(Core::S(names[i]));
+    dev->JobLoad(i);
+    for (int k = 0; k < (i == 1 ? 255 : 3); k++) dev->StepCreateNew(0);
+    dev->JobSave(i);
+  }
+  job_free();
+  auto jm = Manager(s, dir);
+  jm->List->SetSelectedItem(1);
+});
+
+Register longStepNames("job", "step-editor", "long-names", [](Stage& s) {
+  auto dir = Folder();
+  test::AddRegTool(test::RegTool("Front door left lower hinge bolt", 2, 3));
+  auto dev = Application::Device();
+  dev->JobCreateNew(u"Rear door right assembly line B2");
+  dev->JobLoad(0);
+  for (int k = 0; k < 5; k++) dev->StepCreateNew(k);
+  dev->SetFastenToolName(0, u"Front door left lower hinge bolt");
+  dev->SetFastenPresetNo(0, 15);
+  dev->SetStepName(0, u"Tighten the lower hinge bolts #4");
+  dev->SetStepName(1, u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+  dev->JobSave(0);
+  auto jm = Manager(s, dir);
+  jm->List->SetSelectedItem(0);
+  jm->EditSlot(nullptr);
+  jm->StepEditor->List->SetSelectedItem(0);
+  jm->StepEditor->SwitchEditDialog(0);
+});
+
 Register refused("job", "job-manager", "name-refused", [](Stage& s) {
   auto dir = Folder();
   Jobs(2);

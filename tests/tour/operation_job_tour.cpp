@@ -47,9 +47,10 @@ struct Workplace {
   }
 };
 
-void Tool() {
+void Tool(const char* name = "Front door left", uint8_t unit = 0) {
   test::ClearRegTools();
-  RegTool_t t = test::RegTool("Front door left", 2, 3);
+  RegTool_t t = test::RegTool(name, 2, 3);
+  t.torqueUnit = unit;
   g_strlcpy(t.reportedName, "A1B2C3D4", sizeof t.reportedName);
   t.modelNumber = 3201;
   t.ip = 0x7F000001;
@@ -60,12 +61,12 @@ void Tool() {
 using Fill = std::function<void(Step_t&)>;
 
 // The screen over the status bar, running a job of these steps, shown at step sdx.
-Ref<Page::OperationWithJob> Running(Stage& s, const std::vector<std::pair<int, Fill>>& steps, int sdx) {
+Ref<Page::OperationWithJob> Running(Stage& s, const std::vector<std::pair<int, Fill>>& steps, int sdx,
+                                    const std::vector<const char*>& names = {"Front door", "Rear door", "Tailgate"}) {
   auto place = std::make_shared<Workplace>();
   s.close = [place]() mutable { place.reset(); };
   Application::InstallImageLoader();
   auto dev = Application::Device();
-  const char* names[] = {"Front door", "Rear door", "Tailgate"};
   for (auto* n : names) dev->JobCreateNew(Core::S(n));
   dev->JobLoad(0);
   for (auto& [kind, fill] : steps) {
@@ -277,6 +278,31 @@ Register judgedLargest("operation", "job", "judged-655", [](Stage& s) {
   r->Ttorque = 12500;
   page->JudgeResult(r);
 }, 200);
+
+// The longest names the tables hold and the largest torque, in every unit.
+const bool worstCase = [] {
+  const char* units[] = {"kgf-cm", "kgf-m", "n-m", "cn-m", "lbf-in", "ozf-in", "lbf-ft"};
+  for (uint8_t u = 0; u < 7; u++)
+    Register("operation", "job", (std::string("worst-") + units[u]).c_str(), [u](Stage& s) {
+      const char* tool = "Front door left lower hinge bolt";
+      Tool(tool, u);
+      auto page = Running(s,
+                          {{STEP_FASTENING,
+                            [tool](Step_t& st) {
+                              g_strlcpy(st.name, "Tighten the lower hinge bolts #4", sizeof st.name);
+                              g_strlcpy(st.fasten.tool_name, tool, sizeof st.fasten.tool_name);
+                              st.fasten.preset = 15;
+                              st.fasten.screws = 99;
+                            }}},
+                          0, {"Rear door right assembly line B2", "Rear door", "Tailgate"});
+      page->FasteningPanel->BarcodeText->SetString(u"DR-2024-00173-LOT-A7X9-WMWM-0042");
+      auto r = Result(1, 65535, 0);
+      r->Ttorque = 65535;
+      r->ScrewNo = 98;
+      page->JudgeResult(r);
+    }, 200);
+  return true;
+}();
 
 Register confirm("operation", "job", "confirm-skip", [](Stage& s) {
   Tool();

@@ -116,6 +116,41 @@ Register ngResult("operation", "without-job", "ng-after-blink", Results(3, {{0, 
                   2500);
 Register otherResult("operation", "without-job", "other-flash", Results(3, {{2, 4, 5, 0}}), 300);
 
+// Eight tools with the longest names the table holds, each with results of
+// the largest torque in unit.
+Ref<Page::OperationWithoutJob> Worst(Stage& s, uint8_t unit, int results) {
+  test::ClearRegTools();
+  for (int i = 0; i < 8; i++) {
+    RegTool_t t =
+        test::RegTool(i % 2 ? "Rear door right upper hinge bolt" : "Front door left lower hinge bolt", 2, 3);
+    t.torqueUnit = unit;
+    test::AddRegTool(t);
+  }
+  clear_fet();
+  auto screen = Core::New<Page::OperationWithoutJob>();
+  s.root->PresentDialog(screen);
+  s.driver.RunFor(200);
+  for (int i = 0; i < results; i++) Result(s, 7 - i % 8, i % 3 ? 1 : 2, 15, 65535);
+  return screen;
+}
+
+const bool worstCase = [] {
+  const char* units[] = {"kgf-cm", "kgf-m", "n-m", "cn-m", "lbf-in", "ozf-in", "lbf-ft"};
+  for (uint8_t u = 0; u < 7; u++)
+    Register("operation", "without-job", (std::string("worst-") + units[u]).c_str(), [u](Stage& s) {
+      auto dir = std::make_shared<WorkDir>();
+      Worst(s, u, 8);
+      Cleanup(s, dir);
+    }, 600);
+  return true;
+}();
+
+Register historyFull("operation", "without-job", "history-full", [](Stage& s) {
+  auto dir = std::make_shared<WorkDir>();
+  Worst(s, 6, 120)->WipeOnTop(nullptr);
+  Cleanup(s, dir);
+}, 600);
+
 Register history("operation", "without-job", "history", [](Stage& s) {
   auto dir = std::make_shared<WorkDir>();
   auto screen = Screen(s, 3);

@@ -471,6 +471,8 @@ void PosTunner::OpenBrowser() {
   Core::Root* root = GetRoot();
   if (!root) return;
   Browser = Unit::Browser::OpenPicker(*root, kImageFolder, Core::Slot(SelfAs<PosTunner>(), &PosTunner::CloseBrowser));
+  // The editor runs without the status bar: nothing of it shows above the panel.
+  Browser->Cover->SetVisible(true);
 }
 
 void PosTunner::CloseBrowser(Core::Object* sender) {

@@ -473,6 +473,55 @@ TEST_F(OperationWithJobTest, MessagePicturesFollowTheFullScreenMode) {
   EXPECT_TRUE(Bitmap::BitmapOperImageView()->OnGetName().empty());
 }
 
+// "Job OK" tints what the operator sees: the whole screen over a full-screen
+// picture, else the screen under the status bar; it follows the picture when
+// the full-screen mode changes while it is shown.
+TEST_F(OperationWithJobTest, TheJobResultCoversThePictureShownOrTheScreenUnderTheStatusBar) {
+  g_mkdir_with_parents("files/image", 0755);
+  test::WriteJpeg("files/image/part.jpg", 64, 48, 3, 200, 120, 40);
+  auto picture = [](Step_t& s) { g_strlcpy(s.message.image, "files/image/part.jpg", sizeof s.message.image); };
+  const Core::Rect kWhole{0, 0, 1280, 800}, kUnderBar{0, 40, 1280, 800};
+  int32_t withPicture = MakeJob("Picture", {{STEP_MESSAGE, picture}});
+  int32_t plain = MakeJob("Plain", {{STEP_MESSAGE, Message("no picture")}});
+  Open();
+  struct Case {
+    const char* what;
+    int32_t jdx;
+    bool fullScreen;
+    Core::Rect area;
+  } cases[] = {
+      {"full-screen picture", withPicture, true, kWhole},
+      {"picture, full-screen mode off", withPicture, false, kUnderBar},
+      {"no picture", plain, true, kUnderBar},
+  };
+  auto result = [&] {
+    EXPECT_TRUE(page->JobResultRect->IsShown());
+    EXPECT_EQ(page->JobResultText->AbsoluteBounds(), page->JobResultRect->AbsoluteBounds());
+    return page->JobResultRect->AbsoluteBounds();
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    page->OnSetFullScreenMode(c.fullScreen);
+    page->JobLoad(c.jdx);
+    Run(200);
+    ASSERT_TRUE(Shown("Job OK !!!"));
+    EXPECT_EQ(c.area == kWhole, page->ImageView->IsShown());
+    EXPECT_EQ(c.area, result());
+    Run(2000);
+    EXPECT_FALSE(page->JobResultRect->IsShown());
+  }
+  page->OnSetFullScreenMode(true);
+  page->JobLoad(withPicture);
+  Run(200);
+  ASSERT_EQ(kWhole, result());
+  Touch(*page->ImageView->Touch);
+  EXPECT_FALSE(page->ImageView->IsShown());
+  EXPECT_EQ(kUnderBar, result());
+  ASSERT_TRUE(TapText("Full Screen"));
+  EXPECT_TRUE(page->ImageView->IsShown());
+  EXPECT_EQ(kWhole, result());
+}
+
 // Screw circles placed by touch on the screw-position screen sit, when their
 // step runs, on the same screen pixels and over the same pixels of the picture,
 // which both screens show scaled to fit and centred on the whole screen.

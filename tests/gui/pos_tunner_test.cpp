@@ -2,6 +2,7 @@
 
 #include "gui/unit/bitmap.hpp"
 #include "gui/unit/pos_tunner.hpp"
+#include "kit/core/examine.hpp"
 #include "native/job.h"
 #include "tests/gui/browser_fixture.hpp"
 #include "tests/support/images.hpp"
@@ -153,6 +154,22 @@ TEST_F(PosTunnerTest, ColoursGoToTheSwatchTheDeviceAndTheCurrentScrew) {
   Press(tuner->ColorReset);
   EXPECT_EQ(Core::Auto<Unit::ScrewColors>()->Colors[1], Unit::RGBA(0, 255, 0));
   EXPECT_EQ(host->Circles[0]->GetColor(), Unit::RGBA(0, 255, 0));
+}
+
+// The editor hides the status bar: the band above the browser's panel must
+// not show a cut strip of it.
+TEST_F(PosTunnerTest, TheBrowserCoversTheBandAboveItsPanel) {
+  Press(tuner->ImageButton);
+  ASSERT_TRUE(tuner->Browser);
+  browser = tuner->Browser;
+  const Core::Rect band{0, 0, 1280, 40};
+  auto covers = Core::FindViews(browser, [&](Core::View& v) {
+    uint32_t color = 0;
+    return dynamic_cast<Views::Rectangle*>(&v) && v.IsShown() && v.AbsoluteBounds().Intersect(band) == band &&
+           v.InspectColor(color) && Graphics::Alpha(color) == 255 && v.Opacity() == 255;
+  });
+  EXPECT_FALSE(covers.empty()) << Core::DumpTree(browser);
+  EXPECT_GE(browser->Background->AbsoluteBounds().y1, band.y2) << "the panel starts under the band";
 }
 
 TEST_F(PosTunnerTest, APictureFromTheDriveIsCopiedWithoutReplacingAnotherOfItsName) {

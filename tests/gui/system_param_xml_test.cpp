@@ -48,8 +48,9 @@ class ParamXmlPage : public test::ScreensFixture {
   void Tap(const Core::View& v) { test::TouchView(*driver, v); }
   Core::Ref<Unit::XmlUnit> Row(int32_t i) { return std::dynamic_pointer_cast<Unit::XmlUnit>(page->List->ViewForItem(i)); }
   // Updates the row's family with a file of files/maps through the picker
-  // and its browser; the result dialog's text.
-  std::string Update(int32_t row, const std::string& name) {
+  // and its browser; the result dialog's text. sounds gets what played from
+  // the picker's OK to the result dialog.
+  std::string Update(int32_t row, const std::string& name, std::vector<int>* sounds = nullptr) {
     Tap(*Row(row)->UpdateButton);
     auto picker = page->SelectFile;
     EXPECT_TRUE(picker);
@@ -61,9 +62,11 @@ class ParamXmlPage : public test::ScreensFixture {
     driver->RunUntilIdle();
     Tap(*picker->Browser->OkButton);
     EXPECT_EQ(picker->FilePath(), Core::FromNative(("./files/maps/" + name).c_str()));
+    test::stubs().sounds.clear();
     Tap(*picker->OkButton);
     driver->RunFor(300);
     EXPECT_FALSE(page->Wait);
+    if (sounds) *sounds = test::stubs().sounds;
     if (!page->Dialog1) return {};
     std::string text = Core::TextOf(*page->Dialog1->Message);
     Tap(*page->Dialog1->OkButton);
@@ -141,6 +144,32 @@ TEST_F(ParamXmlPage, ABadMapIsRefusedAndTheOldOneKeepsWorking) {
   test::WriteFile("files/maps/good.xml", WithVersion(kj, "v3"));
   EXPECT_EQ(Update(3, "good.xml"), "Update failed, the map could not be written");
   ExpectOldKj();
+}
+
+// The wait pop-up closes with the OK sound only for a map that was replaced;
+// a refused one plays the NG sound of its error pop-up alone.
+TEST_F(ParamXmlPage, AnUpdateEndsWithTheOkSoundOrOnlyTheNgSound) {
+  const int kOk = 0, kNg = 1, kTap = 3;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool blockWrite;
+    const char* message;
+    int sound;
+  } cases[] = {
+      {"done", WithVersion(kj, "v2.5"), false, "Updated successfully", kOk},
+      {"another family", SourceMap("KJV.xml"), false, "Update failed, model mismatch", kNg},
+      {"not XML", "Driver Parameter data file,\nA0001,7\n", false, "Update failed, invalid xml format", kNg},
+      {"cannot be written", WithVersion(kj, "v3"), true, "Update failed, the map could not be written", kNg},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::WriteFile("files/maps/map.xml", c.bytes);
+    if (c.blockWrite) g_mkdir_with_parents("xmap/KJ.xml.upd.new", 0755);
+    std::vector<int> sounds;
+    EXPECT_EQ(Update(3, "map.xml", &sounds), c.message);
+    EXPECT_EQ(sounds, (std::vector<int>{kTap, c.sound})) << "the picker's OK, then the outcome";
+  }
 }
 
 TEST_F(ParamXmlPage, ThePickerAsksForAFileAndCancelChangesNothing) {

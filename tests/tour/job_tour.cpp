@@ -243,7 +243,7 @@ Register screws("job", "screw-position", "placed", [](Stage& s) {
 
 // Four screws on the holes of the work piece's picture, where the job-mode
 // operation screen shows them.
-Register screwsPicture("job", "screw-position", "picture", [](Stage& s) {
+Ref<Page::StepEditor> ScrewsOnPicture(Stage& s) {
   auto se = Steps(s, 0);
   Application::InstallImageLoader();
   g_mkdir_with_parents("files/image", 0755);
@@ -252,6 +252,23 @@ Register screwsPicture("job", "screw-position", "picture", [](Stage& s) {
   std::vector<Placed> holes;
   for (auto& h : tour::kHoles) holes.push_back({h[0], h[1], 30});
   ScrewPositions(s, se, 4, holes);
+  return se;
+}
+
+Register screwsPicture("job", "screw-position", "picture", [](Stage& s) { ScrewsOnPicture(s); }, 200);
+
+// The picture chosen in the file browser, opened over the whole screen.
+Register screwsBrowser("job", "screw-position", "picture-browser", [](Stage& s) {
+  auto se = ScrewsOnPicture(s);
+  g_mkdir_with_parents("files/image/Front door assembly line 2 left", 0755);
+  tour::WorkPicture("files/image/Front door assembly left side 12.png");
+  auto tuner = se->Fastening->ScrewPosition->Tuner;
+  s.driver.Tap(Core::TestDriver::CenterOf(*tuner->ImageButton));
+  auto close = s.close;
+  s.close = [tuner, close] {
+    if (tuner->Browser) tuner->CloseBrowser(tuner->Browser->CancelButton.get());
+    close();
+  };
 }, 200);
 
 Register messageBrowser("job", "step-editor", "message-picture", [](Stage& s) {

@@ -60,8 +60,10 @@ void Tool(const char* name = "Front door left", uint8_t unit = 0) {
 
 using Fill = std::function<void(Step_t&)>;
 
-// The screen over the status bar, running a job of these steps, shown at step sdx.
+// The screen over the status bar, running a job of these steps and then
+// trailing message steps, shown at step sdx; the jobs are named names.
 Ref<Page::OperationWithJob> Running(Stage& s, const std::vector<std::pair<int, Fill>>& steps, int sdx,
+                                    int trailing = 3,
                                     const std::vector<const char*>& names = {"Front door", "Rear door", "Tailgate"}) {
   auto place = std::make_shared<Workplace>();
   s.close = [place]() mutable { place.reset(); };
@@ -75,7 +77,7 @@ Ref<Page::OperationWithJob> Running(Stage& s, const std::vector<std::pair<int, F
     if (fill) fill(*st);
   }
   // Steps after the shown one keep the table full.
-  for (int k = 0; k < 3; k++) dev->StepCreateNew(STEP_MESSAGE);
+  for (int k = 0; k < trailing; k++) dev->StepCreateNew(STEP_MESSAGE);
   dev->JobSave(0);
   dev->JobFree();
   auto page = Core::New<Page::OperationWithJob>(Page::CurrentWithJobPolicy());
@@ -270,6 +272,23 @@ Register judgedNg("operation", "job", "judged-ng", [](Stage& s) {
   page->JudgeResult(Result(2, 1603, 105));
 }, 200);
 
+// The job's result over the full-screen picture of its last step, all its
+// screws fastened.
+void ResultOverPicture(Stage& s, bool ng) {
+  Tool();
+  auto page = Running(s, {{STEP_FASTENING, Fastening(4, true)}}, 0, 0);
+  page->JobNg = ng;
+  for (uint16_t k = 1; k <= 4; k++) {
+    auto r = Result(1, 1262, 0);
+    r->ScrewNo = k;
+    page->JudgeResult(r);
+  }
+  s.driver.RunFor(200);
+}
+
+Register resultPicture("operation", "job", "job-ok-full-screen", [](Stage& s) { ResultOverPicture(s, false); });
+Register resultNgPicture("operation", "job", "job-ng-full-screen", [](Stage& s) { ResultOverPicture(s, true); });
+
 // The largest torque a tool can send, against a three-digit target.
 Register judgedLargest("operation", "job", "judged-655", [](Stage& s) {
   Tool();
@@ -294,7 +313,7 @@ const bool worstCase = [] {
                               st.fasten.preset = 15;
                               st.fasten.screws = 99;
                             }}},
-                          0, {"Rear door right assembly line B2", "Rear door", "Tailgate"});
+                          0, 3, {"Rear door right assembly line B2", "Rear door", "Tailgate"});
       page->FasteningPanel->BarcodeText->SetString(u"DR-2024-00173-LOT-A7X9-WMWM-0042");
       auto r = Result(1, 65535, 0);
       r->Ttorque = 65535;

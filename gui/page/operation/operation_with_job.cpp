@@ -21,6 +21,7 @@ namespace {
 constexpr int32_t kRowH = 60;
 constexpr Core::Rect kPanel{10, 130, 880, 690};
 constexpr Graphics::Color kJobNg = Hex(0xE20000, 0xA0), kJobOk = Hex(0x00B131, 0xA0);
+constexpr Core::Rect kUnderStatusBar{0, 40, 1280, 800};
 
 template <class T>
 Core::Ref<T> Panel(Core::Group& owner, const char* name) {
@@ -142,8 +143,8 @@ void OperationWithJob::Init() {
     LogButton->SetEnabled(false);
   }
 
-  JobResultRect = Views::PutRect(*this, {0, 40, 1280, 800}, "JobResultRect", Palette::Transparent);
-  JobResultText = Views::PutText(*this, {0, 40, 1280, 800}, "JobResultText", "", Resources::FontE100(),
+  JobResultRect = Views::PutRect(*this, kUnderStatusBar, "JobResultRect", Palette::Transparent);
+  JobResultText = Views::PutText(*this, kUnderStatusBar, "JobResultText", "", Resources::FontE100(),
                                  Palette::White);
 
   // Timers, effects and event handlers.
@@ -251,7 +252,14 @@ void OperationWithJob::OnSetFullScreenMode(bool on) {
     ImageView->SetVisible(false);
     ImageView->SetEnabled(false);
   }
+  PlaceJobResult();
   Core::NotifyObservers(this, "FullScreenMode");
+}
+
+void OperationWithJob::PlaceJobResult() {
+  Core::Rect area = ImageView->Visible() ? ImageView->Bounds() : kUnderStatusBar;
+  JobResultRect->SetBounds(area);
+  JobResultText->SetBounds(area);
 }
 
 void OperationWithJob::OnSetDisplayJobResult(int32_t value) {
@@ -262,6 +270,7 @@ void OperationWithJob::OnSetDisplayJobResult(int32_t value) {
   } else if (value == 0 || value == 1) {
     JobResultRect->SetColor(value == 0 ? kJobNg : kJobOk);
     JobResultText->SetString(value == 0 ? u"Job NG !!!" : u"Job OK !!!");
+    PlaceJobResult();
     JobResultRect->SetVisible(true);
     JobResultText->SetVisible(true);
     JobResultTimer->SetEnabled(true);

@@ -306,6 +306,8 @@ class OperationWithJob : public Core::Group {
   void OpenError(Core::Ref<Unit::ErrorPopup>& popup, const Core::String& title, const Core::String& text,
                  void (OperationWithJob::*close)(Core::Object*));
   void CloseSelector();
+  // The job result over the full-screen picture where it is shown, else under the status bar.
+  void PlaceJobResult();
 };
 
 }  // namespace Page

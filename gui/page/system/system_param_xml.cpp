@@ -123,9 +123,9 @@ void SystemParamXml::OpenProcessWait() {
   if (root) Unit::OpenPopup(Wait, *root);
 }
 
-void SystemParamXml::CloseProcessWait() {
+void SystemParamXml::CloseProcessWait(bool ok) {
   if (!Wait) return;
-  Application::Device()->SoundOk();
+  if (ok) Application::Device()->SoundOk();
   Unit::ClosePopup(Wait);
 }
 
@@ -143,7 +143,7 @@ void SystemParamXml::TimerProc(Core::Object*) {
   // unless the new one is whole and of the family.
   int32_t rc = Application::Device()->ReplaceXmap(TargetType, ChosenFile);
   Refresh();
-  CloseProcessWait();
+  CloseProcessWait(rc == Application::DeviceClass::MapDone);
   switch (rc) {
     case Application::DeviceClass::MapDone:
       OpenDialog1(u"Message", u"Updated successfully", {});

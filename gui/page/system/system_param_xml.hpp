@@ -26,7 +26,8 @@ class SystemParamXml : public Core::Group {
   void OpenSelectFile();
   void CloseSelectFile(Core::Object* sender);
   void OpenProcessWait();
-  void CloseProcessWait();
+  // Closes the wait pop-up; the OK sound only for an update that was done.
+  void CloseProcessWait(bool ok);
   void OpenDialog1(const Core::String& title, const Core::String& message, const Core::String& tag);
   void CloseDialog1(Core::Object* sender);
   void TimerProc(Core::Object* sender);

@@ -18,9 +18,11 @@
 #include "gui/page/operation/status_bar.hpp"
 #include "native/io.h"
 #include "native/job.h"
+#include "native/operation.h"
 #include "native/setting.h"
 #include "native/tools.h"
 #include "tests/support/gpio.hpp"
+#include "tests/support/largest_results.hpp"
 #include "tests/support/regtools.hpp"
 #include "tests/support/support.hpp"
 #include "tests/tour/tour.hpp"
@@ -338,6 +340,25 @@ tour::SlotShots<Page::OperationWithJob> questions("operation", "job", Waiting,
                                                    {"confirm-reset-step", &Page::OperationWithJob::ResetStepSlot},
                                                    {"history-empty", &Page::OperationWithJob::OnLogSlot}},
                                                   400);
+
+// Every log column on and the history filled with results at their widest,
+// with eight-digit numbers.
+Register historyLargest("operation", "job", "history-largest-values", [](Stage& s) {
+  uint32_t* sw = &setting.log.job_name;
+  for (int k = 0; k < Unit::kFetColumns; k++) sw[k] = 1;
+  clear_fet();
+  fet.count = 99999984;
+  for (int i = 0; i < 15; i++) {
+    FetItem_t item = test::LargestResult(uint16_t(i % 8));
+    fet_append(&item);
+  }
+  auto page = Waiting(s);
+  page->OnLogSlot(nullptr);
+  s.close = [close = s.close] {
+    clear_fet();
+    if (close) close();
+  };
+}, 400);
 
 Register selectJob("operation", "job", "select-job", [](Stage& s) {
   auto page = Running(s, {{STEP_MESSAGE, Message(false)}}, 0);

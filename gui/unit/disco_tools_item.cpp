@@ -7,6 +7,7 @@ namespace Unit {
 
 void DiscoToolsItem::Init() {
   MakeColumns(3);
+  KeepWhole(-1, 2);
   SetBounds({0, 0, 430, 60});
 }
 
@@ -23,6 +24,7 @@ void DiscoToolsItem::Show(int32_t index, const Core::String& reportedName, int32
   Texts[0]->SetString(Core::FromInt(index + 1));
   Texts[1]->SetString(reportedName);
   Texts[2]->SetString(ToolModelText(modelType, modelNumber));
+  FitWhole();
 }
 
 }  // namespace Unit

@@ -1,6 +1,10 @@
 #include "gui/unit/fet_item.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "gui/application/device.hpp"
+#include "gui/unit/fit_text.hpp"
 #include "native/operation.h"
 #include "native/result_status.h"
 #include "resources/palette.hpp"
@@ -39,6 +43,9 @@ namespace {
 constexpr int kTextColumns = 4;
 constexpr int kDirectionColumn = 14, kStatusColumn = 15, kFirstExtendedColumn = 17;
 constexpr int32_t kShortStatusBelow = 110;
+// A cell is one pixel wider than its column; its text keeps two pixels from
+// either side.
+constexpr int32_t kCellMargin = 3;
 
 bool IsTorque(int k) { return k == 6 || k == 7 || k >= kFirstExtendedColumn; }
 
@@ -68,7 +75,9 @@ FetSwitches FetColumnSwitches() {
   return on;
 }
 
-FetWidths FetColumnWidths(const FetSwitches& shown, int32_t total) {
+namespace {
+
+FetWidths EvenWidths(const FetSwitches& shown, int32_t total) {
   FetWidths w{};
   int32_t n = 0, sum = kFetFixedWidth, last = -1;
   for (int k = 0; k < kFetColumns; k++) {
@@ -81,6 +90,93 @@ FetWidths FetColumnWidths(const FetSwitches& shown, int32_t total) {
     if (shown[k]) w[k] += spare / n;
   w[last] += spare % n;
   return w;
+}
+
+// What column k needs in face: its title's longest word and, for a value
+// column, its widest value (every status, both directions, the largest
+// number); the name columns end in an ellipsis.
+int32_t Need(int k, Resources::Font& face) {
+  double widest = 0;
+  Core::String word;
+  for (const char16_t* c = kFetColumnTable[k].title;; c++) {
+    if (*c == 0 || *c == u' ' || *c == u'\n') {
+      widest = std::max(widest, face.TextWidth(word));
+      word.clear();
+      if (*c == 0) break;
+    } else {
+      word.push_back(*c);
+    }
+  }
+  if (k >= kTextColumns) {
+    FetItem_t item{};
+    item.kind = 6;  // with the extended values
+    std::vector<uint16_t> values = {0xFFFF};
+    for (int v = 0; v <= int(kFetStatusLastNamed); v++) values.push_back(uint16_t(v));
+    for (uint16_t v : values) {
+      std::fill(std::begin(item.values), std::end(item.values), v);
+      widest = std::max(widest, face.TextWidth(CellText(item, k, 0)));
+    }
+  }
+  return int32_t(std::ceil(widest)) + kCellMargin;
+}
+
+// Raises the shown columns narrower than they need, taking the pixels from
+// the others' room to spare in proportion to it; false when there is too
+// little room to spare.
+bool Fit(FetWidths& w, const FetSwitches& shown, const FetWidths& need) {
+  int32_t lack = 0, spare = 0;
+  for (int k = 0; k < kFetColumns; k++)
+    if (shown[k]) (w[k] < need[k] ? lack : spare) += std::abs(w[k] - need[k]);
+  if (lack == 0) return true;
+  if (lack > spare) return false;
+  int32_t taken = 0;
+  for (int k = 0; k < kFetColumns; k++) {
+    if (!shown[k]) continue;
+    if (w[k] < need[k]) {
+      w[k] = need[k];
+    } else {
+      int32_t give = int32_t(int64_t(w[k] - need[k]) * lack / spare);
+      w[k] -= give;
+      taken += give;
+    }
+  }
+  // What the rounding left: from the last columns with room.
+  for (int k = kFetColumns - 1; k >= 0 && taken < lack; k--) {
+    if (!shown[k] || w[k] <= need[k]) continue;
+    int32_t give = std::min(lack - taken, w[k] - need[k]);
+    w[k] -= give;
+    taken += give;
+  }
+  return true;
+}
+
+// Shows s in face, or in the first narrower face of the tables in which it
+// shows whole.
+void ShowWhole(Views::Text& text, const Core::String& s, const Core::Ref<Resources::Font>& face) {
+  text.SetString(s);
+  auto& faces = FetFaces();
+  auto from = std::find(faces.begin(), faces.end(), face);
+  FitFace(text, {from == faces.end() ? faces.begin() : from, faces.end()});
+}
+
+}  // namespace
+
+const std::vector<Core::Ref<Resources::Font>>& FetFaces() {
+  static const std::vector<Core::Ref<Resources::Font>> faces = {Resources::FontN19(), Resources::FontS19(),
+                                                                 Resources::FontS16(), Resources::FontS15()};
+  return faces;
+}
+
+FetLayout FetColumnLayout(const FetSwitches& shown, int32_t total) {
+  const FetWidths even = EvenWidths(shown, total);
+  for (auto& face : FetFaces()) {
+    FetWidths need{};
+    for (int k = 0; k < kFetColumns; k++)
+      if (shown[k]) need[k] = Need(k, *face);
+    FetLayout layout{even, face};
+    if (Fit(layout.widths, shown, need)) return layout;
+  }
+  return {even, FetFaces().back()};
 }
 
 Core::String FetStatusText(int32_t status, int32_t cellWidth) {
@@ -142,11 +238,11 @@ void FetItem::MakeCell(int k) {
   CellLines[k] = line;
 }
 
-void FetItem::Fill(const FetItem_t& item, const FetWidths& widths, const FetSwitches& shown) {
+void FetItem::Fill(const FetItem_t& item, const FetLayout& layout, const FetSwitches& shown) {
   uint16_t status = item.values[FET_STATUS];
   Background->SetColor(FetStatusTint(status));
-  NoText->SetString(Core::FromUInt(item.number));
-  TimeText->SetString(Core::FromNative(item.time, sizeof item.time));
+  ShowWhole(*NoText, Core::FromUInt(item.number), layout.face);
+  ShowWhole(*TimeText, Core::FromNative(item.time, sizeof item.time), layout.face);
   int32_t x = kFetFixedWidth;
   for (int k = 0; k < kFetColumns; k++) {
     if (!shown[k]) {
@@ -154,9 +250,14 @@ void FetItem::Fill(const FetItem_t& item, const FetWidths& widths, const FetSwit
       continue;
     }
     if (!Cells[k]) MakeCell(k);
-    int32_t w = widths[k];
+    int32_t w = layout.widths[k];
     Cells[k]->SetBounds({x, 0, x + w + 1, kFetRowHeight});
-    Cells[k]->SetString(CellText(item, k, w));
+    if (k < kTextColumns) {
+      Cells[k]->SetFont(layout.face);
+      Cells[k]->SetString(CellText(item, k, w));
+    } else {
+      ShowWhole(*Cells[k], CellText(item, k, w), layout.face);
+    }
     Cells[k]->SetVisible(true);
     CellLines[k]->SetPoints({x + w, 0}, {x + w, kFetRowHeight});
     CellLines[k]->SetVisible(true);

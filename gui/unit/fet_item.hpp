@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "kit/views/views.hpp"
 
@@ -33,10 +34,23 @@ extern const std::array<FetColumn, kFetColumns> kFetColumnTable;
 
 // The 21 switches as the device object has them now.
 FetSwitches FetColumnSwitches();
-// Column widths for a header of total pixels: the default widths, the shown
-// columns' widths evened out so that the fixed and shown columns fill it (the
-// remainder to the last one); unchanged when none or all are shown.
-FetWidths FetColumnWidths(const FetSwitches& shown, int32_t total = kFetRowWidth);
+
+// The faces of the tables, widest first.
+const std::vector<Core::Ref<Resources::Font>>& FetFaces();
+
+// How the shown columns share a header of total pixels, and the face of the
+// titles and cells.
+struct FetLayout {
+  FetWidths widths{};
+  Core::Ref<Resources::Font> face;
+};
+// The default widths, the shown columns' widths evened out so that the fixed
+// and shown columns fill the header (the remainder to the last one; unchanged
+// when none or all are shown). A column narrower than its title's longest
+// word or its widest value takes what it lacks from the columns with room to
+// spare; the face is the first of FetFaces in which every shown column gets
+// what it needs.
+FetLayout FetColumnLayout(const FetSwitches& shown, int32_t total = kFetRowWidth);
 // Status text for a status cell this wide: the short text below 110 pixels;
 // empty for a status outside 0..7.
 Core::String FetStatusText(int32_t status, int32_t cellWidth);
@@ -46,9 +60,11 @@ Graphics::Color FetStatusTint(int32_t status);
 class FetItem : public Core::Group {
  public:
   void Init() override;
-  // Shows an item with the shown columns placed left to right after "Time";
-  // cells are made on first use and kept for later items.
-  void Fill(const FetItem_t& item, const FetWidths& widths, const FetSwitches& shown);
+  // Shows an item with the shown columns placed left to right after "Time",
+  // in the layout's face (a number that does not fit its cell in it takes the
+  // first narrower one that fits); cells are made on first use and kept for
+  // later items.
+  void Fill(const FetItem_t& item, const FetLayout& layout, const FetSwitches& shown);
   // Shows nothing (a row with no item behind it).
   void Blank();
 

@@ -9,7 +9,7 @@ namespace Unit {
 const std::array<const char16_t*, 9>& MultiseqCmd::Labels() {
   static const std::array<const char16_t*, 9> labels = {
       u"  No Operation",  u"  Fastening",        u"  End",   u"  Delay (10ms)",     u"  Select preset",
-      u"  Loosening (0.1 turn)", u"  Jump", u"  Count Value = A", u"  Sub if (A)"};
+      u"  Loosening (0.1\u00A0turn)", u"  Jump", u"  Count Value = A", u"  Sub if (A)"};
   return labels;
 }
 
@@ -32,7 +32,8 @@ void MultiseqCmd::Init() {
     auto b = Core::Put<WidgetSet::RadioButton>(*this, {xs[c % 3][0], y, xs[c % 3][1], y + 50}, "Command");
     b->SetAppearance(Core::Auto<OrangeWidgets::RadioButton35>());
     b->SetLabel(Core::String(Labels()[size_t(c)]));
-    b->LabelView()->SetWrapText(true);  // "Loosening (0.1 turn)" takes two lines
+    // "Loosening (0.1 turn)" takes two lines; its unit stays with its number.
+    b->LabelView()->SetWrapText(true);
     b->SetSelector(c);
     b->SetOutlet(outlet);
     b->OnActivate = Core::Slot(self, &MultiseqCmd::OnRelease);

@@ -21,7 +21,8 @@ void P2P_SelectFile::Init() {
   BrowseButton->OnRelease = Core::Slot(self, &P2P_SelectFile::OnRelease);
   BarcodeOnlyOutlet =
       Core::MakeOutlet<bool>(self, "BarcodeOnly", &P2P_SelectFile::OnGetBarcodeOnly, &P2P_SelectFile::OnSetBarcodeOnly);
-  BarcodeOption = Core::Put<WidgetSet::ToggleButton>(*this, {90, 175, 470, 235}, "BarcodeOption");
+  // From the labels' edge to the buttons: the whole label fits.
+  BarcodeOption = Core::Put<WidgetSet::ToggleButton>(*this, {35, 175, 515, 235}, "BarcodeOption");
   BarcodeOption->SetAppearance(Core::Auto<OrangeWidgets::CheckBox35>());
   BarcodeOption->SetLabel("   Download only barcode parameter");
   BarcodeOption->SetOutlet(BarcodeOnlyOutlet);

@@ -10,17 +10,18 @@ void P2P_SelectFolder::Init() {
   auto self = SelfAs<P2P_SelectFolder>();
   Build(800, 325, 36, {20, 10, 70, 60}, "Select folder", {80, 10, 760, 60}, 780, {520, 260, 640, 305},
         {660, 260, 780, 305});
-  FolderLabel = Views::PutText(*this, {35, 90, 135, 150}, "FolderLabel", "Folder    :", Resources::FontN22(),
+  // The labels' column as wide as "Filename  :" needs, the boxes right of it.
+  FolderLabel = Views::PutText(*this, {35, 90, 150, 150}, "FolderLabel", "Folder    :", Resources::FontN22(),
                                Palette::Ink, Views::AlignHorzLeft | Views::AlignVertCenter);
-  FolderBox = Core::Put<Unit::TextBoxRound>(*this, {130, 90, 715, 150}, "FolderBox");
+  FolderBox = Core::Put<Unit::TextBoxRound>(*this, {150, 90, 715, 150}, "FolderBox");
   FolderBox->SetEnabled(false);  // shown, not typed in
   FolderBox->OnSetString(u"./files");
   BrowseButton = Core::Put<Unit::ButtonRect>(*this, {720, 94, 780, 145}, "Browse");
   BrowseButton->OnSetLabel(u"...");
   BrowseButton->OnRelease = Core::Slot(self, &P2P_SelectFolder::OnRelease);
-  FileLabel = Views::PutText(*this, {35, 170, 135, 230}, "FileLabel", "Filename  :", Resources::FontN22(), Palette::Ink,
+  FileLabel = Views::PutText(*this, {35, 170, 150, 230}, "FileLabel", "Filename  :", Resources::FontN22(), Palette::Ink,
                              Views::AlignHorzLeft | Views::AlignVertCenter);
-  FileBox = Core::Put<Unit::TextBoxRound>(*this, {130, 170, 715, 230}, "FileBox");
+  FileBox = Core::Put<Unit::TextBoxRound>(*this, {150, 170, 715, 230}, "FileBox");
   FileBox->Caption = u"Filename";
 }
 

@@ -4,6 +4,7 @@ namespace Unit {
 
 void SelectFastenToolItem::Init() {
   MakeColumns(5);
+  KeepWhole(1, 3);
   MakeIcon();
   Texts[0]->SetString("1");
   SetBounds({0, 0, 800, 60});

@@ -7,6 +7,7 @@ namespace Unit {
 
 void SelectToolsItem::Init() {
   MakeColumns(Reading + 1);
+  KeepWhole(Name, Model);
   MakeIcon();
   Texts[Number]->SetString("1");
   auto icon = [&](Col c, int frame, const char* name) {

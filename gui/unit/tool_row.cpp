@@ -2,6 +2,7 @@
 
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
+#include "gui/unit/fit_text.hpp"
 #include "gui/unit/tool_text.hpp"
 
 namespace Unit {
@@ -32,6 +33,24 @@ void ToolRow::PlaceColumns(Core::Point size, const std::vector<int32_t>& x) {
     if (i == 0) Lines[i]->SetPoints({0, size.y - 1}, {size.x, size.y - 1});
     else Lines[i]->SetPoints({x[i] - 1, 0}, {x[i] - 1, size.y});
   }
+  FitWhole();
+}
+
+void ToolRow::KeepWhole(int name, int model) {
+  name_ = name;
+  model_ = model;
+}
+
+void ToolRow::FitWhole() {
+  const std::vector<Core::Ref<Resources::Font>> faces = {Resources::FontN22(), Resources::FontS22(),
+                                                         Resources::FontS19()};
+  if (model_ >= 0 && size_t(model_) < Texts.size()) FitFace(*Texts[size_t(model_)], faces);
+  if (name_ < 0 || size_t(name_) >= Texts.size()) return;
+  auto& name = *Texts[size_t(name_)];
+  name.SetWrapText(false);
+  if (FitFace(name, {faces.front()})) return;
+  name.SetWrapText(true);
+  FitFace(name, faces);
 }
 
 void ToolIconRow::MakeIcon() {
@@ -63,6 +82,7 @@ void ToolIconRow::ShowTool(int32_t index, const RegToolInfo& tool) {
   Texts[1]->SetString(tool.Name);
   Texts[2]->SetString(tool.ReportedName);
   Texts[3]->SetString(ToolModelText(tool.ModelType, tool.ModelNumber));
+  FitWhole();
   OnSetToolType(tool.ModelType);
   OnSetStatus(ToolStatusOfState(tool.State));
 }

@@ -20,8 +20,17 @@ class ToolRow : public Core::Group {
   // The background and n texts (empty, ellipsis) with n separator lines.
   void MakeColumns(int n);
   // Texts between the x positions (n + 1 of them), lines at the inner ones and
-  // along the bottom; the background over the whole row.
+  // along the bottom; the background over the whole row. Then FitWhole.
   void PlaceColumns(Core::Point size, const std::vector<int32_t>& x);
+  // The tool's name and model texts (-1: none) show whole, not cut: a name
+  // too long for one line wraps between words, in a narrower face where the
+  // row's does not fit it even so; a model takes a narrower face.
+  void KeepWhole(int name, int model);
+  // After their texts or bounds change.
+  void FitWhole();
+
+ private:
+  int name_ = -1, model_ = -1;
 };
 
 class ToolIconRow : public ToolRow {

@@ -54,7 +54,7 @@ Core::Ref<Font> GetFont(const std::string& name);
 #define QTD_FONTS(X) \
   X(FontN19) X(FontN22) X(FontN23) X(FontN25) X(FontN30) X(FontN40) X(FontN60) \
   X(FontE25) X(FontE26) X(FontE30) X(FontE50) X(FontE60) X(FontE80) X(FontE100) \
-  X(FontS25) X(FontS30) X(FontS40) X(FontS50) X(FontS60) \
+  X(FontS15) X(FontS16) X(FontS19) X(FontS22) X(FontS25) X(FontS30) X(FontS40) X(FontS50) X(FontS60) \
   X(FontLogo1) X(FontLogo2) X(FontLogo3)
 
 #define QTD_FONT_FN(n) inline Core::Ref<Font> n() { return GetFont(#n); }

@@ -100,13 +100,18 @@ TEST_F(OperationHistoryTest, ColumnWidthsFillTheHeader) {
   for (auto& c : cases) {
     Unit::FetSwitches on{};
     for (int k : c.shown) on[k] = true;
-    auto w = Unit::FetColumnWidths(on);
-    for (size_t i = 0; i < c.shown.size(); i++) EXPECT_EQ(c.widths[i], w[c.shown[i]]) << c.shown[i];
+    auto layout = Unit::FetColumnLayout(on);
+    for (size_t i = 0; i < c.shown.size(); i++) EXPECT_EQ(c.widths[i], layout.widths[c.shown[i]]) << c.shown[i];
+    EXPECT_EQ(Resources::FontN19(), layout.face);
   }
+  // All 21 take a narrower face and widths that still fill the header.
   Unit::FetSwitches all{};
   all.fill(true);
-  auto w = Unit::FetColumnWidths(all);
-  for (int k = 0; k < Unit::kFetColumns; k++) EXPECT_EQ(k < 4 ? 90 : 40, w[k]) << k;
+  auto layout = Unit::FetColumnLayout(all);
+  int32_t sum = 0;
+  for (int32_t w : layout.widths) sum += w;
+  EXPECT_EQ(1040, sum);
+  EXPECT_NE(Resources::FontN19(), layout.face);
 }
 
 TEST_F(OperationHistoryTest, OnlyStatusShownGivesLongTextsAllShownShortOnes) {
@@ -115,7 +120,7 @@ TEST_F(OperationHistoryTest, OnlyStatusShownGivesLongTextsAllShownShortOnes) {
   on[kStatus] = true;
   SetColumns(on);
   Open();
-  EXPECT_EQ(1040, panel->Widths[kStatus]);
+  EXPECT_EQ(1040, panel->Layout.widths[kStatus]);
   EXPECT_EQ("Preset change", Cell(0, kStatus));
   EXPECT_TRUE(Shown("Status"));
   EXPECT_FALSE(panel->TitleLines[kStatus]->Visible()) << "no separator after the last title";
@@ -261,7 +266,7 @@ TEST(FetItemRow, TheBarcodeIsShownAsScanned) {
     g_strlcpy(item.job_name, "Door", sizeof item.job_name);
     Unit::FetSwitches shown{};
     shown[2] = true;
-    row->Fill(item, Unit::FetColumnWidths(shown, Unit::kFetRowWidth), shown);
+    row->Fill(item, Unit::FetColumnLayout(shown, Unit::kFetRowWidth), shown);
     EXPECT_EQ(u"C39%AB~1^2", Views::DisplayText(row->Cells[2]->GetString()));
   }
   test::EndRuntime();

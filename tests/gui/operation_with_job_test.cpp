@@ -445,6 +445,52 @@ TEST_F(OperationWithJobTest, AMessageStaysShownWhileAFollowingTimeDelayRuns) {
   EXPECT_TRUE(Shown("Job OK !!!"));
 }
 
+// Message lines of the full 127 characters the step editors take show whole:
+// 127 of the widest letter, and a sentence that wraps between its words. They
+// stay above the message's picture and the message delay's "OK".
+TEST_F(OperationWithJobTest, MessageLinesShowAllTheirCharacters) {
+  std::string sentence;
+  while (sentence.size() < 127) sentence += "Seat the hinge bolts and check the seal ";
+  sentence.resize(127);
+  const struct {
+    std::string line;
+    bool words;  // the wrap falls between words
+  } cases[] = {{std::string(127, 'W'), false}, {sentence, true}};
+  std::vector<std::pair<int, Fill>> steps;
+  for (auto& c : cases) {
+    const char* line = c.line.c_str();
+    steps.push_back({STEP_MESSAGE, [line](Step_t& s) {
+                       for (auto& l : s.message.lines) g_strlcpy(l, line, sizeof l);
+                     }});
+    steps.push_back({STEP_DELAY, [line](Step_t& s) {
+                       s.delay.kind = 1;
+                       for (auto& l : s.delay.lines) g_strlcpy(l, line, sizeof l);
+                     }});
+  }
+  int32_t jdx = MakeJob("Long lines", steps);
+  Open();
+  driver->TapGap = 0;  // the next message passes while time runs
+  page->JobLoad(jdx);
+  auto& msg = *page->MsgPanel;
+  auto& delay = *page->DelayPanel;
+  for (size_t n = 0; n < std::size(cases); n++) {
+    SCOPED_TRACE(n);
+    for (int t = 0; t < 20 && !(page->Sdx == int(2 * n) && msg.Visible()); t++) Run(50);
+    ASSERT_EQ(4, ShownPanel());
+    for (size_t k = 0; k < 3; k++) {
+      EXPECT_EQ("", test::NotWhole(*msg.Lines[k], cases[n].words)) << "message line " << k;
+      EXPECT_EQ(127u, Core::TextOf(*msg.Lines[k]).size());
+    }
+    EXPECT_LE(msg.Lines[2]->Bounds().y2, msg.Picture->Bounds().y1);
+    EXPECT_GE(msg.Picture->Bounds().H(), 240) << "the picture keeps its room";
+    for (int t = 0; t < 20 && !(page->Sdx == int(2 * n + 1) && delay.Visible()); t++) Run(50);
+    ASSERT_EQ(3, ShownPanel());
+    for (size_t k = 0; k < 3; k++) EXPECT_EQ("", test::NotWhole(*delay.Lines[k], cases[n].words)) << "delay line " << k;
+    EXPECT_LE(delay.Lines[2]->Bounds().y2, delay.OkButton->Bounds().y1);
+    Touch(*delay.OkButton);
+  }
+}
+
 // A picture shows over the screen while the full-screen mode is on; a tap on
 // it switches the mode off until "Full Screen" is pressed again.
 TEST_F(OperationWithJobTest, MessagePicturesFollowTheFullScreenMode) {

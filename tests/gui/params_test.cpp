@@ -2,11 +2,13 @@
 // refusal of a non-boolean value, the model-step and multi-sequence rows
 // decoding register values (from the register cache), the select box's size
 // and highlight, the preset tab bar, and the screen with no tool chosen.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "gui/page/operation/home.hpp"
 #include "gui/page/params/parameters.hpp"
+#include "gui/unit/multiseq_cmd.hpp"
 #include "gui/unit/param_model.hpp"
 #include "gui/unit/param_multiseq.hpp"
 #include "gui/unit/param_text.hpp"
@@ -182,6 +184,20 @@ TEST_F(Params, MultiSequenceRowsShowCommandsAndTraceWhatTheyCannotShow) {
   Tap(*row->Bar->PlusTouch);
   EXPECT_EQ(15, row->Bar->Value);
   EXPECT_EQ(4015, row->Bar->WrittenValue());
+}
+
+TEST_F(Params, CommandPickerLabelsShowWholeAndKeepTheirBracketsOnOneLine) {
+  auto picker = Place<Unit::MultiseqCmd>({0, 0, 810, 380});
+  for (auto& b : picker->Buttons) {
+    auto& label = *b->LabelView();
+    EXPECT_EQ("", test::NotWhole(label));
+    for (auto& line : label.Lines())
+      EXPECT_EQ(std::count(line.begin(), line.end(), u'('), std::count(line.begin(), line.end(), u')'))
+          << Core::ToUtf8(line);
+  }
+  auto loosening = picker->Buttons[5]->LabelView()->Lines();
+  ASSERT_EQ(2u, loosening.size());
+  EXPECT_EQ(u"  Loosening", loosening[0]);
 }
 
 TEST_F(Params, SelectBoxFitsItsChoicesAndHighlightsTheCurrentOne) {

@@ -149,6 +149,24 @@ TEST_F(SelectorsTest, EightToolsScrollAndTheLastOneCanBeChosen) {
   EXPECT_EQ("T8", Core::ToUtf8(opener->toolName));
 }
 
+// Names of 31 and 32 characters that differ only at their ends read
+// differently: each shows whole.
+TEST_F(SelectorsTest, LongNamesThatDifferAtTheirEndsShowWhole) {
+  test::AddLongNamedTools();
+  opener->OpenTools();
+  driver->RunUntilIdle();
+  auto& list = *opener->Tools->List;
+  std::vector<std::vector<Core::String>> shown;
+  for (int i = 0; i < 2; i++) {
+    auto row = std::dynamic_pointer_cast<Unit::ToolRow>(list.ViewForItem(i));
+    ASSERT_TRUE(row);
+    EXPECT_EQ("", test::NotWhole(*row->Texts[1])) << i;
+    EXPECT_EQ("", test::NotWhole(*row->Texts[3])) << i;
+    shown.push_back(row->Texts[1]->Lines());
+  }
+  EXPECT_NE(shown[0], shown[1]);
+}
+
 TEST_F(SelectorsTest, ToolListFollowsRegistrationsAndRefusesAToolGoneMeanwhile) {
   AddTool("A");
   AddTool("B");

@@ -89,6 +89,48 @@ TEST_F(StatusBarTest, CurrentToolNameOrUnselected) {
   EXPECT_EQ("unselected", Core::TextOf(*Bar().ToolText));
 }
 
+// Names of 32 characters with eight tools registered, with and without device
+// icons: the name shows whole in the room up to the clock, the device icons
+// right of it; only a name wider than all that room ends in an ellipsis.
+TEST_F(StatusBarTest, ALongToolNameTakesTheRoomItNeeds) {
+  const std::string name = "Assembly line 3 station 12 right", widest(32, 'W');
+  for (int i = 0; i < 8; i++) AddTool(i == 0 ? name.c_str() : widest.c_str(), "S", 2, 1, 3);
+  MakeFile("/dev/input/event1");
+  Start();
+  dev->TriggerEwInitDone();
+  const struct {
+    int tdx;
+    int wifi;
+    bool whole;
+  } cases[] = {{0, 1, true}, {1, 1, false}, {0, 0, true}, {1, 0, false}};  // the scanner goes with the adapter
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tdx) + (c.wifi ? " with devices" : " without devices"));
+    stubs().wifi = c.wifi;
+    if (!c.wifi) unlink((dir / "root/dev/input/event1").c_str());
+    dev->TriggerUpdateDevs();
+    dev->OnSetCurrTdx(c.tdx);
+    driver->Pass();
+    auto& bar = Bar();
+    auto& tool = *bar.ToolText;
+    if (c.whole) {
+      EXPECT_EQ("", test::NotWhole(tool));
+    } else {
+      EXPECT_LE(tool.GetContentSize().x, tool.Bounds().W());
+      ASSERT_EQ(1u, tool.Lines().size());
+      EXPECT_EQ(u'\u2026', tool.Lines()[0].back());
+    }
+    EXPECT_LE(bar.CountText->Bounds().x1 + bar.CountText->GetContentSize().x, tool.Bounds().x1);
+    int32_t right = tool.Bounds().x2;
+    for (auto& icon : bar.DevIcons) {
+      if (!icon->Visible()) continue;
+      EXPECT_LE(right, icon->Bounds().x1);
+      right = icon->Bounds().x2;
+    }
+    EXPECT_EQ(c.wifi ? 2 : 0, bar.DevCount);
+    EXPECT_LE(right, bar.ClockText->Bounds().x1);
+  }
+}
+
 TEST_F(StatusBarTest, DeviceIconsInOrderDrivesTrayScannerAdapter) {
   for (auto* d : {"mmcblk1p1", "sda1"}) {
     g_mkdir_with_parents((dir / "root/media/" + d).c_str(), 0755);

@@ -256,6 +256,22 @@ TEST_F(Pickers, TheFolderPickerReturnsFolderAndName) {
   EXPECT_FALSE(app->IsDialog(p.get()));
 }
 
+TEST_F(Pickers, LabelsShowWholeBesideTheirBoxesAndButtons) {
+  auto folder = OpenPicker<Unit::P2P_SelectFolder>();
+  for (auto& [label, box] : {std::pair{folder->FolderLabel, folder->FolderBox}, {folder->FileLabel, folder->FileBox}}) {
+    EXPECT_EQ("", test::NotWhole(*label));
+    EXPECT_LE(label->Bounds().x2, box->Bounds().x1) << Core::TextOf(*label);
+  }
+  Tap(*folder->CancelButton);
+  auto file = OpenPicker<Unit::P2P_SelectFile>();
+  file->BarcodeOption->SetVisible(true);
+  driver->RunUntilIdle();
+  auto label = file->BarcodeOption->LabelView();
+  EXPECT_EQ("   Download only barcode parameter", Core::TextOf(*label));
+  EXPECT_EQ("", test::NotWhole(*label));
+  EXPECT_LE(file->BarcodeOption->Bounds().x2, file->CancelButton->Bounds().x1);
+}
+
 TEST_F(Pickers, TheFilePickerReturnsAFileOfItsExtensionAndCancelNothing) {
   test::WriteFile("files/tool1/params.csv", "x");
   test::WriteFile("files/tool1/params.CSV", "x");

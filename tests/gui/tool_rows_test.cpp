@@ -96,4 +96,41 @@ TEST_F(ToolRows, StatusTintAndTypeIcon) {
   EXPECT_EQ("3201", Core::TextOf(*row->Texts[3]));
 }
 
+// Names of 31 and 32 characters (two that differ only at their ends, and one
+// of the widest letter) and the longest model texts show whole in every row
+// that shows them, at the widths their lists give them.
+TEST_F(ToolRows, NamesAndModelsShowWhole) {
+  const struct {
+    const char* name;
+    bool words;  // the name breaks only between words
+  } names[] = {{"Assembly line 3 station 12 left", true},
+               {"Assembly line 3 station 12 right", true},
+               {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", false}};
+  auto& root = *driver->root();
+  auto reg = test::Place<Unit::RegToolsItem>(root, {0, 0, 600, 60});
+  auto fasten = test::Place<Unit::SelectFastenToolItem>(root, {0, 60, 880, 120});
+  auto box = test::Place<Unit::SelectToolsItem>(root, {0, 120, 1280, 180});
+  auto disco = test::Place<Unit::DiscoToolsItem>(root, {0, 180, 430, 240});
+  for (auto& n : names) {
+    for (int32_t type : {4, 6}) {  // LNVR1500, LNVR+1500
+      SCOPED_TRACE(std::string(n.name) + ", model type " + std::to_string(type));
+      Unit::RegToolInfo tool;
+      tool.Name = Core::S(n.name);
+      tool.ReportedName = u"A1B2C3D4";
+      tool.ModelType = type;
+      tool.ModelNumber = 1500;
+      reg->Show(0, tool);
+      fasten->ShowTool(0, tool);
+      box->ShowTool(0, tool);
+      disco->Show(0, u"A1B2C3D4", type, 1500);
+      driver->Pass();
+      for (auto* row : std::initializer_list<Unit::ToolRow*>{reg.get(), fasten.get(), box.get()}) {
+        EXPECT_EQ("", test::NotWhole(*row->Texts[1], n.words)) << row->ClassName();
+        EXPECT_EQ("", test::NotWhole(*row->Texts[3])) << row->ClassName();
+      }
+      EXPECT_EQ("", test::NotWhole(*disco->Texts[2]));
+    }
+  }
+}
+
 }  // namespace

@@ -318,9 +318,9 @@ TEST_F(OperationWithoutJobTools, HistoryColumnsFollowTheLogSettings) {
   program.RunFor(300);
   auto& h = *screen->History;
   // Tool name, C/Torque and Status share the 1040 pixels after "Time".
-  EXPECT_EQ(90 + 290, h.Widths[3]);
-  EXPECT_EQ(40 + 290, h.Widths[7]);
-  EXPECT_EQ(40 + 290, h.Widths[15]);
+  EXPECT_EQ(90 + 290, h.Layout.widths[3]);
+  EXPECT_EQ(40 + 290, h.Layout.widths[7]);
+  EXPECT_EQ(40 + 290, h.Layout.widths[15]);
   ASSERT_TRUE(h.Titles[3] && h.Titles[7] && h.Titles[15]);
   EXPECT_FALSE(h.Titles[0]);
   auto row = std::dynamic_pointer_cast<Unit::FetItem>(h.List->ViewForItem(0));

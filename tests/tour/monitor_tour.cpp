@@ -18,6 +18,7 @@
 #include "native/xml.h"
 #include "tests/support/entry.hpp"
 #include "tests/support/gpio.hpp"
+#include "tests/support/largest_results.hpp"
 #include "tests/support/regtools.hpp"
 #include "tests/support/support.hpp"
 #include "tests/tour/tour.hpp"
@@ -168,11 +169,23 @@ void ViewerLog() {
   Application::Device()->OpenLogForViewer(u"day.csv");
 }
 
-Ref<Page::LogViewer> OpenViewer(Stage& s, std::initializer_list<int> columns, bool all = false) {
+// Every column on and twenty results at their widest, with eight-digit numbers.
+void LargestLog() {
+  Application::Device()->CloseLogForViewer();
+  g_array_for_viewer = g_array_new(FALSE, FALSE, sizeof(FetItem_t));
+  for (int i = 0; i < 20; i++) {
+    FetItem_t item = test::LargestResult(uint16_t(i % 8));
+    item.number = 99999980 + (uint32_t)i;
+    g_array_append_val(g_array_for_viewer, item);
+  }
+}
+
+Ref<Page::LogViewer> OpenViewer(Stage& s, std::initializer_list<int> columns, bool all = false,
+                                void (*log)() = ViewerLog) {
   uint32_t* sw = &setting.log.job_name;
   for (int k = 0; k < Unit::kFetColumns; k++) sw[k] = all ? 1 : 0;
   for (int k : columns) sw[k - 1] = 1;
-  ViewerLog();
+  log();
   auto viewer = Core::New<Page::LogViewer>();
   s.root->PresentDialog(viewer);
   viewer->BeginModal();
@@ -186,6 +199,10 @@ Register viewerSome("monitor", "log-viewer", "some-columns", [](Stage& s) {
 });
 
 Register viewerAll("monitor", "log-viewer", "all-columns", [](Stage& s) { OpenViewer(s, {}, true); });
+
+Register viewerLargest("monitor", "log-viewer", "largest-values", [](Stage& s) {
+  OpenViewer(s, {}, true, LargestLog);
+});
 
 Register viewerClose("monitor", "log-viewer", "close", [](Stage& s) {
   auto viewer = OpenViewer(s, {1, 3, 8, 14, 15, 16});

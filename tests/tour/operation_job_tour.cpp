@@ -4,6 +4,7 @@
 #include <glib/gstdio.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,9 +16,11 @@
 #include "gui/page/operation/operation_with_job.hpp"
 #include "native/io.h"
 #include "native/job.h"
+#include "native/operation.h"
 #include "native/setting.h"
 #include "native/tools.h"
 #include "tests/support/gpio.hpp"
+#include "tests/support/largest_results.hpp"
 #include "tests/support/regtools.hpp"
 #include "tests/support/support.hpp"
 #include "tests/tour/tour.hpp"
@@ -180,6 +183,16 @@ Register delayMessage("operation", "job", "delay-message", [](Stage& s) {
           0);
 });
 
+// Three lines of the 127 characters the step editor takes, of the widest letter.
+Register delayLongest("operation", "job", "delay-message-longest-lines", [](Stage& s) {
+  Running(s, {{STEP_DELAY,
+               [](Step_t& st) {
+                 st.delay.kind = 1;
+                 for (auto& line : st.delay.lines) memset(line, 'W', sizeof line - 1);
+               }}},
+          0);
+});
+
 Register delayBarcode("operation", "job", "delay-barcode", [](Stage& s) {
   Running(s, {{STEP_DELAY,
                [](Step_t& st) {
@@ -207,6 +220,33 @@ Register messagePicture("operation", "job", "message-picture", [](Stage& s) {
   // The time delay after the message keeps it on screen.
   auto page = Running(s, {{STEP_MESSAGE, Message(true)}, {STEP_DELAY, [](Step_t& st) { st.delay.time.value = 9; }}},
                       1);
+  page->OnSetFullScreenMode(false);
+});
+
+// The message's lines at their longest: 127 of the widest letter, and
+// sentences of 127 characters, each over the picture.
+Register messageLongest("operation", "job", "message-longest-lines", [](Stage& s) {
+  auto fill = [](Step_t& st) {
+    Message(true)(st);
+    for (auto& line : st.message.lines) memset(line, 'W', sizeof line - 1);
+  };
+  auto page = Running(s, {{STEP_MESSAGE, fill}, {STEP_DELAY, [](Step_t& st) { st.delay.time.value = 9; }}}, 1);
+  page->OnSetFullScreenMode(false);
+});
+
+Register messageSentences("operation", "job", "message-long-sentences", [](Stage& s) {
+  auto fill = [](Step_t& st) {
+    Message(true)(st);
+    const char* lines[] = {
+        "Put the door panel on the fixture, with the hinge side to the left and the seal facing up, then push it "
+        "against both end stops.",
+        "Align the four holes with the pins of the fixture; a hole that does not sit on its pin shows a bent "
+        "panel: set the panel aside.",
+        "Then wait for the clamp to close on the panel before the first screws, and keep both hands well clear of "
+        "the clamp as it moves."};
+    for (int k = 0; k < 3; k++) g_strlcpy(st.message.lines[k], lines[k], sizeof st.message.lines[k]);
+  };
+  auto page = Running(s, {{STEP_MESSAGE, fill}, {STEP_DELAY, [](Step_t& st) { st.delay.time.value = 9; }}}, 1);
   page->OnSetFullScreenMode(false);
 });
 
@@ -356,6 +396,25 @@ tour::SlotShots<Page::OperationWithJob> questions("operation", "job", Waiting,
                                                    {"confirm-reset-step", &Page::OperationWithJob::ResetStepSlot},
                                                    {"history-empty", &Page::OperationWithJob::OnLogSlot}},
                                                   400);
+
+// Every log column on and the history filled with results at their widest,
+// with eight-digit numbers.
+Register historyLargest("operation", "job", "history-largest-values", [](Stage& s) {
+  uint32_t* sw = &setting.log.job_name;
+  for (int k = 0; k < Unit::kFetColumns; k++) sw[k] = 1;
+  clear_fet();
+  fet.count = 99999984;
+  for (int i = 0; i < 15; i++) {
+    FetItem_t item = test::LargestResult(uint16_t(i % 8));
+    fet_append(&item);
+  }
+  auto page = Waiting(s);
+  page->OnLogSlot(nullptr);
+  s.close = [close = s.close] {
+    clear_fet();
+    if (close) close();
+  };
+}, 400);
 
 Register selectJob("operation", "job", "select-job", [](Stage& s) {
   auto page = Running(s, {{STEP_MESSAGE, Message(false)}}, 0);

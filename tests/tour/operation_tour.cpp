@@ -178,19 +178,43 @@ Register statusBarTray("operation", "status-bar", "tray-failed", [](Stage& s) {
   Cleanup(s, dir);
 }, 200);
 
-Ref<Page::TopDownBox> Box(Stage& s, int32_t level, int tools) {
-  Tools(tools);
+// Eight tools, the current one's name of 32 characters whole, the device
+// icons moved on to its right.
+Register statusBarLongName("operation", "status-bar", "long-tool-name", [](Stage& s) {
+  test::ClearRegTools();
+  test::AddLongNamedTools();
+  auto dir = Devices();
+  Home(s);
+  Application::Device()->OnSetCurrTdx(1);
+  s.close = [dir]() mutable {
+    dir.reset();
+    test::ClearRegTools();
+  };
+}, 200);
+
+Ref<Page::TopDownBox> OpenBox(Stage& s, int32_t level, int32_t current) {
   Home(s);
   auto dev = Application::Device();
   dev->AccessLevel = level;
-  dev->OnSetCurrTdx(tools ? 0 : -1);
+  dev->OnSetCurrTdx(current);
   auto box = Core::New<Page::TopDownBox>();
   s.root->PresentDialog(box);
   box->BeginModal();
   return box;
 }
 
+Ref<Page::TopDownBox> Box(Stage& s, int32_t level, int tools) {
+  Tools(tools);
+  return OpenBox(s, level, tools ? 0 : -1);
+}
+
 Register boxGuest("operation", "top-down-box", "guest", [](Stage& s) { Box(s, 0, 3); });
+Register boxLongNames("operation", "top-down-box", "long-names", [](Stage& s) {
+  test::ClearRegTools();
+  test::AddLongNamedTools();
+  OpenBox(s, 1, 1);
+  s.close = [] { test::ClearRegTools(); };
+});
 Register boxAdmin("operation", "top-down-box", "administrator", [](Stage& s) { Box(s, 1, 3); });
 Register boxEmpty("operation", "top-down-box", "no-tools", [](Stage& s) { Box(s, 0, 0); });
 Register boxError("operation", "top-down-box", "editor-not-available", [](Stage& s) {

@@ -79,6 +79,16 @@ Register toolsChosen("unit", "select-tool", "chosen", [](Stage& s) {
   Clear(s);
 });
 
+// Names of 31 and 32 characters that differ only at their ends.
+Register toolsLong("unit", "select-tool", "long-names", [](Stage& s) {
+  test::ClearRegTools();
+  test::AddLongNamedTools();
+  auto p = Core::New<Unit::SelectFastenTool>();
+  p->Preselect(u"Assembly line 3 station 12 right");
+  p->Open(*s.root);
+  Clear(s);
+});
+
 // The chosen tool was released while the list was open.
 Register toolsGone("unit", "select-tool", "chosen-released", [](Stage& s) {
   RegisterTools({{"Front door left", 3}, {"Front door right", 2}, {"Tailgate", 4}});

@@ -64,6 +64,15 @@ Register editorLists("tools", "edit-tool-list", "lists", [](Stage& s) {
   TapRow(s, *page->DiscoList, 0, 1000);
 });
 
+// Eight registered tools with names of 31 and 32 characters and LNVR models.
+Register editorLongNames("tools", "edit-tool-list", "long-names", [](Stage& s) {
+  auto page = Editor(s, 0, 1);
+  test::AddLongNamedTools();
+  page->RefreshRegtools();
+  TapRow(s, *page->RegList, 1, 150);
+  s.close = [] { test::ClearRegTools(); };
+});
+
 Register editorFull("tools", "edit-tool-list", "exceed-limit", [](Stage& s) {
   auto page = Editor(s, 8, 1);
   test::TouchView(s.driver, *page->RegisterButton);

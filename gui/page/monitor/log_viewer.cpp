@@ -29,12 +29,12 @@ void LogViewer::Init() {
   Background = Views::PutRect(*this, {0, 40, 1280, 800}, "Background", Palette::Panel);
 
   Shown = Unit::FetColumnSwitches();
-  Widths = Unit::FetColumnWidths(Shown);
+  Layout = Unit::FetColumnLayout(Shown);
   const int32_t y1 = kHeaderTop, y2 = kHeaderTop + kTitleHeight;
   HeaderBar = Views::PutRect(*this, {kLeft, y1, kLeft + Unit::kFetRowWidth, y2}, "HeaderBar", Graphics::Hex(0x007A57));
-  NoTitle = Views::PutText(*this, {kLeft, y1, kLeft + 70, y2}, "NoTitle", "No", Resources::FontN19(), Graphics::White);
+  NoTitle = Views::PutText(*this, {kLeft, y1, kLeft + 70, y2}, "NoTitle", "No", Layout.face, Graphics::White);
   TimeTitle = Views::PutText(*this, {kLeft + 70, y1, kLeft + Unit::kFetFixedWidth, y2}, "TimeTitle", "Time",
-                             Resources::FontN19(), Graphics::White);
+                             Layout.face, Graphics::White);
   PutLine(*this, {kLeft + 70, y1 + 10}, {kLeft + 70, y2});
   PutLine(*this, {kLeft + Unit::kFetFixedWidth, y1 + 10}, {kLeft + Unit::kFetFixedWidth, y2});
   // Captions overlap their neighbours by one pixel, as the row cells do.
@@ -42,9 +42,9 @@ void LogViewer::Init() {
   for (int k = 0; k < Unit::kFetColumns; k++) {
     if (!Shown[k]) continue;
     int32_t left = right - 1;
-    right = left + Widths[k] + 1;
-    Titles[k] = Views::PutText(*this, {left, y1, right, y2}, "Title", Unit::kFetColumnTable[k].title,
-                               Resources::FontN19(), Graphics::White);
+    right = left + Layout.widths[k] + 1;
+    Titles[k] = Views::PutText(*this, {left, y1, right, y2}, "Title", Unit::kFetColumnTable[k].title, Layout.face,
+                               Graphics::White);
     Titles[k]->SetWrapText(true);
     if (k < Unit::kFetColumns - 1) TitleLines[k] = PutLine(*this, {right, y1 + 10}, {right, y2});
     last = k;
@@ -80,7 +80,7 @@ void LogViewer::OnLoadItem(Core::Object*) {
   guint count = g_array_for_viewer ? g_array_for_viewer->len : 0;
   int32_t r = List->CurrentItem;
   if (r >= 0 && (guint)r < count)
-    row->Fill(g_array_index(g_array_for_viewer, FetItem_t, count - 1 - (guint)r), Widths, Shown);
+    row->Fill(g_array_index(g_array_for_viewer, FetItem_t, count - 1 - (guint)r), Layout, Shown);
   else
     row->Blank();
   row->SetSize({List->Bounds().W(), Unit::kFetRowHeight});

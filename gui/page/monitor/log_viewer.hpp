@@ -25,9 +25,9 @@ class LogViewer : public Core::Group {
   // Set by the opener; signalled after the rows are freed.
   Core::Slot OnClose;
 
-  // The column switches and widths as the header was built.
+  // The column switches, widths and face as the header was built.
   Unit::FetSwitches Shown{};
-  Unit::FetWidths Widths{};
+  Unit::FetLayout Layout;
 
   Core::Ref<Unit::ConfirmPopup> Confirm;
   Core::Ref<Views::Rectangle> Background, HeaderBar;

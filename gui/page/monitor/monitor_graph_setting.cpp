@@ -42,14 +42,7 @@ class NarrowRadio : public OrangeWidgets::RadioButton35 {
 
 }  // namespace
 
-Core::Ref<Resources::Font> MonitorGraphSetting::NarrowFont() {
-  static const Core::Ref<Resources::Font> font = [] {
-    auto f = Core::New<Resources::Font>();
-    f->Load("GraphNarrow19", "DejaVuSansCondensed.ttf;DejaVuSans.ttf", 19);
-    return f;
-  }();
-  return font;
-}
+Core::Ref<Resources::Font> MonitorGraphSetting::NarrowFont() { return Resources::FontS19(); }
 
 void MonitorGraphSetting::Init() { Build(false); }
 

@@ -1,5 +1,6 @@
 #include "gui/page/operation/operation_delay.hpp"
 
+#include "gui/unit/message_lines.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
@@ -25,11 +26,10 @@ void OperationDelay::Init() {
 
   KindImage = Views::PutImage(*this, {385, 100, 485, 200}, "KindImage", "BitmapDelayType", 0, Palette::BorderGrey);
   for (size_t k = 0; k < Lines.size(); k++) {
-    int32_t y = 90 + int32_t(k) * 60;
-    Lines[k] = Views::PutText(*this, {20, y, 850, y + 60}, "Line" + std::to_string(k + 1), "", Resources::FontS30(),
-                              ink);
+    Lines[k] = Views::PutText(*this, {}, "Line" + std::to_string(k + 1), "", Resources::FontS30(), ink);
     Lines[k]->SetEllipsis(true);
   }
+  ShowLines({});
   OkButton = Core::Put<Unit::ButtonRect>(*this, {285, 320, 585, 500}, "OkButton");
   OkButton->OnSetLabel(u"OK");
   OkButton->OnSetLabelFont(Resources::FontE100());
@@ -41,6 +41,12 @@ void OperationDelay::Init() {
                                Views::AlignHorzRight | Views::AlignVertCenter);
   Separator = Views::PutText(*this, {405, 260, 465, 400}, "Separator", "/", Resources::FontE100(), ink);
   TotalTime = Views::PutText(*this, {465, 260, 870, 400}, "TotalTime", "0.0", Resources::FontE100(), ink, left);
+}
+
+void OperationDelay::ShowLines(const std::array<Core::String, 3>& texts) {
+  // Between the header and the "OK" button.
+  Unit::ShowMessageLines(Lines, texts, {20, 90, 850, 310}, 60,
+                         {Resources::FontS30(), Resources::FontS25(), Resources::FontS22(), Resources::FontS19()});
 }
 
 }  // namespace Page

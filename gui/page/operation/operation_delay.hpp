@@ -13,6 +13,9 @@ namespace Page {
 class OperationDelay : public Core::Group {
  public:
   void Init() override;
+  // Shows a message delay's three lines whole, wrapped and in a narrower face
+  // where they need it.
+  void ShowLines(const std::array<Core::String, 3>& texts);
 
   Core::Ref<Views::Image> HeaderIcon;
   Core::Ref<Views::Text> HeaderCaption;

@@ -49,20 +49,20 @@ void OperationHistory::Init() {
 
   // The header, built once from the column switches of now.
   auto on = Unit::FetColumnSwitches();
-  Widths = Unit::FetColumnWidths(on);
+  Layout = Unit::FetColumnLayout(on);
   const int32_t y1 = kHeaderTop, y2 = kHeaderTop + kTitleHeight;
   Header = Views::PutRect(*this, {kLeft, y1, kLeft + Unit::kFetRowWidth, y2}, "Header", Palette::TileGrey);
-  NoTitle = Views::PutText(*this, {kLeft, y1, kLeft + 70, y2}, "NoTitle", "No", Resources::FontN19(), Palette::Ink);
+  NoTitle = Views::PutText(*this, {kLeft, y1, kLeft + 70, y2}, "NoTitle", "No", Layout.face, Palette::Ink);
   TimeTitle = Views::PutText(*this, {kLeft + 70, y1, kLeft + Unit::kFetFixedWidth, y2}, "TimeTitle", "Time",
-                             Resources::FontN19(), Palette::Ink);
+                             Layout.face, Palette::Ink);
   PutLine(*this, {kLeft + 70, y1}, {kLeft + 70, y2});
   PutLine(*this, {kLeft + Unit::kFetFixedWidth, y1}, {kLeft + Unit::kFetFixedWidth, y2});
   int32_t x = kLeft + Unit::kFetFixedWidth, last = -1;
   for (int k = 0; k < Unit::kFetColumns; k++) {
     if (!on[k]) continue;
-    int32_t w = Widths[k];
-    Titles[k] = Views::PutText(*this, {x, y1, x + w + 1, y2}, "Title", Unit::kFetColumnTable[k].title,
-                               Resources::FontN19(), Palette::Ink);
+    int32_t w = Layout.widths[k];
+    Titles[k] = Views::PutText(*this, {x, y1, x + w + 1, y2}, "Title", Unit::kFetColumnTable[k].title, Layout.face,
+                               Palette::Ink);
     Titles[k]->SetWrapText(true);
     TitleLines[k] = PutLine(*this, {x + w, y1}, {x + w, y2});
     x += w;
@@ -90,7 +90,7 @@ void OperationHistory::OnLoadItem(Core::Object*) {
   if (!row) return;
   FetItem_t item;
   if (Application::Device()->GetFetItemFromTop(List->CurrentItem, Holding ? HeldCount : 0, item))
-    row->Fill(item, Widths, Unit::FetColumnSwitches());
+    row->Fill(item, Layout, Unit::FetColumnSwitches());
   else
     row->Blank();
 }

@@ -32,8 +32,8 @@ class OperationHistory : public Core::Group {
 
   int32_t Holding = 0;
   int32_t HeldCount = 0;  // results added while holding
-  // Column widths as the header was built.
-  Unit::FetWidths Widths{};
+  // Column widths and face as the header was built.
+  Unit::FetLayout Layout;
 
   Core::Ref<Views::Rectangle> Background;
   Core::Ref<Core::WipeTouchHandler> WipeHandler;

@@ -400,9 +400,7 @@ void OperationWithJob::DelayProc() {
     }
   } else if (message) {
     p.HeaderValue->SetString(u"Message");
-    p.Lines[0]->SetString(d->Line1);
-    p.Lines[1]->SetString(d->Line2);
-    p.Lines[2]->SetString(d->Line3);
+    p.ShowLines({d->Line1, d->Line2, d->Line3});
     StepWaits = 1;
   } else if (barcode) {
     p.HeaderValue->SetString(u"Barcode");
@@ -457,9 +455,7 @@ void OperationWithJob::MessageProc() {
   dev->ToolLockAll();
   SwitchDialog(4);
   auto d = dev->GetMsgData(Sdx);
-  MsgPanel->Lines[0]->SetString(d->Line1);
-  MsgPanel->Lines[1]->SetString(d->Line2);
-  MsgPanel->Lines[2]->SetString(d->Line3);
+  MsgPanel->ShowLines({d->Line1, d->Line2, d->Line3});
   auto picture = Bitmap::BitmapOperImageView();
   if (!d->ImageFile.empty()) {
     picture->OnSetName(d->ImageFile);

@@ -1,6 +1,7 @@
 #include "gui/page/operation/status_bar.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gui/application/device.hpp"
 #include "kit/views/put.hpp"
@@ -14,6 +15,11 @@ using Graphics::Hex;
 namespace {
 constexpr int32_t kIconsX = 10, kSlot = 40, kCountWidth = 50;
 constexpr int32_t kDevX = 690;
+// The current tool's name: centred in its box; a name wider than the box
+// takes the room between the count and the clock, the device icons moving on
+// to stay right of it.
+constexpr int32_t kToolGap = 10, kCountGap = 16, kClockX = kDevX + StatusBar::kIcons * kSlot;
+constexpr Core::Rect kToolBox{400, 0, kDevX - kToolGap, 40};
 constexpr Graphics::Color kDark = Palette::Ink;  // (49, 49, 49)
 constexpr Graphics::Color kTrayFailed = Palette::Red;
 
@@ -36,14 +42,14 @@ void StatusBar::Init() {
   CountText = Views::PutText(*this, {}, "Count", "(4/8)", Resources::FontN22(), kDark,
                              Views::AlignHorzLeft | Views::AlignVertCenter);
   PlaceCount(kIcons);
-  ToolText = Views::PutText(*this, {400, 0, kDevX - 10, 40}, "CurrentTool", "unselected", Resources::FontE25(), kDark);
-  ToolText->SetEllipsis(true);
+  ToolText = Views::PutText(*this, kToolBox, "CurrentTool", "unselected", Resources::FontE25(), kDark);
+  ToolText->SetEllipsis(true);  // only a name wider than all the room left
   for (int i = 0; i < kIcons; i++) {
     DevIcons[i] = Views::PutImage(*this, {kDevX + i * kSlot, 0, kDevX + (i + 1) * kSlot, 40}, "DeviceIcon",
                                   "BitmapCommonIcons30", 81, kDark);
     DevIcons[i]->SetVisible(false);
   }
-  ClockText = Views::PutText(*this, {kDevX + kIcons * kSlot, 0, 1270, 40}, "Clock", "", Resources::FontN22(), kDark,
+  ClockText = Views::PutText(*this, {kClockX, 0, 1270, 40}, "Clock", "", Resources::FontN22(), kDark,
                              Views::AlignHorzRight | Views::AlignVertCenter);
 
   ClockTimer = Core::New<Core::Timer>();
@@ -78,6 +84,22 @@ void StatusBar::TimerHandler(Core::Object*) {
 void StatusBar::PlaceCount(int32_t tools) {
   int32_t x = kIconsX + tools * kSlot;
   CountText->SetBounds({x, 0, x + kCountWidth + 30, 40});
+  PlaceToolName();
+}
+
+void StatusBar::PlaceToolName() {
+  if (!ToolText || !DevIcons[0]) return;
+  const int32_t width = int32_t(std::ceil(ToolText->GetFont()->TextWidth(Views::DisplayText(ToolText->GetString()))));
+  Core::Rect box = kToolBox;
+  if (width > kToolBox.W()) {
+    const int32_t left = CountText->Bounds().x1 + CountText->GetContentSize().x + kCountGap;
+    const int32_t right = kClockX - kToolGap - (DevCount > 0 ? DevCount * kSlot + kToolGap : 0);
+    const int32_t x1 = std::max(left, std::min(kToolBox.x1 + (kToolBox.W() - width) / 2, right - width));
+    box = {x1, 0, std::min(right, x1 + width), 40};
+  }
+  ToolText->SetBounds(box);
+  const int32_t devX = std::max(kDevX, box.x2 + kToolGap);
+  for (int i = 0; i < kIcons; i++) DevIcons[i]->SetBounds({devX + i * kSlot, 0, devX + (i + 1) * kSlot, 40});
 }
 
 void StatusBar::Refresh(Core::Object*) {
@@ -105,6 +127,7 @@ void StatusBar::OnCurrTdxObs(Core::Object*) {
   auto dev = Application::Device();
   int32_t tdx = dev->OnGetCurrTdx();
   ToolText->SetString(tdx != -1 ? dev->GetTdxToolName(tdx) : u"unselected");
+  PlaceToolName();
 }
 
 void StatusBar::RefreshDevs(Core::Object*) {
@@ -131,6 +154,8 @@ void StatusBar::RefreshDevs(Core::Object*) {
   if (used < kIcons && dev->CheckFileDirExist(u"/dev/input/event1") == 0) next(58, kDark);
   if (used < kIcons && dev->IsWifiConnected() == 1) next(14, kDark);
   for (int32_t i = used; i < kIcons; i++) DevIcons[i]->SetVisible(false);
+  DevCount = used;
+  PlaceToolName();
 }
 
 void StatusBar::OnUpdateBstStatus(Core::Object* sender) {

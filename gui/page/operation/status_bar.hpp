@@ -33,11 +33,15 @@ class StatusBar : public Core::Group {
   Core::Ref<Core::Timer> BstBlinkTimer;
   // The device icon showing the tray, -1 when none does.
   int32_t BstIconSlot = -1;
+  // Device icons in use (shown, or blinking).
+  int32_t DevCount = 0;
   Core::Ref<Core::SystemEventHandler> RegtoolsHandler, InitDoneHandler, BstHotplugHandler, BstCommFailHandler,
       DevsHandler;
 
  private:
   void PlaceCount(int32_t tools);
+  // The current tool's box, after the name, the count or the device icons change.
+  void PlaceToolName();
 };
 
 }  // namespace Page

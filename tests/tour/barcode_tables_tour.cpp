@@ -92,7 +92,7 @@ Register jobEditorNew("job", "barcode-editor-job", "scanned", [](Stage& s) {
   t->PresentBarcodeEditor(u"A7-2291-0042", -1);
 });
 
-// The first rule chosen, then "Edit".
+// The rule of the row tapped, then "Edit".
 void EditRow(Stage& s, Page::BarcodeTable& t, int32_t row) {
   test::TouchView(s.driver, *t.List->ViewForItem(row));
   test::TouchView(s.driver, *t.Menu->Buttons[6]);

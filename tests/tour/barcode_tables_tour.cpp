@@ -1,4 +1,5 @@
-// The barcode table screens, empty and filled, and their rule editors.
+// The barcode table screens, empty and filled, and their rule editors; the
+// pop-ups of the tool tables over the screens that show those tables.
 #include <glib.h>
 
 #include "gui/application/device.hpp"
@@ -7,7 +8,9 @@
 #include "gui/page/job/setting_barcode.hpp"
 #include "native/barcode.h"
 #include "native/tools.h"
+#include "tests/support/entry.hpp"
 #include "tests/support/regtools.hpp"
+#include "tests/tour/pages.hpp"
 #include "tests/tour/tour.hpp"
 
 namespace {
@@ -89,9 +92,15 @@ Register jobEditorNew("job", "barcode-editor-job", "scanned", [](Stage& s) {
   t->PresentBarcodeEditor(u"A7-2291-0042", -1);
 });
 
+// The rule of the row tapped, then "Edit".
+void EditRow(Stage& s, Page::BarcodeTable& t, int32_t row) {
+  test::TouchView(s.driver, *t.List->ViewForItem(row));
+  test::TouchView(s.driver, *t.Menu->Buttons[6]);
+}
+
 Register jobEditorRange("job", "barcode-editor-job", "range", [](Stage& s) {
   auto t = JobTable(s, true);
-  t->PresentBarcodeEditor({}, 0);
+  EditRow(s, *t, 0);
 });
 
 Register jobEditorRefused("job", "barcode-editor-job", "refused", [](Stage& s) {
@@ -107,6 +116,17 @@ Core::Ref<Page::SettingBarcode> ToolTable(Stage& s, int32_t curr) {
   auto t = Core::Put<Page::SettingBarcode>(*s.screen, {190, 40, 1280, 800}, "SettingBarcode");
   t->RefreshBarcodes();
   return t;
+}
+
+// The same table as the operator reaches it: the settings screen, its
+// Barcode entry tapped, tool 1 current.
+Core::Ref<Page::SettingBarcode> HubTable(Stage& s) {
+  Tables();
+  Application::Device()->CurrTdx = 0;
+  auto hub = tour::SettingsHub(s);
+  test::TouchView(s.driver, *hub->Touches[Page::Setting::Barcode]);
+  Untables(s);
+  return hub->BarcodePage;
 }
 
 Register toolNone("job", "setting-barcode", "no-tool", [](Stage& s) { ToolTable(s, -1); });
@@ -127,20 +147,21 @@ Register toolFilled("job", "setting-barcode", "filled", [](Stage& s) {
 
 // A code read by the other tool: the question the screen asks then.
 Register toolSwitch("job", "setting-barcode", "switch-tool-confirm", [](Stage& s) {
-  auto t = ToolTable(s, 0);
+  auto t = HubTable(s);
   t->OpenConfirm(u"A barcode has been received from KJ-B2.\nDo you want to switch target tools?", u"barcode");
 });
 
+// A code read by the current tool.
 Register presetEditorNew("job", "barcode-editor-preset", "new", [](Stage& s) {
-  auto t = ToolTable(s, 0);
+  auto t = HubTable(s);
   t->PresentBarcodeEditor(u"LOT-7731", -1);
 });
 
 Register presetEditorEdit("job", "barcode-editor-preset", "edit", [](Stage& s) {
-  auto t = ToolTable(s, 0);
+  auto t = HubTable(s);
   Application::Device()->BarcodeAddPreset(0, u"LOT-7731-B", 1, 5, 8, 16);
   t->RefreshBarcodes();
-  t->PresentBarcodeEditor({}, 0);
+  EditRow(s, *t, 0);
 });
 
 Core::Ref<Page::ParamBarcode> Internal(Stage& s) {
@@ -161,20 +182,25 @@ Register internalFilled("job", "param-barcode", "filled", [](Stage& s) {
   t->List->SetSelectedItem(3);
 });
 
+// The table of a KJV tool on its tab of the parameter screen, read.
+Core::Ref<Page::ParamBarcode> ToolsOwn(Stage& s) { return tour::ParamScreen(s, 3, "barcode")->Barcode; }
+
+// The third entry as the tool holds it, tapped.
 Register internalEditor("job", "barcode-editor-preset", "internal", [](Stage& s) {
-  auto t = Internal(s);
+  auto t = ToolsOwn(s);
   t->Entries[2] = {u"XABCY-12", 15, 2, 4};
-  t->PresentBarcodeEditor(2);
+  t->List->InvalidateAll();
+  test::TouchView(s.driver, *t->List->ViewForItem(2));
 });
 
+// The tab just released: the table is read 300 ms later.
 Register internalWait("job", "param-barcode", "reading", [](Stage& s) {
-  auto t = Internal(s);
-  t->PresentWait();
-});
+  tour::ParamScreen(s, 3);
+  s.driver.TapText("Barcode");
+}, 100);
 
 Register internalClear("job", "param-barcode", "clear-all-confirm", [](Stage& s) {
-  auto t = Internal(s);
-  t->OnRelease(t->ClearButton.get());
+  test::TouchView(s.driver, *ToolsOwn(s)->ClearButton);
 });
 
 }  // namespace

@@ -21,11 +21,14 @@
 #include "tests/support/regtools.hpp"
 #include "tests/support/support.hpp"
 #include "tests/support/views.hpp"
+#include "tests/tour/pages.hpp"
 #include "tests/tour/tour.hpp"
 
 namespace {
 
 using Core::Ref;
+using tour::Home;
+using tour::PickerBox;
 using tour::Register;
 using tour::Stage;
 
@@ -84,8 +87,10 @@ std::shared_ptr<DeviceRoot> Devices() {
   return dir;
 }
 
+}  // namespace
+
 // The status bar and the home screen as the root object lays them out.
-Ref<Page::Home> Home(Stage& s) {
+Ref<Page::Home> tour::Home(Stage& s) {
   auto home = Core::New<Page::Home>();
   s.root->PresentDialog(home);
   auto dev = Application::Device();
@@ -94,6 +99,8 @@ Ref<Page::Home> Home(Stage& s) {
   s.driver.RunFor(50);
   return home;
 }
+
+namespace {
 
 // Types entry into the home screen's login pop-up and confirms it.
 void Login(Stage& s, Page::Home& home, const char16_t* entry) {
@@ -222,9 +229,11 @@ Register boxError("operation", "top-down-box", "editor-not-available", [](Stage&
   test::TouchView(s.driver, *box->EditArea);
 });
 
+}  // namespace
+
 // The parameter backup and restore pickers of a tool's row, in a working
 // folder of their own.
-Ref<Page::TopDownBox> PickerBox(Stage& s) {
+Ref<Page::TopDownBox> tour::PickerBox(Stage& s) {
   auto dir = std::make_shared<test::TempDir>();
   g_mkdir_with_parents("files/tool1", 0755);
   test::WriteFile("files/tool1/Params_KJ_FW1.40.csv", "1\n");
@@ -232,6 +241,8 @@ Ref<Page::TopDownBox> PickerBox(Stage& s) {
   s.close = [dir]() mutable { dir.reset(); };
   return box;
 }
+
+namespace {
 
 Register boxBackup("operation", "top-down-box", "backup-folder", [](Stage& s) {
   PickerBox(s)->OpenSelectFolder(u"Params_KJ_FW1.40.csv");

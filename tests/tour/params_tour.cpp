@@ -15,10 +15,12 @@
 #include "sim/toolsim/toolsim.hpp"
 #include "tests/support/entry.hpp"
 #include "tests/support/regtools.hpp"
+#include "tests/tour/pages.hpp"
 #include "tests/tour/tour.hpp"
 
 namespace {
 
+using tour::ParamScreen;
 using tour::Register;
 using tour::Stage;
 using Form = Application::DeviceClass::ParamForm;
@@ -97,8 +99,10 @@ struct Tool {
   }
 };
 
+}  // namespace
+
 // The screen on a tool of this type, after the given menu keyword.
-Core::Ref<Page::Parameters> Screen(Stage& s, uint8_t type, const char* keyword = nullptr) {
+Core::Ref<Page::Parameters> tour::ParamScreen(Stage& s, uint8_t type, const char* keyword) {
   auto tool = std::make_shared<Tool>(type);
   auto dev = Application::Device();
   dev->OnSetCurrTdx(0);
@@ -117,21 +121,23 @@ Core::Ref<Page::Parameters> Screen(Stage& s, uint8_t type, const char* keyword =
   return page;
 }
 
+namespace {
+
 Register noTool("params", "parameters", "no-tool", [](Stage& s) {
   Application::Device()->OnSetCurrTdx(-1);
   s.root->PresentDialog(Core::New<Page::Parameters>());
 });
 
 
-Register ln("params", "parameters", "LN-fastening", [](Stage& s) { Screen(s, 1); });
-Register kj("params", "parameters", "KJ-fastening", [](Stage& s) { Screen(s, 2); });
-Register kjv("params", "parameters", "KJV-fastening", [](Stage& s) { Screen(s, 3); });
+Register ln("params", "parameters", "LN-fastening", [](Stage& s) { ParamScreen(s, 1); });
+Register kj("params", "parameters", "KJ-fastening", [](Stage& s) { ParamScreen(s, 2); });
+Register kjv("params", "parameters", "KJV-fastening", [](Stage& s) { ParamScreen(s, 3); });
 Register lnv("params", "parameters", "LNV-fastening-preset5", [](Stage& s) {
-  auto p = Screen(s, 4);
+  auto p = ParamScreen(s, 4);
   p->Fastening->Selector->OnSetNo(5);
 });
-Register kwv("params", "parameters", "KWV-fastening", [](Stage& s) { Screen(s, 5); });
-Register lnvp("params", "parameters", "LNV+-fastening", [](Stage& s) { Screen(s, 6); });
+Register kwv("params", "parameters", "KWV-fastening", [](Stage& s) { ParamScreen(s, 5); });
+Register lnvp("params", "parameters", "LNV+-fastening", [](Stage& s) { ParamScreen(s, 6); });
 
 struct Tab {
   const char* state;
@@ -154,7 +160,7 @@ const Tab kTabs[] = {
 struct TabShots {
   TabShots() {
     for (const Tab& t : kTabs)
-      Register("params", "parameters", t.state, [t](Stage& s) { Screen(s, t.type, t.keyword); }, 800);
+      Register("params", "parameters", t.state, [t](Stage& s) { ParamScreen(s, t.type, t.keyword); }, 800);
   }
 } tabShots;
 
@@ -175,29 +181,29 @@ int Find(uint8_t type, int group, int kind) {
 }
 
 Register selectBox("params", "select-box", "torque-unit", [](Stage& s) {
-  auto p = Screen(s, 1, "controller");
+  auto p = ParamScreen(s, 1, "controller");
   if (auto row = Row(*p->Controller, Find(1, 9, 2))) row->EditorAs<Unit::ParamListbox>()->Box->PresentSelectBox();
 });
 
 Register checkList("params", "check-list", "display-presets", [](Stage& s) {
-  auto p = Screen(s, 1, "controller");
+  auto p = ParamScreen(s, 1, "controller");
   if (auto row = Row(*p->Controller, Find(1, 9, 4))) row->EditorAs<Unit::ParamListbox>()->Box->PresentCheckList();
 });
 
 Register modelKinds("params", "select-box", "model-kinds", [](Stage& s) {
-  auto p = Screen(s, 1, "model");
+  auto p = ParamScreen(s, 1, "model");
   if (auto row = std::dynamic_pointer_cast<Unit::ParamModel>(p->Model->List->ViewForItem(2)))
     row->Kind->PresentSelectBox();
 });
 
 Register multiseqCmd("params", "multiseq-cmd", "open", [](Stage& s) {
-  auto p = Screen(s, 1, "multi seq");
+  auto p = ParamScreen(s, 1, "multi seq");
   if (auto row = std::dynamic_pointer_cast<Unit::ParamMultiseq>(p->Multiseq->List->ViewForItem(2)))
     row->OpenMultiseqCmd(nullptr);
 });
 
 Register textError("params", "param-text", "too-long", [](Stage& s) {
-  auto p = Screen(s, 1, "network");
+  auto p = ParamScreen(s, 1, "network");
   for (int i = 0; i < p->Network->NoItems; i++)
     if (auto row = Row(*p->Network, i))
       if (auto text = row->EditorAs<Unit::ParamText>()) {

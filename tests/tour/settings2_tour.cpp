@@ -1,5 +1,6 @@
 // The log, sound, network, share and system settings pages, each in the
-// content area the settings hub gives it, and their pop-ups.
+// content area the settings hub gives it, and their pop-ups over the
+// settings screen with the page's entry chosen.
 #include <string>
 
 #include "gui/page/settings/setting_log.hpp"
@@ -9,11 +10,13 @@
 #include "gui/page/settings/setting_system.hpp"
 #include "native/setting.h"
 #include "tests/support/entry.hpp"
+#include "tests/tour/pages.hpp"
 #include "tests/tour/tour.hpp"
 
 namespace {
 
 using Core::Ref;
+using Page::Setting;
 using tour::Register;
 using tour::Stage;
 
@@ -30,6 +33,14 @@ Ref<T> Page(Stage& s) {
 void Tap(Stage& s, const Core::View& v) {
   test::TouchView(s.driver, v);
   s.driver.RunFor(400);
+}
+
+// The page as the operator reaches it: the settings screen, the page's entry tapped.
+template <class T>
+Ref<T> Entered(Stage& s, Setting::Entry entry, Ref<T> Setting::*page) {
+  auto hub = tour::SettingsHub(s);
+  Tap(s, *hub->Touches[entry]);
+  return (*hub).*page;
 }
 
 Register logDefault("settings", "log", "default", [](Stage& s) { Page<Page::SettingLog>(s); });
@@ -54,13 +65,13 @@ Register networkDhcp("settings", "network", "dhcp-5ghz", [](Stage& s) {
 });
 
 Register networkError("settings", "network", "refused", [](Stage& s) {
-  auto p = Page<Page::SettingNetwork>(s);
+  auto p = Entered(s, Setting::Network, &Setting::NetworkPage);
   p->PasswordBox->OnSetString(u"short");
   Tap(s, *p->WifiApplyButton);
 });
 
 Register networkAdvanced("settings", "network", "advanced", [](Stage& s) {
-  auto p = Page<Page::SettingNetwork>(s);
+  auto p = Entered(s, Setting::Network, &Setting::NetworkPage);
   Tap(s, *p->AdvancedButton);
 });
 
@@ -74,22 +85,22 @@ Register shareOff("settings", "share", "all-disabled", [](Stage& s) { Page<Page:
 Register system("settings", "system", "default", [](Stage& s) { Page<Page::SettingSystem>(s); });
 
 Register systemPassword("settings", "system", "old-password-missing", [](Stage& s) {
-  auto p = Page<Page::SettingSystem>(s);
+  auto p = Entered(s, Setting::System, &Setting::SystemPage);
   Tap(s, *p->PasswordApplyButton);
 });
 
 Register systemTime("settings", "system-time", "editor", [](Stage& s) {
-  auto p = Page<Page::SettingSystem>(s);
+  auto p = Entered(s, Setting::System, &Setting::SystemPage);
   Tap(s, *p->TimeChangeButton);
 });
 
 Register systemReset("settings", "system", "factory-reset-confirm", [](Stage& s) {
-  auto p = Page<Page::SettingSystem>(s);
+  auto p = Entered(s, Setting::System, &Setting::SystemPage);
   Tap(s, *p->ResetApplyButton);
 });
 
 Register systemP2P("settings", "system", "p2p-type", [](Stage& s) {
-  auto p = Page<Page::SettingSystem>(s);
+  auto p = Entered(s, Setting::System, &Setting::SystemPage);
   Tap(s, *p->P2PButton);
 });
 
@@ -129,10 +140,10 @@ struct MessageShots {
     for (const Message& m : kMessages)
       Register("settings", m.screen, m.state, [m](Stage& s) {
         std::string screen = m.screen;
-        if (screen == "sound") Page<Page::SettingSound>(s)->PresentDialog1(m.title, m.text);
-        else if (screen == "network") Page<Page::SettingNetwork>(s)->PresentDialog1(m.title, m.text);
-        else if (screen == "share") Page<Page::SettingShare>(s)->PresentDialog1(m.title, m.text);
-        else Page<Page::SettingSystem>(s)->OpenDialog1(m.title, m.text, {});
+        if (screen == "sound") Entered(s, Setting::Sound, &Setting::SoundPage)->PresentDialog1(m.title, m.text);
+        else if (screen == "network") Entered(s, Setting::Network, &Setting::NetworkPage)->PresentDialog1(m.title, m.text);
+        else if (screen == "share") Entered(s, Setting::Share, &Setting::SharePage)->PresentDialog1(m.title, m.text);
+        else Entered(s, Setting::System, &Setting::SystemPage)->OpenDialog1(m.title, m.text, {});
       });
   }
 } messageShots;
@@ -140,7 +151,7 @@ struct MessageShots {
 // The longest refusal, through the FTP account check.
 Register shareRefused("settings", "share", "user-name-refused", [](Stage& s) {
   setting.share = SettingShare_t{1, "line:7", "ftp-pass", 0, 0, 0, 0, 0};
-  auto p = Page<Page::SettingShare>(s);
+  auto p = Entered(s, Setting::Share, &Setting::SharePage);
   Tap(s, *p->FtpApplyButton);
 });
 

@@ -15,6 +15,7 @@
 #include "tests/support/entry.hpp"
 #include "tests/support/regtools.hpp"
 #include "tests/support/support.hpp"
+#include "tests/tour/pages.hpp"
 #include "tests/tour/tour.hpp"
 
 namespace {
@@ -22,6 +23,7 @@ namespace {
 using Core::Ref;
 using Page::Setting;
 using tour::Register;
+using tour::SettingsHub;
 using tour::Stage;
 
 void Tools(std::initializer_list<const char*> names) {
@@ -38,14 +40,18 @@ void Tools(std::initializer_list<const char*> names) {
   }
 }
 
+}  // namespace
+
 // The status bar and the settings screen as the home screen presents it.
-Ref<Setting> Hub(Stage& s) {
+Ref<Setting> tour::SettingsHub(Stage& s) {
   auto hub = Core::New<Setting>();
   s.root->PresentDialog(hub);
   s.close = [] { Tools({}); };
   s.driver.RunFor(50);
   return hub;
 }
+
+namespace {
 
 void Tap(Stage& s, const Core::View& v) {
   test::TouchView(s.driver, v);
@@ -65,7 +71,7 @@ Register operation1("settings", "setting", "operation-1", [](Stage& s) {
   auto dev = Application::Device();
   dev->OnSetScrewCountDir(1);
   dev->OnSetBarcodeScanJobRunning(1);
-  Hub(s);
+  SettingsHub(s);
 });
 
 Register operation2Job("settings", "setting", "operation-2-default-job", [](Stage& s) {
@@ -73,7 +79,7 @@ Register operation2Job("settings", "setting", "operation-2-default-job", [](Stag
   dev->OnSetAutoStartJobOnBoot(true);
   dev->OnSetBackupManager(true);
   dev->SetDefaultJobName(u"Front door assembly");
-  auto hub = Hub(s);
+  auto hub = SettingsHub(s);
   Tap(s, *hub->Operation1->Indicator->Touch);
 });
 
@@ -84,7 +90,7 @@ Ref<Setting> TrayPage(Stage& s) {
   dev->OnSetAutoStartJobOnBoot(true);
   dev->OnSetBitSocketTray(true);
   dev->SetBstToolName(u"Tailgate");
-  auto hub = Hub(s);
+  auto hub = SettingsHub(s);
   Tap(s, *hub->Operation1->Indicator->Touch);
   return hub;
 }
@@ -103,7 +109,7 @@ Register jobChooser("settings", "setting", "operation-2-select-job", [](Stage& s
   auto dev = Application::Device();
   for (auto* name : {"Front door assembly", "Rear door assembly", "Tailgate hinge"}) dev->JobCreateNew(Core::S(name));
   dev->OnSetAutoStartJobOnBoot(true);
-  auto hub = Hub(s);
+  auto hub = SettingsHub(s);
   Tap(s, *hub->Operation1->Indicator->Touch);
   Tap(s, *hub->Operation2->JobButton);
   s.close = [dir]() mutable {
@@ -116,33 +122,33 @@ Register jobChooser("settings", "setting", "operation-2-select-job", [](Stage& s
 
 Register io("settings", "setting", "io", [](Stage& s) {
   Assignments();
-  auto hub = Hub(s);
+  auto hub = SettingsHub(s);
   Tap(s, *hub->Touches[Setting::Io]);
 });
 
 Register ioClear("settings", "setting", "io-clear-all", [](Stage& s) {
   Assignments();
-  auto hub = Hub(s);
+  auto hub = SettingsHub(s);
   Tap(s, *hub->Touches[Setting::Io]);
   Tap(s, *hub->IoPage->OutputClearButton);
 });
 
 Register ioInputSel("settings", "setting", "io-input-selector", [](Stage& s) {
   Assignments();
-  auto hub = Hub(s);
+  auto hub = SettingsHub(s);
   Tap(s, *hub->Touches[Setting::Io]);
   Tap(s, *hub->IoPage->InputList->ViewForItem(4));  // input 5: Skip, others held elsewhere
 }, 600);
 
 Register ioOutputSel("settings", "setting", "io-output-selector", [](Stage& s) {
   Assignments();
-  auto hub = Hub(s);
+  auto hub = SettingsHub(s);
   Tap(s, *hub->Touches[Setting::Io]);
   Tap(s, *hub->IoPage->OutputList->ViewForItem(10));
 }, 600);
 
 Register barcode("settings", "setting", "barcode-no-tool", [](Stage& s) {
-  auto hub = Hub(s);
+  auto hub = SettingsHub(s);
   Tap(s, *hub->Touches[Setting::Barcode]);
 });
 

@@ -1,7 +1,7 @@
 // The system hub and its pages: device information at each level, the
 // upgrade pop-up, storage, network information, parameter maps with the file
 // picker, the vendor page and the touch test, the debug page and its
-// switches, and the three peer-to-peer pickers.
+// switches, and the three peer-to-peer pickers where they open.
 #include <glib.h>
 
 #include <cstdlib>
@@ -11,9 +11,10 @@
 
 #include "gui/application/device.hpp"
 #include "gui/page/system/system.hpp"
-#include "gui/unit/p2p_select_folder.hpp"
+#include "gui/unit/p2p_select_file.hpp"
 #include "gui/unit/p2p_select_type.hpp"
 #include "tests/support/support.hpp"
+#include "tests/tour/pages.hpp"
 #include "tests/tour/tour.hpp"
 
 namespace {
@@ -286,19 +287,30 @@ Ref<T> Picker(Stage& s) {
   return p;
 }
 
+// The type picker of the system settings page, opened by its P2P button.
+Ref<Page::SettingSystem> P2PType(Stage& s) {
+  auto hub = tour::SettingsHub(s);
+  Tap(s, *hub->Touches[Page::Setting::System]);
+  Tap(s, *hub->SystemPage->P2PButton);
+  return hub->SystemPage;
+}
+
+// "Save" (the type chosen at first) confirmed: the settings are written to the
+// working folder and the folder picker proposes the archive's name.
 Register folder("tools", "p2p-select-folder", "default", [](Stage& s) {
   auto w = std::make_shared<Work>();
-  Picker<Unit::P2P_SelectFolder>(s)->OnSetFilename(u"p2p_20261214.p2p");
+  Tap(s, *P2PType(s)->SelectType->OkButton);
   Keep(s, w);
 });
 
+// The restore button of a KJ tool's row in the tool box, a file chosen.
 Register file("tools", "p2p-select-file", "with-option", [](Stage& s) {
-  auto w = std::make_shared<Work>();
-  auto p = Picker<Unit::P2P_SelectFile>(s);
-  p->BarcodeOption->SetVisible(true);
-  p->BarcodeOption->SetEnabled(true);
-  p->FileBox->OnSetString(u"./files/tool1/params.csv");
-  Keep(s, w);
+  auto box = tour::PickerBox(s);
+  Core::Point restore = Core::TestDriver::CenterOf(*box->RestoreArea);
+  restore.y = Core::TestDriver::CenterOf(*box->ToolList->ViewForItem(0)).y;
+  s.driver.Tap(restore);
+  s.driver.RunFor(400);
+  if (box->SelectFile) box->SelectFile->FileBox->OnSetString(u"./files/tool1/Params_KJ_FW1.40.csv");
 });
 
 Register fileBrowser("tools", "p2p-select-file", "browser", [](Stage& s) {
@@ -309,6 +321,6 @@ Register fileBrowser("tools", "p2p-select-file", "browser", [](Stage& s) {
   Keep(s, w);
 });
 
-Register type("tools", "p2p-select-type", "default", [](Stage& s) { Picker<Unit::P2P_SelectType>(s); });
+Register type("tools", "p2p-select-type", "default", [](Stage& s) { P2PType(s); });
 
 }  // namespace

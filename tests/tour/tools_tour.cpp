@@ -1,6 +1,6 @@
 // The tool screens: the tool-list editor with its refusals and question, the
-// network set-up pop-up of the USB link in both of its looks, and the remote
-// screen's three pages.
+// network set-up pop-up of the USB link in both of its looks over the home
+// screen, and the remote screen's three pages.
 #include <glib.h>
 
 #include <cstring>
@@ -14,6 +14,7 @@
 #include "native/usb.h"
 #include "tests/support/entry.hpp"
 #include "tests/support/regtools.hpp"
+#include "tests/tour/pages.hpp"
 #include "tests/tour/tour.hpp"
 
 namespace {
@@ -98,8 +99,10 @@ Register editorRelease("tools", "edit-tool-list", "release", [](Stage& s) {
   test::TouchView(s.driver, *page->ReleaseButton);
 });
 
-// The pop-up as the root object opens it, over its scrim.
+// The pop-up as the root object opens it, over its scrim and the screen
+// beneath: the home screen, the root object's first.
 Ref<Page::Network> NetworkPage(Stage& s, uint16_t dhcp, bool security) {
+  tour::Home(s);
   TtyNetInfo_t& n = tty_netinfo;
   n = TtyNetInfo_t{};
   n.wifi = 1;

@@ -11,6 +11,7 @@
 #include "gui/application/device.hpp"
 #include "gui/page/operation/status_bar.hpp"
 #include "kit/core/examine.hpp"
+#include "kit/testing/fit.hpp"
 #include "kit/views/views.hpp"
 #include "native/setting.h"
 #include "resources/bitmaps.hpp"
@@ -78,6 +79,7 @@ std::string RunShot(const Shot& shot, const std::string& out) {
     bar->RefreshDevs(nullptr);
     driver.RunFor(shot.settleMs);
     if (!driver.SavePng(out + "/" + shot.Name() + ".png")) error = "cannot write the picture";
+    for (auto& cut : Core::CutTexts(root)) error += (error.empty() ? "" : "\n  ") + std::string("text cut: ") + cut;
     if (stage.close) stage.close();
     driver.RunFor(300);
     for (auto& m : root->ModalStack()) m->EndModal();

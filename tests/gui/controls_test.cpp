@@ -1,12 +1,15 @@
-// The button, the level bar and the list box without a tool: touches, holds,
-// the fill and text of the bar, the owner's own touch handling.
+// The button, the level bar, the list box and radio rows without a tool:
+// touches, holds, the fill and text of the bar, the owner's own touch
+// handling, radio labels that read as their own circles'.
 #include "gui/unit/button_rect.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "gui/unit/list_box.hpp"
 #include "gui/unit/lv_bar.hpp"
 #include "gui/unit/text_box_round.hpp"
 #include "resources/bitmaps.hpp"
 #include "resources/palette.hpp"
 #include "tests/gui/unit_fixture.hpp"
+#include "tests/support/radio_rows.hpp"
 
 namespace {
 
@@ -220,6 +223,36 @@ TEST_F(Controls, APadWhoseEditorIsDroppedClosesWithIt) {
     Tap(*b);
     EXPECT_EQ(1, released);
     screen->Remove(b);
+  }
+}
+
+TEST_F(Controls, RadioLabelsSitNearerTheirOwnCircleThanTheNext) {
+  const std::vector<const char*> levels = {"   Active High", "   Active Low", "   Status High", "   Status Low"};
+  const std::vector<const char*> security = {"No security", "WEP", "WPA-PSK,WPA2-PSK", "WPS"};
+  struct Case {
+    const char* name;
+    const std::vector<const char*>& labels;
+    std::vector<Core::Rect> at;  // one rect: the row for LayOutRadioRow
+    bool misplaced;
+  } cases[] = {
+      {"leading blanks hang beside the circle", levels,
+       {{15, 595, 198, 645}, {198, 595, 381, 645}, {381, 595, 564, 645}, {564, 595, 747, 645}}, false},
+      {"crowded", levels,
+       {{15, 595, 165, 645}, {165, 595, 315, 645}, {315, 595, 465, 645}, {465, 595, 615, 645}}, true},
+      {"long label in a hand-made row", security,
+       {{160, 275, 340, 335}, {340, 275, 460, 335}, {460, 275, 720, 335}, {720, 275, 870, 335}}, true},
+      {"laid out as a row", security, {{160, 275, 870, 335}}, false},
+      {"laid out as a narrow row", levels, {{15, 595, 705, 645}}, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Core::Ref<WidgetSet::RadioButton>> row;
+    for (size_t i = 0; i < c.labels.size(); i++)
+      row.push_back(Unit::PutRadio(*screen, c.at.size() > 1 ? c.at[i] : c.at[0], c.labels[i], int32_t(i), {}));
+    if (c.at.size() == 1) Unit::LayOutRadioRow(row, c.at[0]);
+    auto misplaced = test::MisplacedRadioLabels(root);
+    EXPECT_EQ(c.misplaced, !misplaced.empty()) << (misplaced.empty() ? "" : misplaced.front());
+    for (auto& b : row) screen->Remove(b);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "gui/unit/job_popups.hpp"
 #include "gui/unit/list_box.hpp"
 #include "gui/unit/lv_bar.hpp"
+#include "gui/unit/please_select_tool.hpp"
 #include "gui/unit/text_box_round.hpp"
 #include "resources/bitmaps.hpp"
 #include "resources/palette.hpp"
@@ -223,6 +224,25 @@ TEST_F(Controls, APadWhoseEditorIsDroppedClosesWithIt) {
     Tap(*b);
     EXPECT_EQ(1, released);
     screen->Remove(b);
+  }
+}
+
+// The placeholder's picture is never a bitmap blown up (blurred): at most its
+// bitmap's own size, and at that size on the screens' panels.
+TEST_F(Controls, NoToolPictureIsNeverScaledUp) {
+  ProgramBitmaps::Register();
+  auto panel = Place<Unit::PleaseSelectTool>({0, 40, 1280, 800});
+  const Core::Point natural = panel->Picture->GetBitmap()->FrameSize();
+  const struct {
+    Core::Point size;
+    bool whole;
+  } cases[] = {{{1280, 760}, true}, {{1090, 760}, true}, {{1280, 520}, true}, {{300, 240}, false}};
+  for (auto& c : cases) {
+    panel->SetSize(c.size);
+    Core::Rect drawn = panel->Picture->DestArea();
+    EXPECT_LE(drawn.W(), natural.x) << c.size.x << "x" << c.size.y;
+    EXPECT_LE(drawn.H(), natural.y) << c.size.x << "x" << c.size.y;
+    if (c.whole) EXPECT_EQ(natural, drawn.Size()) << c.size.x << "x" << c.size.y;
   }
 }
 

@@ -9,7 +9,9 @@
 #include "gui/unit/text_box_round.hpp"
 #include "resources/bitmaps.hpp"
 #include "resources/palette.hpp"
+#include "gui/unit/orange_widgets.hpp"
 #include "tests/gui/unit_fixture.hpp"
+#include "tests/support/canvas.hpp"
 #include "tests/support/radio_rows.hpp"
 
 namespace {
@@ -76,8 +78,56 @@ TEST_F(Controls, LevelBarTextAndFill) {
     bar->Value = c.value;
     bar->UpdateViewState(0);
     EXPECT_EQ(c.text, Core::TextOf(*bar->Text));
-    int32_t w = bar->Fill->Visible() ? bar->Fill->Bounds().Size().x : 0;
+    int32_t w = bar->FillArea->Visible() ? bar->FillArea->Bounds().Size().x : 0;
     EXPECT_EQ(c.fill, w) << c.text;
+  }
+}
+
+// The fill keeps inside the bar's rounded shape at every value: drawn alone,
+// a bar covers no pixel that the empty bar leaves clear.
+TEST_F(Controls, LevelBarFillStaysInsideTheRoundedBar) {
+  ProgramBitmaps::Register();
+  auto level = Place<Unit::LvBar>({20, 20, 430, 70});
+  level->Min = 0;
+  level->Max = 1000;
+  auto track = Place<WidgetSet::HorizontalValueBar>({20, 100, 260, 121});
+  track->SetAppearance(Core::Auto<OrangeWidgets::HorizontalValueBar_Medium>());
+  track->SetRange(0, 1000);
+  struct Bar {
+    const char* name;
+    Core::Ref<Core::Group> view;
+    std::function<void(int32_t)> show;
+  } bars[] = {
+      {"level bar", level,
+       [&](int32_t v) {
+         level->Value = v;
+         level->UpdateViewState(0);
+       }},
+      {"value bar", track, [&](int32_t v) { track->SetCurrentValue(v); }},
+  };
+  test::Canvas canvas;
+  // Alpha of every pixel of the bar drawn alone on a clear surface.
+  auto coverage = [&](Core::Group& bar) {
+    cairo_set_operator(canvas.cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(canvas.cr);
+    cairo_set_operator(canvas.cr, CAIRO_OPERATOR_OVER);
+    Core::Rect b = bar.Bounds();
+    bar.Draw(canvas.cr, {0, 0, b.W(), b.H()}, {-b.x1, -b.y1}, 255);
+    std::vector<int> alpha;
+    for (int y = 0; y < b.H(); y++)
+      for (int x = 0; x < b.W(); x++) alpha.push_back(int(canvas.Px(x, y) >> 24));
+    return alpha;
+  };
+  for (auto& bar : bars) {
+    bar.show(0);
+    auto empty = coverage(*bar.view);
+    for (int32_t v : {1, 10, 20, 30, 45, 60, 990, 1000}) {
+      bar.show(v);
+      auto now = coverage(*bar.view);
+      int outside = 0;
+      for (size_t i = 0; i < now.size(); i++) outside += now[i] > empty[i] + 8;
+      EXPECT_EQ(0, outside) << bar.name << " at " << v << " of 1000";
+    }
   }
 }
 

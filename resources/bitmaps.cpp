@@ -75,6 +75,8 @@ void Register() {
         {Sym::FolderPlus, Sym::Check, Sym::BoxTicked, Sym::BoxEmpty, Sym::Cross, Sym::Trash, Sym::Copy, Sym::Move,
          Sym::Pencil, Sym::Paste, Sym::Up, Sym::Drive});
   Strip("BitmapSelectTool", 60, {Sym::Tool, Sym::Tool});
+  // The no-tool placeholder's picture at the size it is shown.
+  Strip("BitmapSelectTool256", 256, {Sym::Tool});
   Strip("BitmapScan", 60, {Sym::Wifi1, Sym::Wifi2, Sym::Wifi3, Sym::Wifi});
   RegisterBitmap("BitmapProgress", [](Bitmap& b) {
     MakeStrip(b, 60, 60, 1, true, [](cairo_t* cr, int, double w, double) {

@@ -1,6 +1,7 @@
 #include "gui/unit/check_list.hpp"
 
 #include "gui/application/device.hpp"
+#include "gui/unit/popup.hpp"
 
 namespace Unit {
 
@@ -10,16 +11,16 @@ constexpr int32_t kButtonH = 80;
 
 void CheckList::Init() {
   OptionChooser::Init();
-  OkButton = Core::Put<Unit::ButtonRect>(*this, {}, "OkButton");
-  OkButton->OnSetLabel(u"OK");
-  OkButton->TapSound = false;
+  OkButton = PutPopupButton(*this, {}, "OK", "OkButton");
   OkButton->OnRelease = Core::Slot(SelfAs<CheckList>(), &CheckList::OkTouch);
 }
 
 void CheckList::Refresh() {
   LoadOptions(Application::Device()->XmapGet_ParamGroupItem_List(MapType, MapGroup, MapItem), kMaxRows, kButtonH);
   Core::Rect list = List->Bounds();
-  OkButton->SetBounds({list.x1 + 100, list.y2 + 15, list.x2 - 100, list.y2 + kButtonH - 5});
+  // Centred below the list, as the other pop-ups' single OK.
+  Core::Point size = OkButton->Bounds().Size();
+  OkButton->SetPosition({(list.x1 + list.x2 - size.x) / 2, list.y2 + 15});
 }
 
 uint16_t CheckList::WrittenMask() const {

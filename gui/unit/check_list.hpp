@@ -3,8 +3,8 @@
 // signals CloseSlot; a release around the list signals it without writing.
 #pragma once
 
-#include "gui/unit/button_rect.hpp"
 #include "gui/unit/option_chooser.hpp"
+#include "kit/widgets/button.hpp"
 
 namespace Unit {
 
@@ -25,7 +25,7 @@ class CheckList : public OptionChooser {
   uint16_t WrittenMask() const;
 
   static constexpr int32_t kMaxRows = 13;
-  Core::Ref<Unit::ButtonRect> OkButton;
+  Core::Ref<WidgetSet::PushButton> OkButton;
 };
 
 }  // namespace Unit

@@ -1,8 +1,13 @@
 #include "gui/unit/job_popups.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "gui/application/device.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
+#include "kit/widgets/default_looks.hpp"
 #include "resources/palette.hpp"
 
 namespace Unit {
@@ -89,6 +94,26 @@ Core::Ref<WidgetSet::RadioButton> PutRadio(Core::Group& owner, const Core::Rect&
   b->SetOutlet(outlet);
   b->OnRelease = Core::Slot::Function([](Core::Object*) { Application::Device()->SoundTap(); });
   return b;
+}
+
+void LayOutRadioRow(std::span<const Core::Ref<WidgetSet::RadioButton>> buttons, const Core::Rect& r) {
+  if (buttons.empty()) return;
+  std::vector<int32_t> widths;
+  int32_t used = 0;
+  for (auto& b : buttons) {
+    const WidgetSet::ButtonConfig& c = b->Appearance() ? *b->Appearance() : *WidgetSet::DefaultRadioButton();
+    Core::String label = b->GetLabel();
+    if (c.LabelBlanksHang) label.erase(0, std::min(label.find_first_not_of(u' '), label.size()));
+    auto font = c.LabelFont ? c.LabelFont : Resources::FontN25();
+    widths.push_back(c.LabelMarginLeft + int32_t(std::ceil(font->TextWidth(label))) + c.LabelMarginRight);
+    used += widths.back();
+  }
+  int32_t gaps = int32_t(buttons.size()) - 1, spare = std::max(0, r.W() - used);
+  int32_t x = r.x1;
+  for (size_t i = 0; i < buttons.size(); i++) {
+    buttons[i]->SetBounds({x, r.y1, x + widths[i], r.y2});
+    x += widths[i] + (gaps ? spare / gaps : 0);
+  }
 }
 
 }  // namespace Unit

@@ -3,6 +3,8 @@
 // the root view and modal; the reference is dropped when it closes.
 #pragma once
 
+#include <span>
+
 #include "gui/unit/button_rect.hpp"
 #include "gui/unit/confirm_popup.hpp"
 #include "gui/unit/error_popup.hpp"
@@ -38,6 +40,10 @@ void PutTitledBox(Core::Group& owner, const Core::Rect& r, const char* title);
 // its selector; its release slot plays the tap sound.
 Core::Ref<WidgetSet::RadioButton> PutRadio(Core::Group& owner, const Core::Rect& r, const char* label, int32_t selector,
                                            const Core::Outlet<int32_t>& outlet);
+// Lays radio buttons out left to right in r: each as wide as its circle and
+// its label, the width left over shared evenly between them, so that every
+// label ends well before the next circle.
+void LayOutRadioRow(std::span<const Core::Ref<WidgetSet::RadioButton>> buttons, const Core::Rect& r);
 using Views::PutLine;
 
 }  // namespace Unit

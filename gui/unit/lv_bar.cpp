@@ -28,7 +28,8 @@ void LvBar::Init() {
   MinusTouch->OnHold = Core::Slot(self, &LvBar::HoldHandler);
   PlusTouch->OnHold = Core::Slot(self, &LvBar::HoldHandler);
   Background = Views::PutFrame(*this, {}, "Background", "BitmapRoundRect", Palette::Ink);
-  Fill = Views::PutFrame(*this, {}, "Fill", "BitmapRoundRect", Palette::SelectedBlue);
+  FillArea = Core::Put<Core::Group>(*this, {}, "FillArea");
+  Fill = Views::PutFrame(*FillArea, {}, "Fill", "BitmapRoundRect", Palette::SelectedBlue);
   Border = Views::PutFrame(*this, {}, "Border", "BitmapRoundBorder", Palette::Panel);
   Text = Views::PutText(*this, {}, "Text", "", Resources::FontN25(), Palette::White);
   MinusIcon = Views::PutImage(*this, {}, "MinusIcon", "BitmapCommonIcons30", 7, Palette::Panel);
@@ -55,8 +56,11 @@ void LvBar::UpdateViewState(uint32_t) {
   int32_t fill = 0;
   if (Value != 0 && Max != Min) fill = int32_t(double(w - 10) / (double(Max) - Min) * (double(Value) - Min));
   fill = std::max(0, std::min(fill, w - 10));
-  Fill->SetBounds({5, 5, 5 + fill, size.y - 5});
-  Fill->SetVisible(fill > 0);
+  FillArea->SetBounds({5, 5, 5 + fill, size.y - 5});
+  FillArea->SetVisible(fill > 0);
+  auto face = Fill->GetBitmap();
+  int32_t ends = face ? face->NineSlice.left + face->NineSlice.right : 0;
+  Fill->SetBounds({0, 0, std::max(fill, ends), size.y - 10});
   if (Precision < 0 || Precision > 2) return;
   Text->SetString(Prefix + Numpad::Format(Value, Precision) + Suffix);
 }

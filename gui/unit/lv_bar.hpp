@@ -45,6 +45,10 @@ class LvBar : public Core::Group {
   Core::Ref<Core::SimpleTouchHandler> PlusTouch;
   Core::Ref<Core::SimpleTouchHandler> ValueTouch;
   Core::Ref<Views::Frame> Background;
+  // The filled part, shown through FillArea as wide as the value: never
+  // narrower than its rounded ends, so that a short fill is the start of the
+  // bar's own shape and stays inside it.
+  Core::Ref<Core::Group> FillArea;
   Core::Ref<Views::Frame> Fill;
   Core::Ref<Views::Frame> Border;
   Core::Ref<Views::Text> Text;

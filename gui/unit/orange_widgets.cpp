@@ -65,11 +65,14 @@ void SwitchFace(Resources::Bitmap& b, int h) {
   });
 }
 
+// Radius of the circle of a radio face of this size.
+double RadioRadius(int size) { return size * 0.36; }
+
 // Radio buttons: 0 off disabled, 1 on disabled, 2 off, 5 on, 6 off pressed.
 void RadioFace(Resources::Bitmap& b, int size) {
   Resources::MakeStrip(b, size, size, 7, false, [size](cairo_t* cr, int f, double, double) {
     bool on = f == 1 || f == 5, disabled = f < 2, pressed = f == 6;
-    double c = size / 2.0, r = size * 0.36;
+    double c = size / 2.0, r = RadioRadius(size);
     cairo_arc(cr, c, c, r, 0, 2 * M_PI);
     SetSource(cr, disabled ? Palette::FaceGrey : pressed ? Palette::PressedDot : Palette::White);
     cairo_fill_preserve(cr);
@@ -163,7 +166,9 @@ void SwitchLook(WidgetSet::ButtonConfig& c, const char* face, Graphics::Color ca
   c.IconMarginRight = 75;
 }
 
-void Radio(WidgetSet::ButtonConfig& c, const char* face, Graphics::Color caption) {
+// The label's first visible character a short, fixed step after the circle,
+// whatever blanks the label begins with, so that it reads as this circle's.
+void Radio(WidgetSet::ButtonConfig& c, const char* face, int size, Graphics::Color caption) {
   RegisterBitmaps();
   c.Face = Resources::GetBitmap(face);
   c.FacesOn = {5, 5, 1, 5};
@@ -172,7 +177,8 @@ void Radio(WidgetSet::ButtonConfig& c, const char* face, Graphics::Color caption
   c.LabelFont = Resources::FontN23();
   c.LabelColor = {caption, caption, caption, caption};
   c.LabelAlignment = Views::AlignHorzLeft | Views::AlignVertCenter;
-  c.LabelMarginLeft = 50;
+  c.LabelMarginLeft = int32_t(size / 2.0 + RadioRadius(size)) + kRadioLabelGap;
+  c.LabelBlanksHang = true;
 }
 }  // namespace
 
@@ -182,12 +188,12 @@ void CheckBox::Init() { Check(*this, "OrangeWidgetsOrangeCheckBox", Palette::Ink
 void CheckBox35::Init() { Check(*this, "OrangeWidgetsOrangeCheckBox35", Palette::Ink); }
 void Switch::Init() { SwitchLook(*this, "OrangeWidgetsOrangeSwitch", Palette::Ink); }
 void Switch40::Init() { SwitchLook(*this, "OrangeWidgetsOrangeSwitch40", Palette::Ink); }
-void RadioButton40::Init() { Radio(*this, "OrangeWidgetsOrangeRadioButton40", Palette::Ink); }
-void RadioButton35::Init() { Radio(*this, "OrangeWidgetsOrangeRadioButton35", Palette::Ink); }
+void RadioButton40::Init() { Radio(*this, "OrangeWidgetsOrangeRadioButton40", 40, Palette::Ink); }
+void RadioButton35::Init() { Radio(*this, "OrangeWidgetsOrangeRadioButton35", 35, Palette::Ink); }
 void mCheckBox35::Init() { Check(*this, "OrangeWidgetsOrangeCheckBox35", Palette::Panel); }
 void mSwitch40::Init() { SwitchLook(*this, "OrangeWidgetsOrangeSwitch40", Palette::Panel); }
-void mRadioButton40::Init() { Radio(*this, "OrangeWidgetsOrangeRadioButton40", Palette::Panel); }
-void mRadioButton35::Init() { Radio(*this, "OrangeWidgetsOrangeRadioButton35", Palette::Panel); }
+void mRadioButton40::Init() { Radio(*this, "OrangeWidgetsOrangeRadioButton40", 40, Palette::Panel); }
+void mRadioButton35::Init() { Radio(*this, "OrangeWidgetsOrangeRadioButton35", 35, Palette::Panel); }
 
 void HorizontalValueBar_Medium::Init() {
   RegisterBitmaps();

@@ -6,6 +6,9 @@
 
 namespace OrangeWidgets {
 
+// Space between a radio button's circle and the first visible character of its label.
+constexpr int32_t kRadioLabelGap = 12;
+
 // Faces and scales, drawn by the program ("OrangeWidgetsOrangeButtonSmall", ...).
 void RegisterBitmaps();
 

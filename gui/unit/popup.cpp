@@ -15,7 +15,12 @@ void Popup::Frame(int w, int h, const char* title, Core::Rect message, const cha
 }
 
 Core::Ref<WidgetSet::PushButton> Popup::Button(Core::Rect r, const char* label, const char* name) {
-  auto b = Core::Put<WidgetSet::PushButton>(*this, r, name);
+  return PutPopupButton(*this, r, label, name);
+}
+
+Core::Ref<WidgetSet::PushButton> PutPopupButton(Core::Group& owner, Core::Rect r, const char* label,
+                                                const char* name) {
+  auto b = Core::Put<WidgetSet::PushButton>(owner, r, name);
   b->SetAppearance(Core::Auto<OrangeWidgets::PushButton_Small>());
   b->SetLabel(label);
   return b;

@@ -45,6 +45,11 @@ class Popup : public Core::Group {
   Core::WeakRef<Core::Group> host_;
 };
 
+// A button of the pop-ups ("OK", "Cancel", ...): the small orange push button
+// with its label, on owner.
+Core::Ref<WidgetSet::PushButton> PutPopupButton(Core::Group& owner, Core::Rect r, const char* label,
+                                                const char* name);
+
 // Screens keep one reference per kind of pop-up they open (Error, Confirm,
 // Wait, ...): it holds the pop-up while it is open and is empty otherwise.
 

@@ -96,6 +96,11 @@ void TextBoxRound::OnSetDisabled(bool disabled) {
   SetEnabled(!disabled);
 }
 
+void TextBoxRound::OnSetDisplayOnly() {
+  TextBoxRound::OnSetDisabled(true);
+  Text->SetVisible(true);
+}
+
 void TextBoxRound::TouchHandler(Core::Object*) {
   Application::Device()->SoundTap();
   if (Numeric)

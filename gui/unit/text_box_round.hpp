@@ -24,6 +24,9 @@ class TextBoxRound : public Core::Group {
   void OnSetOutletInt32(const Core::Outlet<int32_t>& outlet) { OutletInt32 = outlet; }
   void OnSetTheme(int32_t theme);
   virtual void OnSetDisabled(bool disabled);
+  // A value chosen elsewhere (a "..." button) or only read: its text on the
+  // face of the page around it, framed, and no touch taken.
+  void OnSetDisplayOnly();
   void UpdateBarcodeText();
   // Centres the plain text (the password pop-up's box).
   void CenterText();

@@ -1,5 +1,8 @@
 #include "kit/widgets/button.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "kit/widgets/default_looks.hpp"
 
 namespace WidgetSet {
@@ -28,7 +31,10 @@ void ButtonBase::SetAppearance(const Ref<ButtonConfig>& cfg) {
   Refresh();
 }
 
-void ButtonBase::SetLabel(const String& s) { label_->SetString(s); }
+void ButtonBase::SetLabel(const String& s) {
+  label_->SetString(s);
+  PlaceLabel();
+}
 
 void ButtonBase::SetIcon(const Ref<Resources::Bitmap>& b, int32_t frame) {
   icon_->SetBitmap(b);
@@ -58,8 +64,20 @@ void ButtonBase::UpdateLayout(Point size) {
   face_->SetBounds(all);
   faceImage_->SetBounds(all);
   touch_->SetBounds(all);
-  label_->SetBounds({c.LabelMarginLeft, 0, size.x - c.LabelMarginRight, size.y});
+  PlaceLabel();
   icon_->SetBounds({c.IconMarginLeft, 0, size.x - c.IconMarginRight, size.y});
+}
+
+void ButtonBase::PlaceLabel() {
+  const ButtonConfig& c = cfg_ ? *cfg_ : *DefaultPushButton();
+  int32_t left = c.LabelMarginLeft;
+  if (c.LabelBlanksHang && (c.LabelAlignment & Views::AlignHorzLeft) && !label_->GetWrapText()) {
+    const String& s = label_->GetString();
+    size_t blanks = std::min(s.find_first_not_of(u' '), s.size());
+    auto font = c.LabelFont ? c.LabelFont : Resources::FontN25();
+    left = std::max(0, left - int32_t(std::lround(font->TextWidth(s.substr(0, blanks)))));
+  }
+  label_->SetBounds({left, 0, bounds_.W() - c.LabelMarginRight, bounds_.H()});
 }
 
 void ButtonBase::UpdateViewState(uint32_t) { Refresh(); }
@@ -81,6 +99,7 @@ void ButtonBase::Refresh() {
                                                             : Views::ImageHorzCenter) |
                            Views::ImageVertCenter);
   label_->SetFont(c.LabelFont ? c.LabelFont : Resources::FontN25());
+  PlaceLabel();
   label_->SetAlignment(c.LabelAlignment);
   label_->SetColor(Pick(c.LabelColor, s));
   icon_->SetColor(Pick(c.IconTint, s));

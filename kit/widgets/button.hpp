@@ -19,6 +19,10 @@ class ButtonConfig : public Core::Object {
   StateColors LabelColor;
   uint32_t LabelAlignment = Views::AlignHorzCenter | Views::AlignVertCenter;
   int32_t LabelMarginLeft = 0, LabelMarginRight = 0;
+  // A left-aligned label's leading blanks hang into the left margin: its
+  // first visible character starts at LabelMarginLeft. Not for a wrapping
+  // label, whose further lines would start in the margin.
+  bool LabelBlanksHang = false;
   StateColors IconTint;
   // Icon placement: centred between the margins.
   int32_t IconMarginLeft = 0, IconMarginRight = 0;
@@ -56,6 +60,8 @@ class ButtonBase : public Core::Group {
   // A release inside: toggles and radios write their value here.
   virtual void Activate() {}
   void Refresh();
+  // The label's bounds within the button, as the look places it.
+  void PlaceLabel();
   void OnTouchPress(Core::Object*);
   void OnTouchRelease(Core::Object*);
   void OnTouchMove(Core::Object*);

@@ -1,12 +1,18 @@
-// The button, the level bar and the list box without a tool: touches, holds,
-// the fill and text of the bar, the owner's own touch handling.
+// The button, the level bar, the list box and radio rows without a tool:
+// touches, holds, the fill and text of the bar, the owner's own touch
+// handling, radio labels that read as their own circles'.
 #include "gui/unit/button_rect.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "gui/unit/list_box.hpp"
 #include "gui/unit/lv_bar.hpp"
+#include "gui/unit/please_select_tool.hpp"
 #include "gui/unit/text_box_round.hpp"
 #include "resources/bitmaps.hpp"
 #include "resources/palette.hpp"
+#include "gui/unit/orange_widgets.hpp"
 #include "tests/gui/unit_fixture.hpp"
+#include "tests/support/canvas.hpp"
+#include "tests/support/radio_rows.hpp"
 
 namespace {
 
@@ -72,8 +78,56 @@ TEST_F(Controls, LevelBarTextAndFill) {
     bar->Value = c.value;
     bar->UpdateViewState(0);
     EXPECT_EQ(c.text, Core::TextOf(*bar->Text));
-    int32_t w = bar->Fill->Visible() ? bar->Fill->Bounds().Size().x : 0;
+    int32_t w = bar->FillArea->Visible() ? bar->FillArea->Bounds().Size().x : 0;
     EXPECT_EQ(c.fill, w) << c.text;
+  }
+}
+
+// The fill keeps inside the bar's rounded shape at every value: drawn alone,
+// a bar covers no pixel that the empty bar leaves clear.
+TEST_F(Controls, LevelBarFillStaysInsideTheRoundedBar) {
+  ProgramBitmaps::Register();
+  auto level = Place<Unit::LvBar>({20, 20, 430, 70});
+  level->Min = 0;
+  level->Max = 1000;
+  auto track = Place<WidgetSet::HorizontalValueBar>({20, 100, 260, 121});
+  track->SetAppearance(Core::Auto<OrangeWidgets::HorizontalValueBar_Medium>());
+  track->SetRange(0, 1000);
+  struct Bar {
+    const char* name;
+    Core::Ref<Core::Group> view;
+    std::function<void(int32_t)> show;
+  } bars[] = {
+      {"level bar", level,
+       [&](int32_t v) {
+         level->Value = v;
+         level->UpdateViewState(0);
+       }},
+      {"value bar", track, [&](int32_t v) { track->SetCurrentValue(v); }},
+  };
+  test::Canvas canvas;
+  // Alpha of every pixel of the bar drawn alone on a clear surface.
+  auto coverage = [&](Core::Group& bar) {
+    cairo_set_operator(canvas.cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(canvas.cr);
+    cairo_set_operator(canvas.cr, CAIRO_OPERATOR_OVER);
+    Core::Rect b = bar.Bounds();
+    bar.Draw(canvas.cr, {0, 0, b.W(), b.H()}, {-b.x1, -b.y1}, 255);
+    std::vector<int> alpha;
+    for (int y = 0; y < b.H(); y++)
+      for (int x = 0; x < b.W(); x++) alpha.push_back(int(canvas.Px(x, y) >> 24));
+    return alpha;
+  };
+  for (auto& bar : bars) {
+    bar.show(0);
+    auto empty = coverage(*bar.view);
+    for (int32_t v : {1, 10, 20, 30, 45, 60, 990, 1000}) {
+      bar.show(v);
+      auto now = coverage(*bar.view);
+      int outside = 0;
+      for (size_t i = 0; i < now.size(); i++) outside += now[i] > empty[i] + 8;
+      EXPECT_EQ(0, outside) << bar.name << " at " << v << " of 1000";
+    }
   }
 }
 
@@ -220,6 +274,55 @@ TEST_F(Controls, APadWhoseEditorIsDroppedClosesWithIt) {
     Tap(*b);
     EXPECT_EQ(1, released);
     screen->Remove(b);
+  }
+}
+
+// The placeholder's picture is never a bitmap blown up (blurred): at most its
+// bitmap's own size, and at that size on the screens' panels.
+TEST_F(Controls, NoToolPictureIsNeverScaledUp) {
+  ProgramBitmaps::Register();
+  auto panel = Place<Unit::PleaseSelectTool>({0, 40, 1280, 800});
+  const Core::Point natural = panel->Picture->GetBitmap()->FrameSize();
+  const struct {
+    Core::Point size;
+    bool whole;
+  } cases[] = {{{1280, 760}, true}, {{1090, 760}, true}, {{1280, 520}, true}, {{300, 240}, false}};
+  for (auto& c : cases) {
+    panel->SetSize(c.size);
+    Core::Rect drawn = panel->Picture->DestArea();
+    EXPECT_LE(drawn.W(), natural.x) << c.size.x << "x" << c.size.y;
+    EXPECT_LE(drawn.H(), natural.y) << c.size.x << "x" << c.size.y;
+    if (c.whole) EXPECT_EQ(natural, drawn.Size()) << c.size.x << "x" << c.size.y;
+  }
+}
+
+TEST_F(Controls, RadioLabelsSitNearerTheirOwnCircleThanTheNext) {
+  const std::vector<const char*> levels = {"   Active High", "   Active Low", "   Status High", "   Status Low"};
+  const std::vector<const char*> security = {"No security", "WEP", "WPA-PSK,WPA2-PSK", "WPS"};
+  struct Case {
+    const char* name;
+    const std::vector<const char*>& labels;
+    std::vector<Core::Rect> at;  // one rect: the row for LayOutRadioRow
+    bool misplaced;
+  } cases[] = {
+      {"leading blanks hang beside the circle", levels,
+       {{15, 595, 198, 645}, {198, 595, 381, 645}, {381, 595, 564, 645}, {564, 595, 747, 645}}, false},
+      {"crowded", levels,
+       {{15, 595, 165, 645}, {165, 595, 315, 645}, {315, 595, 465, 645}, {465, 595, 615, 645}}, true},
+      {"long label in a hand-made row", security,
+       {{160, 275, 340, 335}, {340, 275, 460, 335}, {460, 275, 720, 335}, {720, 275, 870, 335}}, true},
+      {"laid out as a row", security, {{160, 275, 870, 335}}, false},
+      {"laid out as a narrow row", levels, {{15, 595, 705, 645}}, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Core::Ref<WidgetSet::RadioButton>> row;
+    for (size_t i = 0; i < c.labels.size(); i++)
+      row.push_back(Unit::PutRadio(*screen, c.at.size() > 1 ? c.at[i] : c.at[0], c.labels[i], int32_t(i), {}));
+    if (c.at.size() == 1) Unit::LayOutRadioRow(row, c.at[0]);
+    auto misplaced = test::MisplacedRadioLabels(root);
+    EXPECT_EQ(c.misplaced, !misplaced.empty()) << (misplaced.empty() ? "" : misplaced.front());
+    for (auto& b : row) screen->Remove(b);
   }
 }
 

@@ -9,9 +9,11 @@
 #include "gui/application/device_props.hpp"
 #include "gui/page/settings/setting_log.hpp"
 #include "gui/page/settings/setting_network.hpp"
+#include "gui/page/settings/setting_operation2.hpp"
 #include "gui/page/settings/setting_share.hpp"
 #include "gui/page/settings/setting_sound.hpp"
 #include "gui/page/settings/setting_system.hpp"
+#include "gui/page/system/sw_upgrade.hpp"
 #include "native/net.h"
 #include "native/setting.h"
 #include "native/wlan.h"
@@ -123,6 +125,48 @@ TEST_F(SoundPage, NamesNotEndingInWavAndCancelStoreNothing) {
 TEST_F(SoundPage, PlayButtonsPlayTheirSoundWithoutTheTap) {
   for (int k = 0; k < 4; k++) TapAndIdle(*p->PlayButtons[size_t(k)]);
   EXPECT_EQ(Sounds(), (std::vector<int>{0, 1, 2, 3}));
+}
+
+// A value chosen with "..." shows in a box like the sound page's names: not
+// white like an entry, and a touch on it opens no pad and plays no tap.
+TEST_F(SoundPage, ChosenValuesShowInDisplayOnlyBoxes) {
+  auto dev = Application::Device();
+  dev->OnSetOpmode(1);
+  dev->OnSetBitSocketTray(true);
+  dev->SetBstToolName(u"Tailgate");
+  auto& shown = *p->NameBoxes[0];
+  struct Case {
+    const char* name;
+    std::function<Core::Ref<Core::Group>()> open;
+    std::function<Unit::TextBoxRound&(Core::Group&)> box;
+  } cases[] = {
+      {"tray tool",
+       [&] { return Core::Ref<Core::Group>(test::Place<Page::SettingOperation2>(*screen, {190, 40, 1280, 800})); },
+       [](Core::Group& g) -> Unit::TextBoxRound& { return *static_cast<Page::SettingOperation2&>(g).ToolBox; }},
+      {"upgrade file",
+       [&] {
+         auto up = test::Place<Page::SwUpgrade>(*screen, {240, 235, 1040, 565});
+         up->FileBox->OnSetString(u"app-1.30.3.vkr");
+         return Core::Ref<Core::Group>(up);
+       },
+       [](Core::Group& g) -> Unit::TextBoxRound& { return *static_cast<Page::SwUpgrade&>(g).FileBox; }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto page = c.open();
+    driver->RunUntilIdle();
+    auto& box = c.box(*page);
+    ASSERT_TRUE(box.IsShown());
+    EXPECT_EQ(Core::ColorOf(*shown.Face), Core::ColorOf(*box.Face));
+    EXPECT_EQ(Core::ColorOf(*shown.Border), Core::ColorOf(*box.Border));
+    EXPECT_TRUE(box.Text->IsShown());
+    Sounds().clear();
+    TapAndIdle(box);
+    EXPECT_FALSE(Dialog<Unit::Keypad>());
+    EXPECT_FALSE(Dialog<Unit::Numpad>());
+    EXPECT_TRUE(Sounds().empty());
+    screen->Remove(page);
+  }
 }
 
 // ---- network -----------------------------------------------------------------

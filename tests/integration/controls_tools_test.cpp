@@ -1,6 +1,7 @@
 // The register-bound controls (switch, level bar, list box with its select box
 // and check list) writing the registers of a simulated tool on loopback.
 #include "gui/application/device.hpp"
+#include "gui/unit/error_popup.hpp"
 #include "gui/unit/list_box.hpp"
 #include "gui/unit/lv_bar.hpp"
 #include "gui/unit/rect_switch.hpp"
@@ -236,6 +237,12 @@ TEST_F(ControlsTools, CheckListWritesTheMaskOfItsOptions) {
   Tap(*box->Text);
   auto check = Dialog<Unit::CheckList>();
   ASSERT_TRUE(check);
+  // Its OK is the pop-ups' OK: the same look and size, centred below the list.
+  auto error = Core::New<Unit::ErrorPopup>();
+  EXPECT_EQ(error->OkButton->Appearance(), check->OkButton->Appearance());
+  EXPECT_EQ(error->OkButton->Bounds().Size(), check->OkButton->Bounds().Size());
+  EXPECT_EQ(check->List->Bounds().Center().x, check->OkButton->Bounds().Center().x);
+  EXPECT_GT(check->OkButton->Bounds().y1, check->List->Bounds().y2);
   ASSERT_TRUE(driver->TapText("B"));
   driver->RunFor(400);
   EXPECT_EQ(0xFFF3u, check->Mask);

@@ -1,5 +1,6 @@
 // Runs the tour: screen_tour <out folder> [name filter]. Exits non-zero when a
-// shot throws, cannot be saved, or leaves its root alive after closing.
+// shot throws, shows a radio label that reads as the next button's, cannot be
+// saved, or leaves its root alive after closing.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "native/setting.h"
 #include "resources/bitmaps.hpp"
 #include "resources/icons.hpp"
+#include "tests/support/radio_rows.hpp"
 #include "tests/support/regtools.hpp"
 #include "tests/tour/tour.hpp"
 
@@ -78,6 +80,8 @@ std::string RunShot(const Shot& shot, const std::string& out) {
     bar->OnCurrTdxObs(nullptr);
     bar->RefreshDevs(nullptr);
     driver.RunFor(shot.settleMs);
+    for (auto& m : test::MisplacedRadioLabels(root))
+      error += (error.empty() ? "radio label too near the next circle: " : "; ") + m;
     if (!driver.SavePng(out + "/" + shot.Name() + ".png")) error = "cannot write the picture";
     for (auto& cut : Core::CutTexts(root)) error += (error.empty() ? "" : "\n  ") + std::string("text cut: ") + cut;
     if (stage.close) stage.close();

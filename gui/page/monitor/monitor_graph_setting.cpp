@@ -36,7 +36,6 @@ class NarrowRadio : public OrangeWidgets::RadioButton35 {
   void Init() override {
     RadioButton35::Init();
     LabelFont = MonitorGraphSetting::NarrowFont();
-    LabelMarginLeft = 45;
   }
 };
 

@@ -73,7 +73,7 @@ void SettingOperation2::Init() {
   JobButton->OnRelease = Core::Slot(self, &SettingOperation2::OpenSelectJob);
 
   ToolBox = Core::Put<Unit::TextBoxRound>(*this, RowRect(kToolRow, kBoxX, kBoxX2, 2), "ToolBox");
-  ToolBox->SetEnabled(false);  // shows the chosen tool only
+  ToolBox->OnSetDisplayOnly();  // the tray tool is chosen with "..."
   ToolButton = Core::Put<Unit::ButtonRect>(*this, RowRect(kToolRow, kButtonX, kButtonX2, 2), "ToolButton");
   ToolButton->OnSetLabel(u"...");
   ToolButton->OnRelease = Core::Slot(self, &SettingOperation2::OpenSelectTool);

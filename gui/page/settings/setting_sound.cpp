@@ -25,8 +25,7 @@ void SettingSound::Init() {
     int y = 100 + i * 90;
     PutLabel(*this, {60, y, 200, y + 55}, labels[i], Views::AlignHorzLeft | Views::AlignVertCenter);
     auto box = PutTextBox(*this, {200, y, 760, y + 55}, (std::string("NameBox") + labels[i]).c_str());
-    box->OnSetDisabled(true);
-    box->Text->SetVisible(true);  // shows the name, takes no touch
+    box->OnSetDisplayOnly();
     NameBoxes[size_t(i)] = box;
     auto browse = Core::Put<Unit::ButtonRect>(*this, {780, y, 880, y + 55}, std::string("Browse") + labels[i]);
     browse->OnSetLabel(u"...");

@@ -16,7 +16,7 @@ void SwUpgrade::Init() {
   Views::PutText(*this, {40, 100, 200, 160}, "Label", "Select file : ", Resources::FontN22(), Palette::Ink,
                  Views::AlignHorzLeft | Views::AlignVertCenter);
   FileBox = Core::Put<Unit::TextBoxRound>(*this, {190, 100, 690, 160}, "FileBox");
-  FileBox->SetEnabled(false);  // shown, not typed in
+  FileBox->OnSetDisplayOnly();  // the file is chosen with "..."
   BrowseButton = Core::Put<Unit::ButtonRect>(*this, {700, 104, 760, 156}, "Browse");
   BrowseButton->OnSetLabel(u"...");
   BrowseButton->OnRelease = Core::Slot(self, &SwUpgrade::OnRelease);

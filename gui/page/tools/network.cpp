@@ -176,19 +176,13 @@ uint16_t* Network::HeldNumber(int box) {
 
 void Network::ShowSecurity() {
   CountryCaption->SetString(u"Security : ");
-  // Wider than the country choices, so that the labels are whole.
-  const struct {
-    const char* label;
-    Core::Rect r;
-  } choices[4] = {{"No security", {160, 275, 340, 335}},
-                  {"WEP", {340, 275, 460, 335}},
-                  {"WPA-PSK,WPA2-PSK", {460, 275, 720, 335}},
-                  {"WPS", {720, 275, 870, 335}}};
+  const char* const choices[4] = {"No security", "WEP", "WPA-PSK,WPA2-PSK", "WPS"};
   for (int i = 0; i < 4; i++) {
-    CountryButtons[i]->SetLabel(choices[i].label);
+    CountryButtons[i]->SetLabel(choices[i]);
     CountryButtons[i]->LabelView()->SetFont(Resources::FontN22());
-    CountryButtons[i]->SetBounds(choices[i].r);
   }
+  // Wider than the country row, so that the labels are whole.
+  Unit::LayOutRadioRow(CountryButtons, {160, 275, 870, 335});
 }
 
 void Network::OnSetWifi(int32_t value) {

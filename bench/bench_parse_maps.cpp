@@ -1,6 +1,8 @@
 // Parameter maps: parsing the six installed maps (what the first parameter,
 // operation or error screen waits for), and one map alone.
 #include <benchmark/benchmark.h>
+#include <glib.h>
+#include <glib/gstdio.h>
 #include <unistd.h>
 
 #include <climits>
@@ -46,5 +48,29 @@ void BM_ParseOneMap(benchmark::State& state) {
   xmap_ClearAll(6);
 }
 BENCHMARK(BM_ParseOneMap)->Unit(benchmark::kMicrosecond);
+
+// A candidate map whose 100 kB entity is named 3,000 times in an attribute:
+// refused at its declaration, in about the time of reading the file.
+void BM_CheckEntityMap(benchmark::State& state) {
+  char dir[] = "/tmp/bench_maps_XXXXXX";
+  if (!g_mkdtemp(dir)) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::string file = std::string(dir) + "/map.xml";
+  std::string refs;
+  for (int i = 0; i < 3000; i++) refs += "&big;";
+  const std::string map = "<?xml version=\"1.0\"?>\n<!DOCTYPE map [\n<!ENTITY big \"" + std::string(100000, 'A') +
+                          "\">\n]>\n<map><Meta><ver v=\"" + refs + "\"/><model m=\"LN\"/></Meta></map>\n";
+  g_file_set_contents(file.c_str(), map.data(), (gssize)map.size(), nullptr);
+  for (auto _ : state) {
+    char* why = nullptr;
+    benchmark::DoNotOptimize(xml_CheckFile(file.c_str(), 1, &why));
+    g_free(why);
+  }
+  g_remove(file.c_str());
+  g_rmdir(dir);
+}
+BENCHMARK(BM_CheckEntityMap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

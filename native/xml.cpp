@@ -1,6 +1,7 @@
 #include "native/xml.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
@@ -295,17 +296,28 @@ int CompareInt32(gconstpointer a, gconstpointer b) {
   return x < y ? -1 : x > y;
 }
 
-std::string LastXmlError() {
-  const xmlError* err = xmlGetLastError();
-  if (!err || !err->message) return "";
-  std::string msg = err->message;
-  while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
-  return "line " + std::to_string(err->line) + ": " + msg;
-}
-
 const XmapGroup_t* Grp(int type, int group) {
   if (type < 1 || type >= XMAP_TYPES || group < 0 || group >= XMAP_GROUPS) return nullptr;
   return &xmap[type].groups[group];
+}
+
+// Releases everything a map holds and zeroes it.
+void ClearMap(Xmap_t* map) {
+  g_free(map->ver);
+  g_free(map->model);
+  g_free(map->backup);
+  g_free(map->restore);
+  for (XmapGroup_t& g : map->groups) {
+    for (GArray*& r : g.ranges)
+      if (r) g_array_free(r, TRUE);
+    for (int i = 0; i < g.count; i++) FreeItem(g.items[i]);
+  }
+  if (map->errors) {
+    for (guint i = 0; i < map->errors->len; i++) g_free(g_array_index(map->errors, XmapError_t, i).desc);
+    g_array_free(map->errors, TRUE);
+  }
+  memset(map, 0, sizeof *map);
+  for (int& idx : map->errorIndex) idx = XMAP_NO_ERROR;
 }
 
 }  // namespace
@@ -351,38 +363,71 @@ void extract_address_space(XmapGroup_t* group, int merged) {
 
 void xmap_ClearAll(int type) {
   if (type < 0 || type >= XMAP_TYPES) return;
-  Xmap_t* map = &xmap[type];
-  g_free(map->ver);
-  g_free(map->model);
-  g_free(map->backup);
-  g_free(map->restore);
-  for (XmapGroup_t& g : map->groups) {
-    for (GArray*& r : g.ranges)
-      if (r) g_array_free(r, TRUE);
-    for (int i = 0; i < g.count; i++) FreeItem(g.items[i]);
-  }
-  if (map->errors) {
-    for (guint i = 0; i < map->errors->len; i++) g_free(g_array_index(map->errors, XmapError_t, i).desc);
-    g_array_free(map->errors, TRUE);
-  }
-  memset(map, 0, sizeof *map);
-  for (int& idx : map->errorIndex) idx = XMAP_NO_ERROR;
+  ClearMap(&xmap[type]);
 }
 
 namespace {
 // The maps are some 30 KB each; a far larger file is refused unread.
 constexpr size_t kMapFileMax = 4u << 20;
 
+// A map declares no entities: their expansion is refused rather than capped,
+// and the parse stops at the first declaration.
+struct ReadState {
+  int entityLine = 0;
+};
+
+void StopAtEntity(void* ctx) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+  auto* state = static_cast<ReadState*>(ctxt->_private);
+  if (state && !state->entityLine) state->entityLine = ctxt->input ? MAX(ctxt->input->line, 1) : 1;
+  xmlStopParser(ctxt);
+}
+void RefuseEntityDecl(void* ctx, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) { StopAtEntity(ctx); }
+void RefuseUnparsedEntityDecl(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*) {
+  StopAtEntity(ctx);
+}
+
+std::string ErrorText(const xmlError* err) {
+  if (!err || !err->message) return "not a map";
+  std::string msg = err->message;
+  while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+  return "line " + std::to_string(err->line) + ": " + msg;
+}
+
 // Parses a map file, read only when it is a regular file of a sane size.
-// why names the cause when there is no document.
-xmlDocPtr ReadMap(const char* file, std::string& why) {
+// Without a document, why names the cause and verdict is XMAP_UNREADABLE or
+// XMAP_ENTITIES.
+xmlDocPtr ReadMap(const char* file, std::string& why, int* verdict = nullptr) {
+  if (verdict) *verdict = XMAP_UNREADABLE;
   std::string data;
   if (Common_ReadRegular(file, data, kMapFileMax) != 0) {
     why = g_strerror(errno);
     return nullptr;
   }
-  xmlDocPtr doc = xmlReadMemory(data.data(), (int)data.size(), file, nullptr, kReadOptions);
-  if (!doc) why = LastXmlError();
+  xmlParserCtxtPtr ctxt = data.empty() ? nullptr : xmlCreateMemoryParserCtxt(data.data(), (int)data.size());
+  if (!ctxt) {
+    why = data.empty() ? "empty file" : "out of memory";
+    return nullptr;
+  }
+  ReadState state;
+  ctxt->_private = &state;
+  ctxt->sax->entityDecl = RefuseEntityDecl;
+  ctxt->sax->unparsedEntityDecl = RefuseUnparsedEntityDecl;
+  xmlCtxtUseOptions(ctxt, kReadOptions);
+  xmlParseDocument(ctxt);
+  xmlDocPtr doc = ctxt->myDoc;
+  ctxt->myDoc = nullptr;
+  if (state.entityLine || !ctxt->wellFormed) {
+    xmlFreeDoc(doc);
+    doc = nullptr;
+    if (state.entityLine) {
+      why = "entity declarations are not allowed (line " + std::to_string(state.entityLine) + ")";
+      if (verdict) *verdict = XMAP_ENTITIES;
+    } else {
+      why = ErrorText(xmlCtxtGetLastError(ctxt));
+    }
+  }
+  xmlFreeParserCtxt(ctxt);
   return doc;
 }
 }  // namespace
@@ -391,22 +436,63 @@ namespace {
 // A parameter at register a keeps its minimum at a + 1000 and its maximum at
 // a + 2000, all of them among the tool's registers.
 constexpr int32_t kMaxParamRegister = MBUS_REG_COUNT - 1 - 2000;
+// An item name quoted in a reason is cut to this many characters.
+constexpr glong kWhyNameMax = 48;
 
-// False (with the reason logged) when an item names a register the tool does
-// not have; 0 and negative entries stand for no register.
-bool AddressesInRange(const Xmap_t* map, const char* file) {
+// False (with the reason logged and in why) when an item names a register the
+// tool does not have; 0 and negative entries stand for no register.
+bool AddressesInRange(const Xmap_t* map, const char* file, std::string& why) {
   for (int g = 0; g < XMAP_GROUPS; g++)
     for (int i = 0; i < map->groups[g].count; i++) {
       const ParamMapItem* it = map->groups[g].items[i];
       for (int k = 0; k < it->noAddrs; k++)
         if (it->addrs[k] > kMaxParamRegister) {
+          const char* name = it->name ? it->name : "";
           LOG_ERR("%s : item \"%s\" of %s names register %d, beyond the tool's parameter registers (1 to %d); map refused",
-                  file, it->name ? it->name : "", kGroups[g].attr ? kGroups[g].attr : kGroups[g].element,
-                  it->addrs[k], kMaxParamRegister);
+                  file, name, kGroups[g].attr ? kGroups[g].attr : kGroups[g].element, it->addrs[k], kMaxParamRegister);
+          // The parser hands out UTF-8 only.
+          std::string shown = name;
+          if (g_utf8_strlen(name, -1) > kWhyNameMax) {
+            g_autofree char* cut = g_utf8_substring(name, 0, kWhyNameMax - 3);
+            shown = std::string(cut) + "...";
+          }
+          why = "register " + std::to_string(it->addrs[k]) + " of \"" + shown + "\" is beyond " +
+                std::to_string(kMaxParamRegister);
           return false;
         }
     }
   return true;
+}
+
+// Parses file into map (empty on entry): XMAP_ACCEPTED with the ranges
+// computed, or the verdict with the reason in why and the map emptied again.
+// Failures are logged as the start-up parse always logged them.
+int ParseInto(const char* file, Xmap_t* map, std::string& why) {
+  int verdict = XMAP_UNREADABLE;
+  xmlDocPtr doc = ReadMap(file, why, &verdict);
+  if (!doc) {
+    LOG_ERR("%s : open fail !!! (%s)", file, why.c_str());
+    return verdict;
+  }
+  xmlNodePtr root = xmlDocGetRootElement(doc);
+  if (!root) {
+    LOG_ERR("%s : root element not found !!!", file);
+    why = "no root element";
+    xmlFreeDoc(doc);
+    return XMAP_UNREADABLE;
+  }
+  for (xmlNodePtr n = FirstElem(root); n; n = NextElem(n)) {
+    if (Is(n, "Meta")) xml_ParseMeta(FirstElem(n), map);
+    else if (Is(n, "Parameter")) ParseParameter(n, map);
+    else if (Is(n, "Error")) ParseErrors(n, map);
+  }
+  xmlFreeDoc(doc);
+  if (!AddressesInRange(map, file, why)) {
+    ClearMap(map);
+    return XMAP_BAD_REGISTER;
+  }
+  for (int g = 0; g < XMAP_GROUPS; g++) extract_address_space(&map->groups[g], kGroups[g].merged);
+  return XMAP_ACCEPTED;
 }
 }  // namespace
 
@@ -417,30 +503,30 @@ int xml_ParseFile(const char* file, int type) {
   }
   xmap_ClearAll(type);
   std::string why;
-  xmlDocPtr doc = ReadMap(file, why);
-  if (!doc) {
-    LOG_ERR("%s : open fail !!! (%s)", file, why.c_str());
-    return -1;
+  return ParseInto(file, &xmap[type], why) == XMAP_ACCEPTED ? 0 : -1;
+}
+
+int xml_CheckFile(const char* file, int type, char** why) {
+  std::string reason;
+  int verdict = XMAP_UNREADABLE;
+  if (!file || !xmap_ModelWord(type)) {
+    reason = "no such file or family";
+  } else {
+    Xmap_t* scratch = g_new0(Xmap_t, 1);
+    ClearMap(scratch);
+    verdict = ParseInto(file, scratch, reason);
+    if (verdict == XMAP_ACCEPTED && !scratch->model) {
+      verdict = XMAP_NO_MODEL;
+      reason = "no model";
+    } else if (verdict == XMAP_ACCEPTED && strcmp(scratch->model, xmap_ModelWord(type)) != 0) {
+      verdict = XMAP_OTHER_MODEL;
+      reason = std::string("model ") + scratch->model;
+    }
+    ClearMap(scratch);
+    g_free(scratch);
   }
-  xmlNodePtr root = xmlDocGetRootElement(doc);
-  if (!root) {
-    LOG_ERR("%s : root element not found !!!", file);
-    xmlFreeDoc(doc);
-    return -1;
-  }
-  Xmap_t* map = &xmap[type];
-  for (xmlNodePtr n = FirstElem(root); n; n = NextElem(n)) {
-    if (Is(n, "Meta")) xml_ParseMeta(FirstElem(n), map);
-    else if (Is(n, "Parameter")) ParseParameter(n, map);
-    else if (Is(n, "Error")) ParseErrors(n, map);
-  }
-  xmlFreeDoc(doc);
-  if (!AddressesInRange(map, file)) {
-    xmap_ClearAll(type);
-    return -1;
-  }
-  for (int g = 0; g < XMAP_GROUPS; g++) extract_address_space(&map->groups[g], kGroups[g].merged);
-  return 0;
+  if (why) *why = verdict == XMAP_ACCEPTED ? nullptr : g_strdup(reason.c_str());
+  return verdict;
 }
 
 int xml_ParseAll(void) {

@@ -85,9 +85,23 @@ struct Xmap_t {
 int xml_ParseAll(void);
 int xml_IsParsingDone(void);
 // Parses one file into slot type (cleared first). Returns 0, or -1 when the file
-// cannot be read or parsed, has no root element, or an item names a register
-// beyond the tool's parameter registers (the slot then stays empty).
+// cannot be read or parsed, declares entities, has no root element, or an item
+// names a register beyond the tool's parameter registers (the slot then stays
+// empty).
 int xml_ParseFile(const char* file, int type);
+// Verdicts of xml_CheckFile.
+enum XmapVerdict {
+  XMAP_ACCEPTED = 0,
+  XMAP_UNREADABLE = 1,    // not readable, not well-formed, or no root element
+  XMAP_ENTITIES = 2,      // declares entities
+  XMAP_BAD_REGISTER = 3,  // an item names a register beyond the tool's
+  XMAP_NO_MODEL = 4,      // no Meta model
+  XMAP_OTHER_MODEL = 5,   // the Meta model of another family
+};
+// Checks a candidate map for family type (1 to 6) with the parse of
+// xml_ParseFile, leaving the slots alone. Returns the verdict; *why (when
+// given) is a g_malloc'd reason, or null when accepted.
+int xml_CheckFile(const char* file, int type, char** why);
 // The model word of a candidate map file (Meta model), g_malloc'd into *model
 // (untouched when the file has none). Returns 0, or -1 for a null argument, a
 // file that cannot be parsed, or one without a root element.

@@ -603,11 +603,13 @@ class DeviceClass : public Core::Object, public EwDevice {
   String XmapGet_Error_Desc(int32_t type, int32_t code);  // empty when the map has none
   int32_t XmlIsParsingDone();
   int32_t XmlParsingAll();
-  enum MapResult : int32_t { MapDone = 0, MapInvalid = 1, MapMismatch = 2, MapNotWritten = -1 };
-  // Replaces the map of family type (1..6) with file when it parses whole and
-  // carries the family's model word: written beside the map and renamed over
-  // it, then the family's parsed map rebuilt. Otherwise nothing changes.
-  int32_t ReplaceXmap(int32_t type, const String& file);
+  enum MapResult : int32_t { MapDone = 0, MapInvalid = 1, MapMismatch = 2, MapRefused = 3, MapNotWritten = -1 };
+  // Replaces the map of family type (1..6) with file when the parse the maps
+  // get at start takes it whole and it carries the family's model word:
+  // written beside the map, checked there, renamed over it, then the family's
+  // parsed map rebuilt. Otherwise nothing changes; for MapRefused (entity
+  // declarations, a register beyond the tool's) why gets the reason.
+  int32_t ReplaceXmap(int32_t type, const String& file, String* why = nullptr);
   // Removes every "*.xml" of ./xmap and parses the maps again (the families
   // then have none); the number removed, or -1 without the folder.
   int32_t DeleteAllXmaps();

@@ -24,14 +24,21 @@ constexpr int32_t kStepKindGroup = 11;
 constexpr int32_t kStepKindList = 6;
 const char16_t* const kStepKinds[] = {u"None", u"Fastening", u"Delay", u"Input", u"Output", u"Barcode"};
 
-// A candidate map file: 0 a map of the family, 1 not a whole readable map (the
-// parse takes no broken or truncated file), 2 a map of another family.
-int32_t CheckMapFile(const std::string& file, int32_t type) {
-  char* model = nullptr;
-  if (xml_GetMetaModel(file.c_str(), &model) != 0 || !model) return DeviceClass::MapInvalid;
-  bool same = strcmp(model, xmap_ModelWord(type)) == 0;
-  g_free(model);
-  return same ? DeviceClass::MapDone : DeviceClass::MapMismatch;
+// A candidate map file, checked with the parse the maps get at start: MapDone
+// for a whole map of the family; otherwise the refusal, with its reason in why
+// for MapRefused.
+int32_t CheckMapFile(const std::string& file, int32_t type, std::string& why) {
+  char* reason = nullptr;
+  int verdict = xml_CheckFile(file.c_str(), type, &reason);
+  why = reason ? reason : "";
+  g_free(reason);
+  switch (verdict) {
+    case XMAP_ACCEPTED: return DeviceClass::MapDone;
+    case XMAP_OTHER_MODEL: return DeviceClass::MapMismatch;
+    case XMAP_ENTITIES:
+    case XMAP_BAD_REGISTER: return DeviceClass::MapRefused;
+    default: return DeviceClass::MapInvalid;
+  }
 }
 
 }  // namespace
@@ -129,11 +136,17 @@ String DeviceClass::XmapGet_Error_Desc(int32_t type, int32_t code) {
 int32_t DeviceClass::XmlIsParsingDone() { return xml_IsParsingDone(); }
 int32_t DeviceClass::XmlParsingAll() { return xml_ParseAll(); }
 
-int32_t DeviceClass::ReplaceXmap(int32_t type, const String& file) {
+int32_t DeviceClass::ReplaceXmap(int32_t type, const String& file, String* why) {
+  if (why) why->clear();
   if (!xmap_FileName(type)) return MapInvalid;
   const std::string src = Common_Path(DeviceFiles::Path(file)), map = xmap_FileName(type), temp = map + ".upd";
-  int32_t check = CheckMapFile(src, type);
-  if (check != MapDone) return check;
+  std::string reason;
+  auto refused = [&](int32_t check) {
+    if (why) *why = Core::FromNative(reason.c_str());
+    return check;
+  };
+  int32_t check = CheckMapFile(src, type, reason);
+  if (check != MapDone) return refused(check);
   // The bytes checked are the bytes installed: staged beside the map, checked
   // there again and renamed over it.
   std::string data;
@@ -142,17 +155,16 @@ int32_t DeviceClass::ReplaceXmap(int32_t type, const String& file) {
     LOG_ERR("%s : %s", temp.c_str(), strerror(errno));
     return MapNotWritten;
   }
-  check = CheckMapFile(temp, type);
+  check = CheckMapFile(temp, type, reason);
   if (check != MapDone) {
     unlink(temp.c_str());
-    return check;
+    return refused(check);
   }
   if (rename(temp.c_str(), map.c_str()) != 0 || DeviceFiles::SyncFolder(DeviceFiles::Folder(map)) != 0) {
     LOG_ERR("%s : %s", map.c_str(), strerror(errno));
     unlink(temp.c_str());
     return MapNotWritten;
   }
-  xmap_ClearAll(type);
   xml_ParseFile(map.c_str(), type);
   return MapDone;
 }

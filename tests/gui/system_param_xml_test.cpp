@@ -1,6 +1,6 @@
 // The parameter-map page (a family's map replaced from a chosen file, never
-// by a file that does not parse whole or belongs to another family) and the
-// peer-to-peer pickers as an opener uses them.
+// by a file that the parse at start would not take whole, or that belongs to
+// another family) and the peer-to-peer pickers as an opener uses them.
 #include "gui/page/system/system_param_xml.hpp"
 #include "gui/unit/p2p_select_folder.hpp"
 #include "gui/unit/p2p_select_type.hpp"
@@ -21,6 +21,16 @@ std::string WithVersion(std::string map, const std::string& version) {
 
 std::string Damaged(std::string text, const std::string& from, const std::string& to) {
   return text.replace(text.find(from), from.size(), to);
+}
+
+// The map with a 100 kB entity declared on its third line and named 3,000
+// times in its version.
+std::string EntityBomb(const std::string& map) {
+  std::string refs;
+  for (int i = 0; i < 3000; i++) refs += "&big;";
+  std::string bomb = WithVersion(map, refs);
+  return bomb.insert(bomb.find('\n') + 1,
+                     "<!DOCTYPE ParameterMap [\n<!ENTITY big \"" + std::string(100000, 'A') + "\">\n]>\n");
 }
 
 class ParamXmlPage : public test::ScreensFixture {
@@ -131,6 +141,9 @@ TEST_F(ParamXmlPage, ABadMapIsRefusedAndTheOldOneKeepsWorking) {
       {"no model", "<ParameterMap><Meta><ver value=\"v9\"/></Meta></ParameterMap>", "Update failed, invalid xml format"},
       {"empty", "", "Update failed, invalid xml format"},
       {"another family", SourceMap("KJV.xml"), "Update failed, model mismatch"},
+      {"a register beyond the tool's", Damaged(WithVersion(kj, "v9"), "addr=\"1,16,", "addr=\"5999,16,"),
+       "Update failed, register 5999 of \"Type\" is beyond 3999"},
+      {"an entity expanded 3,000 times", EntityBomb(kj), "Update failed, entity declarations are not allowed (line 3)"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -138,6 +138,16 @@ TEST_F(ParamFileTools, ADamagedOrForeignFileIsRefusedBeforeAnyRegisterIsWritten)
       {"the header", damage("Driver Parameter data file,", "Driver data file,"), "Invalid data file."},
       {"another model", damage("KJ-3201", "KJ-3202"), "Driver model mismatch."},
       {"another family", damage("KJ-3201", "LN-3201"), "Driver model mismatch."},
+      // Register numbers beyond 16 bits would land on other registers: 69537
+      // on the lock register 4001, 65546 on the excluded 10.
+      {"a register landing on the lock register", damage("A0150,1050\n", "A69537,1\n"),
+       "Invalid data file.\nLine 155: register number out of range."},
+      {"a register landing on an excluded one, last line", good + "A65546,4242\n",
+       "Invalid data file.\nLine 1416: register number out of range."},
+      {"a negative register", damage("A0150,1050\n", "A-1,5\n"),
+       "Invalid data file.\nLine 155: register number out of range."},
+      {"a register of 24 digits", damage("A0001,7\n", "A100000000000000000004001,1\n"),
+       "Invalid data file.\nLine 6: register number out of range."},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -256,6 +256,12 @@ Register boxRestoreEmpty("operation", "top-down-box", "restore-no-file", [](Stag
   box->CloseSelectFile(box->SelectFile->OkButton.get());
 });
 
+// A restore file refused at a register number beyond 16 bits, on its last
+// possible line.
+Register boxRestoreRefused("operation", "top-down-box", "restore-register-refused", [](Stage& s) {
+  PickerBox(s)->OpenDialog1(u"Error", u"Invalid data file.\nLine 838861: register number out of range.", u"do not care");
+});
+
 // A file name the backup refuses.
 Register boxBackupRefused("operation", "top-down-box", "backup-name-refused", [](Stage& s) {
   auto box = PickerBox(s);

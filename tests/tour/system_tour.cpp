@@ -243,6 +243,9 @@ const XmlMessage kXmlMessages[] = {
     {"updated", u"Message", u"Updated successfully"},
     {"invalid-xml", u"Error", u"Update failed, invalid xml format"},
     {"write-failed", u"Error", u"Update failed, the map could not be written"},
+    {"refused-register", u"Error",
+     u"Update failed, register 2147483647 of \"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW...\" is beyond 3999"},
+    {"refused-entities", u"Error", u"Update failed, entity declarations are not allowed (line 838861)"},
 };
 struct XmlMessageShots {
   XmlMessageShots() {

@@ -266,27 +266,63 @@ TEST_F(Xml, ItemsAndAddressesBeyond99AreCutWithALoggedError) {
   EXPECT_NE(log.find("more than 99 addresses"), std::string::npos) << log;
 }
 
+// A map whose entity is expanded far beyond its size: one 100 kB entity
+// named 3,000 times in an attribute.
+std::string EntityBomb() {
+  std::string refs;
+  for (int i = 0; i < 3000; i++) refs += "&big;";
+  return "<?xml version=\"1.0\"?>\n<!DOCTYPE map [\n<!ENTITY big \"" + std::string(100000, 'A') +
+         "\">\n]>\n" + Doc("<Fastening>" + Item("1,16", "T") + "</Fastening>", "<ver v=\"" + refs + "\"/><model m=\"LN\"/>");
+}
+
+// Damaged and hostile maps: at start their slot stays empty with the cause
+// logged, and a check of the file gives the same verdict and leaves the slots
+// alone.
 TEST_F(Xml, DamagedOrMissingMapsLeaveTheirSlotEmpty) {
   const std::string good = Doc("<Fastening>" + Item("1,16", "T") + "</Fastening>", "<ver v=\"v1.0\"/>",
                                "<e><c>104</c><l/><d>Under voltage</d></e>");
   ASSERT_EQ(Parse(good), 0);
   ASSERT_STREQ(xmap_GetMeta_Version(1), "v1.0");
-  const std::vector<std::pair<std::string, std::string>> bad = {
-      {"cut short", good.substr(0, good.size() / 2)},
-      {"not xml", "this is not a parameter map\n"},
-      {"empty", ""},
-      {"mismatched tags", "<map><Meta><ver v=\"v9\"/></Parameter></map>"},
+  const std::string map = "<map><Meta><ver v=\"v9\"/><model m=\"LN\"/></Meta></map>";
+  struct Case {
+    const char* what;
+    std::string text;
+    int verdict;
+    const char* said;  // in the logged line and the check's reason
+  } cases[] = {
+      {"cut short", good.substr(0, good.size() / 2), XMAP_UNREADABLE, "line "},
+      {"not xml", "this is not a parameter map\n", XMAP_UNREADABLE, "line 1: "},
+      {"empty", "", XMAP_UNREADABLE, "empty file"},
+      {"mismatched tags", "<map><Meta><ver v=\"v9\"/></Parameter></map>", XMAP_UNREADABLE, "line 1: "},
+      {"an entity", "<!DOCTYPE map [<!ENTITY v \"v9\">]><map><Meta><ver v=\"&v;\"/></Meta></map>", XMAP_ENTITIES,
+       "entity declarations are not allowed (line 1)"},
+      {"an entity expanded 3,000 times", EntityBomb(), XMAP_ENTITIES, "entity declarations are not allowed (line 3)"},
+      {"a parameter entity", "<!DOCTYPE map [\n<!ENTITY % p \"<!ENTITY v 'v9'>\">\n%p;\n]>\n" + map, XMAP_ENTITIES,
+       "entity declarations are not allowed (line 2)"},
+      {"an external entity", "<!DOCTYPE map [<!ENTITY e SYSTEM \"/etc/passwd\">]><map>&e;</map>", XMAP_ENTITIES,
+       "entity declarations are not allowed"},
+      {"an unparsed entity", "<!DOCTYPE map [<!NOTATION n SYSTEM \"x\"><!ENTITY u SYSTEM \"x\" NDATA n>]>" + map,
+       XMAP_ENTITIES, "entity declarations are not allowed"},
   };
-  for (auto& [name, text] : bad) {
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
     ASSERT_EQ(Parse(good), 0);
+    test::WriteFile("bad.xml", c.text);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(Parse(text), -1) << name;
+    char* why = nullptr;
+    EXPECT_EQ(xml_CheckFile("bad.xml", 1, &why), c.verdict);
+    EXPECT_STREQ(xmap_GetMeta_Version(1), "v1.0") << "a check leaves the slots alone";
+    ASSERT_TRUE(why);
+    EXPECT_NE(std::string(why).find(c.said), std::string::npos) << why;
+    g_free(why);
+    EXPECT_EQ(Parse(c.text), -1);
     const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_NE(log.find("map.xml : open fail !!!"), std::string::npos) << name << ": " << log;
-    EXPECT_EQ(xmap_GetMeta_Version(1), nullptr) << name;
-    EXPECT_EQ(xmap_GetParamGroup_NoItems(1, XMAP_GROUP_FASTENING), 0) << name;
-    EXPECT_EQ(xmap_GetParamGroup_NoAddrSpace(1, XMAP_GROUP_FASTENING, 0), 0) << name;
-    EXPECT_EQ(xmap_GetError_Desc(1, 104), nullptr) << name;
+    EXPECT_NE(log.find("map.xml : open fail !!! ("), std::string::npos) << log;
+    EXPECT_NE(log.find(c.said), std::string::npos) << log;
+    EXPECT_EQ(xmap_GetMeta_Version(1), nullptr);
+    EXPECT_EQ(xmap_GetParamGroup_NoItems(1, XMAP_GROUP_FASTENING), 0);
+    EXPECT_EQ(xmap_GetParamGroup_NoAddrSpace(1, XMAP_GROUP_FASTENING, 0), 0);
+    EXPECT_EQ(xmap_GetError_Desc(1, 104), nullptr);
   }
   testing::internal::CaptureStdout();
   EXPECT_EQ(xml_ParseFile("nothing-here.xml", 1), -1);

@@ -77,7 +77,7 @@ ParamFile::Restore ParamFile::Check(const std::string& text, int32_t type, int32
   std::vector<std::string> lines = Split(text, '\n');
   // The text after the last line break is a line only when it holds something.
   if (!lines.empty() && lines.back().empty()) lines.pop_back();
-  auto fail = [&r](const char* message) {
+  auto fail = [&r](const std::string& message) {
     r.writes.clear();
     r.error = message;
     return r;
@@ -111,8 +111,11 @@ ParamFile::Restore ParamFile::Check(const std::string& text, int32_t type, int32
     std::string regText = TrimEnd(fields[0]), valueText = TrimEnd(fields[1]);
     long long reg, value;
     if (!Number(regText, reg)) return fail(kInvalid);
+    // A register number is 16 bits: a larger one would land on another register.
+    if (reg < 0 || reg > 0xFFFF)
+      return fail(std::string(kInvalid) + "\nLine " + std::to_string(i + 1) + ": register number out of range.");
     if (skipped.count(reg)) continue;
-    if (reg < 1 || reg > 0x7FFFFFFF) return fail(kInvalid);
+    if (reg < 1) return fail(kInvalid);
     if (barcodeOnly && reg < 5000) continue;
     if (!Number(valueText, value)) return fail(kInvalid);
     r.writes.emplace_back(int32_t(reg), uint16_t(value & 0xFFFF));

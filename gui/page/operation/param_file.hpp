@@ -26,7 +26,8 @@ class ParamFile {
   // Checks the whole file for a tool of type and model: header, model line
   // (unless barcodeOnly), every register line. Registers named in the
   // restore list (entries matched as whole numbers) are left out, and with
-  // barcodeOnly the registers below 5000.
+  // barcodeOnly the registers below 5000. A register number beyond 16 bits
+  // is refused with its line number in the error.
   static Restore Check(const std::string& text, int32_t type, int32_t model, bool barcodeOnly,
                        const std::string& restoreList);
 };

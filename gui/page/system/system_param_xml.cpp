@@ -5,6 +5,7 @@
 #include "gui/unit/message_popups.hpp"
 #include "gui/unit/xml_unit.hpp"
 #include "kit/views/put.hpp"
+#include "kit/views/text_layout.hpp"
 #include "resources/palette.hpp"
 
 namespace Page {
@@ -141,7 +142,8 @@ void SystemParamXml::TimerProc(Core::Object*) {
   Timer->SetEnabled(false);
   // The chosen file is parsed before anything is written; the old map stays
   // unless the new one is whole and of the family.
-  int32_t rc = Application::Device()->ReplaceXmap(TargetType, ChosenFile);
+  Core::String why;
+  int32_t rc = Application::Device()->ReplaceXmap(TargetType, ChosenFile, &why);
   Refresh();
   CloseProcessWait(rc == Application::DeviceClass::MapDone);
   switch (rc) {
@@ -153,6 +155,9 @@ void SystemParamXml::TimerProc(Core::Object*) {
       break;
     case Application::DeviceClass::MapInvalid:
       OpenDialog1(u"Error", u"Update failed, invalid xml format", {});
+      break;
+    case Application::DeviceClass::MapRefused:
+      OpenDialog1(u"Error", u"Update failed, " + Views::Literal(why), {});
       break;
     default:
       OpenDialog1(u"Error", u"Update failed, the map could not be written", {});

@@ -228,6 +228,8 @@ void FetItem::MakeCell(int k) {
   if (k < kTextColumns) {
     cell->SetAlignment(Views::AlignHorzLeft | Views::AlignVertCenter);
     cell->SetPadding(6);
+    // Two lines tell apart names that differ past the first.
+    cell->SetWrapText(true);
     cell->SetEllipsis(true);
   }
   Add(cell);

@@ -113,4 +113,31 @@ TEST_F(LogTablesFitTest, EveryTitleAndValueShowsWholeForEveryCountOfColumns) {
   }
 }
 
+TEST_F(LogTablesFitTest, NamesThatDifferOnlyPastTheirStartReadApart) {
+  Unit::FetSwitches defaults{};
+  for (int k = 0; k < kFetColumns; k++) defaults[k] = (&dft_setting.log.job_name)[k];
+  Columns(defaults);
+  ASSERT_TRUE(defaults[3]) << "the tool name shows by default";
+  Start();
+  clear_fet();
+  for (const char* name : {"Front door left lower hinge bolt", "Front door left upper hinge bolt"}) {
+    FetItem_t item = test::LargestResult(1);
+    g_strlcpy(item.tool_name, name, sizeof item.tool_name);
+    fet_append(&item);
+  }
+  auto history = Core::New<Page::OperationHistory>();
+  home->PresentDialog(history);
+  driver->RunUntilIdle();
+  std::vector<std::string> shown;
+  for (int i = 0; i < 2; i++) {
+    auto row = std::dynamic_pointer_cast<Unit::FetItem>(history->List->ViewForItem(i));
+    ASSERT_TRUE(row);
+    std::string text;
+    for (auto& line : row->Cells[3]->Lines()) text += Core::ToUtf8(line) + "|";
+    shown.push_back(text);
+  }
+  EXPECT_NE(shown[0], shown[1]);
+  home->DismissDialog(history);
+}
+
 }  // namespace

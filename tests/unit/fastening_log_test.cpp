@@ -353,9 +353,9 @@ TEST_F(FasteningLogTest, HostileDayLogs) {
     const FetItem_t& first = g_array_index(a, FetItem_t, 0);
     const FetItem_t& last = g_array_index(a, FetItem_t, a->len - 1);
     EXPECT_EQ(c.first.tool, first.tool_name);
-    EXPECT_EQ(c.first.number, first.number);
+    EXPECT_EQ(c.first.number, (uint32_t)first.number);
     EXPECT_EQ(c.last.tool, last.tool_name);
-    EXPECT_EQ(c.last.number, last.number);
+    EXPECT_EQ(c.last.number, (uint32_t)last.number);
     if (!c.said) {
       EXPECT_TRUE(said.empty()) << said[0];
     } else {
@@ -380,7 +380,7 @@ TEST_F(FasteningLogTest, HostileDayLogs) {
     EXPECT_EQ(0, dev->WriteEventLog(-1, -1, 0, Result(), 1));
     FetItem_t item{};
     EXPECT_TRUE(fet_get_item((int)c.kept, &item));
-    EXPECT_EQ(c.last.number + 1, item.number);
+    EXPECT_EQ(c.last.number + 1, (uint32_t)item.number);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -50,5 +51,40 @@ void BM_ParseDay(benchmark::State& state) {
   g_free(dir);
 }
 BENCHMARK(BM_ParseDay)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A day far past the rows kept, read as the log viewer reads it: 20 MiB of
+// short lines (arg 0), or a million rows as the writer writes them (arg 1).
+// Only the newest LOG_DAY_ROWS are kept.
+void BM_ParseDayPastRowsKept(benchmark::State& state) {
+  char* dir = g_dir_make_tmp("qtdbench-XXXXXX", nullptr);
+  std::string path = std::string(dir) + "/day.csv";
+  FILE* f = fopen(path.c_str(), "w");
+  fputs(LOG_CSV_HEADER, f);
+  int64_t rows = 0;
+  GString* row = g_string_sized_new(256);
+  uint16_t v[FET_VALUE_COUNT];
+  for (int i = 0; i < FET_VALUE_COUNT; i++) v[i] = (uint16_t)(i * 97);
+  for (long bytes = (long)strlen(LOG_CSV_HEADER); state.range(0) == 0 ? bytes < (20L << 20) : rows < 1000000; rows++) {
+    g_string_truncate(row, 0);
+    if (state.range(0) == 0)
+      g_string_append(row, "x\n");
+    else
+      fet_format_row(row, "2024-05-06 07:08:09", "Door left", "fastening-3", "LOT-42", "LNVRA1", v, rows % 2 == 0);
+    fwrite(row->str, 1, row->len, f);
+    bytes += (long)row->len;
+  }
+  g_string_free(row, TRUE);
+  fclose(f);
+  for (auto _ : state) {
+    GArray* a = open_log_for_viewer(path.c_str());
+    if (a->len != LOG_DAY_ROWS) state.SkipWithError("not the rows kept");
+    close_log_for_viewer();
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+  g_unlink(path.c_str());
+  g_rmdir(dir);
+  g_free(dir);
+}
+BENCHMARK(BM_ParseDayPastRowsKept)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

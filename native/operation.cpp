@@ -2,11 +2,13 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 #include "native/common.h"
 #include "native/debug.h"
@@ -152,6 +154,63 @@ size_t CountTextLines(FILE* f) {
   return lines + text;
 }
 
+// Reads a file line by line through a fixed buffer, whatever the lengths of
+// its lines. Of each line it keeps the first 999 characters after its last
+// NUL byte, and whether it held any.
+class LineReader {
+ public:
+  explicit LineReader(FILE* f) : f_(f) {}
+  // The next line in line (without its line feed); false at the end.
+  bool Next() {
+    len = 0;
+    nul = false;
+    bool any = false;
+    for (;;) {
+      if (pos_ == end_) {
+        end_ = fread(buf_, 1, sizeof buf_, f_);
+        pos_ = 0;
+        if (end_ == 0) break;
+      }
+      any = true;
+      const char* p = buf_ + pos_;
+      const char* nl = static_cast<const char*>(memchr(p, '\n', end_ - pos_));
+      size_t upto = nl ? (size_t)(nl - p) : end_ - pos_;
+      if (const char* z = static_cast<const char*>(memchr(p, '\0', upto))) {
+        nul = true;
+        len = 0;  // what came before is lost
+        pos_ += (size_t)(z - p) + 1;
+        continue;
+      }
+      size_t take = std::min(upto, sizeof line - 1 - len);
+      memcpy(line + len, p, take);
+      len += take;
+      pos_ += upto;
+      if (nl) {
+        pos_++;
+        break;
+      }
+    }
+    line[len] = '\0';
+    return any;
+  }
+  char line[1000];
+  size_t len = 0;
+  bool nul = false;
+
+ private:
+  FILE* f_;
+  char buf_[65536];
+  size_t pos_ = 0, end_ = 0;
+};
+
+// Every row the writer writes begins with its time, "2024-01-02 03:04:05".
+bool BeginsWithTime(const char* s) {
+  static const char form[] = "dddd-dd-dd dd:dd:dd";
+  for (int i = 0; form[i]; i++)
+    if (form[i] == 'd' ? !(s[i] >= '0' && s[i] <= '9') : s[i] != form[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> csv_split_line(const char* line) {
@@ -182,43 +241,62 @@ void fet_format_row(GString* out, const char* time, const char* job, const char*
   g_string_append_c(out, '\n');
 }
 
-GArray* parse_log_file(const char* path, GArray* array) {
+GArray* parse_log_file(const char* path, GArray* array, uint32_t* leftOut) {
+  if (leftOut) *leftOut = 0;
   if (!path || !array) return array;
   FILE* f = Common_FopenRegular(path, "r");
   if (!f) return array;
   const bool isFet = array == fet.items;
   g_autoptr(GMutexLocker) locker = isFet ? g_mutex_locker_new(&fet.mutex) : nullptr;
-  // Sized once from the file; the items are filled where they lie.
+  // The newest rows are kept in a ring of at most LOG_DAY_ROWS items, sized
+  // once from the file; the items are filled where they lie.
   const guint first = array->len;
-  const guint rows = (guint)CountTextLines(f);
-  g_array_set_size(array, first + rows);
-  AdviseHugePages(&g_array_index(array, FetItem_t, first), (size_t)rows * sizeof(FetItem_t));
+  const guint room = (guint)std::min<size_t>(CountTextLines(f), LOG_DAY_ROWS);
+  g_array_set_size(array, first + room);
+  AdviseHugePages(&g_array_index(array, FetItem_t, first), (size_t)room * sizeof(FetItem_t));
   rewind(f);
-  guint used = first;
-  char line[1000];
+  auto reader = std::make_unique<LineReader>(f);
+  char* line = reader->line;
+  guint kept = 0;
+  uint64_t rows = 0;  // read, kept or not
+  uint32_t damaged = 0;
   bool header = true;
-  bool rest = false;  // inside the remainder of an overlong line
-  uint32_t running = 0;
-  while (fgets(line, sizeof line, f)) {
-    size_t len = strlen(line);
-    bool whole = len > 0 && line[len - 1] == '\n';
-    bool skip = rest;
-    rest = !whole && !feof(f);
-    if (skip) continue;
-    while (len > 0 && (line[len - 1] == '\n' || line[len - 1] == '\r')) line[--len] = 0;
-    if (header) {
+  while (reader->Next()) {
+    size_t len = reader->len;
+    while (len > 0 && line[len - 1] == '\r') line[--len] = 0;
+    // NUL bytes (a power cut leaves blocks of them) damage the row they lie
+    // in; a row written whole after them still counts.
+    if (reader->nul) {
+      damaged++;
+      if (!BeginsWithTime(line)) len = 0;
+    } else if (header) {
       header = false;
       continue;
     }
+    header = false;
     if (len == 0) continue;  // an empty line is no result
-    if (used >= array->len) g_array_set_size(array, used + 1);  // the file grew since it was counted
-    FetItem_t* item = &g_array_index(array, FetItem_t, used++);
+    guint slot = (guint)(rows % LOG_DAY_ROWS);
+    if (kept < LOG_DAY_ROWS) {
+      slot = kept++;
+      if (first + slot >= array->len) g_array_set_size(array, first + slot + 1);  // the file grew since it was counted
+    }
+    FetItem_t* item = &g_array_index(array, FetItem_t, first + slot);
     memset(item, 0, sizeof *item);
     ParseRow(line, item);
-    item->number = isFet ? ++fet.count : ++running;
+    item->number = isFet ? ++fet.count : (uint32_t)(rows + 1);
+    rows++;
   }
-  g_array_set_size(array, used);
   fclose(f);
+  g_array_set_size(array, first + kept);
+  if (rows > kept) {
+    // Oldest first again.
+    FetItem_t* items = &g_array_index(array, FetItem_t, first);
+    std::rotate(items, items + rows % LOG_DAY_ROWS, items + kept);
+    LOG_ERR("%s : %" G_GUINT64_FORMAT " rows, more than the %u kept; the oldest %" G_GUINT64_FORMAT " are left out",
+            path, rows, kept, rows - kept);
+    if (leftOut) *leftOut = (uint32_t)std::min<uint64_t>(rows - kept, UINT32_MAX);
+  }
+  if (damaged) LOG_ERR("%s : NUL bytes in %u line(s); the rows they damaged are skipped", path, damaged);
   return array;
 }
 

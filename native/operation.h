@@ -65,8 +65,13 @@ extern FetStore_t fet;
 // count := 0, empty store; then today's log when "load log day onboot" is on.
 void Operation_Init(void);
 void load_log_day(void);
-// Appends the rows of a CSV log file to array; returns array.
-GArray* parse_log_file(const char* path, GArray* array);
+// A day's log read back keeps at most this many rows, its newest (383 bytes
+// each, about 73 MiB): more than eight tools log on their busiest day.
+#define LOG_DAY_ROWS 200000u
+// Appends the rows of a CSV log file to array; returns array. Rows damaged
+// by NUL bytes are skipped; past LOG_DAY_ROWS the oldest are left out, as
+// many as *leftOut says. Either is logged, once.
+GArray* parse_log_file(const char* path, GArray* array, uint32_t* leftOut = nullptr);
 int get_fet_len(void);
 void clear_fet(void);
 // Appends an item with the next running number; returns that number.
@@ -75,6 +80,8 @@ uint32_t fet_append(FetItem_t* item);
 bool fet_get_item(int i, FetItem_t* out);
 // The day the log viewer shows (log_viewer.cpp, the current edition's).
 extern GArray* g_array_for_viewer;
+// The oldest rows of the viewer's day that were left out (past LOG_DAY_ROWS).
+extern uint32_t g_viewer_left_out;
 GArray* open_log_for_viewer(const char* path);
 void close_log_for_viewer(void);
 

@@ -624,6 +624,8 @@ class DeviceClass : public Core::Object, public EwDevice {
   void OpenLogForViewer(const String& path);
   void CloseLogForViewer();
   int32_t GetLenForViewer();
+  // The oldest rows of the day that were left out, past the rows a day keeps.
+  int32_t GetLeftOutForViewer();
   // ===== end of the current edition's parts ====================================
 
  private:

@@ -3,6 +3,7 @@
 // commas and quotes kept in their columns, a long log scrolled, and closing.
 #include "gui/page/monitor/log_viewer.hpp"
 #include "gui/page/operation/home.hpp"
+#include "kit/testing/fit.hpp"
 #include "native/operation.h"
 #include "tests/gui/browser_fixture.hpp"
 
@@ -210,6 +211,35 @@ TEST_F(LogViewerTest, LongLogWithQuotedNamesOpensScrollsAndKeepsColumns) {
   EXPECT_EQ("1", Cell(9999, 6));
   // Rows are made for the view only.
   EXPECT_LT(viewer->List->RowsMade(), 40);
+}
+
+// A day longer than the rows kept: its newest rows, numbered as in the file,
+// above a note that says how many of how many are shown.
+TEST_F(LogViewerTest, DayPastTheRowsKeptShowsItsNewestAndSaysSo) {
+  Columns({4});
+  std::string text = LOG_CSV_HEADER;
+  for (uint32_t n = 1; n <= LOG_DAY_ROWS + 3; n++) text += "2026-12-14 00:00:00,,,,t" + std::to_string(n) + "\n";
+  Put("files/log/20261214.csv", text);
+  OpenViewer();
+  EXPECT_EQ((int32_t)LOG_DAY_ROWS, viewer->List->NoOfItems());
+  EXPECT_EQ(std::to_string(LOG_DAY_ROWS + 3), No(0));
+  EXPECT_EQ("t" + std::to_string(LOG_DAY_ROWS + 3), Cell(0, 4));
+  ASSERT_TRUE(viewer->LeftOutNote);
+  EXPECT_EQ("Only the newest 200000 of 200003 rows are shown.", Core::TextOf(*viewer->LeftOutNote));
+  EXPECT_TRUE(viewer->LeftOutNote->Visible());
+  EXPECT_LE(viewer->List->Bounds().y2, viewer->LeftOutNote->Bounds().y1) << "no row lies under the note";
+  EXPECT_EQ(std::vector<std::string>{}, Core::CutTexts(viewer->LeftOutNote));
+  // At the end of the list: the oldest row kept, the fourth of the file.
+  viewer->List->SetScrollOffset(viewer->List->MinScrollOffset());
+  driver->RunUntilIdle();
+  EXPECT_EQ("4", No(LOG_DAY_ROWS - 1));
+  EXPECT_EQ("t4", Cell(LOG_DAY_ROWS - 1, 4));
+  CloseAll();
+
+  WriteLog({Row()});
+  OpenViewer();
+  EXPECT_FALSE(viewer->LeftOutNote);
+  EXPECT_EQ(LogViewer::kListBottom, viewer->List->Bounds().y2);
 }
 
 TEST_F(LogViewerTest, CloseAsksAndOnlyOkFreesTheRows) {

@@ -3,6 +3,7 @@
 // with a few and with all columns and its "Close?" question.
 #include <glib.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -134,10 +135,12 @@ Register monitorError("monitor", "error", "codes", [](Stage& s) {
   };
 });
 
-// A day's log of 40 results parsed for the viewer, with names holding commas.
-void ViewerLog() {
+// A day's log of 40 results parsed for the viewer, with names holding commas,
+// after as many older rows as given.
+void ViewerLog(int older = 0) {
   test::TempDir dir;
   std::string text = LOG_CSV_HEADER;
+  for (int i = 0; i < older; i++) text += "2026-12-14 06:00:00,,,,Front door left,800,1,12.50,12.40\n";
   const char* jobs[] = {"Front door", "Tailgate, rear", "Hood"};
   for (int i = 0; i < 40; i++) {
     uint16_t v[FET_VALUE_COUNT] = {};
@@ -181,7 +184,7 @@ void LargestLog() {
 }
 
 Ref<Page::LogViewer> OpenViewer(Stage& s, std::initializer_list<int> columns, bool all = false,
-                                void (*log)() = ViewerLog) {
+                                const std::function<void()>& log = [] { ViewerLog(); }) {
   uint32_t* sw = &setting.log.job_name;
   for (int k = 0; k < Unit::kFetColumns; k++) sw[k] = all ? 1 : 0;
   for (int k : columns) sw[k - 1] = 1;
@@ -203,6 +206,11 @@ Register viewerAll("monitor", "log-viewer", "all-columns", [](Stage& s) { OpenVi
 Register viewerLargest("monitor", "log-viewer", "largest-values", [](Stage& s) {
   OpenViewer(s, {}, true, LargestLog);
 });
+
+// A day far past the rows kept: seven-digit row numbers and the note under
+// the table.
+Register viewerLeftOut("monitor", "log-viewer", "rows-left-out",
+                       [](Stage& s) { OpenViewer(s, {}, true, [] { ViewerLog(1234567 - 40); }); });
 
 Register viewerClose("monitor", "log-viewer", "close", [](Stage& s) {
   auto viewer = OpenViewer(s, {1, 3, 8, 14, 15, 16});

@@ -298,6 +298,92 @@ TEST_F(FasteningLogTest, RestartContinuesTheDaysNumbering) {
   EXPECT_EQ(0, get_fet_len());
 }
 
+// Hostile day logs, read at start-up into the history and by the log viewer
+// alike: which rows are kept (how many, the first and last by tool name and
+// number), what is said about it, and that the next result continues the
+// day's numbering.
+TEST_F(FasteningLogTest, HostileDayLogs) {
+  auto row = [](const std::string& tool) {
+    return "2024-01-02 03:04:05,,,," + tool + ",1,2,12.50,12.49,5,6,7,8,9,10,11,1,13\n";
+  };
+  auto nuls = [](size_t n) { return std::string(n, '\0'); };
+  const std::string head = LOG_CSV_HEADER;
+  std::string past = head;  // short rows, five more than are kept
+  for (uint32_t n = 1; n <= LOG_DAY_ROWS + 5; n++) past += "t,,,," + std::to_string(n) + "\n";
+
+  struct Kept {
+    std::string tool;
+    uint32_t number;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    guint kept;
+    Kept first, last;
+    const char* said;  // the one line said, in part; none when null
+  };
+  const Case cases[] = {
+      {"clean", head + row("t1") + row("t2"), 2, {"t1", 1}, {"t2", 2}, nullptr},
+      {"NUL inside a row", head + row("t1") + "2024-01-02 03:04:05,,,,t2" + nuls(1) + ",1,2\n" + row("t3"), 2,
+       {"t1", 1}, {"t3", 2}, "NUL bytes in 1 line(s); the rows they damaged are skipped"},
+      {"NUL for a row's first character", head + row("t1") + nuls(1) + row("t2").substr(1) + row("t3"), 2,
+       {"t1", 1}, {"t3", 2}, "NUL bytes in 1 line(s)"},
+      {"power cut in a row, rows appended after the NULs",
+       head + row("t1") + "2024-01-02 03:04:05,,,,t" + nuls(3000) + row("t3") + row("t4"), 3, {"t1", 1}, {"t4", 3},
+       "NUL bytes in 1 line(s)"},
+      {"NUL block on a line of its own", head + row("t1") + nuls(600) + "\n" + row("t3") + row("t4"), 3, {"t1", 1},
+       {"t4", 3}, "NUL bytes in 1 line(s)"},
+      {"NUL block longer than a line", head + row("t1") + nuls(5000) + "\n" + row("t3"), 2, {"t1", 1}, {"t3", 2},
+       "NUL bytes in 1 line(s)"},
+      {"NULs to the end", head + row("t1") + row("t2") + "2024-01" + nuls(4000), 2, {"t1", 1}, {"t2", 2},
+       "NUL bytes in 1 line(s)"},
+      {"header lost to NULs", nuls(200) + row("t1") + row("t2"), 2, {"t1", 1}, {"t2", 2}, "NUL bytes in 1 line(s)"},
+      {"two damaged lines", head + nuls(3) + "\n" + row("t2") + "x" + nuls(2) + "y\n" + row("t4"), 2, {"t2", 1},
+       {"t4", 2}, "NUL bytes in 2 line(s)"},
+      {"more rows than are kept", past, LOG_DAY_ROWS, {"6", 6}, {std::to_string(LOG_DAY_ROWS + 5), LOG_DAY_ROWS + 5},
+       "200005 rows, more than the 200000 kept; the oldest 5 are left out"},
+  };
+
+  test::RecordingDevice rec;
+  test::UseDevice(&rec);
+  g_mkdir_with_parents(Today().substr(0, Today().rfind('/')).c_str(), 0777);
+  auto check = [](const Case& c, GArray* a, const std::vector<std::string>& said, const char* reader) {
+    SCOPED_TRACE(reader);
+    ASSERT_EQ(c.kept, a->len);
+    const FetItem_t& first = g_array_index(a, FetItem_t, 0);
+    const FetItem_t& last = g_array_index(a, FetItem_t, a->len - 1);
+    EXPECT_EQ(c.first.tool, first.tool_name);
+    EXPECT_EQ(c.first.number, (uint32_t)first.number);
+    EXPECT_EQ(c.last.tool, last.tool_name);
+    EXPECT_EQ(c.last.number, (uint32_t)last.number);
+    if (!c.said) {
+      EXPECT_TRUE(said.empty()) << said[0];
+    } else {
+      ASSERT_EQ(1u, said.size());
+      EXPECT_NE(std::string::npos, said[0].find(Today())) << said[0];
+      EXPECT_NE(std::string::npos, said[0].find(c.said)) << said[0];
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteFile(Today(), c.text);
+    rec.DebugLines();
+    setting.operation.load_log_day_onboot = 1;
+    Operation_Init();  // as at start
+    setting.operation.load_log_day_onboot = 0;
+    check(c, fet.items, rec.DebugLines(), "start-up");
+    open_log_for_viewer(Today().c_str());
+    check(c, g_array_for_viewer, rec.DebugLines(), "viewer");
+    EXPECT_EQ(c.first.number - 1, g_viewer_left_out);
+    close_log_for_viewer();
+
+    EXPECT_EQ(0, dev->WriteEventLog(-1, -1, 0, Result(), 1));
+    FetItem_t item{};
+    EXPECT_TRUE(fet_get_item((int)c.kept, &item));
+    EXPECT_EQ(c.last.number + 1, (uint32_t)item.number);
+  }
+}
+
 TEST_F(FasteningLogTest, FolderThatCannotBeMade) {
   std::string root = test::UseTestRoot(tmp.path());
   test::WriteFile(root + "/media", "a file, not a folder");

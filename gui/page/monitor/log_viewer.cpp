@@ -51,7 +51,20 @@ void LogViewer::Init() {
   }
   if (last >= 0 && TitleLines[last]) TitleLines[last]->SetVisible(false);
 
-  List = Core::Put<Core::VerticalList>(*this, {kLeft, kListTop, kLeft + Unit::kFetRowWidth, kListBottom}, "List");
+  // A day longer than the rows kept shows its newest, and a note under the
+  // table says so.
+  auto dev = Application::Device();
+  const int32_t leftOut = dev->GetLeftOutForViewer();
+  const int32_t listBottom = leftOut > 0 ? kListBottom - Unit::kFetRowHeight : kListBottom;
+  if (leftOut > 0) {
+    const int32_t shown = dev->GetLenForViewer();
+    LeftOutLine = PutLine(*this, {kLeft, listBottom}, {kLeft + Unit::kFetRowWidth, listBottom});
+    LeftOutNote = Views::PutText(*this, {kLeft + 10, listBottom, 1230, kListBottom}, "LeftOutNote",
+                                 u"Only the newest " + Core::FromInt(shown) + u" of " +
+                                     Core::FromInt((int64_t)shown + leftOut) + u" rows are shown.",
+                                 Resources::FontN19(), Palette::Ink, Views::AlignHorzLeft | Views::AlignVertCenter);
+  }
+  List = Core::Put<Core::VerticalList>(*this, {kLeft, kListTop, kLeft + Unit::kFetRowWidth, listBottom}, "List");
   List->SetItemHeight(Unit::kFetRowHeight);
   List->SetItemClass<Unit::FetItem>();
   List->OnLoadItem = Core::Slot(self, &LogViewer::OnLoadItem);
@@ -69,7 +82,7 @@ void LogViewer::Init() {
   CloseTouch = Core::Put<Core::SimpleTouchHandler>(*this, {1233, 750, 1280, 800}, "CloseTouch");
   CloseTouch->OnRelease = Core::Slot(self, &LogViewer::OnRelease);
 
-  List->SetNoOfItems(Application::Device()->GetLenForViewer());
+  List->SetNoOfItems(dev->GetLenForViewer());
   List->SetScrollOffset(0);
 }
 

@@ -40,6 +40,9 @@ class LogViewer : public Core::Group {
   Core::Ref<WidgetSet::VerticalScrollbar> ScrollBar;
   Core::Ref<Views::Image> CloseCircle, CloseIcon;
   Core::Ref<Core::SimpleTouchHandler> CloseTouch;
+  // Under the table when the oldest rows of the day were left out.
+  Core::Ref<Views::Line> LeftOutLine;
+  Core::Ref<Views::Text> LeftOutNote;
 
   static constexpr int32_t kLeft = 10, kHeaderTop = 50, kListTop = 110, kListBottom = 790;
 };

@@ -43,6 +43,7 @@ namespace {
 constexpr int kTextColumns = 4;
 constexpr int kDirectionColumn = 14, kStatusColumn = 15, kFirstExtendedColumn = 17;
 constexpr int32_t kShortStatusBelow = 110;
+constexpr int32_t kWrapNamesFrom = 100;
 // A cell is one pixel wider than its column; its text keeps two pixels from
 // either side.
 constexpr int32_t kCellMargin = 3;
@@ -228,8 +229,6 @@ void FetItem::MakeCell(int k) {
   if (k < kTextColumns) {
     cell->SetAlignment(Views::AlignHorzLeft | Views::AlignVertCenter);
     cell->SetPadding(6);
-    // Two lines tell apart names that differ past the first.
-    cell->SetWrapText(true);
     cell->SetEllipsis(true);
   }
   Add(cell);
@@ -255,6 +254,9 @@ void FetItem::Fill(const FetItem_t& item, const FetLayout& layout, const FetSwit
     int32_t w = layout.widths[k];
     Cells[k]->SetBounds({x, 0, x + w + 1, kFetRowHeight});
     if (k < kTextColumns) {
+      // Two lines tell apart names that differ past their start; a cell too
+      // narrow for whole words keeps one line.
+      Cells[k]->SetWrapText(w >= kWrapNamesFrom);
       Cells[k]->SetFont(layout.face);
       Cells[k]->SetString(CellText(item, k, w));
     } else {

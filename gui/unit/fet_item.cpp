@@ -114,7 +114,7 @@ int32_t Need(int k, Resources::Font& face) {
     std::vector<uint16_t> values = {0xFFFF};
     for (int v = 0; v <= int(kFetStatusLastNamed); v++) values.push_back(uint16_t(v));
     for (uint16_t v : values) {
-      std::fill(std::begin(item.values), std::end(item.values), v);
+      for (size_t i = 0; i < FET_VALUE_COUNT; i++) item.values[i] = v;  // packed: no references into it
       widest = std::max(widest, face.TextWidth(CellText(item, k, 0)));
     }
   }

@@ -17,7 +17,7 @@ inline FetItem_t LargestResult(uint16_t status) {
   g_strlcpy(item.step_name, "Door hinge bolts, upper and low", sizeof item.step_name);
   g_strlcpy(item.barcode, "DR-2026-12-31-000000000000000001", sizeof item.barcode);
   g_strlcpy(item.tool_name, "Assembly line 3 station 12 right", sizeof item.tool_name);
-  for (auto& v : item.values) v = 0xFFFF;
+  for (size_t i = 0; i < FET_VALUE_COUNT; i++) item.values[i] = 0xFFFF;  // packed: no references into it
   item.values[FET_STATUS] = status;
   item.values[FET_DIRECTION] = 1;
   return item;

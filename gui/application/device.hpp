@@ -619,7 +619,9 @@ class DeviceClass : public Core::Object, public EwDevice {
   bool ProxyListening();
 
   // ---- The log viewer's day (device_log_viewer.cpp) ----------------------------
-  void OpenLogForViewer(const String& path);
+  // Parses a day's log for the viewer: only a regular file inside root, the
+  // storage it was chosen on; anything else gives no rows (logged).
+  void OpenLogForViewer(const String& path, const String& root);
   void CloseLogForViewer();
   int32_t GetLenForViewer();
   // ===== end of the current edition's parts ====================================

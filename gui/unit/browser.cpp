@@ -680,7 +680,7 @@ void Browser::PresentLogViewer() {
     PresentDialog1(u"Error", u"Not available.", u"Log");
     return;
   }
-  auto viewer = MakeLogViewer(CsvPath, Core::Slot(SelfAs<Browser>(), &Browser::DismissLogViewer));
+  auto viewer = MakeLogViewer(CsvPath, Root, Core::Slot(SelfAs<Browser>(), &Browser::DismissLogViewer));
   if (!viewer) {
     PresentDialog1(u"Error", u"Not available.", u"Log");
     return;

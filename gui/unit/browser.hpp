@@ -128,9 +128,11 @@ class Browser : public Core::Group {
   Core::Slot OnFileTouched;
   // Signalled after every UpdateFiles (the current folder may have changed).
   Core::Slot OnUpdate;
-  // Makes the log viewer of a day's log file with its close slot (null when it
-  // cannot, the log then closed again); empty while the program has none.
-  std::function<Core::Ref<Core::Group>(const Core::String& path, const Core::Slot& onClose)> MakeLogViewer;
+  // Makes the log viewer of a day's log file on the storage root with its close
+  // slot (null when it cannot, the log then closed again); empty while the
+  // program has none.
+  std::function<Core::Ref<Core::Group>(const Core::String& path, const Core::String& root, const Core::Slot& onClose)>
+      MakeLogViewer;
 
   Core::String Root, InternalRoot, RootName;
   std::array<Core::String, 100> Path;

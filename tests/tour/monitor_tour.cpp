@@ -165,7 +165,7 @@ void ViewerLog() {
     g_string_free(row, TRUE);
   }
   test::WriteFile("day.csv", text);
-  Application::Device()->OpenLogForViewer(u"day.csv");
+  Application::Device()->OpenLogForViewer(u"day.csv", u".");
 }
 
 Ref<Page::LogViewer> OpenViewer(Stage& s, std::initializer_list<int> columns, bool all = false) {

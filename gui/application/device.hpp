@@ -210,6 +210,9 @@ class DeviceClass : public Core::Object, public EwDevice {
   // Writes the registered-tool file: 0, or -1.
   int32_t SaveRegTools();
   int32_t SetTdxToolName(int32_t tdx, const String& name);
+  // A new tool name: 0 usable; 1 longer than the 32 characters a tool's name
+  // holds; 2 no folder name ("." or "..", "/" or control characters).
+  int32_t CheckToolName(const String& name);
   int32_t FindRegTdxByName(const String& name);
   void ToolLost(int32_t tdx);
   void ToolLostByNetif(int32_t netIf);

@@ -552,6 +552,7 @@ void Browser::Move(Core::Object* sender) {
 }
 
 void Browser::Paste(Core::Object*) {
+  pasteFailed_.clear();
   if (CurrentFolder() == SourcePath) {
     PasteDone();
     return;
@@ -565,7 +566,10 @@ void Browser::PasteFrom(int32_t i) {
   for (; i < dev->GetSelsLen(); i++) {
     Core::String name = EntryName(dev->GetSel(i));
     Core::String src = SourcePath + u"/" + name;
-    if (dev->IsInside(src, folder + name)) continue;
+    if (dev->IsInside(src, folder + name)) {
+      pasteFailed_.push_back(name);
+      continue;
+    }
     if (dev->CheckFileDirExist(folder + name) == 0) {
       pasteAt_ = i;
       OpenConfirm(u"Replace?\n\n" + name, u"Replace");
@@ -582,16 +586,20 @@ void Browser::PasteOne(int32_t i, bool replace) {
   if (!item) return;
   Core::String name = EntryName(item);
   Core::String src = SourcePath + u"/" + name, dst = CurrentFolder() + u"/" + name;
-  if (PasteMode == u"move")
-    dev->MoveEntry(src, dst, replace);
-  else
-    dev->CopyEntry(src, dst, replace);
+  int32_t rc = PasteMode == u"move" ? dev->MoveEntry(src, dst, replace) : dev->CopyEntry(src, dst, replace);
+  if (rc != 0) pasteFailed_.push_back(name);
 }
 
 void Browser::PasteDone() {
   UpdateFiles();
   SelectMenuVisible(1);
   RefreshDiskInfo();
+  if (pasteFailed_.empty()) return;
+  Core::String text = PasteMode == u"move" ? u"Move failed\n" : u"Copy failed\n";
+  for (auto& name : pasteFailed_) text += u"\n" + Views::Literal(name);
+  pasteFailed_.clear();
+  PresentDialog1(u"Error", text, {});
+  if (Error) Error->Message->SetEllipsis(true);  // many or long names are cut
 }
 
 void Browser::PasteCancel(Core::Object*) { SelectMenuVisible(1); }

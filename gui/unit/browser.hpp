@@ -173,11 +173,13 @@ class Browser : public Core::Group {
   // before one would replace an entry of the same name.
   void PasteFrom(int32_t i);
   void PasteOne(int32_t i, bool replace);
+  // Refreshes after a paste and names the entries that could not be pasted.
   void PasteDone();
   // The entry of the list row, null when none.
   BrowserItem_t* ItemAt(int32_t row) const;
   void ToInternal();
   int32_t pasteAt_ = -1;  // the entry whose replacement is being asked
+  std::vector<Core::String> pasteFailed_;  // names the paste could not copy or move
 };
 
 }  // namespace Unit

@@ -225,7 +225,7 @@ void Browser::OnSetRoot(const Core::String& root) {
 
 void Browser::UpdateFiles() {
   auto dev = Application::Device();
-  PathText->SetString(DisplayFolder());
+  PathText->SetString(Views::Literal(DisplayFolder()));
   dev->RefreshFiles(CurrentFolder());
   NoOfDirs = dev->GetDirsLen();
   NoOfFiles = dev->GetFilesLen();
@@ -317,7 +317,7 @@ void Browser::TouchHandler(Core::Object* sender) {
     preview->OnSetName({});
     if (ManagerMode) {
       CsvPath = CurrentFolder() + u"/" + name;
-      OpenConfirm(u"Open?\n\n" + CsvPath, u"Open csv");
+      OpenConfirm(u"Open?\n\n" + Views::Literal(CsvPath), u"Open csv");
     }
   } else {
     preview->OnSetName({});
@@ -572,7 +572,7 @@ void Browser::PasteFrom(int32_t i) {
     }
     if (dev->CheckFileDirExist(folder + name) == 0) {
       pasteAt_ = i;
-      OpenConfirm(u"Replace?\n\n" + name, u"Replace");
+      OpenConfirm(u"Replace?\n\n" + Views::Literal(name), u"Replace");
       return;
     }
     PasteOne(i, false);

@@ -64,6 +64,39 @@ TEST_F(BrowserFixture, NamesShowAsTheyAreWithTheTextViewsMarks) {
   EXPECT_EQ(u"50%~^x.txt", Views::DisplayText(row->Name->GetString()));
 }
 
+// Folder and file names reach the path line and the questions as they are.
+TEST_F(BrowserFixture, ThePathLineAndTheQuestionsShowNamesAsTheyAre) {
+  for (const char* folder : {"line%1~^", "{clr1}100%", "%%^^~~"}) {
+    SCOPED_TRACE(folder);
+    const std::string file = std::string("day%1~^") + ".csv";
+    MkDir(std::string("files/") + folder);
+    Put(std::string("files/") + folder + "/" + file, "x");
+    Put(std::string("files/") + file, "y");
+    Open();
+    TapRow(folder);
+    EXPECT_EQ(std::string("internal storage / ") + folder, Core::TextOf(*browser->PathText));
+    TapRow(file);
+    ASSERT_TRUE(browser->Confirm);
+    EXPECT_EQ(std::string("Open?\n\n./files/") + folder + "/" + file, Core::TextOf(*browser->Confirm->Message));
+    EXPECT_EQ(Core::FromNative(("./files/" + std::string(folder) + "/" + file).c_str()), browser->CsvPath);
+    Tap(*browser->Confirm->CancelButton);
+    driver->RunUntilIdle();
+    SelectRows({file.c_str()});
+    Menu(browser->Menu2, 3);  // Copy
+    Menu(browser->Menu3, 0);  // Up
+    Menu(browser->Menu3, 2);  // Paste onto the file of that name
+    ASSERT_TRUE(browser->Confirm);
+    EXPECT_EQ("Replace?\n\n" + file, Core::TextOf(*browser->Confirm->Message));
+    Tap(*browser->Confirm->CancelButton);
+    driver->RunUntilIdle();
+    EXPECT_EQ(Read("files/" + file), "y");
+    browser->EndModal();
+    root->DismissDialog(browser);
+    browser.reset();
+    ASSERT_EQ(0, Browser_RemoveTree((std::string("files/") + folder).c_str()));
+  }
+}
+
 TEST_F(BrowserFixture, CopiesFromTheDriveAndMovesFoldersWithTheirLinks) {
   Put("root/media/sdb1/photo.png", "png bytes");
   MkDir("files/a/inner");

@@ -227,6 +227,31 @@ TEST_F(Pickers, TheFolderPickerReturnsFolderAndName) {
   EXPECT_FALSE(app->IsDialog(p.get()));
 }
 
+// The chosen folder and file show in the pickers' boxes as they are named.
+TEST_F(Pickers, ChosenNamesShowAsTheyAre) {
+  g_mkdir_with_parents("files/line%1~^", 0755);
+  test::WriteFile("files/line%1~^/day{clr1}~.csv", "x");
+  auto folder = OpenPicker<Unit::P2P_SelectFolder>();
+  Tap(*folder->BrowseButton);
+  EXPECT_TRUE(TapText("line%1~^"));
+  driver->RunUntilIdle();
+  Tap(*folder->Browser->OkButton);
+  EXPECT_EQ(folder->FolderPath(), u"./files/line%1~^");
+  EXPECT_EQ("./files/line%1~^", Core::TextOf(*folder->FolderBox->Text));
+  Tap(*folder->CancelButton);
+  auto file = OpenPicker<Unit::P2P_SelectFile>();
+  file->Extension = u".csv";
+  Tap(*file->BrowseButton);
+  EXPECT_TRUE(TapText("line%1~^"));
+  driver->RunUntilIdle();
+  EXPECT_TRUE(TapText("day{clr1}~.csv"));
+  driver->RunUntilIdle();
+  Tap(*file->Browser->OkButton);
+  EXPECT_EQ(file->FilePath(), u"./files/line%1~^/day{clr1}~.csv");
+  EXPECT_EQ("./files/line%1~^/day{clr1}~.csv", Core::TextOf(*file->FileBox->Text));
+  Tap(*file->CancelButton);
+}
+
 TEST_F(Pickers, TheFilePickerReturnsAFileOfItsExtensionAndCancelNothing) {
   test::WriteFile("files/tool1/params.csv", "x");
   test::WriteFile("files/tool1/params.CSV", "x");

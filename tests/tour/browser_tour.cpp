@@ -147,6 +147,18 @@ Register browserOpenCsv("unit", "browser", "open-csv-confirm", [](Stage& s) {
   });
 });
 
+// A log named with the text views' marks, in a folder named so too: the path
+// line, its row and the question show the names as they are.
+Register browserOpenMarks("unit", "browser", "open-csv-marks", [](Stage& s) {
+  OpenBrowser(s, [&](Core::Ref<Unit::Browser>& b) {
+    g_mkdir_with_parents("files/log/100%~^ line {clr1}7", 0755);
+    test::WriteFile("files/log/100%~^ line {clr1}7/day%1~^.csv", "a,b\n");
+    Tap(s, RowPoint(b->FileList, 2));  // log
+    Tap(s, RowPoint(b->FileList, 0));  // the folder
+    Tap(s, RowPoint(b->FileList, 0));  // the log
+  });
+});
+
 // A paste whose entries went meanwhile: each is named, long names with marks
 // as they are, the rest cut.
 Register browserPasteFailed("unit", "browser", "paste-failed", [](Stage& s) {

@@ -27,6 +27,7 @@ void SettingSound::Init() {
     auto box = PutTextBox(*this, {200, y, 760, y + 55}, (std::string("NameBox") + labels[i]).c_str());
     box->OnSetDisabled(true);
     box->Text->SetVisible(true);  // shows the name, takes no touch
+    box->AsIs = true;
     NameBoxes[size_t(i)] = box;
     auto browse = Core::Put<Unit::ButtonRect>(*this, {780, y, 880, y + 55}, std::string("Browse") + labels[i]);
     browse->OnSetLabel(u"...");

@@ -231,22 +231,23 @@ TEST_F(Pickers, TheFolderPickerReturnsFolderAndName) {
 TEST_F(Pickers, ChosenNamesShowAsTheyAre) {
   g_mkdir_with_parents("files/line%1~^", 0755);
   test::WriteFile("files/line%1~^/day{clr1}~.csv", "x");
+  // Each picker's browser: the rows tapped in turn, then its OK.
+  auto choose = [&](auto& p, std::initializer_list<const char*> rows) {
+    Tap(*p.BrowseButton);
+    for (const char* r : rows) {
+      EXPECT_TRUE(TapText(r)) << r;
+      driver->RunUntilIdle();
+    }
+    Tap(*p.Browser->OkButton);
+  };
   auto folder = OpenPicker<Unit::P2P_SelectFolder>();
-  Tap(*folder->BrowseButton);
-  EXPECT_TRUE(TapText("line%1~^"));
-  driver->RunUntilIdle();
-  Tap(*folder->Browser->OkButton);
+  choose(*folder, {"line%1~^"});
   EXPECT_EQ(folder->FolderPath(), u"./files/line%1~^");
   EXPECT_EQ("./files/line%1~^", Core::TextOf(*folder->FolderBox->Text));
   Tap(*folder->CancelButton);
   auto file = OpenPicker<Unit::P2P_SelectFile>();
   file->Extension = u".csv";
-  Tap(*file->BrowseButton);
-  EXPECT_TRUE(TapText("line%1~^"));
-  driver->RunUntilIdle();
-  EXPECT_TRUE(TapText("day{clr1}~.csv"));
-  driver->RunUntilIdle();
-  Tap(*file->Browser->OkButton);
+  choose(*file, {"line%1~^", "day{clr1}~.csv"});
   EXPECT_EQ(file->FilePath(), u"./files/line%1~^/day{clr1}~.csv");
   EXPECT_EQ("./files/line%1~^/day{clr1}~.csv", Core::TextOf(*file->FileBox->Text));
   Tap(*file->CancelButton);

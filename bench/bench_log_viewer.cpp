@@ -63,7 +63,7 @@ void BM_LogViewerOpen(benchmark::State& state) {
   Screen s;
   auto dev = Application::Device();
   for (auto _ : state) {
-    dev->OpenLogForViewer(Core::FromNative(day.path.c_str()));
+    dev->OpenLogForViewer(Core::FromNative(day.path.c_str()), Core::FromNative(day.dir));
     auto viewer = Core::New<Page::LogViewer>();
     s.root->PresentDialog(viewer);
     s.Draw();
@@ -80,7 +80,7 @@ void BM_LogViewerScrollPage(benchmark::State& state) {
   Day day(10000);
   Screen s;
   auto dev = Application::Device();
-  dev->OpenLogForViewer(Core::FromNative(day.path.c_str()));
+  dev->OpenLogForViewer(Core::FromNative(day.path.c_str()), Core::FromNative(day.dir));
   auto viewer = Core::New<Page::LogViewer>();
   s.root->PresentDialog(viewer);
   s.Draw();

@@ -4,6 +4,7 @@
 #include <linux/input.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -22,6 +23,10 @@ namespace {
 const char* const kDevice = "/dev/input/event1";
 const char* const kJobFile = "./files/barcode.lumo";
 const int kLineMax = 999;
+// A table holds at most this many rules; its file, refused unread beyond its
+// limit, holds them at their longest (some 200 bytes a line).
+constexpr size_t kRulesMax = 5000;
+constexpr size_t kTableFileMax = kRulesMax * 200;
 
 // US layout: characters without and with Shift, by key code; 0 ends the code.
 struct KeyChars {
@@ -276,20 +281,27 @@ GArray* Barcode_NewList(void) { return g_array_new(FALSE, TRUE, sizeof(BarcodeEn
 
 int Barcode_ReadFile(GArray* list, const char* path, int preset) {
   if (!list || !path) return -1;
-  FILE* f = Common_FopenRegular(path, "r");
-  if (!f) return -1;
-  char* line = nullptr;
-  size_t cap = 0;
-  ssize_t n;
-  while ((n = getline(&line, &cap, f)) >= 0) {
-    if (n > kLineMax) line[kLineMax] = 0;
-    line[strcspn(line, "\r\n")] = 0;
-    BarcodeEntry_t e;
-    ParseLine(line, &e, preset);
-    g_array_append_val(list, e);
+  std::string data;
+  if (Common_ReadRegular(path, data, kTableFileMax) != 0) {
+    if (errno == EFBIG) Common_KeepDamaged(path, "far too large");
+    return -1;
   }
-  free(line);
-  fclose(f);
+  size_t pos = 0, rules = 0;
+  while (pos < data.size()) {
+    if (rules == kRulesMax) {
+      Common_KeepDamaged(path, "more rules than a table holds");  // the rest is not read
+      break;
+    }
+    size_t end = data.find('\n', pos);
+    size_t next = end == std::string::npos ? data.size() : end + 1;
+    std::string line = data.substr(pos, std::min(next - pos, (size_t)kLineMax));
+    pos = next;
+    line.resize(strcspn(line.c_str(), "\r\n"));
+    BarcodeEntry_t e;
+    ParseLine(&line[0], &e, preset);
+    g_array_append_val(list, e);
+    rules++;
+  }
   return 0;
 }
 

@@ -317,11 +317,30 @@ std::string Canonical(const std::string& path) {
   return out + base;
 }
 
-bool InsideCanonical(const std::string& src, const std::string& dst) {
-  std::string s = Canonical(src), d = Canonical(dst);
+// True when the resolved path d is the folder s or lies inside it.
+bool UnderOrSame(const std::string& s, const std::string& d) {
   if (s.empty() || d.empty()) return false;
   if (d == s) return true;
   return d.size() > s.size() && d.compare(0, s.size(), s) == 0 && (s == "/" || d[s.size()] == '/');
+}
+
+bool InsideCanonical(const std::string& src, const std::string& dst) {
+  return UnderOrSame(Canonical(src), Canonical(dst));
+}
+
+// Opens a regular file for reading; a link in its own name is not followed and
+// anything else (folder, pipe, device) is refused with EINVAL.
+int OpenRegularEntry(const std::string& path, struct stat* out = nullptr) {
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat tmp;
+  struct stat& st = out ? *out : tmp;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
 }
 
 void SyncFolder(const std::string& dir) {
@@ -347,14 +366,9 @@ bool WriteAll(int fd, const char* p, size_t left) {
 }
 
 int CopyFileTo(const std::string& src, const std::string& dst) {
-  int in = open(src.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (in < 0) return -1;
   struct stat st;
-  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(in);
-    errno = EINVAL;
-    return -1;
-  }
+  int in = OpenRegularEntry(src, &st);
+  if (in < 0) return -1;
   int out = open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (out < 0) {
     int err = errno;
@@ -590,6 +604,33 @@ int Browser_MakeDir(const char* path) {
 int Browser_IsInside(const char* src, const char* dst) {
   if (!src || !dst) return 0;
   return InsideCanonical(Common_Path(src), Common_Path(dst)) ? 1 : 0;
+}
+
+int Browser_CheckStoredFile(const char* root, const char* path) {
+  if (!root || !path || !*root || !*path) {
+    errno = EINVAL;
+    return -1;
+  }
+  std::string r = Common_Path(root), p = Common_Path(path);
+  int fd = OpenRegularEntry(p);
+  if (fd < 0) {
+    int err = errno;
+    LOG_ERR("%s not opened : %s", path, err == ELOOP ? "a link" : err == EINVAL ? "not a regular file" : g_strerror(err));
+    errno = err;
+    return -1;
+  }
+  close(fd);
+  // The storage root itself may be reached through links; the file's folder
+  // must lie inside where they lead.
+  char* resolved = realpath(r.c_str(), nullptr);
+  bool inside = resolved && UnderOrSame(resolved, Canonical(p));
+  free(resolved);
+  if (!inside) {
+    LOG_ERR("%s not opened : outside %s", path, root);
+    errno = EACCES;
+    return -1;
+  }
+  return 0;
 }
 
 int Browser_FreeName(const char* folder, const char* name, const char* src, char* out, size_t size) {

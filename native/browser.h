@@ -103,6 +103,10 @@ int Browser_MakeDir(const char* path);
 // 1 when dst would be src itself or lie inside it (a folder copied or moved
 // into its own subfolder), else 0.
 int Browser_IsInside(const char* src, const char* dst);
+// 0 when path is a regular file (a link in its own name is not followed) whose
+// folder lies inside the storage root (links on the way resolved); -1 with
+// errno set and a logged line otherwise.
+int Browser_CheckStoredFile(const char* root, const char* path);
 // A name in the folder for a copy of src: the name itself, else "stem_1.ext"
 // up to "stem_999.ext", the first that is free or (src not null) already holds
 // the bytes of src. 0 with the name in out; -1 when none is or it does not fit.

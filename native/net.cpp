@@ -125,6 +125,22 @@ int CheckArchive(const char* path) {
   return result;
 }
 
+// Unpacked entries keep their permission bits only: an archive's set-user-ID,
+// set-group-ID and sticky bits are dropped. Links are not followed. False when
+// a mode could not be changed.
+bool DropSpecialModes(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return true;
+  bool ok = true;
+  if ((st.st_mode & 07000) && chmod(path.c_str(), st.st_mode & 0777) != 0) {
+    LOG_ERR("p2p load : cannot change the mode of %s : %s", path.c_str(), strerror(errno));
+    ok = false;
+  }
+  if (S_ISDIR(st.st_mode))
+    for (const std::string& name : ListDir(path)) ok = DropSpecialModes(path + "/" + name) && ok;
+  return ok;
+}
+
 // Moves the kept entries of the old folder (the logs and hidden entries) into
 // the unpacked one. Returns the names moved, for a rollback.
 std::vector<std::string> MoveKeptEntries(const std::string& from, const std::string& to) {
@@ -188,6 +204,11 @@ int Net_P2PLoad(const char* path) {
 
   if (Common_RunWait({"tar", "--force-local", "-xf", path, "-C", stage}) != 0) {
     LOG_ERR("p2p load failed, archive did not unpack : %s", path);
+    RemoveTree(stage);
+    return -1;
+  }
+  if (!DropSpecialModes(stage)) {
+    LOG_ERR("p2p load failed, unpacked modes could not be made safe : %s", path);
     RemoveTree(stage);
     return -1;
   }

@@ -210,6 +210,9 @@ class DeviceClass : public Core::Object, public EwDevice {
   // Writes the registered-tool file: 0, or -1.
   int32_t SaveRegTools();
   int32_t SetTdxToolName(int32_t tdx, const String& name);
+  // A new tool name: 0 usable; 1 longer than the 32 characters a tool's name
+  // holds; 2 no folder name ("." or "..", "/" or control characters).
+  int32_t CheckToolName(const String& name);
   int32_t FindRegTdxByName(const String& name);
   void ToolLost(int32_t tdx);
   void ToolLostByNetif(int32_t netIf);
@@ -621,7 +624,9 @@ class DeviceClass : public Core::Object, public EwDevice {
   bool ProxyListening();
 
   // ---- The log viewer's day (device_log_viewer.cpp) ----------------------------
-  void OpenLogForViewer(const String& path);
+  // Parses a day's log for the viewer: only a regular file inside root, the
+  // storage it was chosen on; anything else gives no rows (logged).
+  void OpenLogForViewer(const String& path, const String& root);
   void CloseLogForViewer();
   int32_t GetLenForViewer();
   // The oldest rows of the day that were left out, past the rows a day keeps.

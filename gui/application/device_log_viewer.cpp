@@ -3,11 +3,20 @@
 
 #include "gui/application/device.hpp"
 #include "kit/core/string.hpp"
+#include "native/browser.h"
+#include "native/common.h"
 #include "native/operation.h"
 
 namespace Application {
 
-void DeviceClass::OpenLogForViewer(const String& path) { open_log_for_viewer(Core::ToNative(path, 4096).c_str()); }
+void DeviceClass::OpenLogForViewer(const String& path, const String& root) {
+  const std::string file = Core::ToNative(path, 4096);
+  if (Browser_CheckStoredFile(Core::ToNative(root, 4096).c_str(), file.c_str()) != 0) {
+    open_log_for_viewer(nullptr);  // as a file that cannot be opened
+    return;
+  }
+  open_log_for_viewer(Common_Path(file).c_str());
+}
 void DeviceClass::CloseLogForViewer() { close_log_for_viewer(); }
 int32_t DeviceClass::GetLenForViewer() { return g_array_for_viewer ? (int32_t)g_array_for_viewer->len : 0; }
 int32_t DeviceClass::GetLeftOutForViewer() { return (int32_t)std::min<uint32_t>(g_viewer_left_out, INT32_MAX); }

@@ -190,6 +190,11 @@ int32_t DeviceClass::SetTdxToolName(int32_t tdx, const String& name) {
   return ToolManager_SetToolName_ByTdx(tdx, Core::ToNative(name, 33).c_str());
 }
 
+int32_t DeviceClass::CheckToolName(const String& name) {
+  if (name.size() > sizeof(RegTool_t::name) - 1) return 1;
+  return ToolManager_IsSafeName(Core::ToNative(name, sizeof(RegTool_t::name)).c_str()) ? 0 : 2;
+}
+
 int32_t DeviceClass::FindRegTdxByName(const String& name) {
   return ToolManager_FindTdx_ByName(Core::ToNative(name, 33).c_str());
 }

@@ -60,7 +60,7 @@ void BackupDataToolItem::OnSetPP_index(int32_t value) {
 
 void BackupDataToolItem::OnSetPP_tool_name(const Core::String& value) {
   PP_tool_name = value;
-  NameText->SetString(value);
+  NameText->SetString(Views::Literal(value));
 }
 
 void BackupDataToolItem::OnSetPP_tool_type(int32_t value) {

@@ -225,7 +225,7 @@ void Browser::OnSetRoot(const Core::String& root) {
 
 void Browser::UpdateFiles() {
   auto dev = Application::Device();
-  PathText->SetString(DisplayFolder());
+  PathText->SetString(Views::Literal(DisplayFolder()));
   dev->RefreshFiles(CurrentFolder());
   NoOfDirs = dev->GetDirsLen();
   NoOfFiles = dev->GetFilesLen();
@@ -317,7 +317,7 @@ void Browser::TouchHandler(Core::Object* sender) {
     preview->OnSetName({});
     if (ManagerMode) {
       CsvPath = CurrentFolder() + u"/" + name;
-      OpenConfirm(u"Open?\n\n" + CsvPath, u"Open csv");
+      OpenConfirm(u"Open?\n\n" + Views::Literal(CsvPath), u"Open csv");
     }
   } else {
     preview->OnSetName({});
@@ -552,6 +552,7 @@ void Browser::Move(Core::Object* sender) {
 }
 
 void Browser::Paste(Core::Object*) {
+  pasteFailed_.clear();
   if (CurrentFolder() == SourcePath) {
     PasteDone();
     return;
@@ -565,10 +566,13 @@ void Browser::PasteFrom(int32_t i) {
   for (; i < dev->GetSelsLen(); i++) {
     Core::String name = EntryName(dev->GetSel(i));
     Core::String src = SourcePath + u"/" + name;
-    if (dev->IsInside(src, folder + name)) continue;
+    if (dev->IsInside(src, folder + name)) {
+      pasteFailed_.push_back(name);
+      continue;
+    }
     if (dev->CheckFileDirExist(folder + name) == 0) {
       pasteAt_ = i;
-      OpenConfirm(u"Replace?\n\n" + name, u"Replace");
+      OpenConfirm(u"Replace?\n\n" + Views::Literal(name), u"Replace");
       return;
     }
     PasteOne(i, false);
@@ -582,16 +586,20 @@ void Browser::PasteOne(int32_t i, bool replace) {
   if (!item) return;
   Core::String name = EntryName(item);
   Core::String src = SourcePath + u"/" + name, dst = CurrentFolder() + u"/" + name;
-  if (PasteMode == u"move")
-    dev->MoveEntry(src, dst, replace);
-  else
-    dev->CopyEntry(src, dst, replace);
+  int32_t rc = PasteMode == u"move" ? dev->MoveEntry(src, dst, replace) : dev->CopyEntry(src, dst, replace);
+  if (rc != 0) pasteFailed_.push_back(name);
 }
 
 void Browser::PasteDone() {
   UpdateFiles();
   SelectMenuVisible(1);
   RefreshDiskInfo();
+  if (pasteFailed_.empty()) return;
+  Core::String text = PasteMode == u"move" ? u"Move failed\n" : u"Copy failed\n";
+  for (auto& name : pasteFailed_) text += u"\n" + Views::Literal(name);
+  pasteFailed_.clear();
+  PresentDialog1(u"Error", text, {});
+  if (Error) Error->Message->SetEllipsis(true);  // many or long names are cut
 }
 
 void Browser::PasteCancel(Core::Object*) { SelectMenuVisible(1); }
@@ -680,7 +688,7 @@ void Browser::PresentLogViewer() {
     PresentDialog1(u"Error", u"Not available.", u"Log");
     return;
   }
-  auto viewer = MakeLogViewer(CsvPath, Core::Slot(SelfAs<Browser>(), &Browser::DismissLogViewer));
+  auto viewer = MakeLogViewer(CsvPath, Root, Core::Slot(SelfAs<Browser>(), &Browser::DismissLogViewer));
   if (!viewer) {
     PresentDialog1(u"Error", u"Not available.", u"Log");
     return;

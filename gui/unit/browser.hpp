@@ -128,9 +128,11 @@ class Browser : public Core::Group {
   Core::Slot OnFileTouched;
   // Signalled after every UpdateFiles (the current folder may have changed).
   Core::Slot OnUpdate;
-  // Makes the log viewer of a day's log file with its close slot (null when it
-  // cannot, the log then closed again); empty while the program has none.
-  std::function<Core::Ref<Core::Group>(const Core::String& path, const Core::Slot& onClose)> MakeLogViewer;
+  // Makes the log viewer of a day's log file on the storage root with its close
+  // slot (null when it cannot, the log then closed again); empty while the
+  // program has none.
+  std::function<Core::Ref<Core::Group>(const Core::String& path, const Core::String& root, const Core::Slot& onClose)>
+      MakeLogViewer;
 
   Core::String Root, InternalRoot, RootName;
   std::array<Core::String, 100> Path;
@@ -171,11 +173,13 @@ class Browser : public Core::Group {
   // before one would replace an entry of the same name.
   void PasteFrom(int32_t i);
   void PasteOne(int32_t i, bool replace);
+  // Refreshes after a paste and names the entries that could not be pasted.
   void PasteDone();
   // The entry of the list row, null when none.
   BrowserItem_t* ItemAt(int32_t row) const;
   void ToInternal();
   int32_t pasteAt_ = -1;  // the entry whose replacement is being asked
+  std::vector<Core::String> pasteFailed_;  // names the paste could not copy or move
 };
 
 }  // namespace Unit

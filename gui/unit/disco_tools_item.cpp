@@ -22,7 +22,7 @@ void DiscoToolsItem::UpdateViewState(uint32_t state) {
 
 void DiscoToolsItem::Show(int32_t index, const Core::String& reportedName, int32_t modelType, int32_t modelNumber) {
   Texts[0]->SetString(Core::FromInt(index + 1));
-  Texts[1]->SetString(reportedName);
+  Texts[1]->SetString(Views::Literal(reportedName));
   Texts[2]->SetString(ToolModelText(modelType, modelNumber));
   FitWhole();
 }

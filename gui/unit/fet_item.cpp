@@ -57,7 +57,7 @@ Core::String CellText(const FetItem_t& item, int k, int32_t width) {
     case 0: return Core::FromNative(item.job_name, sizeof item.job_name);
     case 1: return Core::FromNative(item.step_name, sizeof item.step_name);
     case 2: return Views::Literal(Core::FromNative(item.barcode, sizeof item.barcode));  // as scanned
-    case 3: return Core::FromNative(item.tool_name, sizeof item.tool_name);
+    case 3: return Views::Literal(Core::FromNative(item.tool_name, sizeof item.tool_name));
     default: break;
   }
   uint16_t v = item.values[k - kTextColumns];

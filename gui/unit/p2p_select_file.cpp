@@ -16,6 +16,7 @@ void P2P_SelectFile::Init() {
                              Views::AlignHorzLeft | Views::AlignVertCenter);
   FileBox = Core::Put<Unit::TextBoxRound>(*this, {90, 90, 715, 150}, "FileBox");
   FileBox->SetEnabled(false);  // shown, not typed in
+  FileBox->AsIs = true;
   BrowseButton = Core::Put<Unit::ButtonRect>(*this, {722, 94, 782, 145}, "Browse");
   BrowseButton->OnSetLabel(u"...");
   BrowseButton->OnRelease = Core::Slot(self, &P2P_SelectFile::OnRelease);

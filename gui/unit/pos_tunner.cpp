@@ -44,6 +44,7 @@ void PosTunner::Init() {
   // Picture.
   Caption(*this, {20, 20, 160, 70}, "Image file");
   ImageBox = Core::Put<TextBoxRound>(*this, {160, 20, 490, 70}, "ImageBox");
+  ImageBox->AsIs = true;
   ImageBox->OnSetString({});
   ImageButton = Button(*this, {500, 22, 620, 68}, "...", "ImageButton");
   ImageButton->OnRelease = release;

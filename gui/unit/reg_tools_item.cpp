@@ -30,8 +30,8 @@ void RegToolsItem::UpdateViewState(uint32_t state) {
 
 void RegToolsItem::Show(int32_t index, const RegToolInfo& tool) {
   Texts[0]->SetString(Core::FromInt(index + 1));
-  Texts[1]->SetString(tool.Name);
-  Texts[2]->SetString(tool.ReportedName);
+  Texts[1]->SetString(Views::Literal(tool.Name));
+  Texts[2]->SetString(Views::Literal(tool.ReportedName));
   Texts[3]->SetString(ToolModelText(tool.ModelType, tool.ModelNumber));
   FitWhole();
 }

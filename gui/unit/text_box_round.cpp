@@ -51,7 +51,7 @@ void TextBoxRound::OnSetString(Core::String text) {
                                    : (BarcodeFont == 1 ? u"{parc}{fnt1}{clr0}" : u"{parc}{fnt0}{clr0}");
     AttrText->SetString(prefix + Views::Literal(String));
   } else {
-    Text->SetString(String);
+    Text->SetString(AsIs ? Views::Literal(String) : String);
   }
 }
 

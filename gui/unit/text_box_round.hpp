@@ -53,6 +53,7 @@ class TextBoxRound : public Core::Group {
   bool IPv4 = false;
   bool Barcode = false;
   bool Password = false;
+  bool AsIs = false;  // shows a text from outside (a file or tool name) with its marks
   bool Disabled = false;
   bool Numeric = false;
 

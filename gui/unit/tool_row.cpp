@@ -79,8 +79,8 @@ void ToolIconRow::OnSetToolType(int32_t type) {
 
 void ToolIconRow::ShowTool(int32_t index, const RegToolInfo& tool) {
   Texts[0]->SetString(Core::FromInt(index + 1));
-  Texts[1]->SetString(tool.Name);
-  Texts[2]->SetString(tool.ReportedName);
+  Texts[1]->SetString(Views::Literal(tool.Name));
+  Texts[2]->SetString(Views::Literal(tool.ReportedName));
   Texts[3]->SetString(ToolModelText(tool.ModelType, tool.ModelNumber));
   FitWhole();
   OnSetToolType(tool.ModelType);

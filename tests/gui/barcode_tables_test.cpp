@@ -280,21 +280,40 @@ TEST_F(BarcodeTables, CodesWithMarkupCharactersShowAsTheyAre) {
 
 TEST_F(BarcodeTables, ACodeTheTableFileCannotHoldIsRefusedBeforeSaving) {
   OpenJobTable();
-  const char* codes[] = {"AB~CD", "AB\nCD", "AB\rCD"};
-  for (const char* code : codes) {
-    Bar(table, "Add");
+  const std::string longest(32, 'C');
+  // A code a rule cannot hold as it was scanned: said, with the NG sound, and
+  // nothing saved (a cut code would never match the code it came from).
+  const struct {
+    std::string code;
+    const char* said;
+  } refused[] = {{"AB~CD", "A barcode cannot hold \"~\" or a line break."},
+                 {"AB\nCD", "A barcode cannot hold \"~\" or a line break."},
+                 {"AB\rCD", "A barcode cannot hold \"~\" or a line break."},
+                 {longest + "X", "A barcode can be up to 32 characters."},
+                 {"SER-4711-" + std::string(54, '7'), "A barcode can be up to 32 characters."}};
+  for (auto& c : refused) {
+    SCOPED_TRACE(c.code);
+    Scan(c.code.c_str());
     auto e = JobEditor();
     ASSERT_TRUE(e);
-    e->TakeCode(Core::S(code));
+    EXPECT_EQ(c.code, Core::ToUtf8(e->CodeBox->String)) << "the whole code, uncut";
+    int ng = Sounds(1);
     Touch(*e->OkButton);
-    ASSERT_TRUE(e->Error) << code;
-    EXPECT_EQ("A barcode cannot hold \"~\" or a line break.", Core::TextOf(*e->Error->Message));
+    ASSERT_TRUE(e->Error);
+    EXPECT_EQ(c.said, Core::TextOf(*e->Error->Message));
+    EXPECT_EQ(ng + 1, Sounds(1));
     EXPECT_EQ(e, table->Editor) << "the editor stays open";
     Touch(*e->Error->OkButton);
     EXPECT_FALSE(e->Error);
     Touch(*e->CancelButton);
     EXPECT_EQ(0, dev->BarcodeGetLen(8));
   }
+  // A code of 32 characters is kept whole.
+  Scan(longest.c_str());
+  Touch(*JobEditor()->OkButton);
+  EXPECT_FALSE(JobEditor());
+  EXPECT_EQ(longest + "|0|0|0|", Entry(8, 0));
+  dev->BarcodeDelete(8, 0);
   // The same for the job name.
   Bar(table, "Add");
   JobEditor()->TakeCode(u"GOOD");
@@ -434,6 +453,23 @@ TEST_F(PresetTables, ARuleForOneToolIsSavedAtOnceAndOneForAllToolsReachesEveryTo
   Touch(*tools->Switch);
   EXPECT_TRUE(dev->GetSettingBarcodeTdx(1));
   EXPECT_FALSE(dev->GetSettingBarcodeTdx(0));
+}
+
+TEST_F(PresetTables, ACodeLongerThanARuleHoldsIsRefused) {
+  Tools();
+  OpenToolTable(1);
+  Bar(tools, "Add");
+  auto e = Editor();
+  ASSERT_TRUE(e);
+  e->TakeCode(Core::S(std::string(33, 'P')));
+  Touch(*e->OkButton);
+  EXPECT_EQ(e, Editor()) << "the editor stays open";
+  ASSERT_TRUE(e->Error);
+  EXPECT_EQ("A barcode can be up to 32 characters.", Core::TextOf(*e->Error->Message));
+  Touch(*e->Error->OkButton);
+  Touch(*e->CancelButton);
+  EXPECT_EQ(0, dev->BarcodeGetLen(1));
+  EXPECT_FALSE(g_file_test((dir / "files/tools/KJ-2/barcode.kj").c_str(), G_FILE_TEST_EXISTS));
 }
 
 TEST_F(PresetTables, WithoutACurrentToolTheNoticeShowsAndTheTableFollowsTheChoice) {

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
 #include "gui/unit/bitmap.hpp"
+#include "kit/views/text_layout.hpp"
 #include "tests/gui/browser_fixture.hpp"
 #include "tests/support/images.hpp"
 
@@ -9,6 +16,17 @@ namespace {
 
 using test::BrowserFixture;
 using Strings = std::vector<std::string>;
+
+// Every entry of a folder, hidden ones too, sorted.
+Strings Entries(const std::string& folder) {
+  Strings out;
+  if (GDir* d = g_dir_open(folder.c_str(), 0, nullptr)) {
+    while (const char* n = g_dir_read_name(d)) out.push_back(n);
+    g_dir_close(d);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 TEST_F(BrowserFixture, ListsStorageWalksFoldersAndChangesDrives) {
   MkDir("files/job");
@@ -46,6 +64,39 @@ TEST_F(BrowserFixture, NamesShowAsTheyAreWithTheTextViewsMarks) {
   EXPECT_EQ(u"50%~^x.txt", Views::DisplayText(row->Name->GetString()));
 }
 
+// Folder and file names reach the path line and the questions as they are.
+TEST_F(BrowserFixture, ThePathLineAndTheQuestionsShowNamesAsTheyAre) {
+  for (const char* folder : {"line%1~^", "{clr1}100%", "%%^^~~"}) {
+    SCOPED_TRACE(folder);
+    const std::string file = std::string("day%1~^") + ".csv";
+    MkDir(std::string("files/") + folder);
+    Put(std::string("files/") + folder + "/" + file, "x");
+    Put(std::string("files/") + file, "y");
+    Open();
+    TapRow(folder);
+    EXPECT_EQ(std::string("internal storage / ") + folder, Core::TextOf(*browser->PathText));
+    TapRow(file);
+    ASSERT_TRUE(browser->Confirm);
+    EXPECT_EQ(std::string("Open?\n\n./files/") + folder + "/" + file, Core::TextOf(*browser->Confirm->Message));
+    EXPECT_EQ(Core::FromNative(("./files/" + std::string(folder) + "/" + file).c_str()), browser->CsvPath);
+    Tap(*browser->Confirm->CancelButton);
+    driver->RunUntilIdle();
+    SelectRows({file.c_str()});
+    Menu(browser->Menu2, 3);  // Copy
+    Menu(browser->Menu3, 0);  // Up
+    Menu(browser->Menu3, 2);  // Paste onto the file of that name
+    ASSERT_TRUE(browser->Confirm);
+    EXPECT_EQ("Replace?\n\n" + file, Core::TextOf(*browser->Confirm->Message));
+    Tap(*browser->Confirm->CancelButton);
+    driver->RunUntilIdle();
+    EXPECT_EQ(Read("files/" + file), "y");
+    browser->EndModal();
+    root->DismissDialog(browser);
+    browser.reset();
+    ASSERT_EQ(0, Browser_RemoveTree((std::string("files/") + folder).c_str()));
+  }
+}
+
 TEST_F(BrowserFixture, CopiesFromTheDriveAndMovesFoldersWithTheirLinks) {
   Put("root/media/sdb1/photo.png", "png bytes");
   MkDir("files/a/inner");
@@ -71,12 +122,14 @@ TEST_F(BrowserFixture, CopiesFromTheDriveAndMovesFoldersWithTheirLinks) {
   EXPECT_EQ(Read("files/b/a/inner/x.txt"), "x");
   EXPECT_TRUE(IsLink("files/b/a/x.lnk"));
 
-  // Into its own subfolder: skipped; into its own folder: nothing.
+  // Into its own subfolder: skipped, and said; into its own folder: nothing.
   SelectRows({"a"});
   Menu(browser->Menu2, 3);
   TapRow("a");
   Menu(browser->Menu3, 2);
   EXPECT_FALSE(Exists("files/b/a/a"));
+  EXPECT_EQ(ErrorMessage(), "Copy failed\n\na");
+  CloseError();
   Menu(browser->Menu1, 0);
   SelectRows({"a"});
   Menu(browser->Menu2, 3);
@@ -109,6 +162,109 @@ TEST_F(BrowserFixture, APasteOntoAnExistingNameAsksAndReplacesOnlyOnOk) {
     EXPECT_EQ(Read("files/dst/b.txt"), "b");  // the rest goes on either way
     unlink((dir / "files/dst/b.txt").c_str());
     Menu(browser->Menu1, 0);
+  }
+}
+
+// A paste says which entries it could not copy or move (names as they are);
+// the others are pasted, and what could not be pasted stays where it was.
+TEST_F(BrowserFixture, AFailedPasteNamesWhatItCouldNotPaste) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> select;  // in files/src
+    bool move;
+    const char* into;                 // folder of files/src walked into, "" for files/dst
+    std::function<void()> meanwhile;  // between "Copy" or "Move" and "Paste"
+    const char* said;                 // the error as it shows, "" for none
+    std::vector<const char*> pasted;  // now in the destination
+    std::vector<const char*> kept;    // still in files/src
+  } cases[] = {
+      {"folder copied into its own subfolder", {"a"}, false, "a", nullptr, "Copy failed\n\na", {}, {"a/in/x.txt"}},
+      {"folder moved into itself", {"a"}, true, "a", nullptr, "Move failed\n\na", {}, {"a/in/x.txt"}},
+      {"source gone meanwhile, its name with marks", {"50%~^x.txt", "b.txt"}, false, "",
+       [this] { unlink((dir / "files/src/50%~^x.txt").c_str()); }, "Copy failed\n\n50%~^x.txt", {"b.txt"}, {}},
+      {"a pipe and a vanished file, both named", {"p.fifo", "b.txt"}, false, "",
+       [this] { unlink((dir / "files/src/b.txt").c_str()); }, "Copy failed\n\nb.txt\np.fifo", {}, {"p.fifo"}},
+      {"a plain copy says nothing", {"b.txt"}, false, "", nullptr, "", {"b.txt"}, {"b.txt"}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MkDir("files/src/a/in");
+    MkDir("files/dst");
+    Put("files/src/a/in/x.txt", "x");
+    Put("files/src/b.txt", "b");
+    Put("files/src/50%~^x.txt", "m");
+    ASSERT_EQ(0, mkfifo((dir / "files/src/p.fifo").c_str(), 0600));
+    Open();
+    TapRow("src");
+    Menu(browser->Menu1, 2);  // Select
+    for (auto* n : c.select) TapRow(n);
+    Menu(browser->Menu2, c.move ? 4 : 3);
+    if (c.meanwhile) c.meanwhile();
+    if (*c.into) {
+      TapRow(c.into);
+    } else {
+      Menu(browser->Menu3, 0);  // Up
+      TapRow("dst");
+    }
+    Sounds().clear();
+    Menu(browser->Menu3, 2);  // Paste
+    if (*c.said) {
+      ASSERT_TRUE(browser->Error);
+      EXPECT_EQ(Core::ToNative(Views::DisplayText(browser->Error->Message->GetString()), 300), c.said);
+      EXPECT_EQ(Sounds(), (std::vector<int>{3, 1}));  // the button's tap, then NG
+      CloseError();
+    } else {
+      EXPECT_FALSE(browser->Error);
+    }
+    EXPECT_TRUE(browser->Menu1->Visible());
+    for (auto* n : c.pasted) EXPECT_TRUE(Exists(std::string("files/dst/") + n)) << n;
+    for (auto* n : c.kept) EXPECT_TRUE(Exists(std::string("files/src/") + n)) << n;
+    EXPECT_FALSE(Exists("files/src/a/a"));
+    EXPECT_FALSE(Exists("files/dst/p.fifo"));
+    browser->EndModal();
+    root->DismissDialog(browser);
+    browser.reset();
+    ASSERT_EQ(0, Browser_RemoveTree("files/src"));
+    ASSERT_EQ(0, Browser_RemoveTree("files/dst"));
+  }
+}
+
+// A drive that fills up during a paste: the entry that does not fit is named
+// and leaves nothing half-written; what fits is pasted.
+TEST_F(BrowserFixture, APasteOntoAFullDriveSaysSoAndLeavesNoPart) {
+  MkDir("root/media/sdc1");
+  Put("root/dev/sdc1", "");
+  if (mount("tmpfs", (dir / "root/media/sdc1").c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "needs root to mount a small drive: " << strerror(errno);
+  struct Unmount {
+    std::string at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{dir / "root/media/sdc1"};
+  Browser_Refresh_Drvs();
+  int32_t row = -1;
+  for (int32_t i = 0; i < Application::Device()->GetDrvsLen(); i++)
+    if (Application::Device()->GetDrvDev(i) == u"sdc1") row = i + 1;
+  ASSERT_GT(row, 0);
+  Put("files/big.bin", std::string(256 * 1024, 'b'));
+  Put("files/small.txt", "s");
+  for (bool move : {false, true}) {
+    SCOPED_TRACE(move ? "move" : "copy");
+    Open();
+    SelectRows({"big.bin", "small.txt"});
+    Menu(browser->Menu2, move ? 4 : 3);
+    ChooseDrive(row);
+    Menu(browser->Menu3, 2);
+    EXPECT_EQ(ErrorMessage(), move ? "Move failed\n\nbig.bin" : "Copy failed\n\nbig.bin");
+    CloseError();
+    EXPECT_EQ(Rows(), Strings{"small.txt"});
+    EXPECT_EQ(Entries(dir / "root/media/sdc1"), Strings{"small.txt"}) << "no part of big.bin, hidden or not";
+    EXPECT_EQ(Read("root/media/sdc1/small.txt"), "s");
+    EXPECT_EQ(Read("files/big.bin").size(), 256u * 1024u);
+    EXPECT_EQ(Exists("files/small.txt"), !move);
+    unlink((dir / "root/media/sdc1/small.txt").c_str());
+    browser->EndModal();
+    root->DismissDialog(browser);
+    browser.reset();
   }
 }
 

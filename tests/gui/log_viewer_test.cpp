@@ -1,6 +1,11 @@
 // The fastening-log viewer opened from the file manager on a day's CSV log:
 // rows newest first, the columns the log switches choose, names holding
 // commas and quotes kept in their columns, a long log scrolled, and closing.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
 #include "gui/page/monitor/log_viewer.hpp"
 #include "gui/page/operation/home.hpp"
 #include "kit/testing/fit.hpp"
@@ -62,18 +67,24 @@ class LogViewerTest : public test::BrowserFixture {
     for (size_t i = 0; i < rows.size(); i++) text += Line(rows[i], (int)i + 1);
     Put(name, text);
   }
-  // The file manager as the home screen makes it, opened on ./files/log,
-  // then the file tapped and "Open?" confirmed.
-  void OpenViewer(const std::string& file = "20261214.csv") {
+  // The file manager as the home screen makes it, opened on ./files/log (or
+  // the USB drive's root), then the file tapped and "Open?" confirmed;
+  // beforeOk runs between the two.
+  void OpenViewer(const std::string& file = "20261214.csv", bool drive = false,
+                  const std::function<void()>& beforeOk = nullptr) {
     auto made = Page::HomeScreens()[Page::Home::Browser](Core::Slot());
     browser = std::dynamic_pointer_cast<Unit::Browser>(made);
     ASSERT_TRUE(browser);
     root->PresentDialog(browser);
     browser->BeginModal();
     driver->RunUntilIdle();
-    TapRow("log");
+    if (drive)
+      ChooseDrive(1);
+    else
+      TapRow("log");
     TapRow(file);
     ASSERT_TRUE(browser->Confirm);
+    if (beforeOk) beforeOk();
     Tap(*browser->Confirm->OkButton);
     driver->RunUntilIdle();
     viewer = std::dynamic_pointer_cast<LogViewer>(browser->LogViewer);
@@ -262,6 +273,71 @@ TEST_F(LogViewerTest, CloseAsksAndOnlyOkFreesTheRows) {
   EXPECT_FALSE(browser->LogViewer);
   EXPECT_EQ(browser, root->ModalGroup());
   EXPECT_TRUE(browser->Dialogs().empty());
+}
+
+// Only regular files of the storage browsed are opened: a link (a copy from a
+// drive keeps its links) or a pipe shows no rows and the log says why.
+TEST_F(LogViewerTest, OpensOnlyRegularFilesOfTheStorageBrowsed) {
+  test::RecordingDevice rec;
+  test::UseDevice(&rec);
+  const std::string secret = (dir / "outside/secret.csv");
+  MkDir("outside");
+  WriteLog({Row(), Row(), Row()}, "outside/secret.csv");
+  WriteLog({Row(), Row()});
+  auto link = [this](const std::string& target, const std::string& at) {
+    ASSERT_EQ(0, symlink(target.c_str(), (dir / at).c_str())) << at;
+  };
+  struct Case {
+    const char* what;
+    bool drive;
+    std::function<void()> make;      // puts day.csv where the browser looks
+    std::function<void()> beforeOk;  // between the tap and "Open?" confirmed
+    int rows;
+    const char* said;  // in the logged line; null: nothing logged
+  } cases[] = {
+      {"link out of internal storage", false, [&] { link("../../outside/secret.csv", "files/log/day.csv"); }, nullptr,
+       0, "./files/log/day.csv not opened : a link"},
+      {"link by its full path", false, [&] { link(secret, "files/log/day.csv"); }, nullptr, 0, "a link"},
+      {"link to a log of the same storage", false, [&] { link("20261214.csv", "files/log/day.csv"); }, nullptr, 0,
+       "a link"},
+      {"pipe", false, [&] { ASSERT_EQ(0, mkfifo((dir / "files/log/day.csv").c_str(), 0600)); }, nullptr, 0,
+       "not a regular file"},
+      {"folder swapped for a link out after the tap", false, [&] { WriteLog({Row()}, "files/log/day.csv"); },
+       [&] {
+         ASSERT_EQ(0, rename((dir / "files/log").c_str(), (dir / "files/log.old").c_str()));
+         link(dir / "outside", "files/log");
+         rename((dir / "outside/secret.csv").c_str(), (dir / "outside/day.csv").c_str());
+       },
+       0, "./files/log/day.csv not opened : outside ./files"},
+      {"regular log", false, [&] { WriteLog({Row(), Row()}, "files/log/day.csv"); }, nullptr, 2, nullptr},
+      {"regular log on the drive", true, [&] { WriteLog({Row(), Row()}, "root/media/sdb1/day.csv"); }, nullptr, 2,
+       nullptr},
+      {"link on the drive into internal storage", true,
+       [&] { link(dir / "files/log/20261214.csv", "root/media/sdb1/day.csv"); }, nullptr, 0,
+       "/media/sdb1/day.csv not opened : a link"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    rec.DebugLines();
+    OpenViewer("day.csv", c.drive, c.beforeOk);
+    EXPECT_EQ(c.rows, viewer->List->NoOfItems());
+    std::string said;
+    for (auto& l : rec.DebugLines()) said += l + "\n";
+    if (c.said)
+      EXPECT_NE(std::string::npos, said.find(c.said)) << said;
+    else
+      EXPECT_EQ(std::string::npos, said.find("not opened")) << said;
+    CloseAll();
+    // The tree as it was for the next case.
+    if (Exists("files/log.old")) {
+      unlink((dir / "files/log").c_str());
+      rename((dir / "outside/day.csv").c_str(), secret.c_str());
+      rename((dir / "files/log.old").c_str(), (dir / "files/log").c_str());
+    }
+    unlink((dir / (c.drive ? "root/media/sdb1/day.csv" : "files/log/day.csv")).c_str());
+  }
+  EwDriver_Deinitialize();
 }
 
 TEST_F(LogViewerTest, EmptyLogShowsAnEmptyTable) {

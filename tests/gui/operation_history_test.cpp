@@ -257,17 +257,22 @@ TEST_F(OperationHistoryTest, ADownwardWipeSignalsTheCloseSlot) {
   EXPECT_EQ(1, closed) << "upward wipes do not close";
 }
 
-TEST(FetItemRow, TheBarcodeIsShownAsScanned) {
+TEST(FetItemRow, TheBarcodeAndTheToolNameAreShownAsTheyCame) {
   Core::Clock::UseVirtual(true, 1000);
   {
     auto row = Core::New<Unit::FetItem>();
-    FetItem_t item{};
-    g_strlcpy(item.barcode, "C39%AB~1^2", sizeof item.barcode);
-    g_strlcpy(item.job_name, "Door", sizeof item.job_name);
     Unit::FetSwitches shown{};
-    shown[2] = true;
-    row->Fill(item, Unit::FetColumnLayout(shown, Unit::kFetRowWidth), shown);
-    EXPECT_EQ(u"C39%AB~1^2", Views::DisplayText(row->Cells[2]->GetString()));
+    shown[2] = shown[3] = true;
+    for (const char* s : {"C39%AB~1^2", "KJ%1~^x", "{clr1}%", "~~^^"}) {
+      SCOPED_TRACE(s);
+      FetItem_t item{};
+      g_strlcpy(item.barcode, s, sizeof item.barcode);
+      g_strlcpy(item.tool_name, s, sizeof item.tool_name);
+      g_strlcpy(item.job_name, "Door", sizeof item.job_name);
+      row->Fill(item, Unit::FetColumnLayout(shown, Unit::kFetRowWidth), shown);
+      EXPECT_EQ(Core::FromNative(s), Views::DisplayText(row->Cells[2]->GetString()));
+      EXPECT_EQ(Core::FromNative(s), Views::DisplayText(row->Cells[3]->GetString()));
+    }
   }
   test::EndRuntime();
 }

@@ -242,6 +242,18 @@ TEST_F(OperationWithJobTest, AnNgRunEndsWithJobNg) {
   EXPECT_EQ(1, Out(4));
 }
 
+// A step's tool name shows as the job holds it, on the panel and in the
+// warning that no registered tool bears it.
+TEST_F(OperationWithJobTest, AStepsToolNameShowsAsItIs) {
+  int32_t jdx = MakeJob("Marks", {{STEP_FASTENING, Fastening("KJ%1~^{clr1}", 1)}});
+  Open();
+  page->JobLoad(jdx);
+  Run(100);
+  EXPECT_EQ("KJ%1~^{clr1}  /  P1", Core::TextOf(*page->FasteningPanel->ToolText));
+  ASSERT_TRUE(page->Dialog1);
+  EXPECT_EQ("The tool of this step could not be found.\n\nKJ%1~^{clr1}", Core::TextOf(*page->Dialog1->Message));
+}
+
 TEST_F(OperationWithJobTest, EdgeInputStepWaitsForEachOfItsPlainInputs) {
   setting.io.input[3] = 9;  // Skip: listed by name, not waited for
   int32_t jdx = MakeJob("In", {{STEP_INPUT, Input(0, {2, 3, 9})}, {STEP_MESSAGE, Message("after")}});

@@ -35,7 +35,7 @@ class OperationWithoutJobTest : public test::ScreensFixture {
     ScreensFixture::TearDown();
   }
   void AddTools(int n) {
-    const char* names[] = {"Left", "Right", "Roof"};
+    const char* names[] = {"Left", "Right", "Roof%1~^{clr1}"};  // the last with the text views' marks
     for (int i = 0; i < n; i++) AddTool(names[i], "S", i == 1 ? 4 : 2, 100, 3);
   }
   void SetUnit(int tdx, uint16_t unit) {
@@ -130,7 +130,7 @@ TEST_F(OperationWithoutJobTest, ToolLineUnitAndValuesOfTheResult) {
     int tdx;
     std::string line, unit;
     int picture;
-  } cases[] = {{0, "1 : Left", "N.m", 3}, {1, "2 : Right", "Lbf.ft", 73}, {2, "3 : Roof", "", 3}};
+  } cases[] = {{0, "1 : Left", "N.m", 3}, {1, "2 : Right", "Lbf.ft", 73}, {2, "3 : Roof%1~^{clr1}", "", 3}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.tdx);
     Result(c.tdx, 1, 16, 987);

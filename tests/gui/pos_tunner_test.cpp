@@ -172,6 +172,21 @@ TEST_F(PosTunnerTest, TheBrowserCoversTheBandAboveItsPanel) {
   EXPECT_GE(browser->Background->AbsoluteBounds().y1, band.y2) << "the panel starts under the band";
 }
 
+TEST_F(PosTunnerTest, ThePicturesNameShowsAsItIs) {
+  test::WritePng(dir / "files/image/p%1~^{clr1}.png", 20, 10, {PNG_COLOR_TYPE_RGB, 8},
+                 [](int, int, uint16_t* s) { s[0] = 90, s[1] = s[2] = 0; });
+  Press(tuner->ImageButton);
+  ASSERT_TRUE(tuner->Browser);
+  browser = tuner->Browser;
+  TapRow("p%1~^{clr1}.png");
+  ASSERT_TRUE(Unit::Browser::PreviewShown());
+  Tap(*browser->OkButton);
+  driver->RunUntilIdle();
+  browser.reset();
+  EXPECT_EQ(tuner->ImageBox->OnGetString(), u"./files/image/p%1~^{clr1}.png");
+  EXPECT_EQ("./files/image/p%1~^{clr1}.png", Core::TextOf(*tuner->ImageBox->Text));
+}
+
 TEST_F(PosTunnerTest, APictureFromTheDriveIsCopiedWithoutReplacingAnotherOfItsName) {
   auto png = [](const std::string& path, uint8_t red) {
     test::WritePng(path, 20, 10, {PNG_COLOR_TYPE_RGB, 8}, [red](int, int, uint16_t* s) { s[0] = red, s[1] = s[2] = 0; });

@@ -110,6 +110,14 @@ TEST_F(SoundPage, AFileInASubFolderIsCopiedUpStoredSavedAndShown) {
   EXPECT_STREQ(setting.sound.tap, "ok.wav");
 }
 
+TEST_F(SoundPage, AFileNameShowsAsItIs) {
+  test::WriteFile("files/sound/extra/b%1~^{clr1}.wav", "RIFFmarks");
+  Choose(2, {"extra"}, "b%1~^{clr1}.wav");
+  EXPECT_EQ(Message(), "");
+  EXPECT_STREQ(setting.sound.etc, "b%1~^{clr1}.wav");
+  EXPECT_EQ("b%1~^{clr1}.wav", Core::TextOf(*p->NameBoxes[2]->Text));
+}
+
 TEST_F(SoundPage, NamesNotEndingInWavAndCancelStoreNothing) {
   for (const char* bad : {"BELL.WAV", "nodot"}) {
     Choose(0, {"extra"}, bad);

@@ -295,6 +295,19 @@ TEST_F(SettingsTest, TheTwoChoosersFollowTheirSwitchAndTheMode) {
   EXPECT_EQ(std::make_pair(false, true), seen());
 }
 
+TEST_F(SettingsTest, TheTrayToolShowsAsItIsNamed) {
+  AddTool("KJ%1~^{clr1}", "S1", 2, 3201, 3);
+  dev->SetBstToolName(u"KJ%1~^{clr1}");
+  Open();
+  auto op2 = hub->Operation2;
+  Tap(*hub->Operation1->Indicator->Touch);
+  dev->OnSetBitSocketTray(true);
+  dev->OnSetOpmode(1);
+  driver->RunUntilIdle();
+  EXPECT_EQ(u"KJ%1~^{clr1}", op2->ToolBox->String);
+  EXPECT_EQ("KJ%1~^{clr1}", Core::TextOf(*op2->ToolBox->Text));
+}
+
 TEST_F(SettingsTest, DefaultJobAndTrayToolAreChosenFromTheLists) {
   g_mkdir_with_parents(JOB_DIR, 0755);
   load_job();

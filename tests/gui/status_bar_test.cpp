@@ -87,6 +87,11 @@ TEST_F(StatusBarTest, CurrentToolNameOrUnselected) {
   dev->OnSetCurrTdx(-1);
   driver->Pass();
   EXPECT_EQ("unselected", Core::TextOf(*Bar().ToolText));
+  // A name with the text views' marks shows as it is.
+  AddTool("KJ%1~^{clr1}x", "S3", 2, 1, 3);
+  dev->OnSetCurrTdx(2);
+  driver->Pass();
+  EXPECT_EQ("KJ%1~^{clr1}x", Core::TextOf(*Bar().ToolText));
 }
 
 // Names of 32 characters with eight tools registered, with and without device

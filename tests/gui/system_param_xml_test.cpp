@@ -285,6 +285,32 @@ TEST_F(Pickers, LabelsShowWholeBesideTheirBoxesAndButtons) {
   EXPECT_LE(file->BarcodeOption->Bounds().x2, file->CancelButton->Bounds().x1);
 }
 
+// The chosen folder and file show in the pickers' boxes as they are named.
+TEST_F(Pickers, ChosenNamesShowAsTheyAre) {
+  g_mkdir_with_parents("files/line%1~^", 0755);
+  test::WriteFile("files/line%1~^/day{clr1}~.csv", "x");
+  // Each picker's browser: the rows tapped in turn, then its OK.
+  auto choose = [&](auto& p, std::initializer_list<const char*> rows) {
+    Tap(*p.BrowseButton);
+    for (const char* r : rows) {
+      EXPECT_TRUE(TapText(r)) << r;
+      driver->RunUntilIdle();
+    }
+    Tap(*p.Browser->OkButton);
+  };
+  auto folder = OpenPicker<Unit::P2P_SelectFolder>();
+  choose(*folder, {"line%1~^"});
+  EXPECT_EQ(folder->FolderPath(), u"./files/line%1~^");
+  EXPECT_EQ("./files/line%1~^", Core::TextOf(*folder->FolderBox->Text));
+  Tap(*folder->CancelButton);
+  auto file = OpenPicker<Unit::P2P_SelectFile>();
+  file->Extension = u".csv";
+  choose(*file, {"line%1~^", "day{clr1}~.csv"});
+  EXPECT_EQ(file->FilePath(), u"./files/line%1~^/day{clr1}~.csv");
+  EXPECT_EQ("./files/line%1~^/day{clr1}~.csv", Core::TextOf(*file->FileBox->Text));
+  Tap(*file->CancelButton);
+}
+
 TEST_F(Pickers, TheFilePickerReturnsAFileOfItsExtensionAndCancelNothing) {
   test::WriteFile("files/tool1/params.csv", "x");
   test::WriteFile("files/tool1/params.CSV", "x");

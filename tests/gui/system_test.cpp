@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "gui/page/system/system.hpp"
+#include "gui/unit/ew_log_item.hpp"
 #include "gui/unit/xml_unit.hpp"
 #include "native/xml.h"
 #include "resources/palette.hpp"
@@ -193,6 +194,28 @@ TEST_F(Upgrade, ARefusedFileOrAFailedCopyLeavesTheOldProgram) {
   EXPECT_EQ(Bytes("prog/qtdapp"), old);
   // A folder in its place is no file to install.
   EXPECT_EQ(Install("./files"), Application::DeviceClass::UpgradeInvalid);
+  EXPECT_EQ(Bytes("prog/qtdapp"), old);
+}
+
+TEST_F(Upgrade, TheChosenFileShowsAsItIsNamed) {
+  test::WriteFile("files/v%1~^{clr1}.vkr", "not a program");
+  Open(2);
+  hub->Info->PresentUpgrade();
+  driver->RunUntilIdle();
+  auto up = hub->Info->Upgrade;
+  ASSERT_TRUE(up);
+  up->ProgramFile = Program();
+  Tap(*up->BrowseButton);
+  ASSERT_TRUE(up->Browser);
+  EXPECT_TRUE(TapText("v%1~^{clr1}.vkr"));
+  driver->RunUntilIdle();
+  Tap(*up->Browser->OkButton);
+  EXPECT_EQ(up->FileBox->String, u"v%1~^{clr1}.vkr");
+  EXPECT_EQ("v%1~^{clr1}.vkr", Core::TextOf(*up->FileBox->Text));
+  Tap(*up->UpgradeButton);
+  ASSERT_TRUE(up->Dialog2);
+  EXPECT_EQ(Core::TextOf(*up->Dialog2->Message), "Correct ?\n\nv%1~^{clr1}.vkr");
+  Tap(*up->Dialog2->CancelButton);
   EXPECT_EQ(Bytes("prog/qtdapp"), old);
 }
 
@@ -433,6 +456,13 @@ TEST_F(SystemPages, DebugRingKeepsTheLatestLinesAndSavesThemOldestFirst) {
   EXPECT_EQ(page->LineAt(Page::Debug::kLines - 1), Core::FromInt(Page::Debug::kLines));
   Tap(*page->ClearButton);
   EXPECT_EQ(page->Count, 0);
+  // Lines show as they came, the text views' marks and all.
+  page->Append(u"Modbus_Read.42 : 100%~^{clr1}");
+  driver->RunUntilIdle();
+  auto row = std::dynamic_pointer_cast<Unit::EwLogItem>(page->List->ViewForItem(0));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(Core::TextOf(*row->Text), "Modbus_Read.42 : 100%~^{clr1}");
+  Tap(*page->ClearButton);
   for (const char* t : {"a", "b", "c"}) page->Append(Core::FromNative(t));
   Tap(*page->SaveButton);
   ASSERT_TRUE(page->Dialog2);

@@ -1,6 +1,7 @@
 // The text box's display modes: barcode ranges, disabled, theme.
 #include "gui/unit/text_box_round.hpp"
 #include "tests/gui/unit_fixture.hpp"
+#include "kit/views/text_layout.hpp"
 #include "tests/support/views.hpp"
 
 namespace {
@@ -50,6 +51,21 @@ TEST_F(TextBoxTest, DisabledBoxIgnoresTouchesAndHidesItsText) {
   box->OnSetDisabled(false);
   Tap(*box);
   EXPECT_TRUE(Dialog<Unit::Keypad>());
+}
+
+// A box holding a name from outside shows it as it is and keeps it so; a box
+// of typed text reads the marks the keypad types.
+TEST_F(TextBoxTest, ANameFromOutsideShowsWithItsMarks) {
+  for (const char16_t* s : {u"day%1~^.csv", u"100%", u"{clr1}x", u"%%^^~~"}) {
+    SCOPED_TRACE(Core::ToUtf8(s));
+    box->AsIs = true;
+    box->OnSetString(s);
+    EXPECT_EQ(s, Views::DisplayText(box->Text->GetString()));
+    EXPECT_EQ(s, box->OnGetString());
+    box->AsIs = false;
+    box->OnSetString(s);
+    EXPECT_EQ(Views::DisplayText(s), Views::DisplayText(box->Text->GetString()));
+  }
 }
 
 TEST_F(TextBoxTest, ThemeOneDropsTheBorderAndFillsTheBox) {

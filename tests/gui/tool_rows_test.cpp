@@ -2,12 +2,14 @@
 // colour, and the top-down box's row leaves its icon column alone.
 #include <gtest/gtest.h>
 
+#include "gui/unit/backup_data_tool_item.hpp"
 #include "gui/unit/disco_tools_item.hpp"
 #include "gui/unit/reg_tools_item.hpp"
 #include "gui/unit/select_fasten_tool_item.hpp"
 #include "gui/unit/select_tools_item.hpp"
 #include "kit/core/list.hpp"
 #include "kit/testing/driver.hpp"
+#include "kit/views/text_layout.hpp"
 #include "tests/support/views.hpp"
 
 namespace {
@@ -130,6 +132,37 @@ TEST_F(ToolRows, NamesAndModelsShowWhole) {
       }
       EXPECT_EQ("", test::NotWhole(*disco->Texts[2]));
     }
+  }
+}
+
+// Names and serial numbers come from the tools: every row shows them as they
+// are, the text views' marks ("%", "^", "~") and markup openers included.
+TEST_F(ToolRows, NamesAndSerialsShowAsTheToolsGiveThem) {
+  auto shown = [](const Core::Ref<Views::Text>& t) { return Views::DisplayText(t->GetString()); };
+  for (const char16_t* s : {u"KJ%1~^x", u"100%", u"a^b~c", u"%%^^~~", u"{clr1}red", u"ends in %"}) {
+    SCOPED_TRACE(Core::ToUtf8(s));
+    Unit::RegToolInfo tool;
+    tool.Name = s;
+    tool.ReportedName = s;
+    auto reg = Core::New<Unit::RegToolsItem>();
+    reg->Show(0, tool);
+    EXPECT_EQ(s, shown(reg->Texts[1]));
+    EXPECT_EQ(s, shown(reg->Texts[2]));
+    auto box = Core::New<Unit::SelectToolsItem>();
+    box->ShowTool(0, tool);
+    EXPECT_EQ(s, shown(box->Texts[Unit::SelectToolsItem::Name]));
+    EXPECT_EQ(s, shown(box->Texts[Unit::SelectToolsItem::Serial]));
+    auto fasten = Core::New<Unit::SelectFastenToolItem>();
+    fasten->ShowTool(0, tool);
+    EXPECT_EQ(s, shown(fasten->Texts[1]));
+    EXPECT_EQ(s, shown(fasten->Texts[2]));
+    auto disco = Core::New<Unit::DiscoToolsItem>();
+    disco->Show(0, s, 2, 100);
+    EXPECT_EQ(s, shown(disco->Texts[1]));
+    auto backup = Core::New<Unit::BackupDataToolItem>();
+    backup->OnSetPP_tool_name(s);
+    EXPECT_EQ(s, shown(backup->NameText));
+    EXPECT_EQ(s, backup->PP_tool_name) << "the name itself is kept";
   }
 }
 

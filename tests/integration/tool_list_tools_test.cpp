@@ -176,28 +176,37 @@ TEST_F(ToolListTools, RenameChecksTheNameAndReleaseKeepsTheCurrentTool) {
   EXPECT_EQ(0, editor->RegList->SelectedItem());
   EXPECT_EQ(u"KJK1", editor->Keypad->OnGetString());
 
-  // Refused names: the message, and the keypad stays open and empty.
+  // Refused names: the message with the NG sound, and the keypad stays open
+  // and empty; the name is not cut or changed on the way.
+  const std::string longName = "Front door left lower hinge bolt M8";
   const struct {
-    const char* name;
+    std::string name;
     const char* message;
   } refused[] = {{"", "Please enter a tool name."},
                  {"   ", "Invalid input."},
                  {"a%b", "Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>"},
+                 {".", "Invalid input."},
+                 {"..", "Invalid input."},
+                 {longName, "Tool name can be up to 32 characters."},
+                 {longName.substr(0, 33), "Tool name can be up to 32 characters."},
                  {"KJK1", "Already exist."},
                  {"KWVW3", "Already exist."}};
   for (auto& c : refused) {
     SCOPED_TRACE(c.name);
     editor->Keypad->OnSetString(u"");
-    test::Type(*driver, *editor->Keypad, c.name);  // "%" is typed as the keypad holds it
+    test::Type(*driver, *editor->Keypad, c.name.c_str());  // "%" is typed as the keypad holds it
+    int ng = Sounds(1);
     Tap(*editor->Keypad->EnterKey);
     ASSERT_TRUE(editor->Popups.Error);
     EXPECT_EQ(c.message, Core::ToUtf8(editor->Popups.Error->Message->GetString()));
+    EXPECT_EQ(ng + 1, Sounds(1));
     Tap(*editor->Popups.Error->OkButton);
     ASSERT_TRUE(editor->Keypad);
     EXPECT_EQ(u"", editor->Keypad->OnGetString());
     EXPECT_EQ(editor->Keypad, app->ModalGroup());
   }
   EXPECT_EQ(u"KJK1", dev->GetTdxToolName(0));
+  EXPECT_TRUE(g_file_test("files/tools/KJK1", G_FILE_TEST_IS_DIR));
 
   // Accepted: the row, the record and the tool's folder take the name; the
   // file only when the editor closes.

@@ -109,6 +109,13 @@ Register jobEditorRefused("job", "barcode-editor-job", "refused", [](Stage& s) {
   t->DismissBarcodeEditor(t->Editor->OkButton.get());
 });
 
+// A tool's code longer than a rule holds (a tool sends up to 63 characters).
+Register jobEditorLong("job", "barcode-editor-job", "too-long", [](Stage& s) {
+  auto t = JobTable(s);
+  t->PresentBarcodeEditor(u"SER-4711-20261215-LINE7-ST04-A-0042", -1);
+  t->DismissBarcodeEditor(t->Editor->OkButton.get());
+});
+
 Core::Ref<Page::SettingBarcode> ToolTable(Stage& s, int32_t curr) {
   Tables();
   Untables(s);

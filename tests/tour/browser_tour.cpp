@@ -2,6 +2,7 @@
 // error, select mode), the screw-position tuner, the I/O rows with their
 // function choosers, and the Wi-Fi advanced pop-up.
 #include <glib.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -16,6 +17,7 @@
 #include "gui/unit/setting_io_no.hpp"
 #include "gui/unit/wlan_advanced.hpp"
 #include "kit/views/put.hpp"
+#include "native/browser.h"
 #include "native/job.h"
 #include "resources/palette.hpp"
 #include "native/setting.h"
@@ -142,6 +144,39 @@ tour::SlotShots<Unit::Browser> selectBar(
 Register browserOpenCsv("unit", "browser", "open-csv-confirm", [](Stage& s) {
   OpenBrowser(s, [&](Core::Ref<Unit::Browser>& b) {
     b->OpenConfirm(u"Open?\n\n./files/log/20261214.csv", u"Open csv");
+  });
+});
+
+// A log named with the text views' marks, in a folder named so too: the path
+// line, its row and the question show the names as they are.
+Register browserOpenMarks("unit", "browser", "open-csv-marks", [](Stage& s) {
+  OpenBrowser(s, [&](Core::Ref<Unit::Browser>& b) {
+    g_mkdir_with_parents("files/log/100%~^ line {clr1}7", 0755);
+    test::WriteFile("files/log/100%~^ line {clr1}7/day%1~^.csv", "a,b\n");
+    Tap(s, RowPoint(b->FileList, 2));  // log
+    Tap(s, RowPoint(b->FileList, 0));  // the folder
+    Tap(s, RowPoint(b->FileList, 0));  // the log
+  });
+});
+
+// A paste whose entries went meanwhile: each is named, long names with marks
+// as they are, the rest cut.
+Register browserPasteFailed("unit", "browser", "paste-failed", [](Stage& s) {
+  OpenBrowser(s, [&](Core::Ref<Unit::Browser>& b) {
+    const char* names[] = {"Front door left lower hinge bolt 100% ~^ torque log of the morning shift, line 7.csv",
+                           "Rear door right lower hinge nut WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW.csv",
+                           "Tailgate striker plate bolt M8x2.csv", "Seat frame rear anchor bolt left.csv"};
+    for (const char* n : names) test::WriteFile(std::string("files/") + n, "x");
+    b->UpdateFiles();
+    b->Select(nullptr);
+    b->SelectAll(nullptr);
+    auto dev = Application::Device();
+    for (int32_t i = 0; i < dev->GetDirsLen(); i++) dev->GetDir(i)->selected = 0;
+    b->Copy(nullptr);
+    for (const char* n : names) unlink((std::string("files/") + n).c_str());
+    Tap(s, RowPoint(b->FileList, 1));  // job
+    b->Paste(nullptr);
+    s.driver.RunUntilIdle();
   });
 });
 

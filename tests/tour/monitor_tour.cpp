@@ -169,7 +169,7 @@ void ViewerLog(int older = 0) {
     g_string_free(row, TRUE);
   }
   test::WriteFile("day.csv", text);
-  Application::Device()->OpenLogForViewer(u"day.csv");
+  Application::Device()->OpenLogForViewer(u"day.csv", u".");
 }
 
 // Every column on and twenty results at their widest, with eight-digit numbers.

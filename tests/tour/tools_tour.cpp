@@ -93,6 +93,13 @@ Register editorSpecial("tools", "edit-tool-list", "rename-special-characters", [
   test::TouchView(s.driver, *page->Keypad->EnterKey);
 });
 
+Register editorLong("tools", "edit-tool-list", "rename-too-long", [](Stage& s) {
+  auto page = Editor(s, 3, 0);
+  TapRow(s, *page->RegList, 0, 355);
+  page->Keypad->OnSetString(u"Front door left lower hinge bolt WWWWWWWW");
+  test::TouchView(s.driver, *page->Keypad->EnterKey);
+});
+
 Register editorRelease("tools", "edit-tool-list", "release", [](Stage& s) {
   auto page = Editor(s, 3, 1);
   TapRow(s, *page->RegList, 2, 150);

@@ -181,7 +181,7 @@ TEST_F(FasteningLogTest, FieldsWithCommasAndQuotesRoundTrip) {
             AfterTime(lines[1]));
   EXPECT_EQ(",,,plain,tool-0,850,3,12.34,0.05,600,1,2,90,4,0,1,1,7", AfterTime(lines[2]));
 
-  dev->OpenLogForViewer(Core::FromNative(Today().c_str()));
+  dev->OpenLogForViewer(Core::FromNative(Today().c_str()), u"files");
   ASSERT_EQ(2, dev->GetLenForViewer());
   const FetItem_t& a = g_array_index(g_array_for_viewer, FetItem_t, 0);
   EXPECT_STREQ("Left, \"A\"", a.job_name);
@@ -222,7 +222,7 @@ TEST_F(FasteningLogTest, ReadingRows) {
   test::WriteFile("day.csv", LOG_CSV_HEADER);
   EXPECT_EQ(0u, open_log_for_viewer("day.csv")->len);
   EXPECT_EQ(0u, open_log_for_viewer("missing.csv")->len);
-  dev->OpenLogForViewer(u"missing.csv");
+  dev->OpenLogForViewer(u"missing.csv", u".");
   EXPECT_EQ(0, dev->GetLenForViewer());
 }
 

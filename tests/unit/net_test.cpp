@@ -136,6 +136,36 @@ TEST_F(P2P, LoadReplacesFilesButKeepsLogsAndHiddenEntries) {
   for (auto& [path, kind] : Tree(".")) EXPECT_EQ(path.find("/.p2p"), std::string::npos) << "left behind: " << path;
 }
 
+// Unpacked files and folders keep their permissions but never the archive's
+// set-user-ID, set-group-ID or sticky bits.
+TEST_F(P2P, LoadedEntriesLoseSetIdAndStickyBits) {
+  struct Case {
+    const char* path;  // under files/
+    bool folder;
+    mode_t archived, loaded;
+  } cases[] = {
+      {"tools", true, 03775, 0775},          {"tools/run", false, 06755, 0755},
+      {"tools/note.txt", false, 04644, 0644}, {"job/plain.job", false, 0640, 0640},
+      {"share", true, 01777, 0777},          {"share/grp", false, 02750, 0750},
+  };
+  for (auto& c : cases) {
+    std::string at = dir / (std::string("src/files/") + c.path);
+    if (c.folder)
+      g_mkdir_with_parents(at.c_str(), 0755);
+    else
+      Put(at, "x");
+  }
+  for (auto& c : cases) ASSERT_EQ(0, chmod((dir / (std::string("src/files/") + c.path)).c_str(), c.archived)) << c.path;
+  std::string a = Archive("modes.p2p", {"./files/tools", "./files/job", "./files/share"});
+  ASSERT_EQ(Net_P2PLoad(a.c_str()), 0);
+  for (auto& c : cases) {
+    struct stat st;
+    ASSERT_EQ(0, lstat((std::string("files/") + c.path).c_str(), &st)) << c.path;
+    EXPECT_EQ(c.loaded, st.st_mode & 07777) << c.path;
+  }
+  EXPECT_EQ(test::ReadFile("files/job/new.job"), "new job");
+}
+
 TEST_F(P2P, LoadOfAnArchiveLyingInFilesItself) {
   std::string a = Archive("x.p2p", {"./files/setting", "./files/job"});
   ASSERT_EQ(rename(a.c_str(), "files/backup.p2p"), 0);

@@ -284,6 +284,58 @@ TEST_F(StoredFiles, LineBreaksOfLegacyRecordsAndOldFilesAreDropped) {
   EXPECT_EQ(0u, setting.share.proxy_enable);
 }
 
+// ---- barcode tables ------------------------------------------------------------
+
+// A table file is read only up to its size: a far larger one is refused
+// unread, one of more rules than a table holds gives the first of them; either
+// is kept beside before a save replaces it. A table within both is read whole.
+TEST_F(StoredFiles, BarcodeTablesKeepToTheirSize) {
+  test::WriteFile(REGTOOL_FILE, Record("KJtool1"));
+  ToolManager_LoadRegTools();
+  g_mkdir_with_parents("files/tools/KJtool1", 0755);
+  auto rules = [](int n, const std::string& line) {
+    std::string s;
+    s.reserve(size_t(n) * line.size());
+    for (int i = 0; i < n; i++) s += line;
+    return s;
+  };
+  const std::string longest = std::string(32, 'C') + "~1~2147483647~2147483647~" + std::string(127, 'j') + "~\n";
+  struct Case {
+    const char* what;
+    const char* path;
+    int list;
+    std::string text;
+    int loaded;
+    const char* said;  // null: nothing logged, nothing kept beside
+  } cases[] = {
+      {"job table of 10 MB", "files/barcode.lumo", 8, rules(400000, "CODE-00000001~0~0~0~Job~\n"), 0,
+       "./files/barcode.lumo is 10000000 bytes, more than the 1000000 allowed; not read"},
+      {"job table of empty lines", "files/barcode.lumo", 8, std::string(900000, '\n'), 5000,
+       "./files/barcode.lumo is damaged (more rules than a table holds)"},
+      {"job table of 5000 rules at their longest", "files/barcode.lumo", 8, rules(5000, longest), 5000, nullptr},
+      {"tool table of 10 MB", "files/tools/KJtool1/barcode.kj", 0, rules(500000, "P-00000001~0~0~0~3~\n"), 0,
+       "./files/tools/KJtool1/barcode.kj is 10000000 bytes, more than the 1000000 allowed; not read"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string kept = std::string(c.path) + ".damaged";
+    g_unlink(kept.c_str());
+    g_unlink("files/barcode.lumo");
+    g_unlink("files/tools/KJtool1/barcode.kj");
+    test::WriteFile(c.path, c.text);
+    Logged();
+    Barcode_Load();
+    EXPECT_EQ(c.loaded, Barcode_GetLen(c.list));
+    if (c.said) {
+      EXPECT_TRUE(LogHas(c.said));
+      EXPECT_TRUE(c.text == test::ReadFile(kept)) << "kept beside";
+    } else {
+      EXPECT_FALSE(Exists(kept));
+      EXPECT_FALSE(LogHas("barcode"));
+    }
+  }
+}
+
 // ---- jobs ----------------------------------------------------------------------
 
 TEST_F(StoredFiles, ShortJobFilesNameTheRealCause) {

@@ -101,7 +101,9 @@ void Barcode::DismissBarcodeEditor(Core::Object* sender) {
   if (sender == editor->OkButton.get() && !editor->CodeBox->String.empty()) {
     const Core::String& code = editor->CodeBox->String;
     const Core::String& job = editor->JobBox->String;
-    if (!editor->CheckStorable(code, u"A barcode") || !editor->CheckStorable(job, u"A job name")) return;
+    if (!editor->CheckStorable(code, u"A barcode", editor->kCodeMax) ||
+        !editor->CheckStorable(job, u"A job name", editor->kJobNameMax))
+      return;
     if (editor->Index != -1)
       dev->BarcodeEditJob(8, editor->Index, code, editor->Area, editor->Sdx, editor->Edx, job);
     else

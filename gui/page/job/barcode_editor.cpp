@@ -143,15 +143,21 @@ void BarcodeEditor::ShowRule(const Core::String& code, int32_t area, int32_t fro
   ToBar->UpdateViewState(0);
 }
 
-bool BarcodeEditor::CheckStorable(const Core::String& text, const char16_t* what) {
-  if (text.find_first_of(u"~\r\n") == Core::String::npos) return true;
+bool BarcodeEditor::CheckStorable(const Core::String& text, const char16_t* what, size_t max) {
+  Core::String why;
+  if (text.find_first_of(u"~\r\n") != Core::String::npos)
+    why = Core::String(what) + u" cannot hold \"%~\" or a line break.";
+  else if (text.size() > max)
+    why = Core::String(what) + u" can be up to " + Core::FromInt(int32_t(max)) + u" characters.";
+  else
+    return true;
   if (Error) return false;
   Core::Root* root = GetRoot();
   if (!root) return false;
   Application::Device()->SoundNg();
   Unit::OpenPopup(Error, *root, [&](Unit::ErrorPopup& p) {
     p.SetTitle(u"Error");
-    p.SetMessage(Core::String(what) + u" cannot hold \"%~\" or a line break.");
+    p.SetMessage(why);
     p.OkButton->OnActivate = Core::Slot(SelfAs<BarcodeEditor>(), &BarcodeEditor::CloseError);
   });
   return false;

@@ -29,9 +29,11 @@ class BarcodeEditor : public Core::Group {
   void TakeCode(const Core::String& code);
   // An existing rule: code, area, then To and From by the rules above.
   void ShowRule(const Core::String& code, int32_t area, int32_t from, int32_t to);
-  // A code the tables' files cannot store ("~" or a line break): shows why and
-  // returns false; true for a storable code.
-  bool CheckStorable(const Core::String& text, const char16_t* what);
+  // What a rule holds: a code of 32 characters, a job name of 127.
+  static constexpr size_t kCodeMax = 32, kJobNameMax = 127;
+  // A text a rule cannot store as it is ("~" or a line break, or more than max
+  // characters): shows why and returns false; true for a storable text.
+  bool CheckStorable(const Core::String& text, const char16_t* what, size_t max);
   void CloseError(Core::Object* sender);
 
   int32_t Area = 0;

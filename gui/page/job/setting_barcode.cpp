@@ -173,7 +173,7 @@ void SettingBarcode::DismissBarcodeEditor(Core::Object* sender) {
   if (!editor) return;
   const Core::String& code = editor->CodeBox->String;
   if (sender == editor->OkButton.get() && !code.empty()) {
-    if (!editor->CheckStorable(code, u"A barcode")) return;
+    if (!editor->CheckStorable(code, u"A barcode", editor->kCodeMax)) return;
     int32_t t = Table();
     if (editor->Index != -1) {
       dev->BarcodeEditPreset(t, editor->Index, code, editor->Area, editor->Sdx, editor->Edx, editor->Preset);

@@ -69,7 +69,7 @@ void StepFastening::OnSetSdx(int32_t sdx) {
   Sdx = sdx;
   auto d = Application::Device()->GetFastenData(sdx);
   ToolName = d->ToolName;
-  ToolBox->Text->SetString(ToolName);
+  ToolBox->Text->SetString(Views::Literal(ToolName));
   ScrewCount = d->Screws;
   ScrewBar->Value = d->Screws;
   ScrewBar->UpdateViewState(0);
@@ -80,7 +80,7 @@ void StepFastening::OnSetSdx(int32_t sdx) {
 
 void StepFastening::OnSetToolName(const Core::String& name) {
   ToolName = name;
-  ToolBox->Text->SetString(name);
+  ToolBox->Text->SetString(Views::Literal(name));
   Application::Device()->SetFastenToolName(Sdx, name);
 }
 

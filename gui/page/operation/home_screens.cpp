@@ -30,9 +30,10 @@ Core::Ref<Core::Group> MakeFileManager(const Core::Slot& onDismiss) {
   b->InternalRoot = u"./files";
   b->OnSetRoot(u"./files");
   b->ManagerMode = true;
-  b->MakeLogViewer = [](const Core::String& path, const Core::Slot& onClose) -> Core::Ref<Core::Group> {
+  b->MakeLogViewer = [](const Core::String& path, const Core::String& root,
+                        const Core::Slot& onClose) -> Core::Ref<Core::Group> {
     // The viewer takes its rows when it is made.
-    Application::Device()->OpenLogForViewer(path);
+    Application::Device()->OpenLogForViewer(path, root);
     auto viewer = Core::New<Page::LogViewer>();
     viewer->OnClose = onClose;
     return viewer;

@@ -192,7 +192,7 @@ void OperationWithJob::UpdateRegtoolsProc(Core::Object*) {
   if (!IsDue(t)) return;
   DisconnFlag[(size_t)t] = 1;
   FasteningPanel->ShowNoTorque();
-  OpenDialog1(u"Message", u"The connection was lost.\n\n" + dev->GetTdxToolName(t));
+  OpenDialog1(u"Message", u"The connection was lost.\n\n" + Views::Literal(dev->GetTdxToolName(t)));
 }
 
 // The backup data manager opens 100 ms after entry (the glue's own timer).

@@ -130,7 +130,7 @@ void OperationWithJob::FasteningProc() {
   p.TorqueText->SetString(u"");
   p.ErrorText->SetString(u"");
   p.TotalText->SetString(Core::FromInt(data->Screws));
-  p.ToolText->SetString(data->ToolName + u"  /  P" + Core::FromInt(data->Preset + 1));
+  p.ToolText->SetString(Views::Literal(data->ToolName) + u"  /  P" + Core::FromInt(data->Preset + 1));
   p.BarcodeText->SetString(Views::Literal(dev->BarcodeGetCurrCode()));
   // The counts belong to this step from its start, whether its tool is there or not.
   StepScrews = std::max(0, data->Screws);
@@ -160,7 +160,7 @@ void OperationWithJob::FasteningProc() {
   if (StepTdx < 0) {
     // The step waits until it is skipped or reset, or the operator leaves.
     p.ShowNoTorque();
-    OpenDialog1(u"Warning", u"The tool of this step could not be found.\n\n" + data->ToolName);
+    OpenDialog1(u"Warning", u"The tool of this step could not be found.\n\n" + Views::Literal(data->ToolName));
     return;
   }
   int32_t target = dev->GetTorqueValue_ByPreset(StepTdx, data->Preset);

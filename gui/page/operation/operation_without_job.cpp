@@ -211,7 +211,7 @@ void OperationWithoutJob::LiveResult(int32_t t, const Unit::FastenEventData& r) 
   auto dev = Application::Device();
   ToolIcon->SetFrameNumber(ToolPicture(dev->GetToolType_ByTdx(t)));
   ToolIcon->SetVisible(true);
-  ToolText->SetString(Core::FromInt(t + 1) + u" : " + dev->GetTdxToolName(t));
+  ToolText->SetString(Core::FromInt(t + 1) + u" : " + Views::Literal(dev->GetTdxToolName(t)));
   TorqueText->SetString(Core::FromFloat(r.Ctorque / 100.0, 2));
   int32_t unit = dev->GetTorqueUnit_ByTdx(t);
   UnitText->SetString(unit >= 0 && unit < (int32_t)kTorqueUnits.size() ? kTorqueUnits[(size_t)unit] : u"");

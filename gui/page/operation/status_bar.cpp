@@ -126,7 +126,7 @@ void StatusBar::Refresh(Core::Object*) {
 void StatusBar::OnCurrTdxObs(Core::Object*) {
   auto dev = Application::Device();
   int32_t tdx = dev->OnGetCurrTdx();
-  ToolText->SetString(tdx != -1 ? dev->GetTdxToolName(tdx) : u"unselected");
+  ToolText->SetString(tdx != -1 ? Views::Literal(dev->GetTdxToolName(tdx)) : u"unselected");
   PlaceToolName();
 }
 

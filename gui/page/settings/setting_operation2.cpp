@@ -74,6 +74,7 @@ void SettingOperation2::Init() {
 
   ToolBox = Core::Put<Unit::TextBoxRound>(*this, RowRect(kToolRow, kBoxX, kBoxX2, 2), "ToolBox");
   ToolBox->OnSetDisplayOnly();  // the tray tool is chosen with "..."
+  ToolBox->AsIs = true;
   ToolButton = Core::Put<Unit::ButtonRect>(*this, RowRect(kToolRow, kButtonX, kButtonX2, 2), "ToolButton");
   ToolButton->OnSetLabel(u"...");
   ToolButton->OnRelease = Core::Slot(self, &SettingOperation2::OpenSelectTool);

@@ -26,6 +26,7 @@ void SettingSound::Init() {
     PutLabel(*this, {60, y, 200, y + 55}, labels[i], Views::AlignHorzLeft | Views::AlignVertCenter);
     auto box = PutTextBox(*this, {200, y, 760, y + 55}, (std::string("NameBox") + labels[i]).c_str());
     box->OnSetDisplayOnly();
+    box->AsIs = true;
     NameBoxes[size_t(i)] = box;
     auto browse = Core::Put<Unit::ButtonRect>(*this, {780, y, 880, y + 55}, std::string("Browse") + labels[i]);
     browse->OnSetLabel(u"...");

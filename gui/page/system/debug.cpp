@@ -84,7 +84,7 @@ void Debug::OnLoadLog(Core::Object*) {
   auto row = std::dynamic_pointer_cast<Unit::EwLogItem>(List->CurrentView);
   int32_t i = List->CurrentItem;
   if (!row || i < 0 || i >= Count) return;
-  row->Text->SetString(LineAt(i));
+  row->Text->SetString(Views::Literal(LineAt(i)));
 }
 
 void Debug::OnRelease(Core::Object* sender) {

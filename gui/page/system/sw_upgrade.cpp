@@ -17,6 +17,7 @@ void SwUpgrade::Init() {
                  Views::AlignHorzLeft | Views::AlignVertCenter);
   FileBox = Core::Put<Unit::TextBoxRound>(*this, {190, 100, 690, 160}, "FileBox");
   FileBox->OnSetDisplayOnly();  // the file is chosen with "..."
+  FileBox->AsIs = true;
   BrowseButton = Core::Put<Unit::ButtonRect>(*this, {700, 104, 760, 156}, "Browse");
   BrowseButton->OnSetLabel(u"...");
   BrowseButton->OnRelease = Core::Slot(self, &SwUpgrade::OnRelease);
@@ -51,7 +52,7 @@ void SwUpgrade::OnRelease(Core::Object* sender) {
     PresentDialog1(u"Error", u"Please select a file.", {});
     return;
   }
-  PresentDialog2(u"Confirmation", u"Correct ?\n\n" + FileBox->String, u"upgrade");
+  PresentDialog2(u"Confirmation", u"Correct ?\n\n" + Views::Literal(FileBox->String), u"upgrade");
 }
 
 void SwUpgrade::PresentBrowser() {

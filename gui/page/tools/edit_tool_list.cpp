@@ -212,6 +212,10 @@ Core::String EditToolList::NameError(const Core::String& name) {
   if (name.empty()) return u"Please enter a tool name.";
   if (dev->CheckOnlySpace(name)) return u"Invalid input.";
   if (dev->CheckSpectialChar(name)) return u"Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>";
+  switch (dev->CheckToolName(name)) {
+    case 1: return u"Tool name can be up to 32 characters.";
+    case 2: return u"Invalid input.";
+  }
   // Also the tool's own present name.
   if (dev->FindRegTdxByName(name) != -1) return u"Already exist.";
   return {};

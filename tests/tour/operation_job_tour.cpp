@@ -24,7 +24,7 @@
 #include "tests/support/regtools.hpp"
 #include "tests/support/support.hpp"
 #include "tests/tour/tour.hpp"
-#include "tests/tour/work_piece.hpp"
+#include "tests/tour/work_plate.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The work piece of the tour's fastening steps: a plate with four screw holes,
+// The work plate of the tour's fastening steps: a plate with four screw holes,
 // and where the holes land on the screen when its picture is shown scaled to
 // fit the whole screen.
 #pragma once

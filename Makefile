@@ -9,14 +9,15 @@ ASAN   ?= build-asan
 deps:
 	@bash scripts/install-deps.sh
 
+# Configured once; the build itself runs cmake again when a CMakeLists.txt changes.
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 asan: deps
-	@cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQTD_SANITIZE=ON >/dev/null
+	@[ -f $(ASAN)/build.ninja ] || cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQTD_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN) -j $(JOBS) --target unit_tests screen_tour
 
 # The demo needs the program (with its data) and the simulator, nothing else.
@@ -28,7 +29,8 @@ test: build asan
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 	@cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 300 -L 'unit|tour'
 
-screenshots: build
+screenshots: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target screen_tour
 	@$(BUILD)/tests/screen_tour $(BUILD)/screens
 
 # The README's pictures, taken again from the tour.

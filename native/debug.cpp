@@ -2,7 +2,9 @@
 
 #include <glib.h>
 
+#include <atomic>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -12,7 +14,15 @@
 namespace {
 uint32_t flag[DBG_FLAG_COUNT];
 FILE* captureFile = nullptr;
+std::atomic<bool> boardAbsent{false};
 }  // namespace
+
+void Debug_SetBoardAbsent(bool absent) {
+  const char* verbose = getenv("QTD_VERBOSE");
+  boardAbsent = absent && !(verbose && *verbose && *verbose != '0');
+}
+
+bool Debug_BoardAbsent(void) { return boardAbsent; }
 
 void Debug_Init(void) {
   for (auto& f : flag) f = 0;

@@ -31,6 +31,12 @@ void Debug_HexDump(const void* bytes, int length, const char* title);
 
 // Error lines: always shown, with the function and line in front.
 #define LOG_ERR(fmt, ...) Debug_WriteLog(1, "%s.%d : " fmt, __func__, __LINE__, ##__VA_ARGS__)
+// On a PC the board's touch screen, sound card and GPIO are missing: their
+// errors are kept for QTD_VERBOSE=1 there, and always shown on the board.
+void Debug_SetBoardAbsent(bool absent);
+bool Debug_BoardAbsent(void);
+#define LOG_BOARD_ERR(fmt, ...) \
+  Debug_WriteLog(Debug_BoardAbsent() ? 0 : 1, "%s.%d : " fmt, __func__, __LINE__, ##__VA_ARGS__)
 // Trace lines of one area.
 #define LOG_TRACE(area, fmt, ...) \
   Debug_WriteLog(Debug_GetFlag()[area], "%s.%d : " fmt, __func__, __LINE__, ##__VA_ARGS__)

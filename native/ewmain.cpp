@@ -9,6 +9,7 @@
 
 #include "kit/bsp/bsp.hpp"
 #include "kit/graphics/engine.hpp"
+#include "native/debug.h"
 #include "native/ew_driver.h"
 
 volatile sig_atomic_t Quit = 0;
@@ -98,6 +99,11 @@ int EwInit(void) {
 
   Label("Initialize Touch Driver...");
   Result(Bsp::TouchInit(kScreenW, kScreenH));
+  if (Bsp::DisplayGetKind() != Bsp::DisplayKind::FrameBuffer) {
+    Debug_SetBoardAbsent(true);
+    printf("Not the board: running without its touch screen, sound card and GPIO (QTD_VERBOSE=1 shows their errors)\n");
+    fflush(stdout);
+  }
 
   Label("Initialize Memory Manager...");
   Result(true);  // objects are reference counted; there is no pool to set up

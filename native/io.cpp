@@ -144,7 +144,7 @@ void Gpio_Init(void) {
     std::string path = GpioFile(gpio, "value");
     inFd[port] = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (inFd[port] < 0) {
-      LOG_ERR("%s open fail : %s", path.c_str(), g_strerror(errno));
+      LOG_BOARD_ERR("%s open fail : %s", path.c_str(), g_strerror(errno));
       continue;
     }
     in_val[port] = (uint8_t)ReadLevel(inFd[port]);

@@ -363,7 +363,7 @@ void set_brightness(int value) {
   std::string path = Common_Path(kBacklightFile);
   FILE* f = fopen(path.c_str(), "w");
   if (!f) {
-    LOG_ERR("%s open fail : %s", path.c_str(), g_strerror(errno));
+    LOG_BOARD_ERR("%s open fail : %s", path.c_str(), g_strerror(errno));
     return;
   }
   fprintf(f, "%d\n", value);

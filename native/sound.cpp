@@ -159,17 +159,23 @@ void WriteUnit(const uint8_t* bytes, snd_pcm_uframes_t frames) {
   }
 }
 
+// ALSA's own messages when there is no sound card to speak of.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
 }  // namespace
 
 int Sound_Init(void) {
   if (Table()->provision) Table()->provision();
   LoadAll();
   // Opened without waiting for a busy device, then switched to blocking writes.
+  if (Debug_BoardAbsent()) snd_lib_error_set_handler(QuietAlsa);
   int r = snd_pcm_open(&pcmHandle, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
   if (r >= 0) r = snd_pcm_nonblock(pcmHandle, 0);
   if (r < 0) {
-    printf("ERROR: Cannot open pcm device. %s\n", snd_strerror(r));
-    fflush(stdout);
+    if (!Debug_BoardAbsent()) {
+      printf("ERROR: Cannot open pcm device. %s\n", snd_strerror(r));
+      fflush(stdout);
+    }
     pcmHandle = nullptr;
   }
   Threads_SetConsumer(LOOP_SOUND, Sound_ProcMsgQ);

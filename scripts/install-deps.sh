@@ -15,11 +15,14 @@ PKGS=(
   proftpd-basic
 )
 
+# One query for all of them, so that a later start does not wait on the check.
+declare -A have=()
+while read -r state name; do
+  [ "$state" = ii ] && have[${name%%:*}]=1
+done < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${PKGS[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PKGS[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  [ -n "${have[$p]:-}" ] || missing+=("$p")
 done
 
 [ ${#missing[@]} -eq 0 ] && exit 0

@@ -39,12 +39,21 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ ! -e /dev/fb0 ] && [ -z "${EW_
   echo "No display: running headless; the screen is saved to $QTD_FRAME_PNG"
 fi
 
+# One demo per machine: the controller's discovery group and port are fixed, so
+# two demos would find each other's tools.
+LOCK=${TMPDIR:-/tmp}/qtdapp-demo.lock
+exec 4>>"$LOCK"
+if ! flock -n 4; then
+  echo "Another qtdapp demo is running on this machine: stop it first (two demos would find each other's tools)." >&2
+  exit 1
+fi
+
 # toolsim reads its line commands from a named pipe that this script keeps open.
 CMDS="$WORK/toolsim.in"
 rm -f "$CMDS"
 mkfifo "$CMDS"
 exec 3<>"$CMDS"
-"$SIM" A1:4:1500:127.0.0.21 K2:2:1000:127.0.0.22 W3:5:1000:127.0.0.23 <&3 >"$WORK/toolsim.log" 2>&1 &
+"$SIM" A1:4:1500:127.0.0.21 K2:2:1000:127.0.0.22 W3:5:1000:127.0.0.23 <&3 4>&- >"$WORK/toolsim.log" 2>&1 &
 SIM_PID=$!
 trap 'kill "$SIM_PID" 2>/dev/null || true; wait "$SIM_PID" 2>/dev/null || true; rm -f "$CMDS"' EXIT
 sleep 0.3
@@ -68,5 +77,5 @@ a job): README.md, "A first walk through the demo".
 EOF
 cd "$WORK"
 status=0
-"$BIN" 3>&- || status=$?
+"$BIN" 3>&- 4>&- || status=$?
 exit $status

@@ -53,6 +53,8 @@ class MainLoop : public ::testing::Test {
 TEST_F(MainLoop, StartsHeadlessWithoutTouchAndPrintsEachStep) {
   EXPECT_NE(out.find("Initialize Display...                        [OK]\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Initialize Touch Driver...                   [failed]\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Not the board: running without its touch screen, sound card and GPIO"), std::string::npos)
+      << out;
   EXPECT_NE(out.find("Create Viewport...                           [OK]\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Starting main loop - press <p> to shutdown application...\n"), std::string::npos);
   for (int i = 0; i < 5; i++) EXPECT_EQ(EwProcess(), 1);

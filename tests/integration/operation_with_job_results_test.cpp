@@ -162,9 +162,9 @@ TEST_F(OperationWithJobResults, TwoFasteningStepsOnTwoToolsAreJudgedLoggedAndDri
   EXPECT_EQ("E104 : Under voltage", Text(f.ErrorText));
   EXPECT_EQ("{parc}{fnt0}{clr1}16.03{clr2} / 12.50{fnt1}   Kgf.cm", Core::ToUtf8(f.TorqueText->GetString()));
   EXPECT_EQ(1, Sounds(1));
-  // An error code the map does not list shows the code alone.
+  // An error code the map does not list shows the code alone, with no dangling colon.
   Send(1, Res(2, 2, 1603, 3));
-  EXPECT_EQ("E3 : ", Text(f.ErrorText));
+  EXPECT_EQ("E3", Text(f.ErrorText));
   EXPECT_EQ(0, page->Sdx);
   // Fastened again: OK, and the step is done and judged OK.
   driver->RunFor(100);

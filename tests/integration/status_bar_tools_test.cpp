@@ -45,12 +45,17 @@ TEST_F(StatusBarTools, ToolsAppearTurnGreyWhenDroppedAndGreenWhenBack) {
 
   // The second tool leaves the network: dismissed once it has missed three
   // scans (scans go on until then; a loaded machine may take a few more).
+  // Its icon goes from green to grey once, never back in between.
   sim.SetSilent(2, true);
   calls = 0;
+  std::string tints;
   ASSERT_TRUE(GuiUntil([&] {
     if (calls++ % 100 == 0) Disco_Send_ScanReq(1);
-    return Count() == "(1/2)" && Tint(1) == kGrey;
+    char c = Tint(1) == kGreen ? 'G' : Tint(1) == kGrey ? 'g' : '?';
+    if (tints.empty() || tints.back() != c) tints += c;
+    return Count() == "(1/2)" && Tint(1) == kGrey && calls > 300;
   })) << Count();
+  EXPECT_EQ("Gg", tints);
   EXPECT_EQ(kGreen, Tint(0));
   EXPECT_TRUE(app->StatusBar->ToolIcons[1]->Visible()) << "still registered";
 

@@ -48,6 +48,27 @@ TEST_F(DebugLog, LineWithSwitchOffIsDropped) {
   EXPECT_NE(out.find("trace 2"), std::string::npos);
 }
 
+// Missing board devices are quiet off the board unless QTD_VERBOSE asks.
+TEST_F(DebugLog, BoardErrorsAreQuietOffTheBoardUnlessVerbose) {
+  struct Case {
+    bool absent;
+    const char* verbose;
+    bool shown;
+  } cases[] = {{false, nullptr, true}, {true, nullptr, false}, {true, "1", true}, {true, "0", false}};
+  for (const Case& c : cases) {
+    if (c.verbose) setenv("QTD_VERBOSE", c.verbose, 1);
+    else unsetenv("QTD_VERBOSE");
+    Debug_SetBoardAbsent(c.absent);
+    testing::internal::CaptureStdout();
+    LOG_BOARD_ERR("%s open fail", "gpio106/value");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(c.shown, out.find("gpio106/value open fail") != std::string::npos) << c.absent << " " << (c.verbose ? c.verbose : "unset");
+    EwDriver_ProcessData();
+  }
+  unsetenv("QTD_VERBOSE");
+  Debug_SetBoardAbsent(false);
+}
+
 TEST_F(DebugLog, CaptureFileWritesOnlyWhileOpen) {
   test::TempDir dir;
   mkdir("files", 0755);

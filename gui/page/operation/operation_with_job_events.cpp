@@ -62,7 +62,9 @@ bool OperationWithJob::JudgeResult(const Core::Ref<Unit::FastenEventData>& r) {
       p.ShowTorque(1, Hundredths(r->Ctorque), Hundredths(r->Ttorque), TorqueUnitName(StepTdx));
       Core::String text;
       if (policy_.errorText) text = policy_.errorText(dev->GetToolType_ByTdx(StepTdx), r->Error);
-      p.ErrorText->SetString(u"E" + Core::FromInt(r->Error) + u" : " + text);
+      // A code the tool's map does not explain shows alone, without a dangling colon.
+      Core::String code = u"E" + Core::FromInt(r->Error);
+      p.ErrorText->SetString(text.empty() ? code : code + u" : " + text);
       if (StepHasImage) ImageView->PaintCircle(ImageView->Cdx, kCircleNg, true);
       PulseSysOut(2);
     } else {

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PKGS=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libglib2.0-dev libmodbus-dev libwpa-client-dev libusb-1.0-0-dev
   libasound2-dev libjpeg-dev libpng-dev libxml2-dev

@@ -9,6 +9,16 @@ TOP=$(cd "$(dirname "$0")/.." && pwd)
 BIN="$TOP/$BUILD/gui/qtdapp"
 SIM="$TOP/$BUILD/sim/toolsim/toolsim"
 WORK="$TOP/run"
+
+# One demo per machine: the controller's discovery group and port are fixed, so
+# two demos would find each other's tools.
+LOCK=${TMPDIR:-/tmp}/qtdapp-demo.lock
+exec 4>>"$LOCK"
+if ! flock -n 4; then
+  echo "Another qtdapp demo is running on this machine: stop it first (two demos would find each other's tools)." >&2
+  exit 1
+fi
+
 mkdir -p "$WORK/files" "$WORK/xmap" "$WORK/sound" "$WORK/root/media" "$WORK/root/sys/class/backlight/pwm-backlight" "$WORK/bin"
 # Parameter maps and factory sounds as the build installed them beside the program.
 cp -rn "$TOP/$BUILD"/gui/xmap/. "$WORK/xmap/" 2>/dev/null || true
@@ -39,15 +49,6 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ ! -e /dev/fb0 ] && [ -z "${EW_
   echo "No display: running headless; the screen is saved to $QTD_FRAME_PNG"
 fi
 
-# One demo per machine: the controller's discovery group and port are fixed, so
-# two demos would find each other's tools.
-LOCK=${TMPDIR:-/tmp}/qtdapp-demo.lock
-exec 4>>"$LOCK"
-if ! flock -n 4; then
-  echo "Another qtdapp demo is running on this machine: stop it first (two demos would find each other's tools)." >&2
-  exit 1
-fi
-
 # toolsim reads its line commands from a named pipe that this script keeps open.
 CMDS="$WORK/toolsim.in"
 rm -f "$CMDS"
@@ -65,10 +66,11 @@ fi
 
 cat <<EOF
 Working folder: $WORK
-toolsim (pid $SIM_PID) simulates three tools on loopback: 1 A1 (LNV family),
-2 K2 (KJ), 3 W3 (KWV). Drive them from another terminal, answers in run/toolsim.log:
+toolsim (pid $SIM_PID) simulates three tools on loopback, which the screens name
+1 LNVRA1 (LNV family), 2 KJK2 (KJ) and 3 KWVW3 (KWV). Drive them from another
+terminal, answers in run/toolsim.log:
   echo "fasten 1 ok" > run/toolsim.in      a fastening result of tool 1
-  echo "fasten 2 ng 17" > run/toolsim.in   an NG result with error 17
+  echo "fasten 2 ng 336" > run/toolsim.in  an NG result with error 336 (Over torque)
   echo "drop 3" > run/toolsim.in           tool 3 leaves the network ("back 3" returns)
   echo "list" > run/toolsim.in             the tools and their connections
 Keys: Enter, Escape, arrows, m; p quits (Ctrl-C also stops it).

@@ -18,7 +18,10 @@
 #include "gui/page/settings/setting_sound.hpp"
 #include "gui/page/settings/setting_system.hpp"
 #include "gui/page/system/sw_upgrade.hpp"
+#include "gui/page/operation/operation_with_job.hpp"
 #include "gui/unit/p2p_select_file.hpp"
+#include "gui/unit/p2p_select_folder.hpp"
+#include "gui/unit/pos_tunner.hpp"
 #include "native/net.h"
 #include "native/setting.h"
 #include "native/wlan.h"
@@ -172,6 +175,11 @@ TEST_F(SoundPage, ChosenValuesShowInDisplayOnlyBoxes) {
        [&] {
          return place({240, 275, 1040, 525}, &Unit::P2P_SelectFile::FileBox, u"./files/tool1/Params_KJ_FW1.40.csv");
        }},
+      {"peer-to-peer folder", [&] { return place({240, 235, 1040, 565}, &Unit::P2P_SelectFolder::FolderBox); }},
+      {"screw positions' picture",
+       [&] { return place({0, 0, 1280, 800}, &Unit::PosTunner::ImageBox, u"./files/image/board.png"); }},
+      {"job screen's job name",
+       [&] { return place({0, 0, 1280, 800}, &Page::OperationWithJob::JobName, u"Front door assembly"); }},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -21,6 +21,12 @@ struct Frame {
   int width = 0, height = 0, stride = 0;
 };
 
+// The environment variables that name the frame buffer and the touch device:
+// EW_FBDEVICE and EW_TOUCHDEVICE unless others are set before DisplayInit.
+void SetDeviceVariables(const char* frameBuffer, const char* touch);
+const char* FrameBufferVariable();
+const char* TouchDeviceVariable();
+
 // Chooses the backend: QTD_DISPLAY ("fb", "sdl", "headless") when set; else the
 // frame buffer when EW_FBDEVICE names one or "/dev/fb0" exists; else an SDL
 // window when a desktop display is there (headless when that window cannot

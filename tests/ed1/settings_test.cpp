@@ -12,20 +12,13 @@
 
 #include "native/debug.h"
 #include "native/setting.h"
-#include "tests/support/standin.hpp"
+#include "tests/support/settings.hpp"
 #include "tests/support/support.hpp"
 
 namespace {
 
-class Ed1Settings : public ::testing::Test {
+class Ed1Settings : public test::SettingsTest {
  protected:
-  void SetUp() override {
-    Debug_Init();
-    root = test::UseTestRoot(tmp.path());
-    g_mkdir_with_parents((root + "/sys/class/backlight/pwm-backlight").c_str(), 0755);
-    amixer = std::make_unique<test::StandIn>(tmp.path(), "amixer");
-    g_mkdir_with_parents("files/setting", 0755);
-  }
   // The settings start-up and a save of the current edition in this folder.
   void ThroughCurrent() {
     gchar* argv[] = {(gchar*)SETTINGS_PASS_BIN, (gchar*)tmp.path().c_str(), nullptr};
@@ -35,11 +28,6 @@ class Ed1Settings : public ::testing::Test {
     ASSERT_TRUE(g_spawn_check_wait_status(status, nullptr));
   }
   std::string File() { return test::ReadFile(SETTING_FILE); }
-  std::string Backlight() { return test::ReadFile(root + "/sys/class/backlight/pwm-backlight/brightness"); }
-
-  test::TempDir tmp;
-  std::string root;
-  std::unique_ptr<test::StandIn> amixer;
 };
 
 // A line of the settings file as the writer makes it.
@@ -91,7 +79,7 @@ class Ed1SettingsRoundTrip : public Ed1Settings, public ::testing::WithParamInte
 // current edition -> this one -> current edition: the same file, but for what
 // the operator changed here.
 TEST_P(Ed1SettingsRoundTrip, CurrentEditionsFileLosesNothingHere) {
-  test::WriteFile(SETTING_FILE, kCurrentValues);
+  WriteSettings(kCurrentValues);
   ThroughCurrent();
   std::string before = File();
   ASSERT_NE(before.find(Line("input.5", "emergency lock")), std::string::npos);
@@ -154,7 +142,7 @@ TEST_F(Ed1Settings, InputFunctionsAreFoundInTheStoredText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
-    test::WriteFile(SETTING_FILE, std::string("input.7 = ") + c.stored + "\n");
+    WriteSettings(std::string("input.7 = ") + c.stored + "\n");
     setting = dft_setting;
     ASSERT_EQ(0, load_setting_plain_text());
     EXPECT_EQ(setting.io.input[6], c.function);
@@ -172,6 +160,7 @@ std::string Legacy(const std::vector<std::pair<uint32_t, std::string>>& fields) 
 }
 
 TEST_F(Ed1Settings, LegacyFileIsConvertedWithItsTextsCut) {
+  WriteSettings("operation mode = with job\n");  // not read
   test::WriteFile(SETTING_LEGACY_FILE, Legacy({
                                            {0, U32(1)},                   // operation mode: without job
                                            {12, U32(1)},                  // job selection type: direct
@@ -193,7 +182,6 @@ TEST_F(Ed1Settings, LegacyFileIsConvertedWithItsTextsCut) {
                                            {1136, U32(1)},                // brightness 50
                                            {1140, U32(0)},                // volume mute
                                        }));
-  test::WriteFile(SETTING_FILE, "operation mode = with job\n");  // not read
   ASSERT_EQ(0, load_setting());
   EXPECT_FALSE(g_file_test(SETTING_LEGACY_FILE, G_FILE_TEST_EXISTS));
 
@@ -235,8 +223,8 @@ TEST_F(Ed1Settings, LegacyFileIsConvertedWithItsTextsCut) {
 TEST_F(Ed1Settings, LegacyFileOfAnotherSizeIsDeletedUnread) {
   for (size_t size : {1139u, 1141u, 1696u}) {
     SCOPED_TRACE(size);
+    WriteSettings("operation mode = without job\n");
     test::WriteFile(SETTING_LEGACY_FILE, std::string(size, '\1'));
-    test::WriteFile(SETTING_FILE, "operation mode = without job\n");
     ASSERT_EQ(0, load_setting());
     EXPECT_FALSE(g_file_test(SETTING_LEGACY_FILE, G_FILE_TEST_EXISTS));
     EXPECT_EQ(setting.operation.opmode, 1u);

@@ -101,32 +101,12 @@ TEST_F(Ed1Tray, WritesGoStraightToTheTray) {
   EXPECT_EQ(tray.Writes().size(), 1u);
 }
 
-std::atomic<bool> trayThreadUp{false};
-
-void StartTrayThread(GMainContext* ctx) {
-  bst_thread_start(ctx);
-  trayThreadUp = true;
-}
-
 TEST_F(Ed1Tray, ThreadMPollsTheTray) {
-  Threads_SetStartHook(LOOP_BST, StartTrayThread);
-  Threads_Init();
-  for (int i = 0; i < 10000 && !trayThreadUp; i++) g_usleep(1000);
-  ASSERT_TRUE(trayThreadUp);
+  ASSERT_TRUE(StartThreads());
   Plug();
-  std::vector<std::string> got;
-  auto waitFor = [&](const std::string& e) {
-    for (int i = 0; i < 10000; i++) {
-      for (auto& x : Events()) got.push_back(x);
-      for (auto& x : got)
-        if (x == e) return true;
-      g_usleep(1000);
-    }
-    return false;
-  };
-  ASSERT_TRUE(waitFor("bst_event 7 2 0 1"));
+  ASSERT_TRUE(WaitForEvent("bst_event 7 2 0 1"));
   Tray(0, 1, 5, 6);
-  ASSERT_TRUE(waitFor("bst_event 1 5 0 1"));
+  ASSERT_TRUE(WaitForEvent("bst_event 1 5 0 1"));
 }
 
 }  // namespace

@@ -105,40 +105,20 @@ TEST_F(TrayTest, FailedOpenLeavesTheTrayIdle) {
   EXPECT_EQ(Poll(3), Ev{});
 }
 
-std::atomic<bool> trayThreadUp{false};
-
-void StartTrayThread(GMainContext* ctx) {
-  bst_thread_start(ctx);
-  trayThreadUp = true;
-}
-
 TEST_F(TrayTest, TrayThreadPollsAndTakesQueuedWrites) {
-  Threads_SetStartHook(LOOP_BST, StartTrayThread);
-  Threads_Init();
-  for (int i = 0; i < 10000 && !trayThreadUp; i++) g_usleep(1000);
-  ASSERT_TRUE(trayThreadUp);
+  ASSERT_TRUE(StartThreads());
   Plug();
-  std::vector<std::string> got;
-  auto waitFor = [&](const std::string& e) {
-    for (int i = 0; i < 10000; i++) {
-      for (auto& x : Events()) got.push_back(x);
-      for (auto& x : got)
-        if (x == e) return true;
-      g_usleep(1000);
-    }
-    return false;
-  };
-  ASSERT_TRUE(waitFor("bst_event 7 2 0 1"));
+  ASSERT_TRUE(WaitForEvent("bst_event 7 2 0 1"));
   Tray(0, 1, 5, 6);
-  ASSERT_TRUE(waitFor("bst_event 1 5 0 1"));
+  ASSERT_TRUE(WaitForEvent("bst_event 1 5 0 1"));
   bst_msgq_push(3200, 6);
   for (int i = 0; i < 10000 && tray.Writes().empty(); i++) g_usleep(1000);
   ASSERT_EQ(tray.Writes().size(), 1u);
   EXPECT_EQ(tray.Writes()[0].second, 6);
   tray.SetAnswering(false);
-  ASSERT_TRUE(waitFor("bst_commfail 1"));
+  ASSERT_TRUE(WaitForEvent("bst_commfail 1"));
   tray.SetAnswering(true);
-  ASSERT_TRUE(waitFor("bst_commfail 0"));
+  ASSERT_TRUE(WaitForEvent("bst_commfail 0"));
 }
 
 }  // namespace

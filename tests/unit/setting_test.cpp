@@ -10,29 +10,13 @@
 
 #include "native/debug.h"
 #include "native/setting.h"
+#include "tests/support/settings.hpp"
 #include "tests/support/standin.hpp"
 #include "tests/support/support.hpp"
 
 namespace {
 
-class SettingTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Debug_Init();
-    root = test::UseTestRoot(tmp.path());
-    g_mkdir_with_parents((root + "/sys/class/backlight/pwm-backlight").c_str(), 0755);
-    amixer = std::make_unique<test::StandIn>(tmp.path(), "amixer");
-  }
-  std::string Backlight() { return test::ReadFile(root + "/sys/class/backlight/pwm-backlight/brightness"); }
-  void WriteSettings(const std::string& text) {
-    g_mkdir_with_parents("files/setting", 0777);
-    test::WriteFile(SETTING_FILE, text);
-  }
-
-  test::TempDir tmp;
-  std::string root;
-  std::unique_ptr<test::StandIn> amixer;
-};
+class SettingTest : public test::SettingsTest {};
 
 // Record equality without the password fields (their hashes are salted).
 void ExpectSameButPasswords(const Setting_t& a, const Setting_t& b) {

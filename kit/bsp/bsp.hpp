@@ -28,7 +28,7 @@ const char* FrameBufferVariable();
 const char* TouchDeviceVariable();
 
 // Chooses the backend: QTD_DISPLAY ("fb", "sdl", "headless") when set; else the
-// frame buffer when EW_FBDEVICE names one or "/dev/fb0" exists; else an SDL
+// frame buffer when FrameBufferVariable() names one or "/dev/fb0" exists; else an SDL
 // window when a desktop display is there (headless when that window cannot
 // open); else headless. Returns false when the chosen backend cannot start.
 bool DisplayInit(int width, int height);
@@ -46,7 +46,7 @@ int SaveFramePng(const Frame& frame, const std::string& path);
 struct TouchEvent {
   int x = 0, y = 0, finger = 0, kind = 0;
 };
-// Opens EW_TOUCHDEVICE as an evdev device (on the frame buffer, by default
+// Opens the device TouchDeviceVariable() names as an evdev device (on the frame buffer, by default
 // "/dev/input/event0"). The SDL window and injected events work whether or not
 // this succeeds.
 bool TouchInit(int width, int height);

@@ -9,6 +9,7 @@
 
 #include "kit/bsp/bsp.hpp"
 #include "kit/graphics/engine.hpp"
+#include "native/edition.h"
 #include "native/ew_driver.h"
 
 volatile sig_atomic_t Quit = 0;
@@ -91,6 +92,7 @@ void EwSetRootFactory(Core::Ref<Core::Root> (*create)(void)) { rootFactory = cre
 Core::Ref<Core::Root> EwGetRoot(void) { return RootObject; }
 
 int EwInit(void) {
+  Bsp::SetDeviceVariables(Edition().fbDeviceVariable, Edition().touchDeviceVariable);
   Label("Initialize Display...");
   bool ok = Bsp::DisplayInit(kScreenW, kScreenH);
   Result(ok);
@@ -142,6 +144,7 @@ int EwProcess(void) {
   if (Bsp::TouchGetEvents(touches) > 0 && RootObject) {
     activity = true;
     for (auto& t : touches) {
+      if (t.finger != 0 && Edition().singleTouch) continue;
       Core::Point p{t.x, t.y};
       if (t.kind == 1) RootObject->DriveMultiTouchHitting(true, t.finger, p);
       else if (t.kind == 2) RootObject->DriveMultiTouchMovement(t.finger, p);

@@ -1,10 +1,11 @@
-# qtdapp: `make run` starts the demo, `make test` runs every test,
-# `make screenshots` renders every screen to build/screens (index.html).
+# qtdapp: `make run` starts the demo (`make run-ed1` with the earlier edition
+# qtdapp-ed1), `make test` runs every test, `make screenshots` renders every
+# screen to build/screens (index.html).
 JOBS   ?= $(shell nproc)
 BUILD  ?= build
 ASAN   ?= build-asan
 
-.PHONY: run test build configure deps asan clean bench screenshots readme-pictures
+.PHONY: run run-ed1 test build configure deps asan clean bench screenshots readme-pictures
 
 deps:
 	@bash scripts/install-deps.sh
@@ -18,12 +19,17 @@ build: configure
 
 asan: deps
 	@[ -f $(ASAN)/build.ninja ] || cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQTD_SANITIZE=ON >/dev/null
-	@cmake --build $(ASAN) -j $(JOBS) --target unit_tests screen_tour
+	@cmake --build $(ASAN) -j $(JOBS) --target unit_tests ed1_unit_tests screen_tour
 
 # The demo needs the program (with its data) and the simulator, nothing else.
 run: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target qtdapp toolsim
 	@bash scripts/run-demo.sh $(BUILD)
+
+# The same demo with the earlier edition.
+run-ed1: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target qtdapp-ed1 toolsim
+	@bash scripts/run-demo.sh $(BUILD) qtdapp-ed1
 
 test: build asan
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300

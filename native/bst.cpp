@@ -8,6 +8,7 @@
 
 #include "native/common.h"
 #include "native/debug.h"
+#include "native/edition.h"
 #include "native/ew_driver.h"
 #include "native/threads.h"
 #include "native/usb.h"
@@ -38,12 +39,13 @@ void CloseContext() {
   }
 }
 
-void Compare(std::atomic<int32_t>& held, int32_t value, const char* name, uint32_t bit, uint32_t* mask) {
-  int32_t old = held.load();
-  if (old == value) return;
-  LOG_TRACE(DBG_BST, "%s change 0x%x to 0x%x", name, (unsigned)old, (unsigned)value);
-  held = value;
-  *mask |= bit;
+std::atomic<int32_t>& Held(int which) {
+  switch (which) {
+    case BST_VALUE_PRESET: return bst_ctx.preset;
+    case BST_VALUE_ALARM: return bst_ctx.alarm;
+    case BST_VALUE_OPMODE: return bst_ctx.opmode;
+    default: return bst_ctx.no_socket;
+  }
 }
 
 void Poll() {
@@ -63,16 +65,46 @@ void Poll() {
   }
   read_fail_cnt = 0;
   uint32_t mask = 0;
-  Compare(bst_ctx.preset, preset, "preset", 1, &mask);
-  Compare(bst_ctx.alarm, alarm, "alarm", 2, &mask);
-  Compare(bst_ctx.opmode, opmode, "opmode", 4, &mask);
-  Compare(bst_ctx.no_socket, noSocket, "no_socket", 0, &mask);
+  bst_take_value(BST_VALUE_PRESET, preset, &mask);
+  bst_take_value(BST_VALUE_ALARM, alarm, &mask);
+  bst_take_value(BST_VALUE_OPMODE, opmode, &mask);
+  bst_take_value(BST_VALUE_NO_SOCKET, noSocket, &mask);
+  bst_push_changes(mask);
+}
+
+void LeftBlock() {
+  EwDriver_PushMsgQ_BstCommFail(1);
+  read_fail_cnt = kCommFailed;
+}
+
+}  // namespace
+
+const BstPoller_t bst_poller_block = {Poll, nullptr, LeftBlock};
+
+modbus_t* bst_lock(void) {
+  g_mutex_lock(&bst_ctx.lock);
+  return bst_ctx.context;
+}
+
+void bst_unlock(void) { g_mutex_unlock(&bst_ctx.lock); }
+
+void bst_take_value(int which, int32_t value, uint32_t* mask) {
+  static const char* const kNames[] = {"preset", "alarm", "opmode", "no_socket"};
+  static const uint32_t kBits[] = {1, 2, 4, 0};
+  if (which < BST_VALUE_PRESET || which > BST_VALUE_NO_SOCKET) return;
+  std::atomic<int32_t>& held = Held(which);
+  int32_t old = held.load();
+  if (old == value) return;
+  LOG_TRACE(DBG_BST, "%s change 0x%x to 0x%x", kNames[which], (unsigned)old, (unsigned)value);
+  held = value;
+  *mask |= kBits[which];
+}
+
+void bst_push_changes(uint32_t mask) {
   if (mask)
     EwDriver_PushMsgQ_BstEvent(mask, (uint32_t)bst_ctx.preset.load(), (uint32_t)bst_ctx.alarm.load(),
                                (uint32_t)bst_ctx.opmode.load());
 }
-
-}  // namespace
 
 int bst_init(void) {
   bst_ctx.status = BST_NONE;
@@ -132,6 +164,7 @@ int bst_open(void) {
 }
 
 gboolean bst_main(gpointer) {
+  const BstPoller_t* poller = Edition().tray;
   int expected;
   switch (bst_ctx.status.load()) {
     case BST_ARRIVED:
@@ -143,11 +176,14 @@ gboolean bst_main(gpointer) {
       } else {
         LOG_TRACE(DBG_BST, "bst open success");
         // A removal meanwhile stays for the next poll.
-        if (bst_ctx.status.compare_exchange_strong(expected, BST_OPEN)) EwDriver_PushMsgQ_BstHotplug(1);
+        if (bst_ctx.status.compare_exchange_strong(expected, BST_OPEN)) {
+          EwDriver_PushMsgQ_BstHotplug(1);
+          if (poller->opened) poller->opened();
+        }
       }
       break;
     case BST_OPEN:
-      Poll();
+      poller->poll();
       break;
     case BST_LEFT:
       LOG_TRACE(DBG_BST, "bst left");
@@ -156,8 +192,7 @@ gboolean bst_main(gpointer) {
       bst_ctx.status.compare_exchange_strong(expected, BST_NONE);
       bst_ctx.preset = bst_ctx.alarm = bst_ctx.opmode = -1;
       EwDriver_PushMsgQ_BstHotplug(0);
-      EwDriver_PushMsgQ_BstCommFail(1);
-      read_fail_cnt = kCommFailed;
+      if (poller->left) poller->left();
       break;
     default:
       break;
@@ -190,7 +225,11 @@ int bst_write(int reg, int value) {
 
 void bst_msgq_push(uint32_t reg, uint32_t value) {
   GAsyncQueue* q = Threads_GetQueue(LOOP_BST);
-  if (!q) return;
+  if (!q) {
+    bst_write((int)reg, (int)value);
+    LOG_TRACE(DBG_BST, "bst write %d = %d", (int)reg, (int)value);
+    return;
+  }
   BstMsg_t* m = g_new(BstMsg_t, 1);
   m->reg = reg;
   m->value = value;

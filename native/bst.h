@@ -1,5 +1,6 @@
 // Bit socket tray: a Modbus RTU device behind a USB serial adapter, polled
-// every 200 ms on thread "M"; register writes for the GUI through a queue.
+// every 200 ms on thread "M" the edition's way (Edition().tray); register
+// writes for the GUI through a queue where thread "M" owns one.
 #pragma once
 
 #include <glib.h>
@@ -24,6 +25,37 @@ enum {
   BST_POLL_MS = 200,
 };
 
+// The values read from the tray, -1 while not read.
+enum BstValue {
+  BST_VALUE_PRESET = 0,     // 3203; change mask bit 1
+  BST_VALUE_ALARM = 1,      // 3201; bit 2
+  BST_VALUE_OPMODE = 2,     // 3202; bit 4
+  BST_VALUE_NO_SOCKET = 3,  // 3204; no bit
+};
+
+typedef struct _modbus modbus_t;
+
+// What an edition does while its tray is open, on thread "M".
+struct BstPoller_t {
+  void (*poll)(void);    // one poll of the open tray
+  void (*opened)(void);  // the tray has just opened (null: nothing)
+  void (*left)(void);    // the tray has left and was closed (null: nothing)
+};
+
+// The current edition's: the four registers in one read; the third failed poll
+// in a row reports the communication failure and forgets the values.
+extern const BstPoller_t bst_poller_block;
+
+// For a poller: takes the tray lock and returns the RTU context (null
+// without a tray); bst_unlock releases the lock.
+modbus_t* bst_lock(void);
+void bst_unlock(void);
+// Stores a value read from the tray; a change is traced and sets the value's
+// bit in *mask.
+void bst_take_value(int which, int32_t value, uint32_t* mask);
+// Pushes the tray event for a non-zero change mask with the stored values.
+void bst_push_changes(uint32_t mask);
+
 // A queued register write.
 struct BstMsg_t {
   uint32_t reg;
@@ -44,7 +76,8 @@ int bst_open(void);
 int bst_read(uint16_t* alarm, uint16_t* opmode, uint16_t* preset, uint16_t* noSocket);
 // Writes one register; libmodbus's result, -1 without a link.
 int bst_write(int reg, int value);
-// Queues a write for thread "M".
+// Queues a write for thread "M"; without a queue there (the earlier edition)
+// writes at once in the caller's thread.
 void bst_msgq_push(uint32_t reg, uint32_t value);
 // Consumer of the queue on thread "M": writes the request and frees it.
 void bst_msgq_proc(gpointer record);

@@ -13,6 +13,7 @@ struct SoundTable_t;        // native/sound.h
 struct ResultSink_t;        // native/operation.h
 struct ToolLinkRegs_t;      // native/model.h
 struct ToolModel_t;         // native/model.h
+struct BstPoller_t;         // native/bst.h
 
 struct EditionProfile {
   // Settings: the keys of the settings file in file order, the record's
@@ -35,6 +36,19 @@ struct EditionProfile {
   const ToolLinkRegs_t* toolLink;
   const ToolModel_t* models;
   int modelCount;
+  // Bit socket tray: how an open tray is polled.
+  const BstPoller_t* tray;
+  // Board support: the environment variables that name the frame buffer and
+  // the touch device; whether only one finger is followed.
+  const char* fbDeviceVariable;
+  const char* touchDeviceVariable;
+  bool singleTouch;
+  // SIGINT ends the main loop with the shut-down (else the signal's default).
+  bool quitOnSigint;
+  // A direct read of an input waits 1 ms for its level to settle.
+  bool gpioSettle;
+  // Bringing eth0 up also sets its speed and duplex with ethtool.
+  bool ethtool;
 };
 
 const EditionProfile& Edition(void);

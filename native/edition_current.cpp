@@ -1,78 +1,31 @@
 // The current edition's profile: settings keys and defaults, the legacy
 // settings file, folders, service loops, sounds, where results are kept, the
-// tool-link registers and the model table.
+// tool-link registers, the model table, the tray poll and the board set-up.
 #include <glib.h>
 
 #include <cstddef>
 #include <cstring>
 #include <iterator>
 
+#include "native/bst.h"
 #include "native/edition.h"
 #include "native/mbus_proxy.h"
 #include "native/model.h"
 #include "native/operation.h"
 #include "native/setting.h"
+#include "native/setting_table.h"
 #include "native/sound.h"
 #include "native/threads.h"
 
 namespace {
 
-const char* const kOpmode[] = {"with job", "without job", nullptr};
-const char* const kCountDir[] = {"up", "down", nullptr};
-const char* const kCountUnit[] = {"per step", "per job", nullptr};
-const char* const kJobSelType[] = {"binary", "direct", nullptr};
-const char* const kBarcodeIf[] = {"local", "remote", nullptr};
+using namespace SettingNames;
+
 const char* const kScanJobRunning[] = {"code update", "abort and load new", nullptr};
-const char* const kInputFunc[] = {"disable",      "job select 1", "job select 2", "job select 3", "job select 4",
-                                  "job select 5", "job select 6", "job select 7", "job select 8", "skip",
-                                  "back",         "reset step",   "reset job",    "next job",     "previous job",
-                                  "tool alarm reset", "emergency lock", nullptr};
-const char* const kOutputFunc[] = {"disable", "fasten ok", "fasten ng",    "step ok", "step ng",
-                                   "job ok",  "job ng",    "system ready", "alarm",   nullptr};
-const char* const kLogPath[] = {"internal", "micro sd", nullptr};
-const char* const kDhcp[] = {"static", "dhcp", nullptr};
-const char* const kBand[] = {"2.4G", "5G", nullptr};
-const char* const kCountry[] = {"us", "eu", "jp", nullptr};
-const char* const kChannelMode[] = {"auto", "manual", nullptr};
-const char* const kLanguage[] = {"english", "spanish", "french", "german", "mandarin", "portuguese", nullptr};
-const char* const kBrightness[] = {"25", "50", "75", "100", nullptr};
-const char* const kVolume[] = {"mute", "25", "50", "75", "100", nullptr};
 
 Setting_t MakeDefaults() {
-  Setting_t s;
-  memset(&s, 0, sizeof s);
-  auto& op = s.operation;
-  op.skip_without_pwd = 1;
-  op.back_without_pwd = 1;
-  op.reset_without_pwd = 1;
-  op.disp_job_reset = 1;
-  op.job_sel_without_pwd = 1;
-  op.auto_job_restart = 1;
-  op.load_log_day_onboot = 1;
-  auto& lg = s.log;
-  lg.tool_name = lg.fasten_time = lg.preset_no = lg.target_torque = lg.converted_torque = lg.speed = 1;
-  lg.a3 = lg.screw_no = lg.error = lg.direction = lg.status = 1;
-  auto& net = s.network;
-  net.dhcp = 1;
-  net.ip = (192u << 24) | (168u << 16) | (0u << 8) | 85u;
-  net.netmask = 0xFFFFFF00u;
-  net.gateway = (192u << 24) | (168u << 16) | (0u << 8) | 1u;
-  g_strlcpy(net.ssid, "corvane", sizeof net.ssid);
-  g_strlcpy(net.wifi_password, "70916283", sizeof net.wifi_password);
-  net.band = 1;
-  net.manual_channel = 0xFFFFFFFFu;
-  auto& sh = s.share;
-  sh.ftp_enable = 1;
-  g_strlcpy(sh.ftp_username, "corvane", sizeof sh.ftp_username);
-  g_strlcpy(sh.ftp_password, "dwen", sizeof sh.ftp_password);
-  // The default passwords ("1" and the service default) ship as their hashes,
-  // so a first start derives no keys.
-  g_strlcpy(s.system.login_password, "$y$j9T$HzS66YnObRr1IJ6pbFCl5.$kU0njSK2zMIrxH6y/i9dcPY1GDmkr2LjS2aSqg3cQB/",
-            sizeof s.system.login_password);
-  g_strlcpy(s.service_password, "$y$j9T$TNpHaYQmaNmn3WXasskyN0$GGQUxhDpGGORxrMrJVfKzdY/49eLMZP2q6TuNIXwl55",
-            sizeof s.service_password);
-  s.system.brightness = 3;
-  s.system.volume = 4;
+  Setting_t s = SettingSharedDefaults();
+  s.operation.load_log_day_onboot = 1;
   g_strlcpy(s.sound.ok, "ok.wav", sizeof s.sound.ok);
   g_strlcpy(s.sound.ng, "ng.wav", sizeof s.sound.ng);
   g_strlcpy(s.sound.etc, "etc.wav", sizeof s.sound.etc);
@@ -80,17 +33,7 @@ Setting_t MakeDefaults() {
   return s;
 }
 
-#define OFF(f) (uint32_t) offsetof(Setting_t, f)
-#define SZ(f) (uint32_t) sizeof(((Setting_t*)nullptr)->f)
-#define SECTION(text) {text, 0, 0, CONFIG_SECTION, nullptr}
-#define SWITCH(key, f) {key, OFF(f), 4, CONFIG_SWITCH, nullptr}
-#define ENUMF(key, f, names) {key, OFF(f), 4, CONFIG_ENUM, names}
-#define NUMBER(key, f) {key, OFF(f), 4, CONFIG_NUMBER, nullptr}
-#define TEXT(key, f) {key, OFF(f), SZ(f), CONFIG_TEXT, nullptr}
-#define IPV4(key, f) {key, OFF(f), 4, CONFIG_IPV4, nullptr}
 #define INPUT(n) ENUMF("input." #n, io.input[n - 1], kInputFunc)
-#define OUTPUT(n) ENUMF("output." #n, io.output[n - 1], kOutputFunc)
-#define BCTOOL(n) SWITCH("tool " #n, barcode.tool[n - 1])
 
 
 }  // namespace
@@ -265,6 +208,13 @@ const EditionProfile kCurrent = {
     .toolLink = &kToolLink,
     .models = kModels,
     .modelCount = (int)std::size(kModels),
+    .tray = &bst_poller_block,
+    .fbDeviceVariable = "EW_FBDEVICE",
+    .touchDeviceVariable = "EW_TOUCHDEVICE",
+    .singleTouch = false,
+    .quitOnSigint = true,
+    .gpioSettle = true,
+    .ethtool = true,
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "native/bef.h"
 #include "native/common.h"
 #include "native/debug.h"
+#include "native/edition.h"
 #include "native/ew_driver.h"
 #include "native/net.h"
 #include "native/net_deps.h"
@@ -86,7 +87,7 @@ void HandleRouteEvent(const NlinkRouteEvent_t* ev, void*) {
 void ifconfig_eth0_up(void) {
   LOG_TRACE(DBG_NETLINK, "ifup eth0");
   Common_RunWait({"ifconfig", "eth0", "up"});
-  Common_RunWait({"ethtool", "-s", "eth0", "speed", "100", "duplex", "full", "autoneg", "on"});
+  if (Edition().ethtool) Common_RunWait({"ethtool", "-s", "eth0", "speed", "100", "duplex", "full", "autoneg", "on"});
 }
 
 void ifconfig_eth0_down(void) {

@@ -9,7 +9,11 @@
 
 #include "kit/bsp/bsp.hpp"
 #include "kit/graphics/engine.hpp"
+<<<<<<< HEAD
 #include "native/debug.h"
+=======
+#include "native/edition.h"
+>>>>>>> main
 #include "native/ew_driver.h"
 
 volatile sig_atomic_t Quit = 0;
@@ -92,6 +96,7 @@ void EwSetRootFactory(Core::Ref<Core::Root> (*create)(void)) { rootFactory = cre
 Core::Ref<Core::Root> EwGetRoot(void) { return RootObject; }
 
 int EwInit(void) {
+  Bsp::SetDeviceVariables(Edition().fbDeviceVariable, Edition().touchDeviceVariable);
   Label("Initialize Display...");
   bool ok = Bsp::DisplayInit(kScreenW, kScreenH);
   Result(ok);
@@ -148,6 +153,7 @@ int EwProcess(void) {
   if (Bsp::TouchGetEvents(touches) > 0 && RootObject) {
     activity = true;
     for (auto& t : touches) {
+      if (t.finger != 0 && Edition().singleTouch) continue;
       Core::Point p{t.x, t.y};
       if (t.kind == 1) RootObject->DriveMultiTouchHitting(true, t.finger, p);
       else if (t.kind == 2) RootObject->DriveMultiTouchMovement(t.finger, p);

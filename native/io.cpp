@@ -13,6 +13,7 @@
 
 #include "native/common.h"
 #include "native/debug.h"
+#include "native/edition.h"
 #include "native/ew_driver.h"
 #include "native/threads.h"
 
@@ -117,7 +118,7 @@ void set_gpio_out_val(int port, int level) {
 
 int get_gpio_in_val(int port) {
   if (port < 0 || port >= GPIO_PORTS) return 0;
-  g_usleep(1000);
+  if (Edition().gpioSettle) g_usleep(1000);
   g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&inLock[port]);
   // A handle of its own: the watch on thread "K" reads the kept one.
   int fd = open(GpioFile(gpio_in_no[port], "value").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -2,13 +2,14 @@
 #include <cstdio>
 
 #include "kit/bsp/bsp.hpp"
+#include "native/edition.h"
 #include "native/ewmain.h"
 
 int main(int, char**) {
   setvbuf(stdout, nullptr, _IOLBF, 0);
   Bsp::ConsoleInit();
   if (EwInit()) {
-    std::signal(SIGINT, signalHandler);
+    if (Edition().quitOnSigint) std::signal(SIGINT, signalHandler);
     EwPrintSystemInfo();
     while (EwProcess() && !Quit) {
     }

@@ -159,7 +159,7 @@ void AppendValue(GString* out, const ConfigEntry_t& e) {
       uint32_t idx = ReadWord(e);
       if (idx >= 99) break;
       for (uint32_t i = 0; e.names[i]; i++)
-        if (i == idx) g_string_append(out, e.names[i]);
+        if (i == idx) g_string_append(out, e.spelled ? e.spelled[i] : e.names[i]);
       break;
     }
     case CONFIG_NUMBER: g_string_append_printf(out, "%d", (int32_t)ReadWord(e)); break;
@@ -178,8 +178,22 @@ void AppendValue(GString* out, const ConfigEntry_t& e) {
   }
 }
 
+// "key = " as the writer puts it: the key padded to 30 columns.
+void AppendKey(GString* out, const char* key) {
+  if (strlen(key) < 30)
+    g_string_append_printf(out, "%-30s= ", key);
+  else
+    g_string_append_printf(out, "%s = ", key);
+}
+
 void RightTrim(std::string& s) {
   while (!s.empty() && g_ascii_isspace(s.back())) s.pop_back();
+}
+
+bool HasControl(const std::string& s) {
+  for (char c : s)
+    if (IsControl((unsigned char)c)) return true;
+  return false;
 }
 
 // True when a line is none the writer makes: not blank, not a comment, and
@@ -196,51 +210,156 @@ bool DamagedLine(const char* line) {
   return !blank && line[0] != '#' && !strstr(line, " = ");
 }
 
-void ApplyLine(const char* line) {
-  if (line[0] == '#' || line[0] == '\0' || line[0] == '\n' || line[0] == '\r') return;
-  const char* sep = strstr(line, " = ");
-  if (!sep) return;
-  std::string key(line, (size_t)(sep - line));
-  const char* vbeg = sep + 3;
-  const char* vend = strstr(vbeg, " = ");
-  std::string value = vend ? std::string(vbeg, (size_t)(vend - vbeg)) : std::string(vbeg);
-  RightTrim(key);
-  RightTrim(value);
-  const ConfigEntry_t* e = nullptr;
+const ConfigEntry_t* FindKey(const std::string& key) {
   for (const auto& c : Keys())
-    if (c.type != CONFIG_SECTION && key == c.key) {
-      e = &c;
-      break;
-    }
-  if (!e || value.empty()) return;
-  switch (e->type) {
+    if (c.type != CONFIG_SECTION && key == c.key) return &c;
+  return nullptr;
+}
+
+// Takes a value into its field. False when the field cannot hold it as it
+// stands: no value name, switch word or address in it, a number with more
+// after it, a text cut or cleaned, or an empty value for a field that is not
+// written empty (the field is then left as it was, or holds what it could).
+bool TakeValue(const ConfigEntry_t& e, const std::string& value) {
+  if (value.empty()) {
+    GString* now = g_string_new(nullptr);
+    AppendValue(now, e);
+    bool same = now->len == 0;
+    g_string_free(now, TRUE);
+    return same;
+  }
+  switch (e.type) {
     case CONFIG_SWITCH:
-      if (value.find("true") != std::string::npos) WriteWord(*e, 1);
-      else if (value.find("false") != std::string::npos) WriteWord(*e, 0);
-      break;
+      if (value.find("true") != std::string::npos) WriteWord(e, 1);
+      else if (value.find("false") != std::string::npos) WriteWord(e, 0);
+      else return false;
+      return true;
     case CONFIG_ENUM:
-      for (uint32_t i = 0; e->names[i]; i++)
-        if (value.find(e->names[i]) != std::string::npos) {
-          WriteWord(*e, i);
-          break;
+      for (uint32_t i = 0; e.names[i]; i++)
+        if (value.find(e.names[i]) != std::string::npos) {
+          WriteWord(e, i);
+          return true;
         }
-      break;
-    case CONFIG_NUMBER: WriteWord(*e, (uint32_t)strtoul(value.c_str(), nullptr, 10)); break;
+      return false;
+    case CONFIG_NUMBER: {
+      char* end = nullptr;
+      WriteWord(e, (uint32_t)strtoul(value.c_str(), &end, 10));
+      return end && *end == '\0';
+    }
     case CONFIG_TEXT: {
-      char* field = reinterpret_cast<char*>(FieldPtr(*e));
+      char* field = reinterpret_cast<char*>(FieldPtr(e));
       std::string clean;
       for (char c : value)
         if (!IsControl((unsigned char)c)) clean += c;
-      memset(field, 0, e->size);
-      g_strlcpy(field, clean.c_str(), e->size);
-      break;
+      memset(field, 0, e.size);
+      g_strlcpy(field, clean.c_str(), e.size);
+      bool whole = clean.size() == value.size() && clean.size() < e.size;
+      explicit_bzero(clean.data(), clean.size());
+      return whole;
     }
     case CONFIG_IPV4: {
       struct in_addr a;
-      if (inet_pton(AF_INET, value.c_str(), &a) == 1) WriteWord(*e, ntohl(a.s_addr));
-      break;
+      if (inet_pton(AF_INET, value.c_str(), &a) != 1) return false;
+      WriteWord(e, ntohl(a.s_addr));
+      return true;
     }
   }
+  return false;
+}
+
+// ---- what the program cannot represent ------------------------------------
+// Keys of the file that the edition's table lacks, under the section they were
+// read in, and values of its own keys that it could not take as they stand
+// (an input function only the other edition has): a save writes them back as
+// they were read, unless the field was changed since, so that a file passed
+// between the editions loses nothing.
+
+struct KeptKey {
+  std::string section, key, value;
+};
+
+struct KeptValue {
+  const ConfigEntry_t* entry;
+  std::string value;
+  std::vector<uint8_t> field;  // the field as the read left it
+};
+
+std::vector<KeptKey> keptKeys;
+std::vector<KeptValue> keptValues;
+
+void ForgetKept() {
+  for (auto& k : keptKeys) explicit_bzero(k.value.data(), k.value.size());
+  for (auto& v : keptValues) explicit_bzero(v.value.data(), v.value.size());
+  keptKeys.clear();
+  keptValues.clear();
+}
+
+// The value a save writes back for a field left as it was read, or null.
+const std::string* KeptValueOf(const ConfigEntry_t& e) {
+  for (const auto& v : keptValues)
+    if (v.entry == &e) return memcmp(v.field.data(), FieldPtr(e), e.size) == 0 ? &v.value : nullptr;
+  return nullptr;
+}
+
+void AppendKeptKeys(GString* out, const std::string& section) {
+  for (const auto& k : keptKeys)
+    if (k.section == section) {
+      AppendKey(out, k.key.c_str());
+      g_string_append_printf(out, "%s\n", k.value.c_str());
+    }
+}
+
+void AppendSection(GString* out, const char* heading) {
+  std::string bar(56, '#');
+  g_string_append_printf(out, "\n%s\n#\n# %s\n#\n%s\n\n", bar.c_str(), heading, bar.c_str());
+}
+
+// One line of the file. section is the heading the line stands under (the
+// writer puts each heading in a comment line "# heading"); last collects the
+// last value read for each key of the table, and whether it was taken.
+struct ReadValue {
+  std::string value;
+  bool taken = false;
+  bool seen = false;
+};
+
+void ReadLine(const char* line, std::string& section, std::vector<ReadValue>& last) {
+  if (line[0] == '#') {
+    if (line[1] == ' ') {
+      std::string heading(line + 2);
+      RightTrim(heading);
+      if (!heading.empty()) section = heading;
+    }
+    return;
+  }
+  if (line[0] == '\0' || line[0] == '\n' || line[0] == '\r') return;
+  const char* sep = strstr(line, " = ");
+  if (!sep) return;
+  std::string key(line, (size_t)(sep - line));
+  std::string rest(sep + 3);
+  RightTrim(key);
+  RightTrim(rest);
+  const ConfigEntry_t* e = FindKey(key);
+  if (!e) {
+    if (key.empty() || HasControl(key) || HasControl(rest)) return;
+    for (auto& k : keptKeys)
+      if (k.key == key) {
+        k.section = section;
+        k.value.swap(rest);
+        return;
+      }
+    keptKeys.push_back({section, key, rest});
+    return;
+  }
+  // A second separator ends the value.
+  size_t vend = rest.find(" = ");
+  std::string value = rest.substr(0, vend);
+  RightTrim(value);
+  ReadValue& r = last[(size_t)(e - Keys().data())];
+  r.seen = true;
+  r.taken = TakeValue(*e, value);
+  r.value.swap(rest);
+  explicit_bzero(value.data(), value.size());
 }
 
 // Runs the text file's migration from the legacy fixed-layout file. True when
@@ -292,15 +411,28 @@ int save_setting(void) {
       HashInPlace(setting.service_password, sizeof setting.service_password) != 0)
     return -1;
   GString* out = g_string_sized_new(8192);
+  std::vector<std::string> sections;
   for (const auto& e : Keys()) {
     if (e.type == CONFIG_SECTION) {
-      std::string bar(56, '#');
-      g_string_append_printf(out, "\n%s\n#\n# %s\n#\n%s\n\n", bar.c_str(), e.key, bar.c_str());
+      if (!sections.empty()) AppendKeptKeys(out, sections.back());
+      sections.push_back(e.key);
+      AppendSection(out, e.key);
       continue;
     }
-    g_string_append_printf(out, "%-30s= ", e.key);
-    AppendValue(out, e);
+    AppendKey(out, e.key);
+    if (const std::string* kept = KeptValueOf(e))
+      g_string_append(out, kept->c_str());
+    else
+      AppendValue(out, e);
     g_string_append_c(out, '\n');
+  }
+  if (!sections.empty()) AppendKeptKeys(out, sections.back());
+  // Kept keys of sections this table does not have, each section once.
+  for (const auto& k : keptKeys) {
+    if (std::find(sections.begin(), sections.end(), k.section) != sections.end()) continue;
+    sections.push_back(k.section);
+    if (!k.section.empty()) AppendSection(out, k.section.c_str());
+    AppendKeptKeys(out, k.section);
   }
   int r = Common_WriteFileAtomic(SETTING_FILE, out->str, out->len, 0600);
   explicit_bzero(out->str, out->len);
@@ -309,12 +441,15 @@ int save_setting(void) {
 }
 
 int load_setting_plain_text(void) {
+  ForgetKept();
   std::string data;
   if (Common_ReadRegular(SETTING_FILE, data, kSettingFileMax) != 0) {
     if (errno == EFBIG) Common_KeepDamaged(SETTING_FILE, "far too large");
     return -1;
   }
   bool damaged = false;
+  std::string section;
+  std::vector<ReadValue> last(Keys().size());
   size_t pos = 0;
   while (pos < data.size()) {
     size_t end = data.find('\n', pos);
@@ -330,10 +465,19 @@ int load_setting_plain_text(void) {
       line.erase(std::remove(line.begin(), line.end(), '\0'), line.end());
     }
     if (DamagedLine(line.c_str())) damaged = true;
-    ApplyLine(line.c_str());
+    ReadLine(line.c_str(), section, last);
     explicit_bzero(&line[0], line.size());
   }
   explicit_bzero(&data[0], data.size());
+  for (size_t i = 0; i < last.size(); i++) {
+    ReadValue& r = last[i];
+    if (r.seen && !r.taken && !HasControl(r.value)) {
+      const ConfigEntry_t& e = Keys()[i];
+      const uint8_t* field = FieldPtr(e);
+      keptValues.push_back({&e, r.value, std::vector<uint8_t>(field, field + e.size)});
+    }
+    explicit_bzero(r.value.data(), r.value.size());
+  }
   // Kept before the next save replaces it.
   if (damaged) Common_KeepDamaged(SETTING_FILE, "lines the program does not write");
   return 0;
@@ -383,6 +527,7 @@ void apply_volume(void) { set_volume(setting_volume_percent(setting.system.volum
 int load_setting(void) {
   const EditionProfile& ed = Edition();
   setting = *ed.settingDefaults;
+  ForgetKept();
 
   for (uint32_t i = 0; i < ed.folderCount; i++) {
     const char* d = ed.folders[i];

@@ -180,6 +180,7 @@ struct ConfigEntry_t {
   uint32_t size;
   uint32_t type;               // ConfigType
   const char* const* names;    // enumerations: value names, ended by a null entry
+  const char* const* spelled;  // enumerations: the names written where they differ (null: names)
 };
 
 // The legacy fixed-layout settings file: taken only when it has exactly size

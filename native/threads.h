@@ -1,6 +1,6 @@
 // Service threads: the edition's GLib main loops (Edition().loops: fifteen in
-// this program), one thread each, and the polled request queues of the
-// services that take work from other threads.
+// qtdapp, fourteen without "N" in qtdapp-ed1), one thread each, and the polled
+// request queues of the services that take work from other threads.
 #pragma once
 
 #include <glib.h>
@@ -19,7 +19,7 @@ enum ThreadLoop {
   LOOP_SOUND = 10,      // "J": sound queue
   LOOP_GPIO = 11,       // "K"
   LOOP_BEF = 12,        // "L": forwarding queue
-  LOOP_BST = 13,        // "M": tray queue
+  LOOP_BST = 13,        // "M": tray queue (qtdapp)
   LOOP_PROXY = 14,      // "N"
   LOOP_COUNT = 15,
 };
@@ -32,7 +32,7 @@ GMainContext* Threads_GetContext(int i);
 const char* Threads_GetName(int i);
 
 // The request queue owned by a queue thread (LOOP_MODBUS, LOOP_HOSTAPD,
-// LOOP_SOUND, LOOP_BEF, LOOP_BST here); null for other loops. The queues exist from
+// LOOP_SOUND, LOOP_BEF, and LOOP_BST in qtdapp); null for other loops. The queues exist from
 // the start of Threads_Init; records are heap records freed by the consumer.
 GAsyncQueue* Threads_GetQueue(int i);
 // The function that takes one record per 1 ms tick of the owner thread. Until a

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # The demo: prepares a working folder run/, starts toolsim with three simulated
-# tools on loopback in the background, then qtdapp in that folder (in a window
-# when there is a display, headless otherwise). toolsim is stopped when qtdapp
-# ends.
+# tools on loopback in the background, then the program (qtdapp, or the
+# earlier edition qtdapp-ed1) in that folder (in a window when there is a
+# display, headless otherwise). toolsim is stopped when the program ends.
+# run-demo.sh [build dir] [program]
 set -euo pipefail
 BUILD=${1:-build}
+PROGRAM=${2:-qtdapp}
 TOP=$(cd "$(dirname "$0")/.." && pwd)
-BIN="$TOP/$BUILD/gui/qtdapp"
+BIN="$TOP/$BUILD/gui/$PROGRAM"
+# The variable that names the frame buffer: the earlier edition has its own.
+FBVAR=EW_FBDEVICE
+[ "$PROGRAM" = qtdapp-ed1 ] && FBVAR=EMWI_FBDEVICE
 SIM="$TOP/$BUILD/sim/toolsim/toolsim"
 WORK="$TOP/run"
 
@@ -43,7 +48,7 @@ export PATH="$WORK/bin:$PATH"
 # Discovery runs on loopback only, where toolsim's tools answer.
 export QTD_DISCO_IFACE_ADDR=127.0.0.1
 
-if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ ! -e /dev/fb0 ] && [ -z "${EW_FBDEVICE:-}" ]; then
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ ! -e /dev/fb0 ] && [ -z "${!FBVAR:-}" ]; then
   export QTD_DISPLAY=${QTD_DISPLAY:-headless}
   export QTD_FRAME_PNG="$WORK/frame.png"
   echo "No display: running headless; the screen is saved to $QTD_FRAME_PNG"

@@ -15,7 +15,7 @@ void P2P_SelectFile::Init() {
   FileLabel = Views::PutText(*this, {35, 90, 115, 150}, "FileLabel", "File  :", Resources::FontN22(), Palette::Ink,
                              Views::AlignHorzLeft | Views::AlignVertCenter);
   FileBox = Core::Put<Unit::TextBoxRound>(*this, {90, 90, 715, 150}, "FileBox");
-  FileBox->SetEnabled(false);  // shown, not typed in
+  FileBox->OnSetDisplayOnly();  // the file is chosen with "..."
   FileBox->AsIs = true;
   BrowseButton = Core::Put<Unit::ButtonRect>(*this, {722, 94, 782, 145}, "Browse");
   BrowseButton->OnSetLabel(u"...");

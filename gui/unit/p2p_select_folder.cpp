@@ -14,7 +14,7 @@ void P2P_SelectFolder::Init() {
   FolderLabel = Views::PutText(*this, {35, 90, 150, 150}, "FolderLabel", "Folder    :", Resources::FontN22(),
                                Palette::Ink, Views::AlignHorzLeft | Views::AlignVertCenter);
   FolderBox = Core::Put<Unit::TextBoxRound>(*this, {150, 90, 715, 150}, "FolderBox");
-  FolderBox->SetEnabled(false);  // shown, not typed in
+  FolderBox->OnSetDisplayOnly();  // shown, not typed in
   FolderBox->AsIs = true;
   FolderBox->OnSetString(u"./files");
   BrowseButton = Core::Put<Unit::ButtonRect>(*this, {720, 94, 780, 145}, "Browse");

@@ -141,7 +141,7 @@ void PosTunner::Init() {
   ScrewBar->UpdateViewState(0);
   RadiusBox->CenterText();
   WidthBox->CenterText();
-  ImageBox->SetEnabled(false);
+  ImageBox->OnSetDisplayOnly();  // the picture is chosen with "..."
   Core::Auto<OrangeWidgets::PushButton_Small>()->LabelFont = Resources::FontN22();
   RadiusSlider->SetCurrentValue(CircleSize);
   WidthSlider->SetCurrentValue(CircleThickness);

@@ -21,8 +21,14 @@ struct Frame {
   int width = 0, height = 0, stride = 0;
 };
 
+// The environment variables that name the frame buffer and the touch device:
+// EW_FBDEVICE and EW_TOUCHDEVICE unless others are set before DisplayInit.
+void SetDeviceVariables(const char* frameBuffer, const char* touch);
+const char* FrameBufferVariable();
+const char* TouchDeviceVariable();
+
 // Chooses the backend: QTD_DISPLAY ("fb", "sdl", "headless") when set; else the
-// frame buffer when EW_FBDEVICE names one or "/dev/fb0" exists; else an SDL
+// frame buffer when FrameBufferVariable() names one or "/dev/fb0" exists; else an SDL
 // window when a desktop display is there (headless when that window cannot
 // open); else headless. Returns false when the chosen backend cannot start.
 bool DisplayInit(int width, int height);
@@ -40,7 +46,7 @@ int SaveFramePng(const Frame& frame, const std::string& path);
 struct TouchEvent {
   int x = 0, y = 0, finger = 0, kind = 0;
 };
-// Opens EW_TOUCHDEVICE as an evdev device (on the frame buffer, by default
+// Opens the device TouchDeviceVariable() names as an evdev device (on the frame buffer, by default
 // "/dev/input/event0"). The SDL window and injected events work whether or not
 // this succeeds.
 bool TouchInit(int width, int height);

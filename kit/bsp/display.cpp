@@ -36,11 +36,13 @@ struct DisplayState {
 };
 
 DisplayState g;
+std::string fbVariable = "EW_FBDEVICE";
+std::string touchVariable = "EW_TOUCHDEVICE";
 
 bool FileExists(const char* path) { return path && access(path, F_OK) == 0; }
 
 bool FbOpen(int width, int height) {
-  const char* dev = getenv("EW_FBDEVICE");
+  const char* dev = getenv(FrameBufferVariable());
   if (!dev || !*dev) dev = "/dev/fb0";
   g.fb.fd = open(dev, O_RDWR | O_CLOEXEC);
   if (g.fb.fd < 0) return false;
@@ -108,6 +110,14 @@ bool SdlOpen(int width, int height) {
 
 }  // namespace
 
+void SetDeviceVariables(const char* frameBuffer, const char* touch) {
+  if (frameBuffer && *frameBuffer) fbVariable = frameBuffer;
+  if (touch && *touch) touchVariable = touch;
+}
+
+const char* FrameBufferVariable() { return fbVariable.c_str(); }
+const char* TouchDeviceVariable() { return touchVariable.c_str(); }
+
 const char* DisplayKindName(DisplayKind kind) {
   switch (kind) {
     case DisplayKind::FrameBuffer: return "framebuffer";
@@ -123,7 +133,7 @@ bool DisplayInit(int width, int height) {
   const char* want = getenv("QTD_DISPLAY");
   std::string choice = want ? want : "";
   if (choice.empty()) {
-    const char* fbdev = getenv("EW_FBDEVICE");
+    const char* fbdev = getenv(FrameBufferVariable());
     if ((fbdev && *fbdev) || FileExists("/dev/fb0"))
       choice = "fb";
     else if (getenv("DISPLAY") || getenv("WAYLAND_DISPLAY"))

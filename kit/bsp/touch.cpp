@@ -123,7 +123,7 @@ bool TouchInit(int width, int height) {
   t = TouchState{};
   t.width = width;
   t.height = height;
-  const char* dev = getenv("EW_TOUCHDEVICE");
+  const char* dev = getenv(TouchDeviceVariable());
   if (!dev || !*dev) {
     // Without a named device, only the frame buffer board has a touch panel.
     if (DisplayGetKind() != DisplayKind::FrameBuffer) return false;

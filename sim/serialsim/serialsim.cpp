@@ -81,6 +81,16 @@ void RtuSlave::SetAnswering(bool on) {
   answering_ = on;
 }
 
+void RtuSlave::DropNext(int n) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  drop_ = n;
+}
+
+std::vector<RtuSlave::Request> RtuSlave::Requests() {
+  std::lock_guard<std::mutex> lk(mutex_);
+  return requests_;
+}
+
 std::vector<std::pair<uint16_t, uint16_t>> RtuSlave::Writes() {
   std::lock_guard<std::mutex> lk(mutex_);
   return writes_;
@@ -126,7 +136,12 @@ void RtuSlave::Handle(const uint8_t* req) {
   std::vector<uint8_t> rsp = {id_, fn};
   {
     std::lock_guard<std::mutex> lk(mutex_);
+    requests_.push_back({fn, addr, arg});
     if (!answering_) return;
+    if (drop_ > 0) {
+      drop_--;
+      return;
+    }
     if (fn == 6) {
       holding_[addr] = arg;
       writes_.emplace_back(addr, arg);

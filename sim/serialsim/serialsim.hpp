@@ -32,10 +32,20 @@ class RtuSlave {
   void SetInput(uint16_t addr, uint16_t value);
   // While off, requests are read and dropped without an answer.
   void SetAnswering(bool on);
+  // The next n requests are read and dropped without an answer.
+  void DropNext(int n);
   // Function 6 writes received, in order: (register, value).
   std::vector<std::pair<uint16_t, uint16_t>> Writes();
   // Requests answered so far.
   int Answered();
+  // Every request read, answered or dropped, in order.
+  struct Request {
+    uint8_t function;
+    uint16_t address;
+    uint16_t count;  // registers to read; the value for a write
+    bool operator==(const Request&) const = default;
+  };
+  std::vector<Request> Requests();
 
  private:
   void Run();
@@ -50,6 +60,8 @@ class RtuSlave {
   std::mutex mutex_;
   std::vector<uint16_t> holding_, input_;
   bool answering_ = true;
+  int drop_ = 0;
+  std::vector<Request> requests_;
   std::vector<std::pair<uint16_t, uint16_t>> writes_;
   int answered_ = 0;
 };

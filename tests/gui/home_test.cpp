@@ -3,12 +3,17 @@
 #include <glib/gstdio.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <map>
 
+#include "gui/page/monitor/monitor.hpp"
+#include "gui/page/operation/operation_with_job.hpp"
 #include "gui/unit/browser.hpp"
 #include "native/browser.h"
+#include "native/job.h"
 #include "tests/gui/screens_fixture.hpp"
 #include "tests/support/entry.hpp"
+#include "tests/support/gpio.hpp"
 
 namespace {
 
@@ -259,6 +264,127 @@ TEST_F(HomeTest, AnOpenedScreenTakesTouchesWhereItHasNoControl) {
     EXPECT_EQ(c.page, dev->CurrPage);
     fake.Close(c.screen);
     driver->RunUntilIdle();
+  }
+}
+
+// The screens themselves, opened by their tiles: a tap where a screen has no
+// control (a box that only shows, a panel, an empty page or margin) reaches
+// neither the tile beneath nor anything of the screen.
+class RealScreensTest : public HomeTest {
+ protected:
+  void SetUp() override {
+    HomeTest::SetUp();
+    test::MakeGpioFiles(dir / "root", true);
+    g_mkdir_with_parents(JOB_DIR, 0755);
+    load_job();
+  }
+  void TearDown() override {
+    job_free();
+    HomeTest::TearDown();
+  }
+  // The tile of the menu shown under a point of the screen, or null.
+  const Unit::HomeMenu::Tile* TileUnder(Core::Point p) const {
+    const Unit::HomeMenu& menu =
+        home->AdminMenu ? static_cast<const Unit::HomeMenu&>(*home->AdminMenu) : *home->GuestMenu;
+    for (auto& t : menu.Tiles())
+      if (t.touch->AbsoluteBounds().Contains(p)) return &t;
+    return nullptr;
+  }
+};
+
+TEST_F(RealScreensTest, AScreenTakesTouchesWhereItHasNoControl) {
+  AddTool("Front door left", "A1B2C3D4", 2, 3201, 0);
+  // A job of one fastening step of four screws on that tool.
+  ASSERT_EQ(0, dev->JobCreateNew(u"Door"));
+  ASSERT_EQ(0, dev->JobLoad(0));
+  dev->StepCreateNew(STEP_FASTENING);
+  g_strlcpy(get_step(0)->fasten.tool_name, "Front door left", sizeof get_step(0)->fasten.tool_name);
+  get_step(0)->fasten.screws = 4;
+  ASSERT_EQ(0, dev->JobSave(0));
+  dev->JobFree();
+  ASSERT_EQ(0, dev->SetSysPwd(u"2468"));
+  Start();
+
+  auto loadJob = [&](Core::Group& screen) {
+    auto& page = static_cast<Page::OperationWithJob&>(screen);
+    ASSERT_TRUE(TapText("Open Job"));
+    ASSERT_TRUE(page.JobSelector);
+    ASSERT_TRUE(TapText("Door"));
+    driver->RunFor(200);
+    ASSERT_EQ(0, page.Jdx);
+    ASSERT_TRUE(page.FasteningPanel->Visible());
+    ASSERT_FALSE(page.Dialog1) << "the step's tool is there";
+  };
+  auto emptyGraph = [](Core::Group& screen) {
+    auto& monitor = static_cast<Page::Monitor&>(screen);
+    ASSERT_TRUE(monitor.Graph->Visible());
+    ASSERT_FALSE(monitor.Graph->Running);
+  };
+  struct Case {
+    const char* what;
+    bool admin;
+    int32_t opmode, currTdx;
+    const char* tile;
+    Home::Screen screen;
+    void (Home::*close)(Core::Object*);
+    std::vector<Core::Point> points;
+    std::function<void(Core::Group&)> prepare;
+  } cases[] = {
+      // The guest's screens first: "Total of step" over Monitor, the torque panel over System.
+      {"job-mode operation, a job loaded", false, 0, -1, "Operation", Home::OperationWithJob,
+       &Home::DismissOperation, {{665, 390}, {445, 640}}, loadJob},
+      {"monitor, empty graph page", false, 0, 0, "Monitor", Home::Monitor, &Home::DismissMonitor, {{400, 350}},
+       emptyGraph},
+      {"system, device information", false, 0, -1, "System", Home::System, &Home::DismissSystem, {{800, 640}}, {}},
+      {"operation without job", false, 1, -1, "Operation", Home::OperationWithoutJob, &Home::DismissOperation,
+       {{1000, 650}}, {}},
+      // The administrator's: over Parameter and Logout, Operation, File browser, Logout, System.
+      {"settings, below the options", true, 0, -1, "Setting", Home::Setting, &Home::DismissSetting,
+       {{800, 470}, {1120, 700}}, {}},
+      {"job manager, beside the table", true, 0, -1, "Job Manager", Home::JobManager, &Home::DismissJobManager,
+       {{15, 400}}, {}},
+      {"parameter, no tool", true, 0, -1, "Parameter", Home::Parameters, &Home::DismissParameter, {{1000, 600}}, {}},
+      {"remote, beside the outputs", true, 0, -1, "Remote", Home::Remote, &Home::DismissRemote, {{1100, 700}}, {}},
+      {"file browser, beside its buttons", true, 0, -1, "File browser", Home::Browser, &Home::DismissBrowser,
+       {{800, 720}}, {}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.admin && !home->AdminMenu) Login("2468");
+    dev->OnSetOpmode(c.opmode);
+    dev->OnSetCurrTdx(c.currTdx);
+    ASSERT_TRUE(TapText(c.tile));
+    driver->RunUntilIdle();
+    auto screen = home->OpenScreen(c.screen);
+    ASSERT_TRUE(screen);
+    if (c.prepare) c.prepare(*screen);
+    driver->RunUntilIdle();
+    const auto rootDialogs = app->Dialogs(), homeDialogs = home->Dialogs(), ownDialogs = screen->Dialogs();
+    const auto modal = app->ModalGroup();
+    const int32_t level = dev->AccessLevel, page = dev->CurrPage;
+    for (auto p : c.points) {
+      SCOPED_TRACE(testing::Message() << "at " << p.x << "," << p.y);
+      const auto* tile = TileUnder(p);
+      ASSERT_TRUE(tile) << "a tile lies beneath";
+      const int kTap = 3, taps = Sounds(kTap);
+      driver->Tap(p);
+      driver->RunUntilIdle();
+      EXPECT_EQ(taps, Sounds(kTap)) << "no tile released, no control of the screen";
+      EXPECT_EQ(tile->color, Core::ColorOf(*tile->frame)) << "the tile beneath was not pressed";
+      for (int t = 0; t < Home::kScreens; t++)
+        EXPECT_EQ(t == c.screen, home->OpenScreen(Home::Screen(t)) != nullptr) << "screen " << t;
+      EXPECT_FALSE(home->Password) << "no login";
+      EXPECT_FALSE(home->ErrorPopup);
+      EXPECT_EQ(rootDialogs, app->Dialogs());
+      EXPECT_EQ(homeDialogs, home->Dialogs());
+      EXPECT_EQ(ownDialogs, screen->Dialogs()) << "nothing of the screen opened";
+      EXPECT_EQ(modal, app->ModalGroup());
+      EXPECT_EQ(level, dev->AccessLevel);
+      EXPECT_EQ(page, dev->CurrPage);
+    }
+    ((*home).*c.close)(nullptr);
+    driver->RunUntilIdle();
+    ASSERT_FALSE(home->OpenScreen(c.screen));
   }
 }
 

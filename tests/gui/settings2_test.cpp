@@ -5,8 +5,12 @@
 #include <net/if.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "gui/application/device_props.hpp"
+#include "gui/page/job/barcode_editor_job.hpp"
+#include "gui/page/job/step_editor.hpp"
 #include "gui/page/settings/setting_log.hpp"
 #include "gui/page/settings/setting_network.hpp"
 #include "gui/page/settings/setting_operation2.hpp"
@@ -14,6 +18,10 @@
 #include "gui/page/settings/setting_sound.hpp"
 #include "gui/page/settings/setting_system.hpp"
 #include "gui/page/system/sw_upgrade.hpp"
+#include "gui/page/operation/operation_with_job.hpp"
+#include "gui/unit/p2p_select_file.hpp"
+#include "gui/unit/p2p_select_folder.hpp"
+#include "gui/unit/pos_tunner.hpp"
 #include "native/net.h"
 #include "native/setting.h"
 #include "native/wlan.h"
@@ -135,35 +143,49 @@ TEST_F(SoundPage, PlayButtonsPlayTheirSoundWithoutTheTap) {
   EXPECT_EQ(Sounds(), (std::vector<int>{0, 1, 2, 3}));
 }
 
-// A value chosen with "..." shows in a box like the sound page's names: not
-// white like an entry, and a touch on it opens no pad and plays no tap.
+// A value chosen with "..." or only shown shows in a box like the sound page's
+// names: not white like an entry, and a touch on it opens no pad and plays no tap.
 TEST_F(SoundPage, ChosenValuesShowInDisplayOnlyBoxes) {
   auto dev = Application::Device();
   dev->OnSetOpmode(1);
   dev->OnSetBitSocketTray(true);
   dev->SetBstToolName(u"Tailgate");
   auto& shown = *p->NameBoxes[0];
+  // T placed on the screen at r, the box its member names holding text (null:
+  // what T puts there itself).
+  using Placed = std::pair<Core::Ref<Core::Group>, Unit::TextBoxRound*>;
+  auto place = [&]<class T>(Core::Rect r, Core::Ref<Unit::TextBoxRound> T::*member,
+                            const char16_t* text = nullptr) -> Placed {
+    auto page = test::Place<T>(*screen, r);
+    auto& box = *((*page).*member);
+    if (text) box.OnSetString(text);
+    return {page, &box};
+  };
   struct Case {
     const char* name;
-    std::function<Core::Ref<Core::Group>()> open;
-    std::function<Unit::TextBoxRound&(Core::Group&)> box;
+    std::function<Placed()> open;
   } cases[] = {
-      {"tray tool",
-       [&] { return Core::Ref<Core::Group>(test::Place<Page::SettingOperation2>(*screen, {190, 40, 1280, 800})); },
-       [](Core::Group& g) -> Unit::TextBoxRound& { return *static_cast<Page::SettingOperation2&>(g).ToolBox; }},
-      {"upgrade file",
+      {"tray tool", [&] { return place({190, 40, 1280, 800}, &Page::SettingOperation2::ToolBox); }},
+      {"upgrade file", [&] { return place({240, 235, 1040, 565}, &Page::SwUpgrade::FileBox, u"app-1.30.3.vkr"); }},
+      {"barcode rule's job",
+       [&] { return place({145, 100, 1135, 700}, &Page::BarcodeEditorJob::JobBox, u"Front door assembly"); }},
+      {"step editor's job name",
+       [&] { return place({0, 0, 1280, 800}, &Page::StepEditor::JobName, u"Front door assembly"); }},
+      {"peer-to-peer file",
        [&] {
-         auto up = test::Place<Page::SwUpgrade>(*screen, {240, 235, 1040, 565});
-         up->FileBox->OnSetString(u"app-1.30.3.vkr");
-         return Core::Ref<Core::Group>(up);
-       },
-       [](Core::Group& g) -> Unit::TextBoxRound& { return *static_cast<Page::SwUpgrade&>(g).FileBox; }},
+         return place({240, 275, 1040, 525}, &Unit::P2P_SelectFile::FileBox, u"./files/tool1/Params_KJ_FW1.40.csv");
+       }},
+      {"peer-to-peer folder", [&] { return place({240, 235, 1040, 565}, &Unit::P2P_SelectFolder::FolderBox); }},
+      {"screw positions' picture",
+       [&] { return place({0, 0, 1280, 800}, &Unit::PosTunner::ImageBox, u"./files/image/board.png"); }},
+      {"job screen's job name",
+       [&] { return place({0, 0, 1280, 800}, &Page::OperationWithJob::JobName, u"Front door assembly"); }},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto page = c.open();
+    auto [page, placed] = c.open();
     driver->RunUntilIdle();
-    auto& box = c.box(*page);
+    auto& box = *placed;
     ASSERT_TRUE(box.IsShown());
     EXPECT_EQ(Core::ColorOf(*shown.Face), Core::ColorOf(*box.Face));
     EXPECT_EQ(Core::ColorOf(*shown.Border), Core::ColorOf(*box.Border));

@@ -1,7 +1,8 @@
 // The digital inputs' last levels, shared by the input watch on thread "K" and
 // direct reads on the GUI thread, under the thread sanitizer. This program is
 // io.cpp alone, built with -fsanitize=thread, with small stand-ins for the
-// modules it calls (path, log, event queue, the GPIO thread's context).
+// modules it calls (path, log, event queue, the GPIO thread's context, the
+// edition's settle rule).
 #include <fcntl.h>
 #include <glib.h>
 #include <glib/gstdio.h>
@@ -19,6 +20,7 @@
 
 #include "native/common.h"
 #include "native/debug.h"
+#include "native/edition.h"
 #include "native/ew_driver.h"
 #include "native/io.h"
 #include "native/threads.h"
@@ -41,6 +43,10 @@ uint32_t* Debug_GetFlag(void) {
 }
 void Debug_WriteLog(uint32_t, const char*, ...) {}
 GMainContext* Threads_GetContext(int) { return gpioContext; }
+const EditionProfile& Edition(void) {
+  static const EditionProfile profile{.gpioSettle = true};
+  return profile;
+}
 void EwDriver_PushMsgQ_RecvInput(int32_t input, int32_t level) {
   std::lock_guard<std::mutex> lock(eventsLock);
   if (input == 3) levels.push_back(level);

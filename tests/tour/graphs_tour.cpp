@@ -1,11 +1,12 @@
 // The graph screens of the three tool families as the monitor shows them,
 // with the curves of fastenings that toolsim records (its graph frames, fed
-// through the device object's graph event), their settings pop-ups and
-// messages.
+// through the device object's graph event), and their settings pop-ups and
+// messages over the monitor.
 #include <glib.h>
 
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
 #include "gui/application/device.hpp"
 #include "gui/page/monitor/monitor_graph.hpp"
@@ -18,6 +19,7 @@
 #include "sim/toolsim/toolsim.hpp"
 #include "tests/support/entry.hpp"
 #include "tests/support/regtools.hpp"
+#include "tests/tour/pages.hpp"
 #include "tests/tour/tour.hpp"
 
 namespace {
@@ -53,6 +55,21 @@ Ref<T> Screen(Stage& s, Family family, int32_t channel1, int32_t channel2) {
   g->UpdateCurrentSetting();
   s.driver.RunFor(20);
   s.close = [g] { g->SetTracking(false); };
+  return g;
+}
+
+// The screen on the monitor itself, which picks it for the family's tool:
+// its settings pop-up and messages show over the whole monitor.
+template <class T>
+Ref<T> OnMonitor(Stage& s, Family family, Ref<T> Page::Monitor::*screen, int32_t channel1, int32_t channel2) {
+  Tool(family);
+  auto monitor = tour::MonitorScreen(s);
+  Ref<T> g = (*monitor).*screen;
+  if (!g->Visible()) throw std::runtime_error("the monitor shows another graph screen for the tool");
+  g->Channel1 = channel1;
+  g->Channel2 = channel2;
+  g->UpdateCurrentSetting();
+  s.driver.RunFor(20);
   return g;
 }
 
@@ -115,19 +132,19 @@ Register genericCurrent("monitor", "graph", "current", [](Stage& s) {
 });
 
 Register genericSettings("monitor", "graph", "settings", [](Stage& s) {
-  auto g = Screen<Page::MonitorGraph>(s, kGeneric, 8, 0);
+  auto g = OnMonitor(s, kGeneric, &Page::Monitor::Graph, 8, 0);
   test::TouchView(s.driver, *g->SettingButton.face);
 });
 
 Register genericProxy("monitor", "graph", "proxy-refused", [](Stage& s) {
   setting.share.proxy_enable = 1;
-  auto g = Screen<Page::MonitorGraph>(s, kGeneric, 1, 0);
+  auto g = OnMonitor(s, kGeneric, &Page::Monitor::Graph, 1, 0);
   test::TouchView(s.driver, *g->StartButton.face);
 });
 
 Register genericFailed("monitor", "graph", "start-failed", [](Stage& s) {
   // The tool's record has no connection: the first write fails.
-  auto g = Screen<Page::MonitorGraph>(s, kGeneric, 1, 0);
+  auto g = OnMonitor(s, kGeneric, &Page::Monitor::Graph, 1, 0);
   test::TouchView(s.driver, *g->StartButton.face);
 });
 
@@ -157,12 +174,12 @@ Register lnv("monitor", "graph-lnv", "torque-and-speed", [](Stage& s) {
 });
 
 Register lnvSettings("monitor", "graph-lnv", "settings", [](Stage& s) {
-  auto g = Screen<Page::MonitorGraphLNV>(s, kLNV, 1, 3);
+  auto g = OnMonitor(s, kLNV, &Page::Monitor::GraphLNV, 1, 3);
   test::TouchView(s.driver, *g->SettingButton.face);
 });
 
 Register genericStarted("monitor", "graph", "settings-while-started", [](Stage& s) {
-  auto g = Screen<Page::MonitorGraph>(s, kGeneric, 1, 0);
+  auto g = OnMonitor(s, kGeneric, &Page::Monitor::Graph, 1, 0);
   g->OpenError(u"Message", u"Settings cannot be changed\nin the Start state");
 });
 

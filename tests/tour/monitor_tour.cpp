@@ -22,11 +22,13 @@
 #include "tests/support/largest_results.hpp"
 #include "tests/support/regtools.hpp"
 #include "tests/support/support.hpp"
+#include "tests/tour/pages.hpp"
 #include "tests/tour/tour.hpp"
 
 namespace {
 
 using Core::Ref;
+using tour::MonitorScreen;
 using tour::Register;
 using tour::Stage;
 
@@ -49,12 +51,17 @@ void NoTools() {
   Application::Device()->OnSetCurrTdx(-1);
 }
 
-Ref<Page::Monitor> OpenMonitor(Stage& s) {
+}  // namespace
+
+// Presented as the home screen's Monitor tile presents it.
+Ref<Page::Monitor> tour::MonitorScreen(Stage& s) {
   auto page = Core::New<Page::Monitor>();
   s.root->PresentDialog(page);
   s.driver.RunUntilIdle();
   return page;
 }
+
+namespace {
 
 void Tap(Stage& s, const Core::View& v) {
   test::TouchView(s.driver, v);
@@ -64,12 +71,12 @@ void Tap(Stage& s, const Core::View& v) {
 Register monitorNoTool("monitor", "monitor", "no-tool", [](Stage& s) {
   ToolManager_LoadRegTools();
   NoTools();
-  OpenMonitor(s);
+  MonitorScreen(s);
 });
 
 Register monitorGraph("monitor", "monitor", "graph", [](Stage& s) {
   OneTool();
-  OpenMonitor(s);
+  MonitorScreen(s);
   s.close = [] { NoTools(); };
 });
 
@@ -109,7 +116,7 @@ Register monitorIo("monitor", "io", "functions", [](Stage& s) {
   auto dev = Application::Device();
   dev->SetGpioOutVal(0, 1);
   dev->SetGpioOutVal(7, 1);
-  auto page = OpenMonitor(s);
+  auto page = MonitorScreen(s);
   Tap(s, *page->Touches[Page::Monitor::IoTab]);
   s.close = [gpio]() mutable { gpio.reset(); };
 });
@@ -122,7 +129,7 @@ Register monitorError("monitor", "error", "codes", [](Stage& s) {
     test::WriteFile("xmap/KJ.xml", test::ReadFile(std::string(QTD_SOURCE_DIR) + "/data/xmap/KJ.xml"));
     Application::Device()->XmlParsingAll();
   }
-  auto page = OpenMonitor(s);
+  auto page = MonitorScreen(s);
   Tap(s, *page->Touches[Page::Monitor::ErrorTab]);
   // The registers as a read from the tool would leave them.
   const uint16_t codes[8] = {104, 123, 1205, 0, 0, 0, 0, 0};

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "gui/page/monitor/monitor.hpp"
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/top_down_box.hpp"
 #include "gui/page/params/parameters.hpp"
@@ -19,6 +20,10 @@ Core::Ref<Page::Home> Home(Stage& s);
 // registered, in a working folder with a parameter backup of tool 1
 // (operation_tour.cpp).
 Core::Ref<Page::TopDownBox> PickerBox(Stage& s);
+
+// The monitor as the home screen presents it, on the graph screen that fits
+// the current tool (monitor_tour.cpp).
+Core::Ref<Page::Monitor> MonitorScreen(Stage& s);
 
 // The settings screen as the home screen presents it (settings_tour.cpp).
 Core::Ref<Page::Setting> SettingsHub(Stage& s);

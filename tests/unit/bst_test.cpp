@@ -9,53 +9,11 @@
 #include <vector>
 
 #include "native/threads.h"
-#include "sim/serialsim/serialsim.hpp"
-#include "tests/support/standin.hpp"
-#include "tests/support/support.hpp"
+#include "tests/support/tray.hpp"
 
 namespace {
 
-// The tray simulator behind "/dev/ttyUSB0" of a test root; the poll is driven
-// by hand (bst_main) unless a test starts thread "M".
-class TrayTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    test::UseDevice(&dev);
-    root = test::UseTestRoot(dir.path());
-    ASSERT_TRUE(tray.ok());
-    ASSERT_TRUE(tray.LinkAt(root + "/dev/ttyUSB0"));
-    Tray(0, 1, 2, 6);
-    bst_init();
-  }
-  void Tray(uint16_t alarm, uint16_t opmode, uint16_t preset, uint16_t sockets) {
-    tray.SetInput(3201, alarm);
-    tray.SetInput(3202, opmode);
-    tray.SetInput(3203, preset);
-    tray.SetInput(3204, sockets);
-  }
-  // Events delivered since the last call, debug lines left out.
-  std::vector<std::string> Events() {
-    EwDriver_ProcessData();
-    std::vector<std::string> out;
-    for (size_t i = seen; i < dev.calls.size(); i++)
-      if (dev.calls[i].rfind("debug ", 0) != 0) out.push_back(dev.calls[i]);
-    seen = dev.calls.size();
-    return out;
-  }
-  std::vector<std::string> Poll(int times = 1) {
-    for (int i = 0; i < times; i++) bst_main(nullptr);
-    return Events();
-  }
-  void Plug() {
-    bst_arrive_proc();
-    ASSERT_EQ(get_bst_status(), BST_ARRIVED);
-  }
-  test::TempDir dir;
-  test::RecordingDevice dev;
-  std::string root;
-  serialsim::RtuSlave tray;
-  size_t seen = 0;
-};
+using test::TrayTest;
 
 using Ev = std::vector<std::string>;
 
@@ -147,40 +105,20 @@ TEST_F(TrayTest, FailedOpenLeavesTheTrayIdle) {
   EXPECT_EQ(Poll(3), Ev{});
 }
 
-std::atomic<bool> trayThreadUp{false};
-
-void StartTrayThread(GMainContext* ctx) {
-  bst_thread_start(ctx);
-  trayThreadUp = true;
-}
-
 TEST_F(TrayTest, TrayThreadPollsAndTakesQueuedWrites) {
-  Threads_SetStartHook(LOOP_BST, StartTrayThread);
-  Threads_Init();
-  for (int i = 0; i < 10000 && !trayThreadUp; i++) g_usleep(1000);
-  ASSERT_TRUE(trayThreadUp);
+  ASSERT_TRUE(StartThreads());
   Plug();
-  std::vector<std::string> got;
-  auto waitFor = [&](const std::string& e) {
-    for (int i = 0; i < 10000; i++) {
-      for (auto& x : Events()) got.push_back(x);
-      for (auto& x : got)
-        if (x == e) return true;
-      g_usleep(1000);
-    }
-    return false;
-  };
-  ASSERT_TRUE(waitFor("bst_event 7 2 0 1"));
+  ASSERT_TRUE(WaitForEvent("bst_event 7 2 0 1"));
   Tray(0, 1, 5, 6);
-  ASSERT_TRUE(waitFor("bst_event 1 5 0 1"));
+  ASSERT_TRUE(WaitForEvent("bst_event 1 5 0 1"));
   bst_msgq_push(3200, 6);
   for (int i = 0; i < 10000 && tray.Writes().empty(); i++) g_usleep(1000);
   ASSERT_EQ(tray.Writes().size(), 1u);
   EXPECT_EQ(tray.Writes()[0].second, 6);
   tray.SetAnswering(false);
-  ASSERT_TRUE(waitFor("bst_commfail 1"));
+  ASSERT_TRUE(WaitForEvent("bst_commfail 1"));
   tray.SetAnswering(true);
-  ASSERT_TRUE(waitFor("bst_commfail 0"));
+  ASSERT_TRUE(WaitForEvent("bst_commfail 0"));
 }
 
 }  // namespace

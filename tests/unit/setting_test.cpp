@@ -10,29 +10,13 @@
 
 #include "native/debug.h"
 #include "native/setting.h"
+#include "tests/support/settings.hpp"
 #include "tests/support/standin.hpp"
 #include "tests/support/support.hpp"
 
 namespace {
 
-class SettingTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Debug_Init();
-    root = test::UseTestRoot(tmp.path());
-    g_mkdir_with_parents((root + "/sys/class/backlight/pwm-backlight").c_str(), 0755);
-    amixer = std::make_unique<test::StandIn>(tmp.path(), "amixer");
-  }
-  std::string Backlight() { return test::ReadFile(root + "/sys/class/backlight/pwm-backlight/brightness"); }
-  void WriteSettings(const std::string& text) {
-    g_mkdir_with_parents("files/setting", 0777);
-    test::WriteFile(SETTING_FILE, text);
-  }
-
-  test::TempDir tmp;
-  std::string root;
-  std::unique_ptr<test::StandIn> amixer;
-};
+class SettingTest : public test::SettingsTest {};
 
 // Record equality without the password fields (their hashes are salted).
 void ExpectSameButPasswords(const Setting_t& a, const Setting_t& b) {
@@ -189,6 +173,50 @@ TEST_F(SettingTest, DamagedLinesLoseOnlyThemselves) {
   EXPECT_EQ(dft_setting.network.gateway, setting.network.gateway);
   EXPECT_EQ(1u, setting.operation.job_sel_type);
   EXPECT_EQ(1u, setting.operation.screw_count_dir);
+}
+
+// Keys the program does not know, and values of its own keys that it cannot
+// take as they stand, go back into the file as they were read (unknown keys
+// under the section they were read in), unless the field was changed since.
+TEST_F(SettingTest, WhatItCannotTakeIsWrittenBackUnlessChanged) {
+  std::string longSsid(200, 's');
+  WriteSettings("# Setting -> Log\n"
+                "fancy column = true\n"
+                "input.4 = panic button\n"
+                "input.5 = skip it\n"
+                "gateway = 300.1.1.1\n"
+                "ssid = " + longSsid + "\n"
+                "\n# Cloud\n"
+                "cloud url = https://example.invalid/x = y\n");
+  ASSERT_EQ(0, load_setting());
+  Setting_t read = setting;
+  EXPECT_EQ(read.io.input[3], 0u);
+  EXPECT_EQ(read.io.input[4], (uint32_t)SYS_IN_SKIP);
+  EXPECT_EQ(read.network.gateway, dft_setting.network.gateway);
+  EXPECT_EQ(std::string(read.network.ssid), std::string(127, 's'));
+  setting.network.gateway = 0x0A000001;  // the operator's change
+  ASSERT_EQ(0, save_setting());
+
+  std::string text = test::ReadFile(SETTING_FILE);
+  auto line = [](const char* key, const std::string& value) {
+    char buf[512];
+    snprintf(buf, sizeof buf, "\n%-30s= %s\n", key, value.c_str());
+    return std::string(buf);
+  };
+  size_t fancy = text.find(line("fancy column", "true"));
+  EXPECT_LT(text.find(line("compensation", "false")), fancy);
+  EXPECT_LT(fancy, text.find("# Setting -> Barcode"));
+  EXPECT_NE(text.find(line("input.4", "panic button")), std::string::npos);
+  EXPECT_NE(text.find(line("input.5", "skip")), std::string::npos);
+  EXPECT_NE(text.find(line("gateway", "10.0.0.1")), std::string::npos);
+  EXPECT_NE(text.find(line("ssid", longSsid)), std::string::npos);
+  std::string tail = "#\n# Cloud\n#\n" + std::string(56, '#') + "\n" + line("cloud url", "https://example.invalid/x = y");
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+
+  setting = dft_setting;
+  ASSERT_EQ(0, load_setting_plain_text());
+  read.network.gateway = 0x0A000001;
+  EXPECT_EQ(0, memcmp(&read, &setting, sizeof setting));
 }
 
 TEST_F(SettingTest, MissingFileReadsNothing) {

@@ -12,21 +12,15 @@
 #include "native/setting.h"
 #include "native/threads.h"
 #include "tests/support/support.hpp"
+#include "tests/support/wav.hpp"
 
 namespace {
 
-std::string Le16(unsigned v) { return std::string{(char)(v & 0xff), (char)(v >> 8 & 0xff)}; }
-std::string Le32(unsigned v) { return Le16(v & 0xffff) + Le16(v >> 16); }
-
-// A canonical 16-bit PCM WAV holding the given sample bytes.
-std::string Wav(const std::string& samples, unsigned channels = 1, unsigned rate = 8000) {
-  return "RIFF" + Le32(36 + (unsigned)samples.size()) + "WAVEfmt " + Le32(16) + Le16(1) + Le16(channels) +
-         Le32(rate) + Le32(rate * channels * 2) + Le16(channels * 2) + Le16(16) + "data" +
-         Le32((unsigned)samples.size()) + samples;
-}
-
-// Sample bytes of one distinct sound: n bytes of the value v.
-std::string Samples(char v, size_t n) { return std::string(n, v); }
+using test::Le16;
+using test::Le32;
+using test::Samples;
+using test::StartsWithSound;
+using test::Wav;
 
 // Plays through a configuration of the test's own: the default device writes
 // what it plays to a file (over a null device).
@@ -36,22 +30,12 @@ class SoundTest : public ::testing::Test {
     test::UseDevice(&dev);
     setting = dft_setting;
     played = dir / "played.raw";
-    test::WriteFile(dir / "asound.conf", "pcm.!default {\n type file\n slave.pcm \"quiet\"\n file \"" + played +
-                                             "\"\n format \"raw\"\n}\npcm.quiet {\n type null\n}\n");
+    test::WriteFilePlayback(dir / "asound.conf", played);
     setenv("ALSA_CONFIG_PATH", (dir / "asound.conf").c_str(), 1);
     g_mkdir_with_parents("files/sound", 0755);
     g_mkdir_with_parents("sound", 0755);
   }
   std::string Played() { return test::ReadFile(played); }
-  // What one sound gave: its (non-zero) sample bytes, then silence up to a
-  // whole write unit.
-  static bool StartsWithSound(const std::string& out, size_t& pos, const std::string& samples) {
-    if (out.compare(pos, samples.size(), samples) != 0) return false;
-    size_t start = pos;
-    pos += samples.size();
-    while (pos < out.size() && out[pos] == 0) pos++;
-    return (pos - start) % 4 == 0;
-  }
   bool LogHas(const std::string& text) {
     EwDriver_ProcessData();
     for (auto& c : dev.calls)

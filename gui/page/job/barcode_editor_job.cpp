@@ -13,7 +13,7 @@ void BarcodeEditorJob::Init() {
   Views::PutText(*this, {40, 410, 195, 460}, "JobLabel", "Job selection   :", Resources::FontN22(), Palette::Ink,
                  Views::AlignHorzLeft | Views::AlignVertCenter);
   JobBox = Core::Put<Unit::TextBoxRound>(*this, {195, 405, 855, 465}, "JobBox");
-  JobBox->SetEnabled(false);  // display only: filled by the job picker
+  JobBox->OnSetDisplayOnly();  // the job is chosen with "..."
   JobButton = Core::Put<Unit::ButtonRect>(*this, {865, 410, 950, 460}, "JobButton");
   JobButton->OnSetLabel(u"...");
   JobButton->OnRelease = Core::Slot(self, &BarcodeEditorJob::OpenSelectJob);

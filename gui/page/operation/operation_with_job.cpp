@@ -42,7 +42,7 @@ void OperationWithJob::Init() {
   Background = Views::PutRect(*this, {0, 40, 1280, 800}, "Background", Palette::Panel);
   JobName = Core::Put<Unit::TextBoxRound>(*this, {10, 50, 880, 120}, "JobName");
   JobName->OnSetFont(Resources::FontE50());
-  JobName->SetEnabled(false);
+  JobName->OnSetDisplayOnly();
 
   // The step table on the right.
   const int32_t listX1 = 890, listX2 = 1270, listTop = 95;

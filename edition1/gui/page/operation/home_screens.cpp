@@ -1,0 +1,16 @@
+// The screens the home menus open in the earlier edition. Its own screens come
+// in later; until then each tile says "Not available.".
+#include "gui/page/operation/home.hpp"
+#include "gui/page/operation/top_down_box.hpp"
+
+namespace Page {
+
+std::array<Home::Maker, Home::kScreens> HomeScreens() { return {}; }
+
+// No parameter maps to parse.
+std::function<void()> HomeScreenData() { return {}; }
+
+// No parameter backup of its tools yet.
+TopDownBox::ParamAreas TopDownBoxAreas() { return {}; }
+
+}  // namespace Page

@@ -1,0 +1,83 @@
+// A bit socket tray for the tray tests: the simulator behind "/dev/ttyUSB0"
+// of a test root, and the poll driven by hand (bst_main) unless a test starts
+// the threads (StartThreads).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "native/bst.h"
+#include "native/threads.h"
+#include "sim/serialsim/serialsim.hpp"
+#include "tests/support/standin.hpp"
+#include "tests/support/support.hpp"
+
+namespace test {
+
+class TrayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::UseDevice(&dev);
+    root = test::UseTestRoot(dir.path());
+    ASSERT_TRUE(tray.ok());
+    ASSERT_TRUE(tray.LinkAt(root + "/dev/ttyUSB0"));
+    Tray(0, 1, 2, 6);
+    bst_init();
+  }
+  void Tray(uint16_t alarm, uint16_t opmode, uint16_t preset, uint16_t sockets) {
+    tray.SetInput(3201, alarm);
+    tray.SetInput(3202, opmode);
+    tray.SetInput(3203, preset);
+    tray.SetInput(3204, sockets);
+  }
+  // Events delivered since the last call, debug lines left out.
+  std::vector<std::string> Events() {
+    EwDriver_ProcessData();
+    std::vector<std::string> out;
+    for (size_t i = seen; i < dev.calls.size(); i++)
+      if (dev.calls[i].rfind("debug ", 0) != 0) out.push_back(dev.calls[i]);
+    seen = dev.calls.size();
+    return out;
+  }
+  std::vector<std::string> Poll(int times = 1) {
+    for (int i = 0; i < times; i++) bst_main(nullptr);
+    return Events();
+  }
+  void Plug() {
+    bst_arrive_proc();
+    ASSERT_EQ(get_bst_status(), BST_ARRIVED);
+  }
+  // Starts the service threads, the tray's start work on thread "M"; true
+  // once that work has run.
+  bool StartThreads() {
+    Threads_SetStartHook(LOOP_BST, [](GMainContext* ctx) {
+      bst_thread_start(ctx);
+      threadUp = true;
+    });
+    Threads_Init();
+    for (int i = 0; i < 10000 && !threadUp; i++) g_usleep(1000);
+    return threadUp;
+  }
+  // Waits up to 10 s until the event e has been delivered.
+  bool WaitForEvent(const std::string& e) {
+    for (int i = 0; i < 10000; i++) {
+      for (auto& x : Events()) got.push_back(x);
+      for (auto& x : got)
+        if (x == e) return true;
+      g_usleep(1000);
+    }
+    return false;
+  }
+  test::TempDir dir;
+  test::RecordingDevice dev;
+  std::string root;
+  serialsim::RtuSlave tray;
+  size_t seen = 0;
+  std::vector<std::string> got;  // events seen by WaitForEvent
+  static inline std::atomic<bool> threadUp{false};
+};
+
+}  // namespace test

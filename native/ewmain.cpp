@@ -9,11 +9,8 @@
 
 #include "kit/bsp/bsp.hpp"
 #include "kit/graphics/engine.hpp"
-<<<<<<< HEAD
 #include "native/debug.h"
-=======
 #include "native/edition.h"
->>>>>>> main
 #include "native/ew_driver.h"
 
 volatile sig_atomic_t Quit = 0;

@@ -42,6 +42,7 @@ uint32_t* Debug_GetFlag(void) {
   return flags;
 }
 void Debug_WriteLog(uint32_t, const char*, ...) {}
+bool Debug_BoardAbsent(void) { return false; }
 GMainContext* Threads_GetContext(int) { return gpioContext; }
 const EditionProfile& Edition(void) {
   static const EditionProfile profile{.gpioSettle = true};

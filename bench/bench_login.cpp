@@ -12,20 +12,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/peak_memory.hpp"
 #include "native/setting.h"
 
 namespace {
-
-int64_t PeakKib() {
-  FILE* f = fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  int64_t kib = -1;
-  while (fgets(line, sizeof line, f))
-    if (strncmp(line, "VmHWM:", 6) == 0) kib = strtoll(line + 6, nullptr, 10);
-  fclose(f);
-  return kib;
-}
 
 // In a child process, with the heap's free memory given back and the peak
 // set back to what the child holds: the peak's growth over one check, or -1
@@ -41,8 +31,8 @@ int64_t PeakGrowthKib(const char* stored, const char* typed) {
     if (FILE* clear = fopen("/proc/self/clear_refs", "w")) {
       fputs("5", clear);
       fclose(clear);
-      int64_t before = PeakKib();
-      if (setting_check_password(stored, typed)) growth = PeakKib() - before;
+      int64_t before = benchprog::PeakKib();
+      if (setting_check_password(stored, typed)) growth = benchprog::PeakKib() - before;
     }
     _exit(write(fds[1], &growth, sizeof growth) == (ssize_t)sizeof growth ? 0 : 1);
   }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/peak_memory.hpp"
 #include "bench/program_bench.hpp"
 #include "gui/page/operation/home.hpp"
 #include "gui/unit/browser.hpp"
@@ -37,17 +38,6 @@ void WriteTodaysLog() {
   }
   g_string_free(row, TRUE);
   fclose(f);
-}
-
-int64_t PeakKib() {
-  FILE* f = fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  int64_t kib = -1;
-  while (fgets(line, sizeof line, f))
-    if (strncmp(line, "VmHWM:", 6) == 0) kib = strtoll(line + 6, nullptr, 10);
-  fclose(f);
-  return kib;
 }
 
 Core::Ref<Page::Home> HomeScreen() {
@@ -97,11 +87,11 @@ std::vector<int64_t> PeakRun(int freedMib) {
   auto home = HomeScreen();
   if (home && program.RegisterAll(8)) {
     program.RunFor(2000);
-    int64_t started = PeakKib();
+    int64_t started = benchprog::PeakKib();
     if (LogIn(program, *home)) {
-      int64_t loggedIn = PeakKib();
+      int64_t loggedIn = benchprog::PeakKib();
       int64_t rows = OpenTodayInViewer(program, *home);
-      out = {started, loggedIn, PeakKib(), get_fet_len(), rows};
+      out = {started, loggedIn, benchprog::PeakKib(), get_fet_len(), rows};
     }
   }
   benchprog::StopTools(sim);

@@ -39,6 +39,7 @@ class FetList {
     uint16_t values[17];
     uint8_t kind;
   };
+  static_assert(sizeof(Record) == 60);
   static constexpr size_t kChunkRecords = 1024;
   static constexpr size_t kBlockBytes = 1 << 16;
   static constexpr size_t kRecentTexts = 4096;

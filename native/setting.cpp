@@ -71,9 +71,10 @@ bool setting_password_is_hashed(const char* stored) {
 namespace {
 
 // New hashes: yescrypt over 512 KiB (N = 512, r = 8) with t = 23, salted
-// with 128 random bits: about 8 ms of one core here, some 40 to 80 ms on
-// the board. Each hash carries its parameters, so those of earlier ones
-// (yescrypt over 16 MiB, SHA-512 crypt) still verify, at their own cost.
+// with 128 random bits: about 7 ms of one core of the development machine,
+// 35 to 70 ms expected on the board. Each hash carries its parameters, so
+// earlier ones (yescrypt over 16 MiB, SHA-512 crypt) still verify, at their
+// own cost.
 constexpr char kHashParams[] = "$y$j65/K$";
 
 // A setting of kHashParams and a new salt, or of SHA-512 crypt when this

@@ -243,6 +243,12 @@ int setting_hash_password(const char* clear, char* out, size_t size);
 bool setting_check_password(const char* stored, const char* typed);
 // Stores a new password hashed in the field (size bytes); 0, or -1 (unchanged).
 int setting_set_password(char* field, size_t size, const char* clear);
+// True when the stored text is a hash of the form new passwords get.
+bool setting_password_is_current(const char* stored);
+// Checks a typed password against the field; when it matches a hash of an
+// earlier form (or a clear text), the field is hashed anew in the current
+// form, to be written with the settings' next save.
+bool setting_verify_password(char* field, size_t size, const char* typed);
 
 // Vendor record: 128 bytes, one NUL-terminated text.
 extern char vinfo[VENDOR_INFO_SIZE];

@@ -40,6 +40,9 @@ EwDevice* (*acquireDevice)(void) = nullptr;
 void (*releaseDevice)(EwDevice*) = nullptr;
 void (*preDrainHook)(void) = nullptr;
 
+void StartSound(GMainContext*) { Sound_Init(); }
+void StartFtpServer(GMainContext*) { FtpServer_Init(); }
+
 void Push(uint32_t kind, uintptr_t a = 0, uintptr_t b = 0, uint32_t c = 0, uint32_t d = 0) {
   if (!ewDriver_MsgQ) EwDriver_CreateQueue();
   EwDriverMsg_t* m = g_new0(EwDriverMsg_t, 1);
@@ -149,13 +152,16 @@ void EwDriver_Initialize(void) {
 
   ToolManager_LoadRegTools();
 
-  Sound_Init();
+  // The sound device and the start sound are set up by the sound thread "J" as
+  // it starts, so the first frame does not wait for them.
+  Threads_SetStartHook(LOOP_SOUND, StartSound);
 
   Usb_Init();
 
   Edition().results->init();  // where results are kept
 
-  FtpServer_Init();
+  // The FTP server starts from thread "0": its user tool and server take a while.
+  Threads_SetStartHook(LOOP_DEFAULT, StartFtpServer);
 
   Bef_init();
 

@@ -84,6 +84,7 @@ TEST_F(SettingTest, FirstStartWritesDefaultsThatReadBackTheSame) {
   ASSERT_EQ(0, load_setting_plain_text());
   EXPECT_EQ(0, memcmp(&saved, &setting, sizeof saved));
   EXPECT_EQ("100\n", Backlight());
+  ASSERT_TRUE(amixer->WaitForCalls(1));
   ASSERT_EQ(1u, amixer->Calls().size());
   EXPECT_EQ("sset Speaker 100%", amixer->Calls()[0]);
   // Today's log folder.
@@ -161,8 +162,20 @@ TEST_F(SettingTest, BrightnessAndVolumeFromTheFileAreApplied) {
   EXPECT_EQ(3u, setting.system.brightness);
   EXPECT_EQ(1u, setting.system.volume);
   EXPECT_EQ("100\n", Backlight());
+  ASSERT_TRUE(amixer->WaitForCalls(1));
   ASSERT_EQ(1u, amixer->Calls().size());
   EXPECT_EQ("sset Speaker 85%", amixer->Calls()[0]);
+}
+
+// The start does not wait for the mixer; a change right after it still ends
+// with the volume asked last.
+TEST_F(SettingTest, VolumeChangedDuringTheStartEndsAsAskedLast) {
+  // The start's mixer call is the slow one; each records when it is done.
+  test::WriteStandIn(tmp.path(), "amixer",
+                     "case \"$3\" in 100%) sleep 0.3 ;; esac; echo \"$3\" >> '" + tmp.path() + "/set.log'");
+  ASSERT_EQ(0, load_setting());
+  set_volume(0);
+  EXPECT_EQ("100%\n0%\n", test::ReadFile(tmp.path() + "/set.log"));
 }
 
 TEST_F(SettingTest, LevelTables) {
@@ -223,6 +236,7 @@ TEST_F(SettingTest, LegacyFileIsConverted) {
   EXPECT_TRUE(setting_check_password(setting.system.login_password, "7788"));
   rec.operation.auto_start_job = 1;  // legacy byte 16 landed at offset 20
   ExpectSameButPasswords(rec, setting);
+  ASSERT_TRUE(amixer->WaitForCalls(1));
   EXPECT_EQ("sset Speaker 90%", amixer->Calls().at(0));
 
   Setting_t converted = setting;

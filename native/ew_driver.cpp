@@ -43,6 +43,15 @@ void (*preDrainHook)(void) = nullptr;
 void StartSound(GMainContext*) { Sound_Init(); }
 void StartFtpServer(GMainContext*) { FtpServer_Init(); }
 
+// Start work the first frame need not wait for: done by service thread i as
+// it starts, or here when the edition has no such thread.
+void AtThreadStart(int i, ThreadsStartHook work) {
+  if (Threads_GetName(i))
+    Threads_SetStartHook(i, work);
+  else
+    work(nullptr);
+}
+
 void Push(uint32_t kind, uintptr_t a = 0, uintptr_t b = 0, uint32_t c = 0, uint32_t d = 0) {
   if (!ewDriver_MsgQ) EwDriver_CreateQueue();
   EwDriverMsg_t* m = g_new0(EwDriverMsg_t, 1);
@@ -152,16 +161,13 @@ void EwDriver_Initialize(void) {
 
   ToolManager_LoadRegTools();
 
-  // The sound device and the start sound are set up by the sound thread "J" as
-  // it starts, so the first frame does not wait for them.
-  Threads_SetStartHook(LOOP_SOUND, StartSound);
+  AtThreadStart(LOOP_SOUND, StartSound);  // sound device and start sound, thread "J"
 
   Usb_Init();
 
   Edition().results->init();  // where results are kept
 
-  // The FTP server starts from thread "0": its user tool and server take a while.
-  Threads_SetStartHook(LOOP_DEFAULT, StartFtpServer);
+  AtThreadStart(LOOP_DEFAULT, StartFtpServer);  // its user tool and server take a while
 
   Bef_init();
 

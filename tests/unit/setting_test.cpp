@@ -178,6 +178,32 @@ TEST_F(SettingTest, VolumeChangedDuringTheStartEndsAsAskedLast) {
   EXPECT_EQ("100%\n0%\n", test::ReadFile(tmp.path() + "/set.log"));
 }
 
+// A mixer that fails or is missing is logged, at the start (where nothing
+// waits for it) as on a change.
+TEST_F(SettingTest, AFailingOrMissingMixerIsLogged) {
+  struct Case {
+    const char* then;  // the stand-in's ending; null: no amixer at all
+    const char* line;
+  } cases[] = {{"exit 3", "amixer returned 3"}, {nullptr, "amixer returned -1"}};
+  std::string path = getenv("PATH");
+  for (auto& c : cases) {
+    if (c.then) {
+      test::WriteStandIn(tmp.path(), "amixer", c.then);
+    } else {
+      unlink((tmp.path() + "/bin/amixer").c_str());
+      setenv("PATH", (tmp.path() + "/bin").c_str(), 1);  // nor the machine's
+    }
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(0, load_setting());
+    set_volume(90);  // after the start's call
+    std::string out = testing::internal::GetCapturedStdout();
+    setenv("PATH", path.c_str(), 1);
+    size_t first = out.find(c.line);
+    EXPECT_NE(first, std::string::npos) << out;
+    EXPECT_NE(out.find(c.line, first + 1), std::string::npos) << "both calls: " << out;
+  }
+}
+
 TEST_F(SettingTest, LevelTables) {
   EXPECT_EQ(25, setting_brightness_value(0));
   EXPECT_EQ(75, setting_brightness_value(2));

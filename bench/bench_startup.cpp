@@ -11,6 +11,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "bench/program_bench.hpp"
@@ -100,10 +103,24 @@ int64_t CpuNs(pid_t pid, bool mainOnly) {
   return sum;
 }
 
+// The shared libraries process pid has mapped.
+int64_t Libraries(pid_t pid) {
+  gchar* text = nullptr;
+  if (!g_file_get_contents(("/proc/" + std::to_string(pid) + "/maps").c_str(), &text, nullptr, nullptr)) return 0;
+  std::set<std::string> libs;
+  gchar** lines = g_strsplit(text, "\n", -1);
+  for (gchar** l = lines; *l; l++)
+    if (const char* path = strchr(*l, '/'))
+      if (strstr(path, ".so")) libs.insert(path);
+  g_strfreev(lines);
+  g_free(text);
+  return (int64_t)libs.size();
+}
+
 // The qtdapp program file started headless in dir; its first frame is
 // written as PNG to a FIFO that is read here, so its first bytes mark the
 // frame drawn. Returns {exec to first frame, main thread CPU, process CPU}
-// in microseconds, or nothing.
+// in microseconds and the number of shared libraries mapped then, or nothing.
 std::vector<int64_t> ExecToFirstFrame(const std::string& dir) {
   progrun::PrepareWorkdir(dir, benchprog::BuildDir() + "/gui");
   const std::string bin = benchprog::BuildDir() + "/gui/qtdapp";
@@ -129,7 +146,7 @@ std::vector<int64_t> ExecToFirstFrame(const std::string& dir) {
   if (rc == 0) {
     pollfd p{in, POLLIN, 0};
     if (poll(&p, 1, 10000) == 1 && (p.revents & POLLIN))
-      out = {progrun::NowUs() - t0, CpuNs(pid, true) / 1000, CpuNs(pid, false) / 1000};
+      out = {progrun::NowUs() - t0, CpuNs(pid, true) / 1000, CpuNs(pid, false) / 1000, Libraries(pid)};
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
   }
@@ -149,7 +166,7 @@ void BM_ExecToFirstFrame(benchmark::State& state) {
   const bool first = state.range(0) != 0;
   std::vector<double> ms, mainCpu, allCpu;
   std::string dir = NewFolder();
-  if (!first && benchprog::InChild(dir, ExecToFirstFrame).size() != 3)
+  if (!first && benchprog::InChild(dir, ExecToFirstFrame).size() != 4)
     state.SkipWithError("the program drew no frame");
   for (auto _ : state) {
     if (first) {
@@ -157,7 +174,7 @@ void BM_ExecToFirstFrame(benchmark::State& state) {
       dir = NewFolder();
     }
     std::vector<int64_t> v = benchprog::InChild(dir, ExecToFirstFrame);
-    if (v.size() != 3) {
+    if (v.size() != 4) {
       state.SkipWithError("the program drew no frame");
       break;
     }
@@ -165,6 +182,7 @@ void BM_ExecToFirstFrame(benchmark::State& state) {
     ms.push_back((double)v[0] / 1000.0);
     mainCpu.push_back((double)v[1] / 1000.0);
     allCpu.push_back((double)v[2] / 1000.0);
+    state.counters["libraries"] = (double)v[3];
   }
   test::RemoveTree(dir);
   Report(state, ms);

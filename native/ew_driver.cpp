@@ -40,6 +40,18 @@ EwDevice* (*acquireDevice)(void) = nullptr;
 void (*releaseDevice)(EwDevice*) = nullptr;
 void (*preDrainHook)(void) = nullptr;
 
+void StartSound(GMainContext*) { Sound_Init(); }
+void StartFtpServer(GMainContext*) { FtpServer_Init(); }
+
+// Start work the first frame need not wait for: done by service thread i as
+// it starts, or here when the edition has no such thread.
+void AtThreadStart(int i, ThreadsStartHook work) {
+  if (Threads_GetName(i))
+    Threads_SetStartHook(i, work);
+  else
+    work(nullptr);
+}
+
 void Push(uint32_t kind, uintptr_t a = 0, uintptr_t b = 0, uint32_t c = 0, uint32_t d = 0) {
   if (!ewDriver_MsgQ) EwDriver_CreateQueue();
   EwDriverMsg_t* m = g_new0(EwDriverMsg_t, 1);
@@ -149,13 +161,13 @@ void EwDriver_Initialize(void) {
 
   ToolManager_LoadRegTools();
 
-  Sound_Init();
+  AtThreadStart(LOOP_SOUND, StartSound);  // sound device and start sound, thread "J"
 
   Usb_Init();
 
   Edition().results->init();  // where results are kept
 
-  FtpServer_Init();
+  AtThreadStart(LOOP_DEFAULT, StartFtpServer);  // its user tool and server take a while
 
   Bef_init();
 

@@ -543,11 +543,50 @@ void set_brightness(int value) {
   fclose(f);
 }
 
-void set_volume(int percent) {
+namespace {
+
+void RunMixer(int percent) {
   char arg[16];
   snprintf(arg, sizeof arg, "%d%%", percent);
   int r = Common_RunWait({"amixer", "sset", "Speaker", arg});
   if (r != 0) LOG_ERR("amixer returned %d", r);
+}
+
+// The volume of the settings file is set on a thread of its own, so that the
+// start does not wait for the mixer; a later change waits for it, so the
+// mixer ends at the volume asked last.
+GMutex startVolumeLock;
+GCond startVolumeDone;
+bool startVolumeBusy = false;
+
+gpointer StartVolumeRun(gpointer data) {
+  RunMixer(GPOINTER_TO_INT(data));
+  g_mutex_lock(&startVolumeLock);
+  startVolumeBusy = false;
+  g_cond_broadcast(&startVolumeDone);
+  g_mutex_unlock(&startVolumeLock);
+  return nullptr;
+}
+
+void AwaitStartVolume(void) {
+  g_mutex_lock(&startVolumeLock);
+  while (startVolumeBusy) g_cond_wait(&startVolumeDone, &startVolumeLock);
+  g_mutex_unlock(&startVolumeLock);
+}
+
+void StartVolume(int percent) {
+  g_mutex_lock(&startVolumeLock);
+  while (startVolumeBusy) g_cond_wait(&startVolumeDone, &startVolumeLock);
+  startVolumeBusy = true;
+  g_mutex_unlock(&startVolumeLock);
+  g_thread_unref(g_thread_new("volume", StartVolumeRun, GINT_TO_POINTER(percent)));
+}
+
+}  // namespace
+
+void set_volume(int percent) {
+  AwaitStartVolume();
+  RunMixer(percent);
 }
 
 void apply_brightness(void) { set_brightness(setting_brightness_value(setting.system.brightness)); }
@@ -578,7 +617,7 @@ int load_setting(void) {
   }
 
   apply_brightness();
-  apply_volume();
+  StartVolume(setting_volume_percent(setting.system.volume));
 
   time_t now = time(nullptr);
   struct tm tm {};

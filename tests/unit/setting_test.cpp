@@ -69,6 +69,7 @@ TEST_F(SettingTest, FirstStartWritesDefaultsThatReadBackTheSame) {
   ASSERT_EQ(0, load_setting_plain_text());
   EXPECT_EQ(0, memcmp(&saved, &setting, sizeof saved));
   EXPECT_EQ("100\n", Backlight());
+  ASSERT_TRUE(amixer->WaitForCalls(1));
   ASSERT_EQ(1u, amixer->Calls().size());
   EXPECT_EQ("sset Speaker 100%", amixer->Calls()[0]);
   // Today's log folder.
@@ -146,8 +147,46 @@ TEST_F(SettingTest, BrightnessAndVolumeFromTheFileAreApplied) {
   EXPECT_EQ(3u, setting.system.brightness);
   EXPECT_EQ(1u, setting.system.volume);
   EXPECT_EQ("100\n", Backlight());
+  ASSERT_TRUE(amixer->WaitForCalls(1));
   ASSERT_EQ(1u, amixer->Calls().size());
   EXPECT_EQ("sset Speaker 85%", amixer->Calls()[0]);
+}
+
+// The start does not wait for the mixer; a change right after it still ends
+// with the volume asked last.
+TEST_F(SettingTest, VolumeChangedDuringTheStartEndsAsAskedLast) {
+  // The start's mixer call is the slow one; each records when it is done.
+  test::WriteStandIn(tmp.path(), "amixer",
+                     "case \"$3\" in 100%) sleep 0.3 ;; esac; echo \"$3\" >> '" + tmp.path() + "/set.log'");
+  ASSERT_EQ(0, load_setting());
+  set_volume(0);
+  EXPECT_EQ("100%\n0%\n", test::ReadFile(tmp.path() + "/set.log"));
+}
+
+// A mixer that fails or is missing is logged, at the start (where nothing
+// waits for it) as on a change.
+TEST_F(SettingTest, AFailingOrMissingMixerIsLogged) {
+  struct Case {
+    const char* then;  // the stand-in's ending; null: no amixer at all
+    const char* line;
+  } cases[] = {{"exit 3", "amixer returned 3"}, {nullptr, "amixer returned -1"}};
+  std::string path = getenv("PATH");
+  for (auto& c : cases) {
+    if (c.then) {
+      test::WriteStandIn(tmp.path(), "amixer", c.then);
+    } else {
+      unlink((tmp.path() + "/bin/amixer").c_str());
+      setenv("PATH", (tmp.path() + "/bin").c_str(), 1);  // nor the machine's
+    }
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(0, load_setting());
+    set_volume(90);  // after the start's call
+    std::string out = testing::internal::GetCapturedStdout();
+    setenv("PATH", path.c_str(), 1);
+    size_t first = out.find(c.line);
+    EXPECT_NE(first, std::string::npos) << out;
+    EXPECT_NE(out.find(c.line, first + 1), std::string::npos) << "both calls: " << out;
+  }
 }
 
 TEST_F(SettingTest, LevelTables) {
@@ -252,6 +291,7 @@ TEST_F(SettingTest, LegacyFileIsConverted) {
   EXPECT_TRUE(setting_check_password(setting.system.login_password, "7788"));
   rec.operation.auto_start_job = 1;  // legacy byte 16 landed at offset 20
   ExpectSameButPasswords(rec, setting);
+  ASSERT_TRUE(amixer->WaitForCalls(1));
   EXPECT_EQ("sset Speaker 90%", amixer->Calls().at(0));
 
   Setting_t converted = setting;

@@ -189,12 +189,11 @@ int bst_write(int reg, int value) {
 }
 
 void bst_msgq_push(uint32_t reg, uint32_t value) {
-  GAsyncQueue* q = Threads_GetQueue(LOOP_BST);
-  if (!q) return;
+  if (!Threads_GetQueue(LOOP_BST)) return;
   BstMsg_t* m = g_new(BstMsg_t, 1);
   m->reg = reg;
   m->value = value;
-  g_async_queue_push(q, m);
+  Threads_Push(LOOP_BST, m);
 }
 
 void bst_msgq_proc(gpointer record) {

@@ -1,6 +1,6 @@
 // Service threads: the edition's GLib main loops (Edition().loops: fifteen in
-// this program), one thread each, and the polled request queues of the
-// services that take work from other threads.
+// this program), one thread each, and the request queues of the services that
+// take work from other threads. A queue's loop sleeps until a record is pushed.
 #pragma once
 
 #include <glib.h>
@@ -35,10 +35,19 @@ const char* Threads_GetName(int i);
 // LOOP_SOUND, LOOP_BEF, LOOP_BST here); null for other loops. The queues exist from
 // the start of Threads_Init; records are heap records freed by the consumer.
 GAsyncQueue* Threads_GetQueue(int i);
-// The function that takes one record per 1 ms tick of the owner thread. Until a
-// consumer is set, records wait in the queue.
+// The function that takes the records, one per iteration of the owner's loop,
+// in push order. Until a consumer is set, records wait in the queue.
 typedef void (*ThreadsConsumer)(gpointer record);
 void Threads_SetConsumer(int i, ThreadsConsumer consumer);
+// Records are taken only while the gate is open (null: always). Whoever opens
+// it calls Threads_Wake.
+typedef bool (*ThreadsGate)(void);
+void Threads_SetGate(int i, ThreadsGate gate);
+// Pushes a record to loop i's queue and wakes the loop.
+void Threads_Push(int i, gpointer record);
+// Wakes loop i to look at its queue again: after a push made under the queue's
+// own lock, or when its gate opened. Any thread; nothing before Threads_Init.
+void Threads_Wake(int i);
 // Work a service adds to the start of its thread body (opening sockets, starting
 // a server); set before Threads_Init. It runs in that thread, before its loop runs.
 // A loop's own start work, when there is any, runs unless another is set.

@@ -167,8 +167,8 @@ void EwDriver_Wait(int ms, const int* fds, int count) {
     if (fds[i] >= 0) p[n++] = {fds[i], POLLIN, 0};
   if (waitFdsHook) n += waitFdsHook(p + n, kMax - n);
   if (poll(p, (nfds_t)n, ms) > 0 && wakeFd >= 0 && (p[0].revents & POLLIN)) {
-    uint64_t count;
-    ssize_t got = read(wakeFd, &count, sizeof count);
+    uint64_t value;
+    ssize_t got = read(wakeFd, &value, sizeof value);
     (void)got;
   }
 }

@@ -97,15 +97,15 @@ void Threads_Init(void) {
     LOG_ERR("threads already started");
     return;
   }
-  // Queues exist before the loops are published and any thread runs, so
-  // producers never see a missing queue.
-  for (int i = 0; i < count; i++)
-    if (OwnsQueue(i)) Threads_GetQueue(i);
-  for (int i = 0; i < count; i++) {
-    GMainContext* ctx = i ? g_main_context_new() : nullptr;
+  // Loops and queues exist before any thread runs, so producers never see a missing queue.
+  mainLoops[0] = g_main_loop_new(nullptr, FALSE);
+  for (int i = 1; i < count; i++) {
+    GMainContext* ctx = g_main_context_new();
     mainLoops[i] = g_main_loop_new(ctx, FALSE);
-    if (ctx) g_main_context_unref(ctx);  // the loop keeps it
+    g_main_context_unref(ctx);  // the loop keeps it
   }
+  for (int i = 0; i < count; i++)
+    if (OwnsQueue(i) && !queues[i]) queues[i] = g_async_queue_new();
   for (int i = 0; i < count; i++) {
     GThread* t = g_thread_new(Loop(i)->name, Loop(i)->body, nullptr);
     g_thread_unref(t);

@@ -189,11 +189,13 @@ int bst_write(int reg, int value) {
 }
 
 void bst_msgq_push(uint32_t reg, uint32_t value) {
-  if (!Threads_GetQueue(LOOP_BST)) return;
+  GAsyncQueue* q = Threads_GetQueue(LOOP_BST);
+  if (!q) return;
   BstMsg_t* m = g_new(BstMsg_t, 1);
   m->reg = reg;
   m->value = value;
-  Threads_Push(LOOP_BST, m);
+  g_async_queue_push(q, m);
+  Threads_Wake(LOOP_BST);
 }
 
 void bst_msgq_proc(gpointer record) {

@@ -147,13 +147,6 @@ void Threads_SetGate(int i, ThreadsGate gate) {
   Threads_Wake(i);
 }
 
-void Threads_Push(int i, gpointer record) {
-  GAsyncQueue* q = Threads_GetQueue(i);
-  if (!q || !record) return;
-  g_async_queue_push(q, record);
-  Threads_Wake(i);
-}
-
 void Threads_Wake(int i) {
   if (GMainContext* ctx = Threads_GetContext(i)) g_main_context_wakeup(ctx);
 }

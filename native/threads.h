@@ -39,14 +39,11 @@ GAsyncQueue* Threads_GetQueue(int i);
 // in push order. Until a consumer is set, records wait in the queue.
 typedef void (*ThreadsConsumer)(gpointer record);
 void Threads_SetConsumer(int i, ThreadsConsumer consumer);
-// Records are taken only while the gate is open (null: always). Whoever opens
-// it calls Threads_Wake.
+// Records are taken only while the gate is open (null: always).
 typedef bool (*ThreadsGate)(void);
 void Threads_SetGate(int i, ThreadsGate gate);
-// Pushes a record to loop i's queue and wakes the loop.
-void Threads_Push(int i, gpointer record);
-// Wakes loop i to look at its queue again: after a push made under the queue's
-// own lock, or when its gate opened. Any thread; nothing before Threads_Init.
+// Wakes loop i to look at its queue: every push is followed by it, and
+// whoever opens the gate calls it. Any thread; nothing before Threads_Init.
 void Threads_Wake(int i);
 // Work a service adds to the start of its thread body (opening sockets, starting
 // a server); set before Threads_Init. It runs in that thread, before its loop runs.

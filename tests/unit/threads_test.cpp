@@ -38,6 +38,12 @@ void RecordThreadName(GMainContext*) {
   g_hookThread = name;
 }
 
+// A push as the services make it.
+void Push(int i, gpointer record) {
+  g_async_queue_push(Threads_GetQueue(i), record);
+  Threads_Wake(i);
+}
+
 bool WaitFor(std::function<bool()> cond, int ms) {
   for (int i = 0; i < ms; i++) {
     if (cond()) return true;
@@ -72,10 +78,10 @@ TEST(Threads, FifteenLoopsOnTheirOwnContextsWithNamedThreads) {
 TEST(Threads, RequestPushedWhileConsumerIsBusyWaitsAndRunsInOrder) {
   Threads_Init();
   GAsyncQueue* q = Threads_GetQueue(LOOP_SOUND);
-  Threads_Push(LOOP_SOUND, GINT_TO_POINTER(1));
+  Push(LOOP_SOUND, GINT_TO_POINTER(1));
   Threads_SetConsumer(LOOP_SOUND, SlowConsumer);
   ASSERT_TRUE(WaitFor([] { return g_busy.load(); }, 10000));
-  for (int v = 2; v <= 5; v++) Threads_Push(LOOP_SOUND, GINT_TO_POINTER(v));
+  for (int v = 2; v <= 5; v++) Push(LOOP_SOUND, GINT_TO_POINTER(v));
   EXPECT_EQ(g_async_queue_length(q), 4);
   EXPECT_TRUE(g_busy.load());
   g_release = true;
@@ -89,7 +95,7 @@ TEST(Threads, RequestPushedWhileConsumerIsBusyWaitsAndRunsInOrder) {
 TEST(Threads, RecordsWaitUntilAConsumerIsSet) {
   Threads_Init();
   GAsyncQueue* q = Threads_GetQueue(LOOP_BST);
-  Threads_Push(LOOP_BST, GINT_TO_POINTER(9));
+  Push(LOOP_BST, GINT_TO_POINTER(9));
   g_usleep(30000);
   EXPECT_EQ(g_async_queue_length(q), 1);
   Threads_SetConsumer(LOOP_BST, SlowConsumer);
@@ -138,7 +144,7 @@ TEST(Threads, PushedRecordsWakeASleepingLoopAndRunInPushOrder) {
         std::lock_guard<std::mutex> lk(order);
         int v = 2 + p * 100 + k;
         pushed.push_back(v);
-        Threads_Push(LOOP_HOSTAPD, GINT_TO_POINTER(v));
+        Push(LOOP_HOSTAPD, GINT_TO_POINTER(v));
       }
     });
   for (auto& t : producers) t.join();
@@ -169,7 +175,7 @@ void LoggingConsumer(gpointer rec) {
 
 TEST(Threads, OneRecordPerIterationLetsTheLoopsOtherSourcesRunBetweenRecords) {
   Threads_Init();
-  for (int v = 1; v <= 6; v++) Threads_Push(LOOP_MODBUS, GINT_TO_POINTER(v));
+  for (int v = 1; v <= 6; v++) Push(LOOP_MODBUS, GINT_TO_POINTER(v));
   Threads_SetConsumer(LOOP_MODBUS, LoggingConsumer);
   ASSERT_TRUE(WaitFor([] {
     std::lock_guard<std::mutex> lk(g_mutex);
@@ -187,7 +193,7 @@ TEST(Threads, RecordsWaitWhileTheGateIsClosedAndGoWhenItOpens) {
   Threads_Init();
   Threads_SetGate(LOOP_BEF, [] { return g_open.load(); });
   Threads_SetConsumer(LOOP_BEF, SlowConsumer);
-  for (int v = 7; v <= 9; v++) Threads_Push(LOOP_BEF, GINT_TO_POINTER(v));
+  for (int v = 7; v <= 9; v++) Push(LOOP_BEF, GINT_TO_POINTER(v));
   g_usleep(50000);
   EXPECT_EQ(g_async_queue_length(Threads_GetQueue(LOOP_BEF)), 3);
   g_open = true;

@@ -215,6 +215,8 @@ void DisplayUpdate(const Frame& frame, const std::vector<Area>& areas) {
   }
 }
 
+int DisplayMaxWaitMs() { return g.kind == DisplayKind::Sdl && g.window ? 10 : -1; }
+
 bool PumpEvents() {
   if (g.kind != DisplayKind::Sdl || !g.window) return true;
   SDL_Event ev;

@@ -40,12 +40,15 @@ void BM_ParseDay(benchmark::State& state) {
     fet_format_row(text, "2024-05-06 07:08:09", "Door left", "fastening-3", "LOT-42", "LNVRA1", v, n % 2 == 0);
   g_file_set_contents(path.c_str(), text->str, (gssize)text->len, nullptr);
   g_string_free(text, TRUE);
+  size_t bytes = 0;
   for (auto _ : state) {
-    GArray* a = open_log_for_viewer(path.c_str());  // a new array, as the log viewer makes it
-    if (a->len != (guint)state.range(0)) state.SkipWithError("rows lost");
+    const DayLog_t& day = open_log_for_viewer(path.c_str());  // a list of its own, as the log viewer reads another day
+    if (day.count != (size_t)state.range(0)) state.SkipWithError("rows lost");
+    bytes = day.list->Bytes();
     close_log_for_viewer();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["list_mb"] = (double)bytes / 1e6;
   g_unlink(path.c_str());
   g_rmdir(dir);
   g_free(dir);
@@ -76,8 +79,7 @@ void BM_ParseDayPastRowsKept(benchmark::State& state) {
   g_string_free(row, TRUE);
   fclose(f);
   for (auto _ : state) {
-    GArray* a = open_log_for_viewer(path.c_str());
-    if (a->len != LOG_DAY_ROWS) state.SkipWithError("not the rows kept");
+    if (open_log_for_viewer(path.c_str()).count != LOG_DAY_ROWS) state.SkipWithError("not the rows kept");
     close_log_for_viewer();
   }
   state.SetItemsProcessed(state.iterations() * rows);

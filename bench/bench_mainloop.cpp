@@ -37,7 +37,7 @@ void Attach() {
   EwDriver_AttachDevice();
 }
 
-// The work of an idle pass without its 1 ms sleep: drain, timers, signals.
+// The work of an idle pass without its wait: drain, timers, signals.
 void BM_IdlePass(benchmark::State& state) {
   Attach();
   for (auto _ : state) {

@@ -1,14 +1,20 @@
 // Peak memory (VmHWM) of the program process with eight registered, connected
 // tools and a day's history of 100,000 results read back from today's log at
-// start-up. freed_mib: a block of that size taken, used and given back before
-// start-up, as a process that freed a large buffer earlier has done (glibc
-// then serves larger blocks from its heap). Each run in a process of its own.
+// start-up, in three states one after the other: after start, after the
+// administrator's login (the default password typed in the login pop-up), and
+// with today's log open in the file manager's log viewer. freed_mib: a block
+// of that size taken, used and given back before start-up, as a process that
+// freed a large buffer earlier has done (glibc then serves larger blocks from
+// its heap). Each run in a process of its own.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "bench/peak_memory.hpp"
 #include "bench/program_bench.hpp"
+#include "gui/page/operation/home.hpp"
+#include "gui/unit/browser.hpp"
 
 namespace {
 
@@ -34,18 +40,35 @@ void WriteTodaysLog() {
   fclose(f);
 }
 
-int64_t PeakKib() {
-  FILE* f = fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  int64_t kib = -1;
-  while (fgets(line, sizeof line, f))
-    if (strncmp(line, "VmHWM:", 6) == 0) kib = strtoll(line + 6, nullptr, 10);
-  fclose(f);
-  return kib;
+Core::Ref<Page::Home> HomeScreen() {
+  auto app = std::dynamic_pointer_cast<Application::Application>(EwGetRoot());
+  return app ? app->Home : nullptr;
 }
 
-// In the child: returns the peak in KiB and the history's length.
+// Logs in as the administrator with the default password, as typed in the
+// login pop-up; true once the administrator's menu is up.
+bool LogIn(benchprog::Program& program, Page::Home& home) {
+  home.PresentPassword(nullptr);
+  if (!program.Run([&] { return home.Password != nullptr; }, 5000)) return false;
+  home.Password->TextBox->OnSetString(u"1");
+  home.PasswordHandler(home.Password->OkButton.get());
+  program.RunFor(1000);
+  return Application::Device()->AccessLevel == 1 && home.AdminMenu != nullptr;
+}
+
+// Opens today's log in the file manager's log viewer; the rows it shows.
+int64_t OpenTodayInViewer(benchprog::Program& program, Page::Home& home) {
+  home.PresentBrowser(nullptr);
+  auto browser = std::dynamic_pointer_cast<Unit::Browser>(home.OpenScreen(Page::Home::Browser));
+  if (!browser) return -1;
+  browser->CsvPath = Core::FromNative(progrun::TodaysLog().c_str());
+  browser->PresentLogViewer();
+  program.RunFor(1000);
+  return browser->LogViewer ? Application::Device()->GetLenForViewer() : -1;
+}
+
+// In the child: the peaks in KiB after start, after login and with the
+// viewer, then the history's length and the viewer's rows.
 std::vector<int64_t> PeakRun(int freedMib) {
   if (freedMib > 0) {
     size_t bytes = (size_t)freedMib << 20;
@@ -61,9 +84,15 @@ std::vector<int64_t> PeakRun(int freedMib) {
   GPid sim = benchprog::StartEightTools(program.discoPort);
   if (!sim) return {};
   std::vector<int64_t> out;
-  if (program.RegisterAll(8)) {
+  auto home = HomeScreen();
+  if (home && program.RegisterAll(8)) {
     program.RunFor(2000);
-    out = {PeakKib(), get_fet_len()};
+    int64_t started = benchprog::PeakKib();
+    if (LogIn(program, *home)) {
+      int64_t loggedIn = benchprog::PeakKib();
+      int64_t rows = OpenTodayInViewer(program, *home);
+      out = {started, loggedIn, benchprog::PeakKib(), get_fet_len(), rows};
+    }
   }
   benchprog::StopTools(sim);
   return out;
@@ -72,12 +101,16 @@ std::vector<int64_t> PeakRun(int freedMib) {
 void BM_PeakMemory8Tools100kHistory(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<int64_t> r = benchprog::InChild("", [&](const std::string&) { return PeakRun((int)state.range(0)); });
-    if (r.size() != 2 || r[0] < 0) {
-      state.SkipWithError("the program did not start, or the eight tools were not registered and connected");
+    if (r.size() != 5 || r[0] < 0) {
+      state.SkipWithError("the program did not start, the eight tools were not registered and connected, or the "
+                          "login failed");
       break;
     }
-    state.counters["peak_mib"] = (double)r[0] / 1024.0;
-    state.counters["history_items"] = (double)r[1];
+    state.counters["start_mib"] = (double)r[0] / 1024.0;
+    state.counters["login_mib"] = (double)r[1] / 1024.0;
+    state.counters["viewer_mib"] = (double)r[2] / 1024.0;
+    state.counters["history_items"] = (double)r[3];
+    state.counters["viewer_rows"] = (double)r[4];
   }
 }
 BENCHMARK(BM_PeakMemory8Tools100kHistory)->ArgName("freed_mib")->Arg(0)->Arg(24)->Iterations(1)->Unit(

@@ -101,7 +101,7 @@ inline std::vector<int64_t> InChild(const std::string& dir,
   close(fds[1]);
   std::vector<int64_t> v;
   int64_t n = 0;
-  if (pid > 0 && read(fds[0], &n, sizeof n) == sizeof n && n > 0 && n < 64) {
+  if (pid > 0 && read(fds[0], &n, sizeof n) == sizeof n && n > 0 && n < 256) {
     v.resize((size_t)n);
     if (read(fds[0], v.data(), (size_t)n * sizeof(int64_t)) != (ssize_t)((size_t)n * sizeof(int64_t))) v.clear();
   }
@@ -111,15 +111,15 @@ inline std::vector<int64_t> InChild(const std::string& dir,
 }
 
 // The toolsim program with eight tools of all six model families on
-// loopback, answering discovery on port. Its output goes nowhere. 0 when it
-// did not start.
-inline GPid StartEightTools(uint16_t port) {
+// loopback (or the first count of them), answering discovery on port. Its
+// output goes nowhere. 0 when it did not start.
+inline GPid StartEightTools(uint16_t port, int count = 8) {
   std::vector<std::string> args = {BuildDir() + "/sim/toolsim/toolsim", "--disco-port", std::to_string(port),
                                    "--no-stdin"};
-  for (const char* t : {"T1:1:1000:127.0.0.41", "T2:2:1000:127.0.0.42", "T3:3:1400:127.0.0.43",
-                        "T4:4:1500:127.0.0.44", "T5:5:1000:127.0.0.45", "T6:6:1000:127.0.0.46",
-                        "T7:1:1000:127.0.0.47", "T8:4:1500:127.0.0.48"})
-    args.push_back(t);
+  const char* const tools[] = {"T1:1:1000:127.0.0.41", "T2:2:1000:127.0.0.42", "T3:3:1400:127.0.0.43",
+                               "T4:4:1500:127.0.0.44", "T5:5:1000:127.0.0.45", "T6:6:1000:127.0.0.46",
+                               "T7:1:1000:127.0.0.47", "T8:4:1500:127.0.0.48"};
+  for (int i = 0; i < count && i < 8; i++) args.push_back(tools[i]);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -168,9 +168,14 @@ class Program {
   std::string Log() const { return dir + "/program.log"; }
 
   bool Run(const std::function<bool()>& pred, int ms) { return progrun::RunUntil(pred, ms); }
+  // Runs the main loop as the program does for ms, its idle passes waiting for
+  // work up to the end.
   void RunFor(int ms) {
     int64_t end = progrun::NowUs() + (int64_t)ms * 1000;
-    Run([&] { return progrun::NowUs() >= end; }, ms + 1000);
+    for (int64_t now; (now = progrun::NowUs()) < end;) {
+      EwSetIdleWaitLimit((int)((end - now + 999) / 1000));
+      if (!EwProcess()) break;
+    }
   }
 
   // Waits until count tools are listed, registers them all, and waits until

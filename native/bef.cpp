@@ -81,9 +81,35 @@ int SendFrame(GSocket* s, const BefMsg_t* m) {
   return 0;
 }
 
+// The connection's socket while connected, with a reference for the caller; else null.
+GSocket* ConnectedSocket(void) {
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&befLock);
+  return bef_ctx.connected && bef_ctx.socket ? G_SOCKET(g_object_ref(bef_ctx.socket)) : nullptr;
+}
+
+void Send(GSocket* s, BefMsg_t* m) {
+  LOG_TRACE(DBG_BEF, "Pop asyncQ, send ...");
+  if (SendFrame(s, m) != 0) CloseStream(s, "Send error");
+  g_free(m);
+}
+
+bool Connected(void) { return Bef_IsConnected() != 0; }
+
+// The queue's consumer on thread "L", taken only while connected.
+void Forward(gpointer record) {
+  GSocket* s = ConnectedSocket();
+  if (!s) {  // closed since the gate was looked at: the frame waits, first in line
+    g_async_queue_push_front(Threads_GetQueue(LOOP_BEF), record);
+    return;
+  }
+  Send(s, static_cast<BefMsg_t*>(record));
+  g_object_unref(s);
+}
+
 void StartBef(GMainContext*) {
   Bef_SetMsgQ(Threads_GetQueue(LOOP_BEF));
-  Threads_AddTimeout(LOOP_BEF, 1, Bef_ProcMsgQ, nullptr);
+  Threads_SetGate(LOOP_BEF, Connected);
+  Threads_SetConsumer(LOOP_BEF, Forward);
   if (setting.share.bef_enable) Bef_ConnectTimerAdd();
 }
 
@@ -122,21 +148,13 @@ void Bef_PushMsgQ(int32_t tdx, const uint8_t* frame, uint32_t length) {
   memcpy(m->frame, frame, length);
   if (length > 6) m->frame[6] = (uint8_t)tdx;  // Modbus TCP unit identifier
   g_async_queue_push(Bef_GetMsgQ(), m);
+  Threads_Wake(LOOP_BEF);
 }
 
 gboolean Bef_ProcMsgQ(gpointer) {
-  GSocket* s = nullptr;
-  {
-    g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&befLock);
-    if (bef_ctx.connected && bef_ctx.socket) s = G_SOCKET(g_object_ref(bef_ctx.socket));
-  }
+  GSocket* s = ConnectedSocket();
   if (!s) return G_SOURCE_CONTINUE;  // frames wait while not connected
-  BefMsg_t* m = static_cast<BefMsg_t*>(g_async_queue_try_pop(Bef_GetMsgQ()));
-  if (m) {
-    LOG_TRACE(DBG_BEF, "Pop asyncQ, send ...");
-    if (SendFrame(s, m) != 0) CloseStream(s, "Send error");
-    g_free(m);
-  }
+  if (BefMsg_t* m = static_cast<BefMsg_t*>(g_async_queue_try_pop(Bef_GetMsgQ()))) Send(s, m);
   g_object_unref(s);
   return G_SOURCE_CONTINUE;
 }
@@ -203,6 +221,7 @@ gboolean Bef_ConnectTimerCallback(gpointer) {
   }
   g_object_unref(s);
   g_object_unref(a);
+  if (ok) Threads_Wake(LOOP_BEF);  // frames that waited for the connection go now
   if (timer) {
     LOG_TRACE(DBG_BEF, "Delete timer due to connect success. ");
     GSource* current = g_main_current_source();

@@ -28,7 +28,8 @@ struct BefMsg_t {
 
 void Bef_init(void);
 void Bef_PushMsgQ(int32_t tdx, const uint8_t* frame, uint32_t length);
-// The 1 ms poll of thread "L": sends at most one waiting frame while connected.
+// One step of thread "L": sends at most one waiting frame while connected (the
+// thread's queue takes frames likewise, one per step, as they are pushed).
 gboolean Bef_ProcMsgQ(gpointer data);
 void Bef_ConnectTimerAdd(void);
 gboolean Bef_ConnectTimerCallback(gpointer data);

@@ -234,6 +234,7 @@ void bst_msgq_push(uint32_t reg, uint32_t value) {
   m->reg = reg;
   m->value = value;
   g_async_queue_push(q, m);
+  Threads_Wake(LOOP_BST);
 }
 
 void bst_msgq_proc(gpointer record) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <glib.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,10 +28,71 @@ std::vector<char*> Argv(const std::vector<std::string>& argv) {
   return out;
 }
 
+// A pipe when wanted, both ends above the standard descriptors (so that
+// placing one end at 0 or 1 in the child cannot close the other).
+bool Pipe(bool wanted, int fds[2]) {
+  if (!wanted) return true;
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  for (int i = 0; i < 2; i++)
+    if (fds[i] < 3) {
+      int high = fcntl(fds[i], F_DUPFD_CLOEXEC, 3);
+      close(fds[i]);
+      fds[i] = high;
+      if (high < 0) return false;
+    }
+  return true;
+}
+
+// Where the child's standard output goes when no pipe is given.
+constexpr int kInherit = -1;
+constexpr int kToNull = -2;
+
+// Starts argv[0] (searched on PATH unless it names a path) without copying
+// this process: standard input from inFd or /dev/null, standard output to
+// outFd, /dev/null or ours, our standard error; no other descriptor of ours
+// and the signals the runtime handles back at their defaults. A file that is
+// not a program but a script without "#!" is run by /bin/sh, as execvp does.
+// The child's id, or -1 when it could not start.
+pid_t Spawn(const std::vector<std::string>& argv, int inFd, int outFd) {
+  posix_spawn_file_actions_t fa;
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawnattr_init(&attr);
+  if (inFd >= 0)
+    posix_spawn_file_actions_adddup2(&fa, inFd, 0);
+  else
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  if (outFd >= 0)
+    posix_spawn_file_actions_adddup2(&fa, outFd, 1);
+  else if (outFd == kToNull)
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&fa, 3);
+  sigset_t dfl;
+  sigemptyset(&dfl);
+  for (int sig : {SIGCHLD, SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&dfl, sig);
+  posix_spawnattr_setsigdefault(&attr, &dfl);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+
+  auto args = Argv(argv);
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, args[0], &fa, &attr, args.data(), environ);
+  if (rc == ENOEXEC) {
+    gchar* path = strchr(args[0], '/') ? g_strdup(args[0]) : g_find_program_in_path(args[0]);
+    if (path) {
+      std::vector<char*> sh = {const_cast<char*>("/bin/sh"), path};
+      sh.insert(sh.end(), args.begin() + 1, args.end());
+      rc = posix_spawn(&pid, sh[0], &fa, &attr, sh.data(), environ);
+      g_free(path);
+    }
+  }
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&fa);
+  return rc == 0 ? pid : -1;
+}
+
 void ChildExited(GPid pid, gint, gpointer) {
   std::lock_guard<std::mutex> lk(g_childMutex);
   g_children.erase(pid);
-  g_spawn_close_pid(pid);
 }
 
 }  // namespace
@@ -45,15 +107,18 @@ std::string Common_Path(const std::string& path) {
 
 int Common_RunWait(const std::vector<std::string>& argv, const std::string* stdinText, std::string* stdoutText) {
   if (argv.empty()) return -1;
-  auto args = Argv(argv);
-  GPid pid = 0;
-  gint inFd = -1, outFd = -1;
-  GError* err = nullptr;
-  GSpawnFlags flags = (GSpawnFlags)(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD);
-  if (!stdoutText) flags = (GSpawnFlags)(flags | G_SPAWN_STDOUT_TO_DEV_NULL);
-  if (!g_spawn_async_with_pipes(nullptr, args.data(), nullptr, flags, nullptr, nullptr, &pid,
-                                stdinText ? &inFd : nullptr, stdoutText ? &outFd : nullptr, nullptr, &err)) {
-    g_clear_error(&err);
+  int inPipe[2] = {-1, -1}, outPipe[2] = {-1, -1};
+  if (!Pipe(stdinText != nullptr, inPipe) || !Pipe(stdoutText != nullptr, outPipe)) {
+    for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1]})
+      if (fd >= 0) close(fd);
+    return -1;
+  }
+  pid_t pid = Spawn(argv, inPipe[0], stdoutText ? outPipe[1] : kToNull);
+  for (int fd : {inPipe[0], outPipe[1]})
+    if (fd >= 0) close(fd);
+  if (pid < 0) {
+    for (int fd : {inPipe[1], outPipe[0]})
+      if (fd >= 0) close(fd);
     return -1;
   }
   if (stdinText) {
@@ -64,40 +129,33 @@ int Common_RunWait(const std::vector<std::string>& argv, const std::string* stdi
     const char* p = stdinText->data();
     size_t left = stdinText->size();
     while (left > 0) {
-      ssize_t n = write(inFd, p, left);
+      ssize_t n = write(inPipe[1], p, left);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
       p += n;
       left -= (size_t)n;
     }
-    close(inFd);
+    close(inPipe[1]);
     sigaction(SIGPIPE, &old, nullptr);
   }
   if (stdoutText) {
     char buf[4096];
     ssize_t n;
-    while ((n = read(outFd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+    while ((n = read(outPipe[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
       if (n > 0) stdoutText->append(buf, (size_t)n);
-    close(outFd);
+    close(outPipe[0]);
   }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  g_spawn_close_pid(pid);
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return -1;
 }
 
 pid_t Common_RunDetached(const std::vector<std::string>& argv) {
   if (argv.empty()) return -1;
-  auto args = Argv(argv);
-  GPid pid = 0;
-  GError* err = nullptr;
-  GSpawnFlags flags = (GSpawnFlags)(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD);
-  if (!g_spawn_async(nullptr, args.data(), nullptr, flags, nullptr, nullptr, &pid, &err)) {
-    g_clear_error(&err);
-    return -1;
-  }
+  pid_t pid = Spawn(argv, -1, kInherit);  // input from /dev/null, our output
+  if (pid < 0) return -1;
   {
     std::lock_guard<std::mutex> lk(g_childMutex);
     g_children.insert(pid);

@@ -41,6 +41,22 @@ GMutex dhcpLock;
 int is_dhcpd_run = 0;
 pid_t dhcpdPid = -1;
 
+// The interfaces are brought up at start on a thread of their own, so the
+// screen's first pass does not wait for the commands; the interface commands
+// wait for it, so that they still run in the order asked.
+GMutex bringUpLock;
+GCond bringUpDone;
+GThread* bringUp = nullptr;  // while it runs
+
+gpointer BringUp(gpointer) {
+  ifconfig_eth0_up();
+  if (Net_Deps()->isWifiDongleConnected()) Hostapd_Ifup_Wlan();
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&bringUpLock);
+  bringUp = nullptr;
+  g_cond_broadcast(&bringUpDone);
+  return nullptr;
+}
+
 std::string Dotted(uint32_t a) {
   char buf[16];
   snprintf(buf, sizeof buf, "%u.%u.%u.%u", (a >> 24) & 0xff, (a >> 16) & 0xff, (a >> 8) & 0xff, a & 0xff);
@@ -85,20 +101,29 @@ void HandleRouteEvent(const NlinkRouteEvent_t* ev, void*) {
 }  // namespace
 
 void ifconfig_eth0_up(void) {
+  Net_AwaitInit();
   LOG_TRACE(DBG_NETLINK, "ifup eth0");
   Common_RunWait({"ifconfig", "eth0", "up"});
   if (Edition().ethtool) Common_RunWait({"ethtool", "-s", "eth0", "speed", "100", "duplex", "full", "autoneg", "on"});
 }
 
 void ifconfig_eth0_down(void) {
+  Net_AwaitInit();
   LOG_TRACE(DBG_NETLINK, "ifdown eth0");
   Common_RunWait({"ifconfig", "eth0", "down"});
 }
 
 int Net_Init(void) {
-  ifconfig_eth0_up();
-  if (Net_Deps()->isWifiDongleConnected()) Hostapd_Ifup_Wlan();
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&bringUpLock);
+  while (bringUp) g_cond_wait(&bringUpDone, &bringUpLock);
+  bringUp = g_thread_new("ifup", BringUp, nullptr);
+  g_thread_unref(bringUp);  // it ends on its own
   return 0;
+}
+
+void Net_AwaitInit(void) {
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&bringUpLock);
+  while (bringUp && bringUp != g_thread_self()) g_cond_wait(&bringUpDone, &bringUpLock);
 }
 
 void dhcpd_run(void) {

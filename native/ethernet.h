@@ -27,7 +27,12 @@ struct NlinkRouteEvent_t {
 
 void ifconfig_eth0_up(void);
 void ifconfig_eth0_down(void);
+// Brings eth0 up, and wlan0 with a Wi-Fi adapter, on a thread of its own and
+// returns at once. Returns 0.
 int Net_Init(void);
+// Waits until the bring-up of Net_Init is done (at once on its own thread);
+// the interface commands call it first.
+void Net_AwaitInit(void);
 void dhcpd_run(void);
 void dhcpd_kill(void);
 int dhcpd_is_running(void);

@@ -1,7 +1,11 @@
 #include "native/ew_driver.h"
 
 #include <glib.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "native/barcode.h"
@@ -34,21 +38,43 @@ namespace {
 
 constexpr uint32_t kMacLen = 6;
 
-GAsyncQueue* ewDriver_MsgQ = nullptr;
+std::atomic<GAsyncQueue*> ewDriver_MsgQ{nullptr};
 EwDevice* DeviceObject = nullptr;
 EwDevice* (*acquireDevice)(void) = nullptr;
 void (*releaseDevice)(EwDevice*) = nullptr;
 void (*preDrainHook)(void) = nullptr;
+int (*waitFdsHook)(struct pollfd*, int) = nullptr;
+
+// Readable once a message was pushed after the latest drain began. The flag
+// keeps the pushes between two drains to one write. The descriptor is read
+// only after a wait that it ended, before the next drain clears the flag: so
+// a push that finds the flag set is behind a write still unread, or behind a
+// drain still to come.
+int wakeFd = -1;
+std::atomic<bool> wakeSent{false};
+
+void StartSound(GMainContext*) { Sound_Init(); }
+void StartFtpServer(GMainContext*) { FtpServer_Init(); }
+
+// Start work the first frame need not wait for: done by service thread i as
+// it starts, or here when the edition has no such thread.
+void AtThreadStart(int i, ThreadsStartHook work) {
+  if (Threads_GetName(i))
+    Threads_SetStartHook(i, work);
+  else
+    work(nullptr);
+}
 
 void Push(uint32_t kind, uintptr_t a = 0, uintptr_t b = 0, uint32_t c = 0, uint32_t d = 0) {
-  if (!ewDriver_MsgQ) EwDriver_CreateQueue();
+  if (!ewDriver_MsgQ.load()) EwDriver_CreateQueue();
   EwDriverMsg_t* m = g_new0(EwDriverMsg_t, 1);
   m->kind = kind;
   m->a = a;
   m->b = b;
   m->c = c;
   m->d = d;
-  g_async_queue_push(ewDriver_MsgQ, m);
+  g_async_queue_push(ewDriver_MsgQ.load(), m);
+  if (!wakeSent.exchange(true)) EwDriver_Wake();
 }
 
 // A result frame goes to the tool that sent it, wherever its index is now.
@@ -129,8 +155,37 @@ void EwDriver_SetPreDrainHook(void (*hook)(void)) { preDrainHook = hook; }
 void EwDriver_CreateQueue(void) {
   static GMutex m;
   g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&m);
-  if (!ewDriver_MsgQ) ewDriver_MsgQ = g_async_queue_new();
+  if (ewDriver_MsgQ.load()) return;
+  wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  ewDriver_MsgQ.store(g_async_queue_new());
 }
+
+void EwDriver_Wake(void) {
+  if (wakeFd < 0) return;
+  uint64_t one = 1;
+  ssize_t n = write(wakeFd, &one, sizeof one);
+  (void)n;  // a full counter is readable already
+}
+
+void EwDriver_Wait(int ms, const int* fds, int count) {
+  constexpr int kMax = 16;
+  pollfd p[kMax];
+  int n = 0;
+  if (wakeFd >= 0)
+    p[n++] = {wakeFd, POLLIN, 0};
+  else if (ms < 0 || ms > 1)
+    ms = 1;  // nothing tells of pushed messages: look again soon
+  for (int i = 0; i < count && n < kMax; i++)
+    if (fds[i] >= 0) p[n++] = {fds[i], POLLIN, 0};
+  if (waitFdsHook) n += waitFdsHook(p + n, kMax - n);
+  if (poll(p, (nfds_t)n, ms) > 0 && wakeFd >= 0 && (p[0].revents & POLLIN)) {
+    uint64_t value;
+    ssize_t got = read(wakeFd, &value, sizeof value);
+    (void)got;
+  }
+}
+
+void EwDriver_SetWaitFdsHook(int (*hook)(struct pollfd* fds, int max)) { waitFdsHook = hook; }
 
 void EwDriver_AttachDevice(void) {
   if (!DeviceObject) DeviceObject = acquireDevice ? acquireDevice() : nullptr;
@@ -149,13 +204,13 @@ void EwDriver_Initialize(void) {
 
   ToolManager_LoadRegTools();
 
-  Sound_Init();
+  AtThreadStart(LOOP_SOUND, StartSound);  // sound device and start sound, thread "J"
 
   Usb_Init();
 
   Edition().results->init();  // where results are kept
 
-  FtpServer_Init();
+  AtThreadStart(LOOP_DEFAULT, StartFtpServer);  // its user tool and server take a while
 
   Bef_init();
 
@@ -181,9 +236,11 @@ void EwDriver_Deinitialize(void) {
 
 int EwDriver_ProcessData(void) {
   EwDevice* dev = DeviceObject;
-  if (!dev || !ewDriver_MsgQ) return 0;
+  GAsyncQueue* q = ewDriver_MsgQ.load();
+  if (!dev || !q) return 0;
+  wakeSent.store(false);
   if (preDrainHook) preDrainHook();
-  while (EwDriverMsg_t* m = static_cast<EwDriverMsg_t*>(g_async_queue_try_pop(ewDriver_MsgQ))) {
+  while (EwDriverMsg_t* m = static_cast<EwDriverMsg_t*>(g_async_queue_try_pop(q))) {
     Deliver(dev, m);
     g_free(m);
   }

@@ -7,6 +7,8 @@
 
 #include "native/ew_device.h"
 
+struct pollfd;
+
 enum EwEventKind : uint32_t {
   EW_EVENT_UPDATE_DISCOTOOLS = 0,
   EW_EVENT_UPDATE_REGTOOLS = 1,
@@ -52,6 +54,15 @@ void EwDriver_Deinitialize(void);
 int EwDriver_ProcessData(void);
 // Runs before each drain's messages, in the GUI thread (USB hotplug callbacks).
 void EwDriver_SetPreDrainHook(void (*hook)(void));
+// The idle main loop's wait: up to ms (-1: no limit) for a message pushed
+// after the latest drain began, for an event the pre-drain hook serves, or for
+// input on one of fds (those below 0 left out).
+void EwDriver_Wait(int ms, const int* fds, int count);
+// The descriptors the pre-drain hook serves, set by its owner: fills at most
+// max, returns the count.
+void EwDriver_SetWaitFdsHook(int (*hook)(struct pollfd* fds, int max));
+// Ends the wait. Async-signal-safe.
+void EwDriver_Wake(void);
 // Creates the queue when it does not exist yet (EwDriver_Initialize does it).
 void EwDriver_CreateQueue(void);
 

@@ -1,7 +1,6 @@
 #include "native/ewmain.h"
 
-#include <time.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +24,7 @@ Core::Ref<Core::Root> (*rootFactory)(void) = nullptr;
 Core::Ref<Core::Root> RootObject;
 bool ViewportUp = false;
 int64_t LastPng = 0;
+int IdleWaitLimit = -1;
 
 void Label(const char* text) {
   printf("%-45s", text);
@@ -74,13 +74,35 @@ void MaybeSavePng() {
   Bsp::SaveFramePng(Graphics::Frame(), path);
 }
 
+// An idle pass sleeps until there is work: a message pushed to the event
+// queue, console or touch input, USB hotplug, a signal, or the next GUI timer.
+void WaitForWork() {
+  if (Quit || Core::HasPendingSignals()) return;
+  int ms = IdleWaitLimit;
+  auto bound = [&ms](int64_t limit) {
+    limit = std::max<int64_t>(limit, 0);
+    if (ms < 0 || limit < ms) ms = (int)limit;
+  };
+  if (Core::Clock::IsVirtual())
+    bound(1);  // timers run on a clock the caller moves
+  else if (int64_t due = Core::NextTimerDue(); due >= 0)
+    bound(due - Core::Clock::Now());
+  if (int display = Bsp::DisplayMaxWaitMs(); display >= 0) bound(display);
+  if (ms == 0) return;
+  const int fds[] = {Bsp::ConsoleFd(), Bsp::TouchFd()};
+  EwDriver_Wait(ms, fds, 2);
+}
+
 }  // namespace
 
 void signalHandler(int sig) {
   // Only flags here: the loop prints the message.
   QuitSignal = sig;
   Quit = 1;
+  EwDriver_Wake();
 }
+
+void EwSetIdleWaitLimit(int ms) { IdleWaitLimit = ms < 0 ? -1 : ms; }
 
 void EwPrintSystemInfo(void) {
   printf("qtdapp GUI runtime: display %s, %d x %d\n", Bsp::DisplayKindName(Bsp::DisplayGetKind()), kScreenW,
@@ -162,8 +184,7 @@ int EwProcess(void) {
   int signals = Core::ProcessSignals();
 
   if (!activity && !timers && !signals && !(RootObject && RootObject->DoesNeedUpdate())) {
-    struct timespec ts = {0, 1000000};
-    nanosleep(&ts, nullptr);
+    WaitForWork();
     return 1;
   }
 

@@ -18,8 +18,13 @@ void signalHandler(int sig);
 void EwPrintSystemInfo(void);
 // 1 when the GUI is up and the services are started, 0 on failure.
 int EwInit(void);
-// One pass of the main loop: 0 when the operator asked to quit, else 1.
+// One pass of the main loop: 0 when the operator asked to quit, else 1. A pass
+// that finds nothing to do waits for work (or for the next GUI timer).
 int EwProcess(void);
+// The longest an idle pass waits, in ms; -1 (the default): no limit but the
+// next GUI timer. Callers that check a condition of their own between passes
+// bound it.
+void EwSetIdleWaitLimit(int ms);
 int EwDone(void);
 // The root object while the program runs (tests and inspection).
 Core::Ref<Core::Root> EwGetRoot(void);

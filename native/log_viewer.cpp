@@ -1,17 +1,13 @@
-// The day's log the log viewer shows: its rows parsed into their own array.
+// The day's log the log viewer shows: the history's items while they are the
+// file's rows, else the file's rows read into a list of their own.
 #include "native/operation.h"
 
-GArray* g_array_for_viewer = nullptr;
-uint32_t g_viewer_left_out = 0;
+DayLog_t g_viewer_log;
 
-GArray* open_log_for_viewer(const char* path) {
+const DayLog_t& open_log_for_viewer(const char* path) {
   close_log_for_viewer();
-  g_array_for_viewer = g_array_new(FALSE, FALSE, sizeof(FetItem_t));
-  return parse_log_file(path, g_array_for_viewer, &g_viewer_left_out);
+  g_viewer_log = read_day_log(path, fet_list());
+  return g_viewer_log;
 }
 
-void close_log_for_viewer(void) {
-  if (g_array_for_viewer) g_array_free(g_array_for_viewer, TRUE);
-  g_array_for_viewer = nullptr;
-  g_viewer_left_out = 0;
-}
+void close_log_for_viewer(void) { g_viewer_log = DayLog_t(); }

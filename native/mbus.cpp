@@ -293,6 +293,7 @@ void Push(ModbusMsg_t* m) {
     q = Modbus_GetMsgQ();
   }
   g_async_queue_push(q, m);
+  Threads_Wake(LOOP_MODBUS);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ void Push(uint32_t kind, const char* path) {
       g_strlcpy(m->path, path, sizeof m->path);
   }
   g_async_queue_push(Net_GetMsgQ(), m);
+  Threads_Wake(LOOP_HOSTAPD);
 }
 
 bool IsDir(const std::string& p) {

@@ -1,7 +1,5 @@
 #include "native/operation.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,20 +15,6 @@
 FetStore_t fet;
 
 namespace {
-
-// Items are always written whole (appended, or zeroed and filled in place),
-// so growing the array need not clear it.
-GArray* NewItems() { return g_array_new(FALSE, FALSE, sizeof(FetItem_t)); }
-
-// A day's items take tens of MB: asks for huge pages on the part that lies
-// on whole ones, before it is first touched (a few faults instead of one per
-// 4 KiB page). Ignored where the kernel has none.
-void AdviseHugePages(void* data, size_t bytes) {
-  const uintptr_t huge = 2u << 20;
-  uintptr_t from = ((uintptr_t)data + huge - 1) & ~(huge - 1);
-  uintptr_t to = ((uintptr_t)data + bytes) & ~(huge - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-}
 
 // Integer field: signed decimal kept in 16 bits. Plain digits are read here,
 // anything else (blanks, signs, overflow) as strtol reads it.
@@ -211,9 +195,131 @@ bool BeginsWithTime(const char* s) {
   return true;
 }
 
+// The rows of a day's log, each a line cut in place: the header, empty
+// lines and lines damaged by NUL bytes left out (a row written whole after
+// the NULs still counts).
+class RowReader {
+ public:
+  explicit RowReader(FILE* f) : reader_(std::make_unique<LineReader>(f)) {}
+  char* Next() {
+    char* line = reader_->line;
+    while (reader_->Next()) {
+      size_t len = reader_->len;
+      while (len > 0 && line[len - 1] == '\r') line[--len] = 0;
+      if (reader_->nul) {
+        damaged++;
+        if (!BeginsWithTime(line)) len = 0;
+      } else if (header_) {
+        header_ = false;
+        continue;
+      }
+      header_ = false;
+      if (len > 0) return line;  // an empty line is no result
+    }
+    return nullptr;
+  }
+  uint32_t damaged = 0;  // lines with NUL bytes
+
+ private:
+  std::unique_ptr<LineReader> reader_;
+  bool header_ = true;
+};
+
+// An item as its row reads back: extended ones of kind 4; the others of
+// kind 0, without the values their rows leave out.
+void AsReadBack(FetItem_t* item) {
+  if (fet_item_is_extended(*item)) {
+    item->kind = 4;
+    return;
+  }
+  item->kind = 0;
+  memset(reinterpret_cast<char*>(item) + offsetof(FetItem_t, values) + FET_SEATING * sizeof(uint16_t), 0,
+         (FET_VALUE_COUNT - FET_SEATING) * sizeof(uint16_t));
+}
+
+// Reads the newest LOG_DAY_ROWS rows of path, numbered from base + 1 by their
+// place in the file. While they are items of same (as they read back), they
+// are shown from same; from the first that is not, from a list of their own.
+DayLog_t ReadDay(const char* path, uint32_t base, const std::shared_ptr<const FetList>& same) {
+  DayLog_t day;
+  auto own = std::make_shared<FetList>();
+  day.list = own;
+  if (!path) return day;
+  FILE* f = Common_FopenRegular(path, "r");
+  if (!f) return day;
+  // The rows before skip are left out unparsed; counted exactly only when
+  // the lines say there may be more than are kept.
+  uint64_t skip = 0;
+  if (CountTextLines(f) > LOG_DAY_ROWS) {
+    rewind(f);
+    RowReader counter(f);
+    uint64_t n = 0;
+    while (counter.Next()) n++;
+    if (n > LOG_DAY_ROWS) skip = n - LOG_DAY_ROWS;
+  }
+  rewind(f);
+  RowReader reader(f);
+  bool shared = same != nullptr;
+  size_t from = 0, kept = 0;  // while shared, the rows kept are same's items [from, from + kept)
+  uint64_t rows = 0;          // read, kept or not
+  FetItem_t item, theirs;
+  while (char* line = reader.Next()) {
+    uint64_t r = rows++;
+    if (r < skip) continue;
+    memset(&item, 0, sizeof item);
+    ParseRow(line, &item);
+    item.number = (uint32_t)(base + r + 1);
+    if (shared) {
+      if (kept == 0) {
+        shared = same->Get(0, &theirs) && theirs.number <= item.number;
+        from = shared ? item.number - theirs.number : 0;
+      }
+      if (shared && same->Get(from + kept, &theirs)) {
+        AsReadBack(&theirs);
+        if (memcmp(&theirs, &item, sizeof item) == 0) {
+          if (++kept > LOG_DAY_ROWS) from++, kept--;  // the file grew since it was counted
+          continue;
+        }
+      }
+      shared = false;
+      for (size_t i = 0; i < kept && same->Get(from + i, &theirs); i++) {
+        AsReadBack(&theirs);
+        own->Append(theirs);
+      }
+    }
+    own->Append(item);
+    if (own->Size() > LOG_DAY_ROWS) own->DropOldest(1);
+  }
+  fclose(f);
+  if (shared) {
+    day.list = same;
+    day.first = from;
+    day.count = kept;
+  } else {
+    day.count = own->Size();
+  }
+  if (rows > day.count) {
+    LOG_ERR("%s : %" G_GUINT64_FORMAT " rows, more than the %zu kept; the oldest %" G_GUINT64_FORMAT " are left out",
+            path, rows, day.count, rows - day.count);
+    day.leftOut = (uint32_t)std::min<uint64_t>(rows - day.count, UINT32_MAX);
+  }
+  if (reader.damaged)
+    LOG_ERR("%s : NUL bytes in %u line(s); the rows they damaged are skipped", path, reader.damaged);
+  return day;
+}
+
 }  // namespace
 
-std::vector<std::string> csv_split_line(const char* line) {
+bool DayLog_t::Get(size_t i, FetItem_t* out) const {
+  if (!list || i >= count || !list->Get(first + i, out)) return false;
+  AsReadBack(out);
+  return true;
+}
+
+DayLog_t read_day_log(const char* path, const std::shared_ptr<const FetList>& same) { return ReadDay(path, 0, same); }
+
+std::vector<std::string> csv_split_line
+(const char* line) {
   std::vector<std::string> fields;
   std::string copy(line ? line : "");
   char* cursor = copy.data();
@@ -241,65 +347,6 @@ void fet_format_row(GString* out, const char* time, const char* job, const char*
   g_string_append_c(out, '\n');
 }
 
-GArray* parse_log_file(const char* path, GArray* array, uint32_t* leftOut) {
-  if (leftOut) *leftOut = 0;
-  if (!path || !array) return array;
-  FILE* f = Common_FopenRegular(path, "r");
-  if (!f) return array;
-  const bool isFet = array == fet.items;
-  g_autoptr(GMutexLocker) locker = isFet ? g_mutex_locker_new(&fet.mutex) : nullptr;
-  // The newest rows are kept in a ring of at most LOG_DAY_ROWS items, sized
-  // once from the file; the items are filled where they lie.
-  const guint first = array->len;
-  const guint room = (guint)std::min<size_t>(CountTextLines(f), LOG_DAY_ROWS);
-  g_array_set_size(array, first + room);
-  AdviseHugePages(&g_array_index(array, FetItem_t, first), (size_t)room * sizeof(FetItem_t));
-  rewind(f);
-  auto reader = std::make_unique<LineReader>(f);
-  char* line = reader->line;
-  guint kept = 0;
-  uint64_t rows = 0;  // read, kept or not
-  uint32_t damaged = 0;
-  bool header = true;
-  while (reader->Next()) {
-    size_t len = reader->len;
-    while (len > 0 && line[len - 1] == '\r') line[--len] = 0;
-    // NUL bytes (a power cut leaves blocks of them) damage the row they lie
-    // in; a row written whole after them still counts.
-    if (reader->nul) {
-      damaged++;
-      if (!BeginsWithTime(line)) len = 0;
-    } else if (header) {
-      header = false;
-      continue;
-    }
-    header = false;
-    if (len == 0) continue;  // an empty line is no result
-    guint slot = (guint)(rows % LOG_DAY_ROWS);
-    if (kept < LOG_DAY_ROWS) {
-      slot = kept++;
-      if (first + slot >= array->len) g_array_set_size(array, first + slot + 1);  // the file grew since it was counted
-    }
-    FetItem_t* item = &g_array_index(array, FetItem_t, first + slot);
-    memset(item, 0, sizeof *item);
-    ParseRow(line, item);
-    item->number = isFet ? ++fet.count : (uint32_t)(rows + 1);
-    rows++;
-  }
-  fclose(f);
-  g_array_set_size(array, first + kept);
-  if (rows > kept) {
-    // Oldest first again.
-    FetItem_t* items = &g_array_index(array, FetItem_t, first);
-    std::rotate(items, items + rows % LOG_DAY_ROWS, items + kept);
-    LOG_ERR("%s : %" G_GUINT64_FORMAT " rows, more than the %u kept; the oldest %" G_GUINT64_FORMAT " are left out",
-            path, rows, kept, rows - kept);
-    if (leftOut) *leftOut = (uint32_t)std::min<uint64_t>(rows - kept, UINT32_MAX);
-  }
-  if (damaged) LOG_ERR("%s : NUL bytes in %u line(s); the rows they damaged are skipped", path, damaged);
-  return array;
-}
-
 std::string log_day_dir(uint32_t path, int year, int month, int day) {
   char dir[64];
   snprintf(dir, sizeof dir, "%s/%04d/%02d/%02d", path == 1 ? LOG_MICROSD_DIR : LOG_INTERNAL_DIR, year, month, day);
@@ -309,8 +356,7 @@ std::string log_day_dir(uint32_t path, int year, int month, int day) {
 void Operation_Init(void) {
   fet.count = 0;
   g_mutex_init(&fet.mutex);
-  if (fet.items) g_array_free(fet.items, TRUE);
-  fet.items = NewItems();
+  fet.items = std::make_shared<FetList>();
   if (setting.operation.load_log_day_onboot) load_log_day();
 }
 
@@ -321,34 +367,51 @@ void load_log_day(void) {
   char name[32];
   snprintf(name, sizeof name, "/%04d%02d%02d.csv", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
   std::string path = log_day_dir(setting.log.path, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) + name;
-  parse_log_file(path.c_str(), fet.items);
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&fet.mutex);
+  DayLog_t day = ReadDay(path.c_str(), fet.count, nullptr);
+  fet.count += (uint32_t)(day.count + day.leftOut);
+  if (!fet.items || fet.items->Size() == 0) {
+    fet.items = std::const_pointer_cast<FetList>(day.list);
+    return;
+  }
+  FetItem_t item;
+  for (size_t i = 0; day.list->Get(i, &item); i++) fet.items->Append(item);
 }
 
 int get_fet_len(void) {
   g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&fet.mutex);
-  return fet.items ? (int)fet.items->len : 0;
+  return fet.items ? (int)fet.items->Size() : 0;
 }
 
 void clear_fet(void) {
   g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&fet.mutex);
   fet.count = 0;
-  if (fet.items) g_array_free(fet.items, TRUE);
-  fet.items = NewItems();
+  fet.items = std::make_shared<FetList>();
 }
 
 uint32_t fet_append(FetItem_t* item) {
   g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&fet.mutex);
-  if (!fet.items) fet.items = NewItems();
+  if (!fet.items) fet.items = std::make_shared<FetList>();
   item->number = ++fet.count;
-  g_array_append_vals(fet.items, item, 1);
+  fet.items->Append(*item);
   return item->number;
 }
 
 bool fet_get_item(int i, FetItem_t* out) {
   g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&fet.mutex);
-  bool ok = fet.items && i >= 0 && (guint)i < fet.items->len;
-  if (ok) *out = g_array_index(fet.items, FetItem_t, i);
-  return ok;
+  return fet.items && i >= 0 && fet.items->Get((size_t)i, out);
+}
+
+bool fet_get_newest_item(int64_t back, FetItem_t* out) {
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&fet.mutex);
+  if (!fet.items || back < 0) return false;
+  int64_t i = (int64_t)fet.items->Size() - 1 - back;
+  return i >= 0 && fet.items->Get((size_t)i, out);
+}
+
+std::shared_ptr<const FetList> fet_list(void) {
+  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&fet.mutex);
+  return fet.items;
 }
 
 bool tool_is_extended(uint8_t modelType, uint16_t fwVersion) {

@@ -1,14 +1,16 @@
 // History store of fastening results (`fet`), reading the daily CSV log back,
-// the log viewer's array, the CSV row format and the result frame decoder.
+// the log viewer's day, the CSV row format and the result frame decoder.
 #pragma once
 
 #include <glib.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "native/fet_list.h"
 #include "native/model.h"
 
 #define LOG_INTERNAL_DIR "./files/log"
@@ -56,8 +58,8 @@ static_assert(sizeof(FetItem_t) == 383);
 
 struct FetStore_t {
   uint32_t count;  // running number of the last item added
-  GMutex mutex;
-  GArray* items;   // FetItem_t, in the order added
+  GMutex mutex;    // count, and the adding of items
+  std::shared_ptr<FetList> items;  // in the order added
 };
 
 extern FetStore_t fet;
@@ -65,24 +67,44 @@ extern FetStore_t fet;
 // count := 0, empty store; then today's log when "load log day onboot" is on.
 void Operation_Init(void);
 void load_log_day(void);
-// A day's log read back keeps at most this many rows, its newest (383 bytes
-// each, about 73 MiB): more than eight tools log on their busiest day.
+// A day's log read back keeps at most this many rows, its newest (a record of
+// 60 bytes each and their texts, a text met lately kept once: about 6 MB for
+// 100,000 rows of a few tools and jobs; at most some 410 bytes a row, 78 MiB,
+// when every row's texts are new and as long as their fields): more than
+// eight tools log on their busiest day.
 #define LOG_DAY_ROWS 200000u
-// Appends the rows of a CSV log file to array; returns array. Rows damaged
-// by NUL bytes are skipped; past LOG_DAY_ROWS the oldest are left out, as
-// many as *leftOut says. Either is logged, once.
-GArray* parse_log_file(const char* path, GArray* array, uint32_t* leftOut = nullptr);
+
+// A day's log as read back: its rows are the items [first, first + count) of
+// list, oldest first, each numbered by its place in the file; leftOut of the
+// oldest rows were left out (past LOG_DAY_ROWS).
+struct DayLog_t {
+  std::shared_ptr<const FetList> list;
+  size_t first = 0, count = 0;
+  uint32_t leftOut = 0;
+  // Row i (0 oldest) as the file reads back (kind 4 extended, else 0);
+  // false when there is none.
+  bool Get(size_t i, FetItem_t* out) const;
+};
+// Reads the rows of a CSV day log. Rows damaged by NUL bytes are skipped;
+// past LOG_DAY_ROWS the oldest are left out. Either is logged, once. When
+// the rows kept are items of same, as they read back (the history holding
+// this file's rows), the log shows those items rather than a copy of them.
+DayLog_t read_day_log(const char* path, const std::shared_ptr<const FetList>& same = nullptr);
 int get_fet_len(void);
 void clear_fet(void);
 // Appends an item with the next running number; returns that number.
 uint32_t fet_append(FetItem_t* item);
 // Copies item i (0 oldest) under the mutex; false when there is none.
 bool fet_get_item(int i, FetItem_t* out);
+// Copies the item back places before the newest; false when there is none.
+bool fet_get_newest_item(int64_t back, FetItem_t* out);
+// The history's items (a list of its own after each clear).
+std::shared_ptr<const FetList> fet_list(void);
 // The day the log viewer shows (log_viewer.cpp, the current edition's).
-extern GArray* g_array_for_viewer;
-// The oldest rows of the viewer's day that were left out (past LOG_DAY_ROWS).
-extern uint32_t g_viewer_left_out;
-GArray* open_log_for_viewer(const char* path);
+extern DayLog_t g_viewer_log;
+// Reads path for the viewer; it shares the history's items while they are
+// the file's rows.
+const DayLog_t& open_log_for_viewer(const char* path);
 void close_log_for_viewer(void);
 
 // Where a logged result is kept (Edition().results): made ready at start-up,

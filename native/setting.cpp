@@ -68,21 +68,44 @@ bool setting_password_is_hashed(const char* stored) {
   return true;
 }
 
+namespace {
+
+// New hashes: yescrypt over 512 KiB (N = 512, r = 8) with t = 23, salted
+// with 128 random bits: about 7 ms of one core of the development machine,
+// 35 to 70 ms expected on the board. Each hash carries its parameters, so
+// earlier ones (yescrypt over 16 MiB, SHA-512 crypt) still verify, at their
+// own cost.
+constexpr char kHashParams[] = "$y$j65/K$";
+
+// A setting of kHashParams and a new salt, or of SHA-512 crypt when this
+// libcrypt has no yescrypt.
+bool NewSetting(char* out, size_t size) {
+  char salt[CRYPT_GENSALT_OUTPUT_SIZE];
+  // "$y$<the default parameters>$<salt>": the salt is taken.
+  if (crypt_gensalt_rn("$y$", 1, nullptr, 0, salt, sizeof salt)) {
+    const char* text = strrchr(salt, '$') + 1;
+    return snprintf(out, size, "%s%s", kHashParams, text) < (int)size;
+  }
+  return crypt_gensalt_rn("$6$", 0, nullptr, 0, out, (int)size) != nullptr;
+}
+
+}  // namespace
+
 int setting_hash_password(const char* clear, char* out, size_t size) {
   if (!clear || !out) return -1;
   char salt[CRYPT_GENSALT_OUTPUT_SIZE];
-  const char* prefixes[] = {"$y$", "$6$"};
-  for (const char* prefix : prefixes) {
-    if (!crypt_gensalt_rn(prefix, 0, nullptr, 0, salt, sizeof salt)) continue;
-    struct crypt_data data;
-    memset(&data, 0, sizeof data);
-    const char* h = crypt_r(clear, salt, &data);
-    bool ok = h && h[0] == '$' && strlen(h) < size;
-    if (ok) g_strlcpy(out, h, size);
-    explicit_bzero(&data, sizeof data);
-    if (ok) return 0;
-  }
-  return -1;
+  if (!NewSetting(salt, sizeof salt)) return -1;
+  struct crypt_data data;
+  memset(&data, 0, sizeof data);
+  const char* h = crypt_r(clear, salt, &data);
+  bool ok = h && h[0] == '$' && strlen(h) < size;
+  if (ok) g_strlcpy(out, h, size);
+  explicit_bzero(&data, sizeof data);
+  return ok ? 0 : -1;
+}
+
+bool setting_password_is_current(const char* stored) {
+  return stored && strncmp(stored, kHashParams, strlen(kHashParams)) == 0 && setting_password_is_hashed(stored);
 }
 
 bool setting_check_password(const char* stored, const char* typed) {
@@ -100,6 +123,12 @@ bool setting_check_password(const char* stored, const char* typed) {
   }
   explicit_bzero(&data, sizeof data);
   return same;
+}
+
+bool setting_verify_password(char* field, size_t size, const char* typed) {
+  if (!setting_check_password(field, typed)) return false;
+  if (!setting_password_is_current(field)) setting_set_password(field, size, typed);  // unchanged when it fails
+  return true;
 }
 
 int setting_set_password(char* field, size_t size, const char* clear) {
@@ -514,11 +543,50 @@ void set_brightness(int value) {
   fclose(f);
 }
 
-void set_volume(int percent) {
+namespace {
+
+void RunMixer(int percent) {
   char arg[16];
   snprintf(arg, sizeof arg, "%d%%", percent);
   int r = Common_RunWait({"amixer", "sset", "Speaker", arg});
   if (r != 0) LOG_ERR("amixer returned %d", r);
+}
+
+// The volume of the settings file is set on a thread of its own, so that the
+// start does not wait for the mixer; a later change waits for it, so the
+// mixer ends at the volume asked last.
+GMutex startVolumeLock;
+GCond startVolumeDone;
+bool startVolumeBusy = false;
+
+gpointer StartVolumeRun(gpointer data) {
+  RunMixer(GPOINTER_TO_INT(data));
+  g_mutex_lock(&startVolumeLock);
+  startVolumeBusy = false;
+  g_cond_broadcast(&startVolumeDone);
+  g_mutex_unlock(&startVolumeLock);
+  return nullptr;
+}
+
+void AwaitStartVolume(void) {
+  g_mutex_lock(&startVolumeLock);
+  while (startVolumeBusy) g_cond_wait(&startVolumeDone, &startVolumeLock);
+  g_mutex_unlock(&startVolumeLock);
+}
+
+void StartVolume(int percent) {
+  g_mutex_lock(&startVolumeLock);
+  while (startVolumeBusy) g_cond_wait(&startVolumeDone, &startVolumeLock);
+  startVolumeBusy = true;
+  g_mutex_unlock(&startVolumeLock);
+  g_thread_unref(g_thread_new("volume", StartVolumeRun, GINT_TO_POINTER(percent)));
+}
+
+}  // namespace
+
+void set_volume(int percent) {
+  AwaitStartVolume();
+  RunMixer(percent);
 }
 
 void apply_brightness(void) { set_brightness(setting_brightness_value(setting.system.brightness)); }
@@ -549,7 +617,7 @@ int load_setting(void) {
   }
 
   apply_brightness();
-  apply_volume();
+  StartVolume(setting_volume_percent(setting.system.volume));
 
   time_t now = time(nullptr);
   struct tm tm {};

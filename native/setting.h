@@ -211,8 +211,9 @@ SettingShare_t* get_setting_share(void);
 SettingSystem_t* get_setting_system(void);
 SettingSound_t* get_setting_sound(void);
 
-// Start-up: defaults, folders, legacy migration, text file, brightness, volume,
-// today's log folder, vendor record. Returns 0.
+// Start-up: defaults, folders, legacy migration, text file, brightness, volume
+// (the mixer is started, not waited for), today's log folder, vendor record.
+// Returns 0.
 int load_setting(void);
 // Writes the whole record to the settings file; 0, or -1 (the old file stays).
 int save_setting(void);
@@ -226,6 +227,7 @@ int setting_set_text(char* field, size_t size, const char* text);
 bool setting_text_ok(const char* text);
 
 void set_brightness(int value);
+// Runs the mixer and waits for it (after the one load_setting started).
 void set_volume(int percent);
 void apply_brightness(void);
 void apply_volume(void);
@@ -243,6 +245,12 @@ int setting_hash_password(const char* clear, char* out, size_t size);
 bool setting_check_password(const char* stored, const char* typed);
 // Stores a new password hashed in the field (size bytes); 0, or -1 (unchanged).
 int setting_set_password(char* field, size_t size, const char* clear);
+// True when the stored text is a hash of the form new passwords get.
+bool setting_password_is_current(const char* stored);
+// Checks a typed password against the field; when it matches a hash of an
+// earlier form (or a clear text), the field is hashed anew in the current
+// form, to be written with the settings' next save.
+bool setting_verify_password(char* field, size_t size, const char* typed);
 
 // Vendor record: 128 bytes, one NUL-terminated text.
 extern char vinfo[VENDOR_INFO_SIZE];

@@ -66,9 +66,9 @@ inline Setting_t SettingSharedDefaults() {
   g_strlcpy(sh.ftp_password, "dwen", sizeof sh.ftp_password);
   // The default passwords ("1" and the service default) ship as their hashes,
   // so a first start derives no keys.
-  g_strlcpy(s.system.login_password, "$y$j9T$HzS66YnObRr1IJ6pbFCl5.$kU0njSK2zMIrxH6y/i9dcPY1GDmkr2LjS2aSqg3cQB/",
+  g_strlcpy(s.system.login_password, "$y$j65/K$Op5qogBvLFTAPotP7.f.Z0$8Uhd2nGBbrz9R5T7dDF/ys6WrrRv6okjBYrTA4jqWiB",
             sizeof s.system.login_password);
-  g_strlcpy(s.service_password, "$y$j9T$TNpHaYQmaNmn3WXasskyN0$GGQUxhDpGGORxrMrJVfKzdY/49eLMZP2q6TuNIXwl55",
+  g_strlcpy(s.service_password, "$y$j65/K$3DzlT4mQ5knOe1D7UUxQK1$FXXpMYOu1j8p4ZUpeJMtnj/iBpMtrnewSPYq2g/vyb3",
             sizeof s.service_password);
   s.system.brightness = 3;
   s.system.volume = 4;

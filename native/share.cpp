@@ -19,6 +19,9 @@ namespace {
 
 GMutex ftpLock;
 pid_t ftpdPid = -1;
+// One start or stop at a time: the start-up's runs on thread "0" while the
+// screens may already ask for another.
+GMutex serverLock;
 
 // The working directory ("/home/velkor" on the board).
 std::string Home(void) {
@@ -75,6 +78,7 @@ int FtpServer_CheckUser(const char* name) {
 }
 
 int FtpServer_InitWith(int enable, const char* user, const char* password) {
+  g_autoptr(GMutexLocker) serving = g_mutex_locker_new(&serverLock);
   std::string home = Home();
   g_unlink(FTPD_PASSWD);
   if (FtpServer_CheckUser(user) != 0) {
@@ -107,7 +111,10 @@ int FtpServer_Init(void) {
   return FtpServer_InitWith((int)share.ftp_enable, share.ftp_username, share.ftp_password);
 }
 
-void kill_ftpd(void) { StopServer(); }
+void kill_ftpd(void) {
+  g_autoptr(GMutexLocker) serving = g_mutex_locker_new(&serverLock);
+  StopServer();
+}
 
 int run_ftpd(void) {
   g_unlink(FTPD_PASSWD);

@@ -195,6 +195,7 @@ void Sound_PushMsgQ(int number) {
     g_async_queue_push_unlocked(q, rec);
   }
   g_async_queue_unlock(q);
+  Threads_Wake(LOOP_SOUND);
 }
 
 void Sound_ProcMsgQ(gpointer record) {

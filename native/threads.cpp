@@ -8,9 +8,10 @@
 
 namespace {
 
-GMainLoop* mainLoops[LOOP_COUNT];
+std::atomic<GMainLoop*> mainLoops[LOOP_COUNT];
 GAsyncQueue* queues[LOOP_COUNT];
 std::atomic<ThreadsConsumer> consumers[LOOP_COUNT];
+std::atomic<ThreadsGate> gates[LOOP_COUNT];
 ThreadsStartHook startHooks[LOOP_COUNT];
 
 // The edition's loop i, or null.
@@ -24,9 +25,29 @@ bool OwnsQueue(int i) {
   return l && l->ownsQueue;
 }
 
-// One record per tick, without waiting; the timer stays for ever.
-gboolean PollQueue(gpointer data) {
-  int i = GPOINTER_TO_INT(data);
+// A queue's source: ready while a record waits, a consumer is set and the
+// gate is open; it takes one record per dispatch, so the loop's other sources
+// run between records as they did between polls.
+struct QueueSource {
+  GSource base;
+  int loop;
+};
+
+bool QueueReady(int i) {
+  if (!consumers[i].load() || g_async_queue_length(queues[i]) <= 0) return false;
+  ThreadsGate gate = gates[i].load();
+  return !gate || gate();
+}
+
+gboolean QueuePrepare(GSource* src, gint* timeout) {
+  *timeout = -1;
+  return QueueReady(reinterpret_cast<QueueSource*>(src)->loop);
+}
+
+gboolean QueueCheck(GSource* src) { return QueueReady(reinterpret_cast<QueueSource*>(src)->loop); }
+
+gboolean QueueDispatch(GSource* src, GSourceFunc, gpointer) {
+  int i = reinterpret_cast<QueueSource*>(src)->loop;
   ThreadsConsumer consume = consumers[i].load();
   if (!consume) return G_SOURCE_CONTINUE;
   gpointer rec = g_async_queue_try_pop(queues[i]);
@@ -34,12 +55,15 @@ gboolean PollQueue(gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
+GSourceFuncs queueFuncs = {QueuePrepare, QueueCheck, QueueDispatch, nullptr, nullptr, nullptr};
+
 gpointer RunLoop(int i) {
   GMainContext* ctx = g_main_loop_get_context(mainLoops[i]);
   if (i != LOOP_DEFAULT) g_main_context_push_thread_default(ctx);
   if (OwnsQueue(i)) {
-    GSource* src = g_timeout_source_new(1);
-    g_source_set_callback(src, PollQueue, GINT_TO_POINTER(i), nullptr);
+    GSource* src = g_source_new(&queueFuncs, sizeof(QueueSource));
+    reinterpret_cast<QueueSource*>(src)->loop = i;
+    g_source_set_name(src, "service queue");
     g_source_attach(src, ctx);
     g_source_unref(src);
   }
@@ -112,7 +136,19 @@ GAsyncQueue* Threads_GetQueue(int i) {
 }
 
 void Threads_SetConsumer(int i, ThreadsConsumer consumer) {
-  if (OwnsQueue(i)) consumers[i].store(consumer);
+  if (!OwnsQueue(i)) return;
+  consumers[i].store(consumer);
+  Threads_Wake(i);  // records may be waiting for it
+}
+
+void Threads_SetGate(int i, ThreadsGate gate) {
+  if (!OwnsQueue(i)) return;
+  gates[i].store(gate);
+  Threads_Wake(i);
+}
+
+void Threads_Wake(int i) {
+  if (GMainContext* ctx = Threads_GetContext(i)) g_main_context_wakeup(ctx);
 }
 
 void Threads_SetStartHook(int i, ThreadsStartHook hook) {

@@ -1,6 +1,7 @@
 // Service threads: the edition's GLib main loops (Edition().loops: fifteen in
-// qtdapp, fourteen without "N" in qtdapp-ed1), one thread each, and the polled
-// request queues of the services that take work from other threads.
+// qtdapp, fourteen without "N" in qtdapp-ed1), one thread each, and the request
+// queues of the services that take work from other threads. A queue's loop
+// sleeps until a record is pushed.
 #pragma once
 
 #include <glib.h>
@@ -35,10 +36,16 @@ const char* Threads_GetName(int i);
 // LOOP_SOUND, LOOP_BEF, and LOOP_BST in qtdapp); null for other loops. The queues exist from
 // the start of Threads_Init; records are heap records freed by the consumer.
 GAsyncQueue* Threads_GetQueue(int i);
-// The function that takes one record per 1 ms tick of the owner thread. Until a
-// consumer is set, records wait in the queue.
+// The function that takes the records, one per iteration of the owner's loop,
+// in push order. Until a consumer is set, records wait in the queue.
 typedef void (*ThreadsConsumer)(gpointer record);
 void Threads_SetConsumer(int i, ThreadsConsumer consumer);
+// Records are taken only while the gate is open (null: always).
+typedef bool (*ThreadsGate)(void);
+void Threads_SetGate(int i, ThreadsGate gate);
+// Wakes loop i to look at its queue: every push is followed by it, and
+// whoever opens the gate calls it. Any thread; nothing before Threads_Init.
+void Threads_Wake(int i);
 // Work a service adds to the start of its thread body (opening sockets, starting
 // a server); set before Threads_Init. It runs in that thread, before its loop runs.
 // A loop's own start work, when there is any, runs unless another is set.

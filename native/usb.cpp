@@ -1,6 +1,7 @@
 #include "native/usb.h"
 
 #include <modbus.h>
+#include <poll.h>
 
 #include <atomic>
 #include <string>
@@ -108,6 +109,16 @@ void HandleEvents() {
   libusb_handle_events_timeout_completed(nullptr, &zero, nullptr);
 }
 
+// The descriptors that tell of hotplug events, for the GUI thread's wait.
+int EventFds(struct pollfd* fds, int max) {
+  const libusb_pollfd** all = libusb_get_pollfds(nullptr);
+  if (!all) return 0;
+  int n = 0;
+  for (int i = 0; all[i] && n < max; i++) fds[n++] = {all[i]->fd, all[i]->events, 0};
+  libusb_free_pollfds(all);
+  return n;
+}
+
 bool Register(uint16_t vid, uint16_t pid, libusb_hotplug_event event, libusb_hotplug_callback_fn cb,
               const char* what) {
   int r = libusb_hotplug_register_callback(nullptr, event, LIBUSB_HOTPLUG_NO_FLAGS, vid, pid,
@@ -148,6 +159,7 @@ int Usb_Init(void) {
     ok = Register((uint16_t)row.vid, (uint16_t)row.pid, LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT, row.cb, row.what) && ok;
   }
   EwDriver_SetPreDrainHook(HandleEvents);
+  EwDriver_SetWaitFdsHook(EventFds);
   return ok ? 0 : -1;
 }
 

@@ -13,6 +13,7 @@
 
 #include "native/common.h"
 #include "native/debug.h"
+#include "native/ethernet.h"
 #include "native/ew_driver.h"
 #include "native/net_deps.h"
 #include "native/setting.h"
@@ -184,11 +185,13 @@ int check_wlan_access(void) {
 }
 
 int Hostapd_Ifup_Wlan(void) {
+  Net_AwaitInit();
   LOG_TRACE(DBG_NETLINK, "ifup wlan0");
   return Common_RunWait({"ifconfig", "wlan0", "192.168.131.1", "netmask", "255.255.255.0", "up"}) == 0 ? 0 : -1;
 }
 
 int Hostapd_Ifup_Down(void) {
+  Net_AwaitInit();
   LOG_TRACE(DBG_NETLINK, "ifdown wlan0");
   return Common_RunWait({"ifconfig", "wlan0", "down"}) == 0 ? 0 : -1;
 }

@@ -1,9 +1,11 @@
 #include "native/xml.h"
 
+#include <dlfcn.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlmemory.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -61,20 +63,54 @@ const KindDef kKinds[] = {
     {"Text", XMAP_KIND_TEXT},     {"Dummy", XMAP_KIND_DUMMY},
 };
 
+// libxml2 (and the libraries it needs) is loaded when the first map is read,
+// not linked: the start of the program does without it.
+#define XML_CALLS(X)                                                                                      \
+  X(CheckVersion) X(MemGet) X(CreateMemoryParserCtxt) X(CtxtUseOptions) X(ParseDocument) X(StopParser) \
+  X(CtxtGetLastError) X(FreeParserCtxt) X(FreeDoc) X(DocGetRootElement) X(FirstElementChild)           \
+  X(NextElementSibling) X(NodeListGetString)
+
+struct XmlCalls {
+#define XML_MEMBER(name) decltype(&::xml##name) name = nullptr;
+  XML_CALLS(XML_MEMBER)
+#undef XML_MEMBER
+  xmlFreeFunc Free = nullptr;
+};
+
+// The calls, or null when the library cannot be loaded.
+const XmlCalls* Xml() {
+  static const XmlCalls* calls = [] {
+    static XmlCalls c;
+    void* lib = dlopen("libxml2.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return (const XmlCalls*)nullptr;
+#define XML_LOOKUP(name) \
+  if (!(c.name = reinterpret_cast<decltype(c.name)>(dlsym(lib, "xml" #name)))) return (const XmlCalls*)nullptr;
+    XML_CALLS(XML_LOOKUP)
+#undef XML_LOOKUP
+    c.CheckVersion(LIBXML_VERSION);
+    xmlMallocFunc m;
+    xmlReallocFunc r;
+    xmlStrdupFunc d;
+    c.MemGet(&c.Free, &m, &r, &d);  // the free that matches the library's allocations
+    return (const XmlCalls*)&c;
+  }();
+  return calls;
+}
+
 const int kReadOptions = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 bool Is(xmlNodePtr n, const char* name) { return n && strcmp(reinterpret_cast<const char*>(n->name), name) == 0; }
 
 // Blank text is dropped on parsing; walking elements only also skips comments.
-xmlNodePtr FirstElem(xmlNodePtr n) { return n ? xmlFirstElementChild(n) : nullptr; }
-xmlNodePtr NextElem(xmlNodePtr n) { return n ? xmlNextElementSibling(n) : nullptr; }
+xmlNodePtr FirstElem(xmlNodePtr n) { return n ? Xml()->FirstElementChild(n) : nullptr; }
+xmlNodePtr NextElem(xmlNodePtr n) { return n ? Xml()->NextElementSibling(n) : nullptr; }
 
 // Value of the element's first attribute (any name), g_malloc'd, or null.
 char* FirstAttr(xmlNodePtr n) {
   if (!n || !n->properties) return nullptr;
-  xmlChar* v = xmlNodeListGetString(n->doc, n->properties->children, 1);
+  xmlChar* v = Xml()->NodeListGetString(n->doc, n->properties->children, 1);
   char* out = g_strdup(v ? reinterpret_cast<const char*>(v) : "");
-  xmlFree(v);
+  Xml()->Free(v);
   return out;
 }
 
@@ -380,7 +416,7 @@ void StopAtEntity(void* ctx) {
   auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
   auto* state = static_cast<ReadState*>(ctxt->_private);
   if (state && !state->entityLine) state->entityLine = ctxt->input ? MAX(ctxt->input->line, 1) : 1;
-  xmlStopParser(ctxt);
+  Xml()->StopParser(ctxt);
 }
 void RefuseEntityDecl(void* ctx, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) { StopAtEntity(ctx); }
 void RefuseUnparsedEntityDecl(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*) {
@@ -404,7 +440,12 @@ xmlDocPtr ReadMap(const char* file, std::string& why, int* verdict = nullptr) {
     why = g_strerror(errno);
     return nullptr;
   }
-  xmlParserCtxtPtr ctxt = data.empty() ? nullptr : xmlCreateMemoryParserCtxt(data.data(), (int)data.size());
+  const XmlCalls* xml = Xml();
+  if (!xml) {
+    why = "the XML library cannot be loaded";
+    return nullptr;
+  }
+  xmlParserCtxtPtr ctxt = data.empty() ? nullptr : xml->CreateMemoryParserCtxt(data.data(), (int)data.size());
   if (!ctxt) {
     why = data.empty() ? "empty file" : "out of memory";
     return nullptr;
@@ -413,21 +454,21 @@ xmlDocPtr ReadMap(const char* file, std::string& why, int* verdict = nullptr) {
   ctxt->_private = &state;
   ctxt->sax->entityDecl = RefuseEntityDecl;
   ctxt->sax->unparsedEntityDecl = RefuseUnparsedEntityDecl;
-  xmlCtxtUseOptions(ctxt, kReadOptions);
-  xmlParseDocument(ctxt);
+  xml->CtxtUseOptions(ctxt, kReadOptions);
+  xml->ParseDocument(ctxt);
   xmlDocPtr doc = ctxt->myDoc;
   ctxt->myDoc = nullptr;
   if (state.entityLine || !ctxt->wellFormed) {
-    xmlFreeDoc(doc);
+    xml->FreeDoc(doc);
     doc = nullptr;
     if (state.entityLine) {
       why = "entity declarations are not allowed (line " + std::to_string(state.entityLine) + ")";
       if (verdict) *verdict = XMAP_ENTITIES;
     } else {
-      why = ErrorText(xmlCtxtGetLastError(ctxt));
+      why = ErrorText(xml->CtxtGetLastError(ctxt));
     }
   }
-  xmlFreeParserCtxt(ctxt);
+  xml->FreeParserCtxt(ctxt);
   return doc;
 }
 }  // namespace
@@ -474,11 +515,11 @@ int ParseInto(const char* file, Xmap_t* map, std::string& why) {
     LOG_ERR("%s : open fail !!! (%s)", file, why.c_str());
     return verdict;
   }
-  xmlNodePtr root = xmlDocGetRootElement(doc);
+  xmlNodePtr root = Xml()->DocGetRootElement(doc);
   if (!root) {
     LOG_ERR("%s : root element not found !!!", file);
     why = "no root element";
-    xmlFreeDoc(doc);
+    Xml()->FreeDoc(doc);
     return XMAP_UNREADABLE;
   }
   for (xmlNodePtr n = FirstElem(root); n; n = NextElem(n)) {
@@ -486,7 +527,7 @@ int ParseInto(const char* file, Xmap_t* map, std::string& why) {
     else if (Is(n, "Parameter")) ParseParameter(n, map);
     else if (Is(n, "Error")) ParseErrors(n, map);
   }
-  xmlFreeDoc(doc);
+  Xml()->FreeDoc(doc);
   if (!AddressesInRange(map, file, why)) {
     ClearMap(map);
     return XMAP_BAD_REGISTER;
@@ -530,7 +571,6 @@ int xml_CheckFile(const char* file, int type, char** why) {
 }
 
 int xml_ParseAll(void) {
-  LIBXML_TEST_VERSION;
   for (int t = 0; t < XMAP_TYPES; t++) xmap_ClearAll(t);
   for (int t : kParseOrder) xml_ParseFile(kFamilies[t].file, t);
   xml_ParsingDone = 1;
@@ -547,10 +587,10 @@ int xml_GetMetaModel(const char* file, char** model) {
     LOG_ERR("%s open fail (%s)", file, why.c_str());
     return -1;
   }
-  xmlNodePtr root = xmlDocGetRootElement(doc);
+  xmlNodePtr root = Xml()->DocGetRootElement(doc);
   if (!root) {
     LOG_ERR("root element not found in %s", file);
-    xmlFreeDoc(doc);
+    Xml()->FreeDoc(doc);
     return -1;
   }
   char* found = nullptr;
@@ -560,7 +600,7 @@ int xml_GetMetaModel(const char* file, char** model) {
       if (Is(m, "model")) SetText(&found, FirstAttr(m));
   }
   if (found) *model = found;
-  xmlFreeDoc(doc);
+  Xml()->FreeDoc(doc);
   return 0;
 }
 

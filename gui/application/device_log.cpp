@@ -172,12 +172,8 @@ int32_t DeviceClass::WriteEventLog(int32_t jdx, int32_t sdx, int32_t tdx,
 int32_t DeviceClass::GetFetLen() { return get_fet_len(); }
 
 bool DeviceClass::GetFetItemFromTop(int32_t i, int32_t held, FetItem_t& out) {
-  g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&fet.mutex);
-  if (!fet.items || i < 0 || held < 0) return false;
-  int64_t pos = (int64_t)fet.items->len - 1 - i - held;
-  if (pos < 0) return false;
-  out = g_array_index(fet.items, FetItem_t, (guint)pos);
-  return true;
+  if (i < 0 || held < 0) return false;
+  return fet_get_newest_item((int64_t)i + held, &out);
 }
 void DeviceClass::ClearFet() { clear_fet(); }
 

@@ -18,7 +18,7 @@ void DeviceClass::OpenLogForViewer(const String& path, const String& root) {
   open_log_for_viewer(Common_Path(file).c_str());
 }
 void DeviceClass::CloseLogForViewer() { close_log_for_viewer(); }
-int32_t DeviceClass::GetLenForViewer() { return g_array_for_viewer ? (int32_t)g_array_for_viewer->len : 0; }
-int32_t DeviceClass::GetLeftOutForViewer() { return (int32_t)std::min<uint32_t>(g_viewer_left_out, INT32_MAX); }
+int32_t DeviceClass::GetLenForViewer() { return (int32_t)std::min<size_t>(g_viewer_log.count, INT32_MAX); }
+int32_t DeviceClass::GetLeftOutForViewer() { return (int32_t)std::min<uint32_t>(g_viewer_log.leftOut, INT32_MAX); }
 
 }  // namespace Application

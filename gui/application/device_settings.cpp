@@ -77,11 +77,13 @@ int32_t DeviceClass::OnSetVolume(int32_t value) {
 // ---- passwords --------------------------------------------------------------
 
 bool DeviceClass::CheckSysPwd(const String& typed) {
-  return setting_check_password(setting.system.login_password, Core::ToNative(typed, 128).c_str());
+  auto& field = setting.system.login_password;
+  return setting_verify_password(field, sizeof field, Core::ToNative(typed, 128).c_str());
 }
 
 bool DeviceClass::CheckServicePwd(const String& typed) {
-  return setting_check_password(setting.service_password, Core::ToNative(typed, 128).c_str());
+  return setting_verify_password(setting.service_password, sizeof setting.service_password,
+                                 Core::ToNative(typed, 128).c_str());
 }
 
 int32_t DeviceClass::SetSysPwd(const String& text) {

@@ -67,4 +67,11 @@ void ConsoleSetFd(int fd);
 // Lets the display pump window events (SDL); returns false when the window was closed.
 bool PumpEvents();
 
+// What an idle main loop waits on: the console's descriptor while input may
+// still come, the touch device's (each -1 when there is none), and the
+// longest wait in ms before the display must be pumped (-1: no limit).
+int ConsoleFd();
+int TouchFd();
+int DisplayMaxWaitMs();
+
 }  // namespace Bsp

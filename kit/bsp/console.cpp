@@ -1,3 +1,4 @@
+#include <errno.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -37,14 +38,18 @@ void ConsoleDone() {
 int ConsoleGetCharacter() {
   if (g_eof || g_fd < 0) return -1;
   pollfd p{g_fd, POLLIN, 0};
-  if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP))) return -1;
+  if (poll(&p, 1, 0) <= 0) return -1;
+  if (p.revents & POLLNVAL) g_eof = true;
+  if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) return -1;
   unsigned char c;
   ssize_t n = read(g_fd, &c, 1);
-  if (n == 0) {
+  if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
     g_eof = true;  // end of input: no more keys, the program goes on
     return -1;
   }
   return n == 1 ? c : -1;
 }
+
+int ConsoleFd() { return g_eof ? -1 : g_fd; }
 
 }  // namespace Bsp

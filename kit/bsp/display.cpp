@@ -1,5 +1,6 @@
 #include <SDL2/SDL.h>
 #include <cairo.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/fb.h>
 #include <sys/ioctl.h>
@@ -38,6 +39,30 @@ struct DisplayState {
 DisplayState g;
 std::string fbVariable = "EW_FBDEVICE";
 std::string touchVariable = "EW_TOUCHDEVICE";
+
+// The SDL library is loaded when the simulator window is chosen, not linked:
+// the board and headless runs do without it and the many libraries it needs.
+#define BSP_SDL_CALLS(X)                                                                                  \
+  X(Init) X(Quit) X(CreateWindow) X(DestroyWindow) X(CreateRenderer) X(DestroyRenderer) X(CreateTexture) \
+  X(DestroyTexture) X(UpdateTexture) X(RenderCopy) X(RenderPresent) X(PollEvent)
+
+struct SdlCalls {
+#define BSP_SDL_MEMBER(name) decltype(&::SDL_##name) name = nullptr;
+  BSP_SDL_CALLS(BSP_SDL_MEMBER)
+#undef BSP_SDL_MEMBER
+};
+
+SdlCalls sdl;
+
+bool LoadSdl() {
+  static void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (!lib) return false;
+#define BSP_SDL_LOOKUP(name) \
+  if (!(sdl.name = reinterpret_cast<decltype(sdl.name)>(dlsym(lib, "SDL_" #name)))) return false;
+  BSP_SDL_CALLS(BSP_SDL_LOOKUP)
+#undef BSP_SDL_LOOKUP
+  return true;
+}
 
 bool FileExists(const char* path) { return path && access(path, F_OK) == 0; }
 
@@ -88,21 +113,21 @@ void FbCopy(const Frame& f, const Area& a) {
 }
 
 bool SdlOpen(int width, int height) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-  g.window = SDL_CreateWindow("qtdapp", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+  if (!LoadSdl() || sdl.Init(SDL_INIT_VIDEO) != 0) return false;
+  g.window = sdl.CreateWindow("qtdapp", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
   if (!g.window) {
-    SDL_Quit();
+    sdl.Quit();
     return false;
   }
-  g.renderer = SDL_CreateRenderer(g.window, -1, 0);
+  g.renderer = sdl.CreateRenderer(g.window, -1, 0);
   if (g.renderer)
-    g.texture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    g.texture = sdl.CreateTexture(g.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
   if (!g.renderer || !g.texture) {
-    if (g.renderer) SDL_DestroyRenderer(g.renderer);
-    SDL_DestroyWindow(g.window);
+    if (g.renderer) sdl.DestroyRenderer(g.renderer);
+    sdl.DestroyWindow(g.window);
     g.window = nullptr;
     g.renderer = nullptr;
-    SDL_Quit();
+    sdl.Quit();
     return false;
   }
   return true;
@@ -162,11 +187,11 @@ bool DisplayInit(int width, int height) {
 void DisplayDone() {
   if (g.fb.mem) munmap(g.fb.mem, g.fb.size);
   if (g.fb.fd >= 0) close(g.fb.fd);
-  if (g.texture) SDL_DestroyTexture(g.texture);
-  if (g.renderer) SDL_DestroyRenderer(g.renderer);
+  if (g.texture) sdl.DestroyTexture(g.texture);
+  if (g.renderer) sdl.DestroyRenderer(g.renderer);
   if (g.window) {
-    SDL_DestroyWindow(g.window);
-    SDL_Quit();
+    sdl.DestroyWindow(g.window);
+    sdl.Quit();
   }
   g = DisplayState{};
 }
@@ -183,18 +208,20 @@ void DisplayUpdate(const Frame& frame, const std::vector<Area>& areas) {
     for (auto& a : areas) {
       SDL_Rect r{a.x, a.y, a.w, a.h};
       const uint8_t* src = reinterpret_cast<const uint8_t*>(frame.pixels) + a.y * frame.stride + a.x * 4;
-      SDL_UpdateTexture(g.texture, &r, src, frame.stride);
+      sdl.UpdateTexture(g.texture, &r, src, frame.stride);
     }
-    SDL_RenderCopy(g.renderer, g.texture, nullptr, nullptr);
-    SDL_RenderPresent(g.renderer);
+    sdl.RenderCopy(g.renderer, g.texture, nullptr, nullptr);
+    sdl.RenderPresent(g.renderer);
   }
 }
+
+int DisplayMaxWaitMs() { return g.kind == DisplayKind::Sdl && g.window ? 10 : -1; }
 
 bool PumpEvents() {
   if (g.kind != DisplayKind::Sdl || !g.window) return true;
   SDL_Event ev;
   bool open = true;
-  while (SDL_PollEvent(&ev)) {
+  while (sdl.PollEvent(&ev)) {
     switch (ev.type) {
       case SDL_QUIT:
         open = false;

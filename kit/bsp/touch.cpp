@@ -147,6 +147,8 @@ void TouchDone() {
 
 void TouchInject(const TouchEvent& ev) { t.pending.push_back(ev); }
 
+int TouchFd() { return t.fd; }
+
 int TouchGetEvents(std::vector<TouchEvent>& out) {
   if (t.fd >= 0) {
     input_event evs[64];

@@ -290,7 +290,8 @@ bool AnyBusy();
 // Each returns how many it handled.
 int ProcessTimers();
 int ProcessSignals();
-// The earliest due time of an armed timer, or -1 (tests on a virtual clock).
+// The earliest due time of an armed timer, or -1 (the main loop's wait, tests
+// on a virtual clock).
 int64_t NextTimerDue();
 bool HasPendingSignals();
 

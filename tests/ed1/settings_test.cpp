@@ -208,6 +208,7 @@ TEST_F(Ed1Settings, LegacyFileIsConvertedWithItsTextsCut) {
   EXPECT_EQ(0, memcmp(s.service_password, dft_setting.service_password, sizeof s.service_password));
   EXPECT_EQ(s.system.language, 2u);
   EXPECT_EQ(Backlight(), "50\n");
+  ASSERT_TRUE(amixer->WaitForCalls(1));  // the start sets the volume off its thread
   EXPECT_EQ(amixer->Calls(), std::vector<std::string>{"sset Speaker 0%"});
 
   // The settings file written in its place holds the same.

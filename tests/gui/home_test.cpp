@@ -11,6 +11,7 @@
 #include "gui/unit/browser.hpp"
 #include "native/browser.h"
 #include "native/job.h"
+#include "native/setting.h"
 #include "tests/gui/screens_fixture.hpp"
 #include "tests/support/entry.hpp"
 #include "tests/support/gpio.hpp"
@@ -107,6 +108,18 @@ TEST_F(HomeTest, PasswordsGiveTheirLevelAndLogoutReturnsToTheGuest) {
     EXPECT_EQ(0, dev->AccessLevel);
     EXPECT_EQ(0, dev->CurrPage);
   }
+}
+
+// A password kept in an earlier form (a settings file of an earlier build)
+// logs in, and is kept hashed anew in the current form from then on.
+TEST_F(HomeTest, LoginRenewsAPasswordKeptInAnEarlierForm) {
+  Start();
+  const char* earlier = "$y$j9T$HzS66YnObRr1IJ6pbFCl5.$kU0njSK2zMIrxH6y/i9dcPY1GDmkr2LjS2aSqg3cQB/";  // "1"
+  g_strlcpy(setting.system.login_password, earlier, sizeof setting.system.login_password);
+  Login("1");
+  EXPECT_EQ(1, dev->AccessLevel);
+  EXPECT_TRUE(setting_password_is_current(setting.system.login_password));
+  EXPECT_TRUE(dev->CheckSysPwd(u"1"));
 }
 
 TEST_F(HomeTest, WrongPasswordIsRefusedAndThePopupStays) {

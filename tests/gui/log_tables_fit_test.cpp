@@ -97,12 +97,12 @@ TEST_F(LogTablesFitTest, EveryTitleAndValueShowsWholeForEveryCountOfColumns) {
     home->DismissDialog(history);
 
     Application::Device()->CloseLogForViewer();
-    g_array_for_viewer = g_array_new(FALSE, FALSE, sizeof(FetItem_t));
+    std::vector<FetItem_t> rows;
     for (uint16_t status : {0, 4}) {
-      FetItem_t item = test::LargestResult(status);
-      item.number = 99999999;
-      g_array_append_val(g_array_for_viewer, item);
+      rows.push_back(test::LargestResult(status));
+      rows.back().number = 99999999;
     }
+    test::ShowInViewer(rows);
     auto viewer = Core::New<Page::LogViewer>();
     home->PresentDialog(viewer);
     driver->RunUntilIdle();

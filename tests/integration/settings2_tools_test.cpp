@@ -28,6 +28,7 @@ class ShareFtp : public test::Settings2Fixture {
     Settings2Fixture::SetUp();
     // The real server and tool; every other program stays a stand-in.
     unlink((dir / "bin/proftpd").c_str());
+    test::DropCommonStandIns();
     const char* path = getenv("PATH");
     setenv("PATH", (std::string(path ? path : "/usr/bin:/bin") + ":/usr/sbin").c_str(), 1);
     gchar* tool = g_find_program_in_path("ftpasswd");

@@ -5,6 +5,9 @@
 
 #include <glib.h>
 
+#include <memory>
+#include <vector>
+
 #include "native/operation.h"
 
 namespace test {
@@ -21,6 +24,13 @@ inline FetItem_t LargestResult(uint16_t status) {
   item.values[FET_STATUS] = status;
   item.values[FET_DIRECTION] = 1;
   return item;
+}
+
+// Has the log viewer show these items (oldest first) as a day's rows.
+inline void ShowInViewer(const std::vector<FetItem_t>& items) {
+  auto list = std::make_shared<FetList>();
+  for (const FetItem_t& item : items) list->Append(item);
+  g_viewer_log = DayLog_t{list, 0, items.size(), 0};
 }
 
 }  // namespace test

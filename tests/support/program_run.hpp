@@ -65,10 +65,15 @@ inline int64_t NowUs() {
       .count();
 }
 
+// The longest an idle pass of RunUntil waits: pred may look at other threads'
+// work, which wakes no pass.
+constexpr int kRunUntilWaitMs = 10;
+
 // Runs passes of the main loop until pred holds (checked after every pass) or
 // ms pass. eachPass runs before every pass. False on time-out or quit.
 inline bool RunUntil(const std::function<bool()>& pred, int ms, const std::function<void()>& eachPass = {}) {
   int64_t end = NowUs() + (int64_t)ms * 1000;
+  EwSetIdleWaitLimit(kRunUntilWaitMs);
   while (!pred()) {
     if (NowUs() > end) return false;
     if (eachPass) eachPass();

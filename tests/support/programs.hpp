@@ -50,6 +50,23 @@ inline void PutStandInsFirst(const std::string& dir) {
   setenv("PATH", path.c_str(), 1);
 }
 
+// Takes the stand-ins every test program starts with off PATH, for a test that
+// runs a real program of the list (its own stand-ins stay).
+inline void DropCommonStandIns() {
+  const char* common = getenv("QTD_TEST_STANDINS");
+  const char* old = getenv("PATH");
+  if (!common || !old) return;
+  std::string path, rest = old;
+  for (size_t from = 0; from <= rest.size();) {
+    size_t end = rest.find(':', from);
+    if (end == std::string::npos) end = rest.size();
+    std::string part = rest.substr(from, end - from);
+    if (part != common) path += (path.empty() ? "" : ":") + part;
+    from = end + 1;
+  }
+  setenv("PATH", path.c_str(), 1);
+}
+
 // Stand-ins for all DeviceLayerPrograms() in <dir>/bin, put first on PATH.
 inline void UseStandIns(const std::string& dir) {
   for (const auto& n : DeviceLayerPrograms()) WriteStandIn(dir, n);

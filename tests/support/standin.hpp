@@ -21,6 +21,15 @@ class StandIn {
   }
   // One entry per run: the arguments separated by blanks.
   std::vector<std::string> Calls() const { return StandInCalls(dir_, name_); }
+  // Waits up to ms for at least n runs (of a program started without waiting);
+  // false when fewer came.
+  bool WaitForCalls(size_t n, int ms = 10000) const {
+    for (int waited = 0; Calls().size() < n; waited += 5) {
+      if (waited >= ms) return false;
+      g_usleep(5000);
+    }
+    return true;
+  }
 
  private:
   std::string dir_, name_;

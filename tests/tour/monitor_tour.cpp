@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/application/device.hpp"
 #include "gui/page/monitor/log_viewer.hpp"
@@ -182,12 +183,12 @@ void ViewerLog(int older = 0) {
 // Every column on and twenty results at their widest, with eight-digit numbers.
 void LargestLog() {
   Application::Device()->CloseLogForViewer();
-  g_array_for_viewer = g_array_new(FALSE, FALSE, sizeof(FetItem_t));
+  std::vector<FetItem_t> rows;
   for (int i = 0; i < 20; i++) {
-    FetItem_t item = test::LargestResult(uint16_t(i % 8));
-    item.number = 99999980 + (uint32_t)i;
-    g_array_append_val(g_array_for_viewer, item);
+    rows.push_back(test::LargestResult(uint16_t(i % 8)));
+    rows.back().number = 99999980 + (uint32_t)i;
   }
+  test::ShowInViewer(rows);
 }
 
 Ref<Page::LogViewer> OpenViewer(Stage& s, std::initializer_list<int> columns, bool all = false,

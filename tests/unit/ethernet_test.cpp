@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "native/debug.h"
@@ -268,15 +269,35 @@ TEST_F(Ethernet, Wlan0UpQueuesTheAccessPointStartOtherInterfacesAreIgnored) {
 TEST_F(Ethernet, BootBringsEth0UpWithFixedLinkModeAndWlan0WhenTheAdapterIsThere) {
   nettest::WifiDongle() = 0;
   Net_Init();
+  Net_AwaitInit();
   EXPECT_EQ(test::StandInCalls(dir.path(), "ifconfig"), std::vector<std::string>{"eth0 up"});
   EXPECT_EQ(test::StandInCalls(dir.path(), "ethtool"),
             std::vector<std::string>{"-s eth0 speed 100 duplex full autoneg on"});
   nettest::WifiDongle() = 1;
   Net_Init();
+  Net_AwaitInit();
   EXPECT_EQ(test::StandInCalls(dir.path(), "ifconfig"),
             (std::vector<std::string>{"eth0 up", "eth0 up", "wlan0 192.168.131.1 netmask 255.255.255.0 up"}));
   ifconfig_eth0_down();
   EXPECT_EQ(test::StandInCalls(dir.path(), "ifconfig").back(), "eth0 down");
+}
+
+// The boot's bring-up does not hold up its caller (the screen's first pass);
+// an interface command asked meanwhile runs after it, as it would have.
+TEST_F(Ethernet, BootBringUpRunsAsideAndCommandsAskedMeanwhileFollowIt) {
+  nettest::WifiDongle() = 1;
+  // ifconfig holds until the test lets it go (10 s at most).
+  test::WriteStandIn(dir.path(), "ifconfig",
+                     "n=0; while [ ! -e '" + dir.path() + "/go' ] && [ $n -lt 1000 ]; do sleep 0.01; n=$((n+1)); done");
+  Net_Init();
+  EXPECT_TRUE(test::StandInCalls(dir.path(), "ethtool").empty()) << "returned only after the bring-up";
+  std::thread down([] { ifconfig_eth0_down(); });
+  g_usleep(100000);  // the command is asked while eth0 is still coming up
+  test::WriteFile(dir.path() + "/go", "");
+  down.join();
+  EXPECT_EQ(test::StandInCalls(dir.path(), "ifconfig"),
+            (std::vector<std::string>{"eth0 up", "wlan0 192.168.131.1 netmask 255.255.255.0 up", "eth0 down"}));
+  EXPECT_EQ(test::StandInCalls(dir.path(), "ethtool").size(), 1u);
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
+#include "kit/bsp/bsp.hpp"
+#include "kit/core/object.hpp"
 #include "native/debug.h"
 #include "native/ew_driver.h"
+#include "native/ewmain.h"
 #include "native/tools.h"
 #include "tests/support/support.hpp"
 
@@ -120,6 +124,52 @@ TEST_F(EventQueue, TraceLineForEachDeliveredEventButDebugWhenSwitchSevenIsOn) {
   EXPECT_NE(out.find("ew event : fastening"), std::string::npos);
   EXPECT_NE(out.find("ew event : update_devs"), std::string::npos);
   EXPECT_EQ(out.find("ew event : debug"), std::string::npos);
+}
+
+// Idle passes of the main loop with no console, touch or GUI timer but those
+// of the test: they wait for work instead of polling.
+TEST_F(EventQueue, AnIdlePassWaitsUntilAnotherThreadPushes) {
+  Bsp::ConsoleSetFd(-1);
+  EwSetIdleWaitLimit(30000);
+  int64_t t0 = g_get_monotonic_time();
+  std::atomic<bool> pushing{false};
+  std::thread pusher([&] {
+    g_usleep(100000);
+    pushing = true;
+    EwDriver_PushMsgQ_RecvInput(3, 1);
+  });
+  int passes = 0;
+  do {
+    EXPECT_EQ(EwProcess(), 1);
+    passes++;
+  } while (!pushing && passes < 10);
+  pusher.join();
+  EXPECT_EQ(passes, 1);
+  EXPECT_LT(g_get_monotonic_time() - t0, 10 * G_USEC_PER_SEC) << "the push did not end the wait";
+  EXPECT_TRUE(dev.calls.empty());
+  EwDriver_ProcessData();  // the next pass's drain
+  EXPECT_EQ(dev.calls, std::vector<std::string>{"input 3 1"});
+}
+
+TEST_F(EventQueue, IdlePassesWaitForTheNextTimerWhichKeepsItsPeriod) {
+  Bsp::ConsoleSetFd(-1);
+  EwSetIdleWaitLimit(-1);
+  int fired = 0;
+  auto timer = Core::New<Core::Timer>();
+  timer->OnTrigger = Core::Slot::Function([&](Core::Object*) { fired++; });
+  timer->SetPeriod(40);
+  timer->SetEnabled(true);
+  int64_t end = Core::Clock::Now() + 400;
+  int passes = 0;
+  while (Core::Clock::Now() < end) {
+    EwProcess();
+    passes++;
+  }
+  timer->SetEnabled(false);
+  EXPECT_GE(fired, 4);   // alive on a loaded machine
+  EXPECT_LE(fired, 10);  // never before its time
+  EXPECT_LT(passes, 100) << "idle passes polled (1 ms polls: about 400)";
+  EXPECT_TRUE(dev.calls.empty());
 }
 
 TEST(EventQueueNoDevice, MessagesWaitUntilTheDeviceIsThere) {

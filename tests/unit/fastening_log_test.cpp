@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -183,7 +184,9 @@ TEST_F(FasteningLogTest, FieldsWithCommasAndQuotesRoundTrip) {
 
   dev->OpenLogForViewer(Core::FromNative(Today().c_str()), u"files");
   ASSERT_EQ(2, dev->GetLenForViewer());
-  const FetItem_t& a = g_array_index(g_array_for_viewer, FetItem_t, 0);
+  FetItem_t a, b;
+  ASSERT_TRUE(g_viewer_log.Get(0, &a));
+  ASSERT_TRUE(g_viewer_log.Get(1, &b));
   EXPECT_STREQ("Left, \"A\"", a.job_name);
   EXPECT_STREQ("12,34\"5", a.barcode);
   EXPECT_STREQ("tool-1", a.tool_name);
@@ -192,7 +195,7 @@ TEST_F(FasteningLogTest, FieldsWithCommasAndQuotesRoundTrip) {
   EXPECT_EQ(1234, (int)a.values[FET_TTORQUE]);
   EXPECT_EQ(7, (int)a.values[FET_SNUG]);
   EXPECT_EQ(65535, (int)a.values[FET_COMPENSATION]);
-  EXPECT_EQ(2u, (uint32_t)g_array_index(g_array_for_viewer, FetItem_t, 1).number);
+  EXPECT_EQ(2u, (uint32_t)b.number);
   dev->CloseLogForViewer();
   EXPECT_EQ(0, dev->GetLenForViewer());
 }
@@ -213,15 +216,16 @@ TEST_F(FasteningLogTest, ReadingRows) {
   };
   for (auto& c : cases) {
     test::WriteFile("day.csv", std::string(LOG_CSV_HEADER) + c.row + "\n");
-    GArray* a = open_log_for_viewer("day.csv");
-    ASSERT_EQ(1u, a->len) << c.row;
-    const FetItem_t& it = g_array_index(a, FetItem_t, 0);
+    const DayLog_t& a = open_log_for_viewer("day.csv");
+    ASSERT_EQ(1u, a.count) << c.row;
+    FetItem_t it;
+    ASSERT_TRUE(a.Get(0, &it));
     EXPECT_EQ((int)c.kind, (int)it.kind) << c.row;
     for (auto& [k, v] : c.values) EXPECT_EQ((int)v, (int)it.values[k]) << c.row << " value " << k;
   }
   test::WriteFile("day.csv", LOG_CSV_HEADER);
-  EXPECT_EQ(0u, open_log_for_viewer("day.csv")->len);
-  EXPECT_EQ(0u, open_log_for_viewer("missing.csv")->len);
+  EXPECT_EQ(0u, open_log_for_viewer("day.csv").count);
+  EXPECT_EQ(0u, open_log_for_viewer("missing.csv").count);
   dev->OpenLogForViewer(u"missing.csv", u".");
   EXPECT_EQ(0, dev->GetLenForViewer());
 }
@@ -232,10 +236,12 @@ TEST_F(FasteningLogTest, EmptyLinesAreSkipped) {
   const std::string row = "2024-01-02 03:04:05,,,,t,1,2,12.50,12.49,5,6,7,8,9,10,11,1,13\n";
   std::string text = std::string(LOG_CSV_HEADER) + "\n" + row + "\n\r\n\n" + row + std::string(1000, '\n');
   test::WriteFile("day.csv", text);
-  GArray* a = open_log_for_viewer("day.csv");
-  ASSERT_EQ(2u, a->len);
-  EXPECT_EQ(2u, (uint32_t)g_array_index(a, FetItem_t, 1).number);
-  EXPECT_EQ(1250, (int)g_array_index(a, FetItem_t, 1).values[FET_TTORQUE]);
+  const DayLog_t& a = open_log_for_viewer("day.csv");
+  ASSERT_EQ(2u, a.count);
+  FetItem_t second;
+  ASSERT_TRUE(a.Get(1, &second));
+  EXPECT_EQ(2u, (uint32_t)second.number);
+  EXPECT_EQ(1250, (int)second.values[FET_TTORQUE]);
 
   g_mkdir_with_parents(Today().substr(0, Today().rfind('/')).c_str(), 0777);
   test::WriteFile(Today(), text);
@@ -268,9 +274,10 @@ TEST_F(FasteningLogTest, QuotedFieldsReadBack) {
 
   test::WriteFile("day.csv", std::string(LOG_CSV_HEADER) +
                                  "t,\"J,1\",\"S \"\"2\"\"\",\"B,3\",\"T,4\",5,6,7.00,8.00,9,10,11,12,13,14,15,1,17\n");
-  GArray* a = open_log_for_viewer("day.csv");
-  ASSERT_EQ(1u, a->len);
-  const FetItem_t& it = g_array_index(a, FetItem_t, 0);
+  const DayLog_t& a = open_log_for_viewer("day.csv");
+  ASSERT_EQ(1u, a.count);
+  FetItem_t it;
+  ASSERT_TRUE(a.Get(0, &it));
   EXPECT_STREQ("J,1", it.job_name);
   EXPECT_STREQ("S \"2\"", it.step_name);
   EXPECT_STREQ("B,3", it.barcode);
@@ -347,11 +354,12 @@ TEST_F(FasteningLogTest, HostileDayLogs) {
   test::RecordingDevice rec;
   test::UseDevice(&rec);
   g_mkdir_with_parents(Today().substr(0, Today().rfind('/')).c_str(), 0777);
-  auto check = [](const Case& c, GArray* a, const std::vector<std::string>& said, const char* reader) {
+  auto check = [](const Case& c, const DayLog_t& a, const std::vector<std::string>& said, const char* reader) {
     SCOPED_TRACE(reader);
-    ASSERT_EQ(c.kept, a->len);
-    const FetItem_t& first = g_array_index(a, FetItem_t, 0);
-    const FetItem_t& last = g_array_index(a, FetItem_t, a->len - 1);
+    ASSERT_EQ(c.kept, a.count);
+    FetItem_t first, last;
+    ASSERT_TRUE(a.Get(0, &first));
+    ASSERT_TRUE(a.Get(a.count - 1, &last));
     EXPECT_EQ(c.first.tool, first.tool_name);
     EXPECT_EQ(c.first.number, (uint32_t)first.number);
     EXPECT_EQ(c.last.tool, last.tool_name);
@@ -371,16 +379,92 @@ TEST_F(FasteningLogTest, HostileDayLogs) {
     setting.operation.load_log_day_onboot = 1;
     Operation_Init();  // as at start
     setting.operation.load_log_day_onboot = 0;
-    check(c, fet.items, rec.DebugLines(), "start-up");
+    check(c, DayLog_t{fet_list(), 0, (size_t)get_fet_len(), 0}, rec.DebugLines(), "start-up");
     open_log_for_viewer(Today().c_str());
-    check(c, g_array_for_viewer, rec.DebugLines(), "viewer");
-    EXPECT_EQ(c.first.number - 1, g_viewer_left_out);
+    check(c, g_viewer_log, rec.DebugLines(), "viewer");
+    EXPECT_EQ(c.first.number - 1, g_viewer_log.leftOut);
     close_log_for_viewer();
 
     EXPECT_EQ(0, dev->WriteEventLog(-1, -1, 0, Result(), 1));
     FetItem_t item{};
     EXPECT_TRUE(fet_get_item((int)c.kept, &item));
     EXPECT_EQ(c.last.number + 1, (uint32_t)item.number);
+  }
+}
+
+// The log viewer on today's file shows exactly the rows reading the file
+// gives, those of earlier sessions and tools among them, and keeps showing
+// them as they were when it opened while results are added. It shows them
+// from the history, without a copy, when the history holds them as the file
+// does; other days come from their files.
+TEST_F(FasteningLogTest, ViewerShowsTheRowsOfItsFile) {
+  auto write = [&](int n, const std::u16string& barcode = u"") {
+    for (int i = 0; i < n; i++) EXPECT_EQ(0, dev->WriteEventLog(-1, -1, i % 4, Result(barcode), 1));
+  };
+  auto start = [](bool readToday) {  // as at the program's start
+    setting.operation.load_log_day_onboot = readToday;
+    Operation_Init();
+    setting.operation.load_log_day_onboot = 0;
+  };
+  auto refused = [&] {  // a row the full disk refused: a history item that is not in the file
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit old, small;
+    getrlimit(RLIMIT_FSIZE, &old);
+    small = old;
+    small.rlim_cur = test::ReadFile(Today()).size() + 20;
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+    EXPECT_EQ(-1, dev->WriteEventLog(-1, -1, 0, Result(u"lost"), 1));
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &old));
+  };
+  const std::string otherDay = "files/log/2020/02/29/20200229.csv";
+  std::string past = LOG_CSV_HEADER;
+  for (uint32_t n = 1; n <= LOG_DAY_ROWS + 5; n++) past += "2024-01-02 03:04:05,,,,t" + std::to_string(n) + ",1,2\n";
+
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    std::string path;
+    size_t rows;
+    uint32_t leftOut;
+    bool shared;
+  };
+  const Case cases[] = {
+      {"history read at start, results added since", [&] { write(3), start(true), write(2); }, Today(), 5, 0, true},
+      {"results of this session only", [&] { write(4); }, Today(), 4, 0, true},
+      {"history not read at start", [&] { write(3), start(false), write(2); }, Today(), 5, 0, false},
+      {"history cleared since", [&] { write(3), start(true), clear_fet(), write(1); }, Today(), 4, 0, false},
+      {"a barcode with a line break", [&] { write(2), write(1, u"A\nB"), write(1); }, Today(), 4, 0, false},
+      {"a row the disk refused", [&] { write(2), refused(), write(1); }, Today(), 3, 0, false},
+      {"more rows than are kept, read at start",
+       [&] { test::WriteFile(Today(), past), start(true), write(1); }, Today(), LOG_DAY_ROWS, 6, true},
+      {"another day", [&] { write(1), test::WriteFile(otherDay, past.substr(0, past.find("2024-01-02 03:04:05,,,,t3,"))); }, otherDay, 2, 0,
+       false},
+      {"no file", [] {}, Today(), 0, 0, false},
+  };
+  g_mkdir_with_parents("files/log/2020/02/29", 0777);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_unlink(Today().c_str());
+    start(false);
+    c.prepare();
+    if (HasFatalFailure()) return;
+    const DayLog_t file = read_day_log(c.path.c_str());  // the file's rows, read into a list of their own
+    open_log_for_viewer(c.path.c_str());
+    EXPECT_EQ(c.shared, g_viewer_log.list == fet_list());
+    ASSERT_EQ(c.rows, file.count);
+    EXPECT_EQ(c.leftOut, file.leftOut);
+    for (int step = 0; step < 2; step++) {
+      ASSERT_EQ(file.count, g_viewer_log.count);
+      EXPECT_EQ(file.leftOut, g_viewer_log.leftOut);
+      FetItem_t shown, read;
+      for (size_t i = 0; i < file.count; i++) {
+        ASSERT_TRUE(g_viewer_log.Get(i, &shown)) << i;
+        ASSERT_TRUE(file.Get(i, &read)) << i;
+        ASSERT_EQ(0, memcmp(&read, &shown, sizeof read)) << "row " << i << " of " << file.count;
+      }
+      write(1);  // a result while the viewer is open
+    }
+    close_log_for_viewer();
   }
 }
 

@@ -24,10 +24,11 @@ TEST(NetworkStartUp, FtpServerStartsAndTheNetworkQueueRunsOnItsThread) {
 
   EwDriver_Initialize();
 
-  // FTP is on by default: user file, configuration and server.
+  // FTP is on by default: user file, configuration and server, started from
+  // thread "0" (the start does not wait for it).
+  ASSERT_TRUE(nettest::WaitFor([&] { return !test::StandInCalls(dir.path(), "proftpd").empty(); }, 3000));
   EXPECT_NE(test::ReadFile("ftpasswd.log").find("--name corvane"), std::string::npos);
   EXPECT_TRUE(g_file_test("proftpd.conf", G_FILE_TEST_EXISTS));
-  ASSERT_TRUE(nettest::WaitFor([&] { return !test::StandInCalls(dir.path(), "proftpd").empty(); }, 3000));
   EXPECT_EQ(test::StandInCalls(dir.path(), "proftpd"),
             std::vector<std::string>{"-n -c " + dir.path() + "/proftpd.conf"});
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 
 #include "native/debug.h"
 #include "native/setting.h"
@@ -68,6 +69,7 @@ TEST_F(SettingTest, FirstStartWritesDefaultsThatReadBackTheSame) {
   ASSERT_EQ(0, load_setting_plain_text());
   EXPECT_EQ(0, memcmp(&saved, &setting, sizeof saved));
   EXPECT_EQ("100\n", Backlight());
+  ASSERT_TRUE(amixer->WaitForCalls(1));
   ASSERT_EQ(1u, amixer->Calls().size());
   EXPECT_EQ("sset Speaker 100%", amixer->Calls()[0]);
   // Today's log folder.
@@ -145,8 +147,46 @@ TEST_F(SettingTest, BrightnessAndVolumeFromTheFileAreApplied) {
   EXPECT_EQ(3u, setting.system.brightness);
   EXPECT_EQ(1u, setting.system.volume);
   EXPECT_EQ("100\n", Backlight());
+  ASSERT_TRUE(amixer->WaitForCalls(1));
   ASSERT_EQ(1u, amixer->Calls().size());
   EXPECT_EQ("sset Speaker 85%", amixer->Calls()[0]);
+}
+
+// The start does not wait for the mixer; a change right after it still ends
+// with the volume asked last.
+TEST_F(SettingTest, VolumeChangedDuringTheStartEndsAsAskedLast) {
+  // The start's mixer call is the slow one; each records when it is done.
+  test::WriteStandIn(tmp.path(), "amixer",
+                     "case \"$3\" in 100%) sleep 0.3 ;; esac; echo \"$3\" >> '" + tmp.path() + "/set.log'");
+  ASSERT_EQ(0, load_setting());
+  set_volume(0);
+  EXPECT_EQ("100%\n0%\n", test::ReadFile(tmp.path() + "/set.log"));
+}
+
+// A mixer that fails or is missing is logged, at the start (where nothing
+// waits for it) as on a change.
+TEST_F(SettingTest, AFailingOrMissingMixerIsLogged) {
+  struct Case {
+    const char* then;  // the stand-in's ending; null: no amixer at all
+    const char* line;
+  } cases[] = {{"exit 3", "amixer returned 3"}, {nullptr, "amixer returned -1"}};
+  std::string path = getenv("PATH");
+  for (auto& c : cases) {
+    if (c.then) {
+      test::WriteStandIn(tmp.path(), "amixer", c.then);
+    } else {
+      unlink((tmp.path() + "/bin/amixer").c_str());
+      setenv("PATH", (tmp.path() + "/bin").c_str(), 1);  // nor the machine's
+    }
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(0, load_setting());
+    set_volume(90);  // after the start's call
+    std::string out = testing::internal::GetCapturedStdout();
+    setenv("PATH", path.c_str(), 1);
+    size_t first = out.find(c.line);
+    EXPECT_NE(first, std::string::npos) << out;
+    EXPECT_NE(out.find(c.line, first + 1), std::string::npos) << "both calls: " << out;
+  }
 }
 
 TEST_F(SettingTest, LevelTables) {
@@ -251,6 +291,7 @@ TEST_F(SettingTest, LegacyFileIsConverted) {
   EXPECT_TRUE(setting_check_password(setting.system.login_password, "7788"));
   rec.operation.auto_start_job = 1;  // legacy byte 16 landed at offset 20
   ExpectSameButPasswords(rec, setting);
+  ASSERT_TRUE(amixer->WaitForCalls(1));
   EXPECT_EQ("sset Speaker 90%", amixer->Calls().at(0));
 
   Setting_t converted = setting;
@@ -344,6 +385,8 @@ TEST_F(SettingTest, PasswordFormats) {
   char again[128];
   ASSERT_EQ(0, setting_hash_password("secret", again, sizeof again));
   EXPECT_STRNE(hash, again);  // salted
+  EXPECT_TRUE(setting_password_is_current(hash));
+  EXPECT_TRUE(setting_check_password(again, "secret"));
   // Texts that only look like hashes are clear passwords.
   for (const char* clear : {"", "1", "$y$", "$6$abc$def", "ab", "$1$"}) {
     EXPECT_FALSE(setting_password_is_hashed(clear)) << clear;
@@ -353,6 +396,46 @@ TEST_F(SettingTest, PasswordFormats) {
   // A hash cut short (a damaged file) is not taken for a hash.
   std::string cut(hash, strlen(hash) - 40);
   EXPECT_FALSE(setting_password_is_hashed(cut.c_str())) << cut;
+}
+
+// Hashes of earlier builds and files still verify, and wrong passwords fail
+// on them; once one matches it is hashed anew in the current form, which
+// takes the same password. A current hash is left as it is.
+TEST_F(SettingTest, EarlierPasswordFormsVerifyAndAreRenewed) {
+  struct Case {
+    const char* name;
+    const char* stored;
+    std::string password;
+    bool current;
+  };
+  const Case cases[] = {
+      {"earlier built-in login default",
+       "$y$j9T$HzS66YnObRr1IJ6pbFCl5.$kU0njSK2zMIrxH6y/i9dcPY1GDmkr2LjS2aSqg3cQB/", "1", false},
+      {"earlier built-in service default",
+       "$y$j9T$TNpHaYQmaNmn3WXasskyN0$GGQUxhDpGGORxrMrJVfKzdY/49eLMZP2q6TuNIXwl55", "qelmor5172", false},
+      {"SHA-512 crypt",
+       "$6$Vq3nJ8kLz2xWp0sT$AP8b/nn4SouWdPsUrzkRSoTRX2UgUlxLFhXo8oS85AhrJIEvHJpfyiYbACaWrZwsyYHWPWOEhVs.h.X8Btvx.0",
+       "4711", false},
+      {"clear text of an old file", "4711", "4711", false},
+      {"current login default", dft_setting.system.login_password, "1", true},
+      {"current service default", dft_setting.service_password, "qelmor5172", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.current, setting_password_is_current(c.stored));
+    char field[128] = {};
+    g_strlcpy(field, c.stored, sizeof field);
+    for (const std::string& wrong : {std::string("2"), c.password + "x"})
+      EXPECT_FALSE(setting_verify_password(field, sizeof field, wrong.c_str())) << wrong;
+    EXPECT_STREQ(c.stored, field) << "a wrong password changes nothing";
+    ASSERT_TRUE(setting_verify_password(field, sizeof field, c.password.c_str()));
+    if (c.current)
+      EXPECT_STREQ(c.stored, field);
+    else
+      EXPECT_TRUE(setting_password_is_current(field)) << field;
+    EXPECT_TRUE(setting_check_password(field, c.password.c_str()));
+    EXPECT_FALSE(setting_check_password(field, "2"));
+  }
 }
 
 TEST_F(SettingTest, VendorRecord) {

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "native/setting.h"
@@ -97,6 +98,21 @@ TEST_F(Ftp, EnabledStartsTheServerOnTheExistingConfigurationUnchanged) {
   EXPECT_EQ(test::StandInCalls(dir.path(), "proftpd"),
             std::vector<std::string>{"-n -c " + dir.path() + "/proftpd.conf"});
   EXPECT_EQ(FtpServer_GetPid(), ServerPid());
+}
+
+// The start-up's server start runs on a thread of its own; a stop asked while
+// it runs is carried out after it, so no server is left running.
+TEST_F(Ftp, StopAskedDuringTheStartEndsTheServerItStarted) {
+  // The user tool holds until the test lets it go (10 s at most).
+  test::WriteFile("ftpasswd", "#!/bin/sh\nn=0; while [ ! -e go ] && [ $n -lt 1000 ]; do sleep 0.01; n=$((n+1)); done\n");
+  std::thread start([] { FtpServer_InitWith(1, "corvane", "dwen"); });
+  g_usleep(100000);
+  std::thread stop([] { kill_ftpd(); });
+  g_usleep(100000);
+  test::WriteFile("go", "");
+  start.join();
+  stop.join();
+  EXPECT_EQ(FtpServer_GetPid(), -1) << "no server of ours left running";
 }
 
 TEST_F(Ftp, StopEndsOnlyOurServerAndRestartMakesANewOne) {

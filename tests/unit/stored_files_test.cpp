@@ -131,10 +131,7 @@ const FifoCase kFifoCases[] = {
      [] { Barcode_Load(); }},
     {"DayLog", "files/log/day.csv", nullptr,
      [] {
-       GArray* a = g_array_new(FALSE, TRUE, sizeof(FetItem_t));
-       parse_log_file("files/log/day.csv", a);
-       EXPECT_EQ(0u, a->len);
-       g_array_free(a, TRUE);
+       EXPECT_EQ(0u, read_day_log("files/log/day.csv").count);
      }},
     {"Sound", "files/sound/ok.wav", nullptr, [] { Sound_Reload(); }},
     {"Map", "xmap/LN.xml", nullptr, [] { EXPECT_EQ(-1, xml_ParseFile("xmap/LN.xml", 1)); }},

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "native/threads.h"
@@ -33,6 +36,12 @@ void RecordThreadName(GMainContext*) {
   char name[16] = {};
   pthread_getname_np(pthread_self(), name, sizeof name);
   g_hookThread = name;
+}
+
+// A push as the services make it.
+void Push(int i, gpointer record) {
+  g_async_queue_push(Threads_GetQueue(i), record);
+  Threads_Wake(i);
 }
 
 bool WaitFor(std::function<bool()> cond, int ms) {
@@ -69,10 +78,11 @@ TEST(Threads, FifteenLoopsOnTheirOwnContextsWithNamedThreads) {
 TEST(Threads, RequestPushedWhileConsumerIsBusyWaitsAndRunsInOrder) {
   Threads_Init();
   GAsyncQueue* q = Threads_GetQueue(LOOP_SOUND);
-  g_async_queue_push(q, GINT_TO_POINTER(1));
+  Push(LOOP_SOUND, GINT_TO_POINTER(1));
   Threads_SetConsumer(LOOP_SOUND, SlowConsumer);
   ASSERT_TRUE(WaitFor([] { return g_busy.load(); }, 10000));
-  for (int v = 2; v <= 5; v++) g_async_queue_push(q, GINT_TO_POINTER(v));
+  for (int v = 2; v <= 5; v++) Push(LOOP_SOUND, GINT_TO_POINTER(v));
+  EXPECT_EQ(g_async_queue_length(q), 4);
   EXPECT_TRUE(g_busy.load());
   g_release = true;
   ASSERT_TRUE(WaitFor([] {
@@ -85,7 +95,7 @@ TEST(Threads, RequestPushedWhileConsumerIsBusyWaitsAndRunsInOrder) {
 TEST(Threads, RecordsWaitUntilAConsumerIsSet) {
   Threads_Init();
   GAsyncQueue* q = Threads_GetQueue(LOOP_BST);
-  g_async_queue_push(q, GINT_TO_POINTER(9));
+  Push(LOOP_BST, GINT_TO_POINTER(9));
   g_usleep(30000);
   EXPECT_EQ(g_async_queue_length(q), 1);
   Threads_SetConsumer(LOOP_BST, SlowConsumer);
@@ -94,6 +104,105 @@ TEST(Threads, RecordsWaitUntilAConsumerIsSet) {
     return g_handled.size() == 1;
   }, 2000));
   EXPECT_EQ(g_handled[0], 9);
+}
+
+// Voluntary context switches of the thread named name so far: each is a sleep
+// the thread woke from.
+long Wakeups(const char* name) {
+  GDir* d = g_dir_open("/proc/self/task", 0, nullptr);
+  long n = -1;
+  while (const char* tid = d ? g_dir_read_name(d) : nullptr) {
+    std::string base = std::string("/proc/self/task/") + tid;
+    gchar* comm = nullptr;
+    gchar* status = nullptr;
+    if (g_file_get_contents((base + "/comm").c_str(), &comm, nullptr, nullptr) &&
+        std::string(comm) == std::string(name) + "\n" &&
+        g_file_get_contents((base + "/status").c_str(), &status, nullptr, nullptr))
+      if (const char* at = strstr(status, "\nvoluntary_ctxt_switches:")) n = atol(at + 25);
+    g_free(comm);
+    g_free(status);
+  }
+  if (d) g_dir_close(d);
+  return n;
+}
+
+TEST(Threads, PushedRecordsWakeASleepingLoopAndRunInPushOrder) {
+  Threads_Init();
+  Threads_SetConsumer(LOOP_HOSTAPD, SlowConsumer);
+  ASSERT_TRUE(WaitFor([] { return Wakeups("I") >= 0; }, 2000));
+  // With nothing queued the loop sleeps: far fewer wake-ups than a poll
+  // every millisecond would take.
+  long before = Wakeups("I");
+  g_usleep(300000);
+  EXPECT_LT(Wakeups("I") - before, 30);
+  std::vector<std::thread> producers;
+  std::mutex order;
+  std::vector<int> pushed;
+  for (int p = 0; p < 4; p++)
+    producers.emplace_back([&, p] {
+      for (int k = 0; k < 25; k++) {
+        std::lock_guard<std::mutex> lk(order);
+        int v = 2 + p * 100 + k;
+        pushed.push_back(v);
+        Push(LOOP_HOSTAPD, GINT_TO_POINTER(v));
+      }
+    });
+  for (auto& t : producers) t.join();
+  ASSERT_TRUE(WaitFor([] {
+    std::lock_guard<std::mutex> lk(g_mutex);
+    return g_handled.size() == 100;
+  }, 5000));
+  EXPECT_EQ(g_handled, pushed);
+}
+
+std::vector<std::string> g_steps;
+void LoggingConsumer(gpointer rec) {
+  std::lock_guard<std::mutex> lk(g_mutex);
+  int v = GPOINTER_TO_INT(rec);
+  g_steps.push_back(std::to_string(v));
+  if (v == 1) {
+    // A source of the same loop that is ready from the next iteration on.
+    GSource* other = g_timeout_source_new(0);
+    g_source_set_callback(other, [](gpointer) -> gboolean {
+      std::lock_guard<std::mutex> lk(g_mutex);
+      g_steps.push_back("other");
+      return G_SOURCE_REMOVE;
+    }, nullptr, nullptr);
+    g_source_attach(other, g_main_context_get_thread_default());
+    g_source_unref(other);
+  }
+}
+
+TEST(Threads, OneRecordPerIterationLetsTheLoopsOtherSourcesRunBetweenRecords) {
+  Threads_Init();
+  for (int v = 1; v <= 6; v++) Push(LOOP_MODBUS, GINT_TO_POINTER(v));
+  Threads_SetConsumer(LOOP_MODBUS, LoggingConsumer);
+  ASSERT_TRUE(WaitFor([] {
+    std::lock_guard<std::mutex> lk(g_mutex);
+    return g_steps.size() == 7;
+  }, 5000));
+  auto other = std::find(g_steps.begin(), g_steps.end(), "other");
+  EXPECT_LT(other - g_steps.begin(), 6) << "the loop's other source waited for the whole queue";
+  g_steps.erase(other);
+  EXPECT_EQ(g_steps, (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+}
+
+std::atomic<bool> g_open{false};
+
+TEST(Threads, RecordsWaitWhileTheGateIsClosedAndGoWhenItOpens) {
+  Threads_Init();
+  Threads_SetGate(LOOP_BEF, [] { return g_open.load(); });
+  Threads_SetConsumer(LOOP_BEF, SlowConsumer);
+  for (int v = 7; v <= 9; v++) Push(LOOP_BEF, GINT_TO_POINTER(v));
+  g_usleep(50000);
+  EXPECT_EQ(g_async_queue_length(Threads_GetQueue(LOOP_BEF)), 3);
+  g_open = true;
+  Threads_Wake(LOOP_BEF);
+  ASSERT_TRUE(WaitFor([] {
+    std::lock_guard<std::mutex> lk(g_mutex);
+    return g_handled.size() == 3;
+  }, 5000));
+  EXPECT_EQ(g_handled, (std::vector<int>{7, 8, 9}));
 }
 
 gboolean MarkRan(gpointer data) {

@@ -90,10 +90,11 @@ void LogViewer::OnLoadItem(Core::Object*) {
   auto row = std::dynamic_pointer_cast<Unit::FetItem>(List->CurrentView);
   if (!row) return;
   // Row 0 shows the last line of the file.
-  guint count = g_array_for_viewer ? g_array_for_viewer->len : 0;
+  const size_t count = g_viewer_log.count;
   int32_t r = List->CurrentItem;
-  if (r >= 0 && (guint)r < count)
-    row->Fill(g_array_index(g_array_for_viewer, FetItem_t, count - 1 - (guint)r), Layout, Shown);
+  FetItem_t item;
+  if (r >= 0 && (size_t)r < count && g_viewer_log.Get(count - 1 - (size_t)r, &item))
+    row->Fill(item, Layout, Shown);
   else
     row->Blank();
   row->SetSize({List->Bounds().W(), Unit::kFetRowHeight});

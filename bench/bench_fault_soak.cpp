@@ -1,57 +1,14 @@
-// The result path under link faults, at length: eight simulated tools fasten
-// every 300 to 700 ms while their links are cut, closed, dropped and muted at
-// random, and a stand-in for the result-taking screens takes every result
-// (read, acknowledge, CSV row, history item; event connection switched on
-// again for live and stored results when a tool comes back). Each result
-// carries its tool's running number, so the log tells what was lost and what
-// was logged twice.
+// The result path under link faults, at length (bench/fault_soak.hpp): the
+// current edition's tools, each result read, acknowledged, logged as a CSV row
+// and kept as a history item; a tool that comes back is switched on again for
+// live and stored results. Each result carries its tool's running number, so
+// the log tells what was lost and what was logged twice.
 //   BM_FaultSoak/S/F: S seconds of fastening, F link faults spread over them.
-//   Counters: sent, logged, lost, doubled, foreign rows, link faults.
-#include <benchmark/benchmark.h>
-
-#include "bench/program_bench.hpp"
-#include "tests/support/fault_run.hpp"
+#include "bench/fault_soak.hpp"
 
 namespace {
 
-void BM_FaultSoak(benchmark::State& state) {
-  benchprog::Program program;
-  if (!program.Start()) {
-    state.SkipWithError("the program did not start");
-    return;
-  }
-  faultrun::Report rep;
-  {
-    benchprog::QuietStdout quiet(program.Log());
-    const int tools = 8;
-    auto sim = faultrun::MakeTools(program.discoPort, tools, [](int k) { return "127.0.0." + std::to_string(71 + k); });
-    if (!sim->Start() || !program.RegisterAll(tools)) {
-      state.SkipWithError("the program did not register and connect the eight tools");
-      return;
-    }
-    faultrun::Config cfg;
-    cfg.tools = tools;
-    cfg.fastenMs = (int)state.range(0) * 1000;
-    cfg.faults = (int)state.range(1);
-    cfg.drainMs = 120000;
-    cfg.seed = 4242;
-    for (auto _ : state) {
-      int64_t t0 = progrun::NowUs();
-      rep = faultrun::Run(program, *sim, cfg);
-      state.SetIterationTime((double)(progrun::NowUs() - t0) / 1e6);
-    }
-    for (int tdx = 0; tdx < tools; tdx++) Application::Device()->DisableDataBackup(tdx);
-  }
-  state.counters["sent"] = (double)rep.sent;
-  state.counters["logged"] = (double)rep.logged;
-  state.counters["lost"] = (double)rep.lost;
-  state.counters["doubled"] = (double)rep.doubled;
-  state.counters["foreign_rows"] = (double)rep.foreign;
-  state.counters["history_items"] = (double)rep.historyItems;
-  state.counters["link_faults"] = (double)rep.faults;
-  state.counters["left_on_tools"] = (double)rep.leftOnTools;
-  state.SetLabel(rep.Text());
-}
+void BM_FaultSoak(benchmark::State& state) { faultsoak::Soak(state, toolsim::Profile::Current); }
 BENCHMARK(BM_FaultSoak)->Args({240, 110})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -20,6 +20,7 @@ using Application::DeviceClass;
 namespace {
 
 std::vector<int> played;
+std::vector<std::string> written;
 
 // The tool records the log writer reads: an earlier-edition KJ tool whose
 // name holds a comma.
@@ -93,6 +94,34 @@ TEST_F(Ed1Device, FifteenInputFunctionsEndingInAlarmReset) {
   EXPECT_EQ(u"", dev->GetSysInputName(4));
   EXPECT_EQ(u"", dev->InputFuncNames[16]);
   EXPECT_EQ(u"Job select.8", dev->InputFuncNames[8]);
+}
+
+// An input set to "alarm reset" reaches the screens as its plain input
+// event, and resets the tools' alarms as the current edition's tool alarm
+// reset does (register 4000 := 1 on every tool).
+TEST_F(Ed1Device, AlarmResetInputIsAnInputEventAndResetsTheTools) {
+  dev->nativeTools.lockTable = [] {};
+  dev->nativeTools.unlockTable = [] {};
+  dev->nativeTools.count = [](int) { return 2; };
+  dev->nativeTools.write = [](int32_t tdx, int32_t addr, uint16_t value, int) {
+    written.push_back(std::to_string(tdx) + "." + std::to_string(addr) + "=" + std::to_string(value));
+    return 0;
+  };
+  written.clear();
+  dev->SetSysInputFunc(6, 15);
+  std::vector<std::string> fired;
+  auto h = Core::New<Core::SystemEventHandler>();
+  h->OnEvent = Core::Slot::Function([&](Core::Object* s) {
+    auto c = std::dynamic_pointer_cast<Unit::IoEventData>(static_cast<Core::SystemEventHandler*>(s)->Context);
+    fired.push_back(std::to_string(c->No) + "=" + std::to_string(c->Level));
+  });
+  h->SetEvent(dev->InputEvents[6]);
+  dev->TriggerInput(6, 1);
+  dev->TriggerInput(6, 0);
+  dev->TriggerInput(16, 1);  // no such input
+  Core::ProcessSignals();
+  EXPECT_EQ((std::vector<std::string>{"6=1", "6=0"}), fired);
+  EXPECT_EQ((std::vector<std::string>{"0.4000=1", "1.4000=1"}), written);
 }
 
 TEST_F(Ed1Device, GraphEventCarriesTheToolIndexAloneAndTtyEventItsState) {

@@ -303,6 +303,13 @@ GArray* parse_log_file(const char* path, GArray* array, uint32_t* leftOut) {
   return array;
 }
 
+void fet_time_text(const struct tm& tm, char* out, size_t size) {
+  char text[64];
+  snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+           tm.tm_hour, tm.tm_min, tm.tm_sec);
+  g_strlcpy(out, text, size);
+}
+
 std::string log_day_dir(uint32_t path, int year, int month, int day) {
   char dir[64];
   snprintf(dir, sizeof dir, "%s/%04d/%02d/%02d", path == 1 ? LOG_MICROSD_DIR : LOG_INTERNAL_DIR, year, month, day);

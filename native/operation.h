@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,9 @@ struct FetLogFormat_t {
 
 // Rows with the four extended values: the item kinds 4 and 6.
 inline bool fet_item_is_extended(const FetItem_t& item) { return item.kind == 4 || item.kind == 6; }
+
+// The time of a row or an item, "2024-01-02 03:04:05" (out: at least 20 bytes).
+void fet_time_text(const struct tm& tm, char* out, size_t size);
 
 // Folder of a day's log: "./files/log/%04d/%02d/%02d", or the micro SD's
 // (through the test root) when path is 1.

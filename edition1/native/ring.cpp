@@ -1,6 +1,5 @@
 #include "edition1/native/ring.h"
 
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -47,10 +46,7 @@ void add_fet_item(int tdx, const RegTool_t* t) {
   time_t now = time(nullptr);
   struct tm tm {};
   localtime_r(&now, &tm);
-  char when[64];
-  snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-           tm.tm_hour, tm.tm_min, tm.tm_sec);
-  g_strlcpy(item.time, when, sizeof item.time);
+  fet_time_text(tm, item.time, sizeof item.time);
   g_strlcpy(item.tool_name, t->name, sizeof item.tool_name);
   const uint8_t* f = t->recvBuf;
   size_t len = t->recvLen > 0 ? (size_t)t->recvLen : 0;

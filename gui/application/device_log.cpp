@@ -109,9 +109,8 @@ int32_t DeviceClass::WriteEventLog(int32_t jdx, int32_t sdx, int32_t tdx,
   time_t now = time(nullptr);
   struct tm tm {};
   localtime_r(&now, &tm);
-  char timeText[64];
-  snprintf(timeText, sizeof timeText, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-           tm.tm_hour, tm.tm_min, tm.tm_sec);
+  char timeText[20];
+  fet_time_text(tm, timeText, sizeof timeText);
 
   const char* jobName = (jdx != -1 && get_job_entry(jdx)) ? get_job_entry(jdx)->name : "";
   Step_t* step = sdx != -1 ? get_step(sdx) : nullptr;

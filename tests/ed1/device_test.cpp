@@ -3,7 +3,8 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "native/edition.h"
 #include "native/operation.h"
 #include "native/setting.h"
+#include "sim/toolsim/toolsim.hpp"
+#include "tests/support/program_run.hpp"
 #include "tests/support/support.hpp"
 
 using Application::DeviceClass;
@@ -23,13 +26,17 @@ std::vector<int> played;
 std::vector<std::string> written;
 
 // The tool records the log writer reads: an earlier-edition KJ tool whose
-// name holds a comma.
+// name holds a comma, and the last frame it sent.
 struct Tools {
+  static std::vector<uint8_t> frame;
   static int RecvFrame(int32_t tdx, uint8_t* buf, size_t size, uint8_t* t, uint16_t* f) {
     if (tdx < 0 || tdx > 7) return -1;
     *t = 2;
     *f = 1000;
-    return 0;
+    if (!buf) return 0;
+    size_t n = std::min(size, frame.size());
+    memcpy(buf, frame.data(), n);
+    return (int)n;
   }
   static char* ToolName(int32_t) {
     static char name[] = "KJ line 3, left";
@@ -40,16 +47,7 @@ struct Tools {
     return code;
   }
 };
-
-std::string Today() {
-  time_t now = time(nullptr);
-  struct tm tm {};
-  localtime_r(&now, &tm);
-  char buf[128];
-  snprintf(buf, sizeof buf, "files/log/%04d/%02d/%02d/%04d%02d%02d.csv", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-           tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-  return buf;
-}
+std::vector<uint8_t> Tools::frame;
 
 class Ed1Device : public ::testing::Test {
  protected:
@@ -146,25 +144,32 @@ TEST_F(Ed1Device, GraphEventCarriesTheToolIndexAloneAndTtyEventItsState) {
 }
 
 TEST_F(Ed1Device, LogRowsOfEighteenFieldsEachEndingInACommaAndNoHistory) {
-  auto r = Core::New<Unit::FastenEventData>();
-  r->Barcode = u"LOT,7";
-  r->Ftime = 850;
-  r->Preset = 3;
-  r->Ttorque = 1234;
-  r->Ctorque = 5;
-  r->Speed = 600;
-  r->A1 = 1;
-  r->A2 = 2;
-  r->A3 = 90;
-  r->ScrewNo = 4;
-  r->Direction = 1;
-  r->ResultStatus = 1;
-  r->Snug = 7;
-  r->Seating = 100;  // not in this edition's rows
+  toolsim::Sim sim;
+  toolsim::ToolSpec spec;
+  spec.model = 2;
+  spec.profile = toolsim::Profile::Earlier;
+  sim.Add(spec);
+  toolsim::Result made;
+  made.a1 = 1;
+  made.a2 = 2;
+  made.a3 = 90;
+  made.target = 1234;
+  made.converted = 5;
+  made.speed = 600;
+  made.screw = 4;
+  made.direction = 1;
+  made.snug = 7;
+  made.lead = 99;
+  made.barcode = "LOT,7" + std::string(40, '+');
+  Tools::frame = sim.ResultFrame(1, made);
+  auto r = dev->GetFastenEventData(0);
+  EXPECT_EQ(u"LOT,7" + std::u16string(27, u'+'), r->Barcode) << "32 characters at most";
+  EXPECT_EQ(99, r->Word0);
+  EXPECT_EQ(0, r->Seating) << "no extended values";
   int before = Edition().results->count();
   ASSERT_EQ(0, dev->WriteEventLog(-1, -1, 0, r, 1));
   ASSERT_EQ(0, dev->WriteEventLog(-1, -1, 0, r, 0));
-  std::string text = test::ReadFile(Today());
+  std::string text = test::ReadFile(progrun::TodaysLog());
   std::vector<std::string> lines;
   for (size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
     lines.push_back(text.substr(at, nl - at));
@@ -173,14 +178,15 @@ TEST_F(Ed1Device, LogRowsOfEighteenFieldsEachEndingInACommaAndNoHistory) {
       "Time, Job, Step, Barcode, Tool, Fastening time (ms), Preset, Target torque, Converted torque, Speed, A1, A2, "
       "A3, Screw no, Error, Direction, Status, Snug",
       lines[0]);
-  EXPECT_EQ(",,,\"LOT,7\",\"KJ line 3, left\",850,3,12.34,0.05,600,1,2,90,4,0,1,1,7,", lines[1].substr(19));
-  EXPECT_EQ(",,,\"SCAN \"\"9\"\"\",\"KJ line 3, left\",850,3,12.34,0.05,600,1,2,90,4,0,1,1,7,", lines[2].substr(19));
+  EXPECT_EQ(",,,\"LOT,7+++++++++++++++++++++++++++\",\"KJ line 3, left\",850,1,12.34,0.05,600,1,2,90,4,0,1,1,7,",
+            lines[1].substr(19));
+  EXPECT_EQ(",,,\"SCAN \"\"9\"\"\",\"KJ line 3, left\",850,1,12.34,0.05,600,1,2,90,4,0,1,1,7,", lines[2].substr(19));
   auto fields = csv_split_line(lines[1].c_str());
   EXPECT_EQ(19u, fields.size());
   EXPECT_EQ("", fields.back());
   EXPECT_EQ(before, Edition().results->count()) << "logged rows do not enter the ring";
   // The current edition's reader takes such a row as a plain one.
-  GArray* read = parse_log_file(Today().c_str(), g_array_new(FALSE, TRUE, sizeof(FetItem_t)));
+  GArray* read = parse_log_file(progrun::TodaysLog().c_str(), g_array_new(FALSE, TRUE, sizeof(FetItem_t)));
   ASSERT_EQ(2u, read->len);
   EXPECT_EQ(0, g_array_index(read, FetItem_t, 0).kind);
   EXPECT_STREQ("KJ line 3, left", g_array_index(read, FetItem_t, 0).tool_name);

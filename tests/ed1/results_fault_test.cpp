@@ -5,7 +5,6 @@
 // the log exactly once and the ring exactly once. The long run of the same is
 // the benchmark bench_fault_soak_ed1.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <map>
 #include <set>
@@ -14,21 +13,13 @@
 #include "edition1/native/ring.h"
 #include "native/setting.h"
 #include "tests/support/fault_run.hpp"
+#include "tests/support/ports.hpp"
 
 namespace {
 
 TEST(Ed1ResultFaults, EveryResultIsLoggedOnceAndKeptInTheRingOnceWhileLinksFail) {
-  int pid = getpid();
-  auto addr = [pid](int k) {
-    return "127." + std::to_string((pid >> 8) & 0xff) + "." + std::to_string(pid & 0xff) + "." + std::to_string(60 + k);
-  };
-  faultrun::Config cfg;
-  cfg.tools = 4;
-  cfg.fastenMs = 12000;
-  cfg.minGapMs = 100;
-  cfg.maxGapMs = 300;
-  cfg.faults = 14;
-  cfg.seed = 23;
+  auto addr = [](int k) { return test::OwnLoopback(60 + k); };
+  faultrun::Config cfg = faultrun::ShortRun(23);
   cfg.barcodeEvery = 3;
   cfg.profile = toolsim::Profile::Earlier;
   faultrun::Report rep;

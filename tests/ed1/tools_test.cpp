@@ -23,17 +23,7 @@
 
 namespace {
 
-std::string Seq(const std::vector<toolsim::Access>& log) {
-  std::string s;
-  for (auto& a : log) {
-    if (!s.empty()) s += ", ";
-    if (a.fn == 6)
-      s += "w" + std::to_string(a.addr) + "=" + std::to_string(a.value);
-    else
-      s += "r" + std::to_string(a.fn) + ":" + std::to_string(a.addr) + "x" + std::to_string(a.count);
-  }
-  return s;
-}
+using tools_env::Seq;
 
 std::string Hex(const std::array<uint8_t, 6>& mac) {
   char s[13];

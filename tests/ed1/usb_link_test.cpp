@@ -7,23 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "native/usb.h"
-#include "sim/serialsim/serialsim.hpp"
-#include "tests/support/standin.hpp"
-#include "tests/support/support.hpp"
+#include "tests/support/usb_link.hpp"
 
 namespace {
 
 using Ev = std::vector<std::string>;
 using Req = serialsim::RtuSlave::Request;
 
-class Ed1UsbLink : public ::testing::Test {
+class Ed1UsbLink : public test::LinkedTool {
  protected:
   void SetUp() override {
-    test::UseDevice(&dev);
-    root = test::UseTestRoot(dir.path());
-    ASSERT_TRUE(tool.ok());
-    ASSERT_TRUE(tool.LinkAt(root + "/dev/ttyACM0"));
+    test::LinkedTool::SetUp();
     const uint16_t net[15] = {1, 0, 192, 168, 10, 101, 255, 255, 255, 0, 192, 168, 10, 1, 5000};
     for (int i = 0; i < 15; i++) tool.SetHolding((uint16_t)(267 + i), net[i]);
     for (int i = 0; i < 5; i++) tool.SetHolding((uint16_t)(282 + i), (uint16_t)(0xA0 + i));
@@ -32,8 +26,7 @@ class Ed1UsbLink : public ::testing::Test {
     tool.SetHolding(319, 2);
     memset(&tty_netinfo, 0, sizeof tty_netinfo);
   }
-  void TearDown() override { tty_hotplug_cb(nullptr, nullptr, LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT, nullptr); }
-  void Arrive() { tty_hotplug_cb(nullptr, nullptr, LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED, nullptr); }
+  void TearDown() override { Leave(); }
   Ev Events() {
     EwDriver_ProcessData();
     Ev out;
@@ -42,10 +35,6 @@ class Ed1UsbLink : public ::testing::Test {
     seen = dev.calls.size();
     return out;
   }
-  test::TempDir dir;
-  test::RecordingDevice dev;
-  std::string root;
-  serialsim::RtuSlave tool;
   size_t seen = 0;
 };
 
@@ -96,7 +85,7 @@ TEST_F(Ed1UsbLink, AFailedWriteBackIsReportedAndAShortReadOpensNothing) {
   tool.DropNext(1);  // the tool misses one write: the write-back fails
   EXPECT_EQ(-1, tty_xmit_netinfo());
   EXPECT_EQ(1u, tool.Requests().size() - 1);
-  tty_hotplug_cb(nullptr, nullptr, LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT, nullptr);
+  Leave();
   EXPECT_EQ((Ev{"tty 1 0", "tty 0 0"}), Events());
   tool.SetAnswering(false);
   Arrive();

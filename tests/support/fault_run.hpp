@@ -47,6 +47,19 @@ struct Config {
   toolsim::Profile profile = toolsim::Profile::Current;  // of the tools
 };
 
+// The short run the tests make: four tools fastening every 100 to 300 ms for
+// 12 s while 14 link faults hit them.
+inline Config ShortRun(unsigned seed) {
+  Config cfg;
+  cfg.tools = 4;
+  cfg.fastenMs = 12000;
+  cfg.minGapMs = 100;
+  cfg.maxGapMs = 300;
+  cfg.faults = 14;
+  cfg.seed = seed;
+  return cfg;
+}
+
 struct Report {
   long sent = 0;     // results the tools made
   long logged = 0;   // of them, logged at least once

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "native/debug.h"
+#include "native/edition.h"
 #include "native/setting.h"
 #include "native/threads.h"
 
@@ -136,17 +137,25 @@ int Bef_IsConnected(void) {
   return (int)bef_ctx.connected;
 }
 
+uint32_t Bef_FrameUnitIsTool(int32_t tdx, const uint8_t* frame, uint32_t length, uint8_t* out, uint32_t size) {
+  if (length > size) {
+    LOG_ERR("frame of tdx %d too long to forward (%u bytes)", tdx, length);
+    return 0;
+  }
+  memcpy(out, frame, length);
+  if (length > 6) out[6] = (uint8_t)tdx;  // Modbus TCP unit identifier
+  return length;
+}
+
 void Bef_PushMsgQ(int32_t tdx, const uint8_t* frame, uint32_t length) {
   if (!frame || length == 0) return;
-  if (length > BEF_FRAME_MAX) {
-    LOG_ERR("frame of tdx %d too long to forward (%u bytes)", tdx, length);
-    return;
-  }
   LOG_TRACE(DBG_BEF, "Push asyncQ, on TDX,%d. ", tdx);
   BefMsg_t* m = g_new(BefMsg_t, 1);
-  m->length = length;
-  memcpy(m->frame, frame, length);
-  if (length > 6) m->frame[6] = (uint8_t)tdx;  // Modbus TCP unit identifier
+  m->length = Edition().forwardFrame(tdx, frame, length, m->frame, sizeof m->frame);
+  if (m->length == 0) {
+    g_free(m);
+    return;
+  }
   g_async_queue_push(Bef_GetMsgQ(), m);
   Threads_Wake(LOOP_BEF);
 }

@@ -1,5 +1,5 @@
-// Backup event forwarding: every fastening frame goes to a TCP server, its unit
-// identifier replaced by the tool index; a timer reconnects when the link drops.
+// Backup event forwarding: every fastening frame goes to a TCP server, marked
+// with the tool index the edition's way; a timer reconnects when the link drops.
 #pragma once
 
 #include <gio/gio.h>
@@ -27,7 +27,12 @@ struct BefMsg_t {
 };
 
 void Bef_init(void);
+// Queues the edition's forwarded frame (Edition().forwardFrame) of a result
+// frame; nothing for a null frame, length 0 or a frame the edition refuses.
 void Bef_PushMsgQ(int32_t tdx, const uint8_t* frame, uint32_t length);
+// The current edition's forwarded frame: the frame as received, its unit
+// identifier replaced by the tool index; 0 for a frame longer than size.
+uint32_t Bef_FrameUnitIsTool(int32_t tdx, const uint8_t* frame, uint32_t length, uint8_t* out, uint32_t size);
 // One step of thread "L": sends at most one waiting frame while connected (the
 // thread's queue takes frames likewise, one per step, as they are pushed).
 gboolean Bef_ProcMsgQ(gpointer data);

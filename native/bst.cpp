@@ -79,7 +79,7 @@ void LeftBlock() {
 
 }  // namespace
 
-const BstPoller_t bst_poller_block = {Poll, nullptr, LeftBlock};
+const BstPoller_t bst_poller_block = {Poll, nullptr, LeftBlock, nullptr};
 
 modbus_t* bst_lock(void) {
   g_mutex_lock(&bst_ctx.lock);
@@ -87,6 +87,12 @@ modbus_t* bst_lock(void) {
 }
 
 void bst_unlock(void) { g_mutex_unlock(&bst_ctx.lock); }
+
+bool bst_trylock(modbus_t** context) {
+  if (!g_mutex_trylock(&bst_ctx.lock)) return false;
+  *context = bst_ctx.context;
+  return true;
+}
 
 void bst_take_value(int which, int32_t value, uint32_t* mask) {
   static const char* const kNames[] = {"preset", "alarm", "opmode", "no_socket"};

@@ -35,11 +35,15 @@ enum BstValue {
 
 typedef struct _modbus modbus_t;
 
-// What an edition does while its tray is open, on thread "M".
+// What an edition does while its tray is open, on thread "M", and how the
+// GUI's writes reach the tray.
 struct BstPoller_t {
   void (*poll)(void);    // one poll of the open tray
   void (*opened)(void);  // the tray has just opened (null: nothing)
   void (*left)(void);    // the tray has left and was closed (null: nothing)
+  // A register write asked for by the GUI thread, and what it answers; null:
+  // queued for thread "M" (bst_msgq_push), answered 1.
+  int32_t (*write)(uint32_t reg, uint32_t value);
 };
 
 // The current edition's: the four registers in one read; the third failed poll
@@ -50,6 +54,9 @@ extern const BstPoller_t bst_poller_block;
 // without a tray); bst_unlock releases the lock.
 modbus_t* bst_lock(void);
 void bst_unlock(void);
+// Takes the tray lock only when it is free: true with *context set (null
+// without a tray); bst_unlock releases it.
+bool bst_trylock(modbus_t** context);
 // Stores a value read from the tray; a change is traced and sets the value's
 // bit in *mask.
 void bst_take_value(int which, int32_t value, uint32_t* mask);

@@ -11,9 +11,11 @@ struct SettingLegacyMap_t;  // native/setting.h
 struct ThreadsLoop_t;       // native/threads.h
 struct SoundTable_t;        // native/sound.h
 struct ResultSink_t;        // native/operation.h
+struct FetLogFormat_t;      // native/operation.h
 struct ToolLinkRegs_t;      // native/model.h
 struct ToolModel_t;         // native/model.h
 struct BstPoller_t;         // native/bst.h
+struct TtyLinkLayout_t;     // native/usb.h
 
 struct EditionProfile {
   // Settings: the keys of the settings file in file order, the record's
@@ -29,13 +31,22 @@ struct EditionProfile {
   const ThreadsLoop_t* loops;
   int loopCount;
   const SoundTable_t* sounds;
-  // Where a logged result is kept.
+  // Where results are kept, and the daily CSV log's layout.
   const ResultSink_t* results;
+  const FetLogFormat_t* logFormat;
   // Tool link: the shared registers and the model table (entry i is model
   // type i; entry 0 stands for any type the table lacks).
   const ToolLinkRegs_t* toolLink;
   const ToolModel_t* models;
   int modelCount;
+  // A 12-byte frame on a watched command connection answers the graph enable
+  // request whatever its function code (else only with function code 6).
+  bool graphAnswerAnyFunction;
+  // The frame forwarded for a result frame of length bytes, built into out
+  // (size bytes): its length, or 0 when it cannot be forwarded (logged).
+  uint32_t (*forwardFrame)(int32_t tdx, const uint8_t* frame, uint32_t length, uint8_t* out, uint32_t size);
+  // The registers of the tool's USB set-up link.
+  const TtyLinkLayout_t* ttyLink;
   // Bit socket tray: how an open tray is polled.
   const BstPoller_t* tray;
   // Board support: the environment variables that name the frame buffer and

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "native/bef.h"
 #include "native/bst.h"
 #include "native/edition.h"
 #include "native/mbus_proxy.h"
@@ -16,6 +17,7 @@
 #include "native/setting_table.h"
 #include "native/sound.h"
 #include "native/threads.h"
+#include "native/usb.h"
 
 namespace {
 
@@ -160,10 +162,23 @@ static_assert(std::size(kLoops) == LOOP_COUNT);
 
 // Four sounds named in the settings, in the working files; the factory
 // sounds are copied there on first start.
-const SoundTable_t kSounds = {"./files/sound", SOUND_COUNT, Sound_SettingFile, Sound_ProvisionFactory, SOUND_TAP};
+const SoundTable_t kSounds = {"./files/sound",
+                              SOUND_COUNT,
+                              Sound_SettingFile,
+                              Sound_ProvisionFactory,
+                              SOUND_TAP,
+                              {{SOUND_OK, 1}, {SOUND_NG, 1}, {SOUND_ETC, 1}, {SOUND_TAP, 1}}};
 
 // Every logged result goes to the history store.
-const ResultSink_t kResults = {Operation_Init, fet_append};
+const ResultSink_t kResults = {Operation_Init, nullptr, fet_append, get_fet_len, clear_fet};
+
+// 22 columns; rows of tools without the extended values have 18.
+const FetLogFormat_t kLogFormat = {LOG_CSV_HEADER, false};
+
+// The set-up link's block: registers 306 to 320 and 360 to 392, after the
+// link's mode in 958.
+const TtyLinkBlock_t kTtyBlocks[] = {{306, 15, 0}, {360, 33, 15}};
+const TtyLinkLayout_t kTtyLink = {958, 48, kTtyBlocks, 2, kTtyBlocks, 2, 0, 15, 31, 47};
 
 const ToolLinkRegs_t kToolLink = {
     .lock = 4001,
@@ -175,6 +190,8 @@ const ToolLinkRegs_t kToolLink = {
     .torqueMax = 2002,
     .toolInit = 254,
     .toolInitCommand = 77,
+    .ssid = 360,
+    .psk = 376,
 };
 
 // Every model has these registers at the same numbers.
@@ -182,15 +199,16 @@ constexpr ToolModelRegs_t kRegs = {.clear = 277, .torqueUnit = 252, .screwCount 
 constexpr uint32_t kNever = TOOL_FW_NEVER;
 
 // type, family, default-name word, registration prefix, model text, backup word, icon, extended from
-// firmware, chunked graph, barcode table, mode groups, told its index, stored-result wrap, registers.
+// firmware, chunked graph, barcode table, mode groups, told its index, stored-result wrap, barcode form,
+// registers.
 const ToolModel_t kModels[] = {
-    {0, TOOL_FAMILY_NONE, "",   "",      "",      nullptr, TOOL_ICON_NONE, kNever, false, false, TOOL_MODES_NONE,       false, 65032, kRegs},
-    {1, TOOL_FAMILY_LN,   "LN", "LNR",   "LNR",   "LN",    TOOL_ICON_LN,   kNever, false, false, TOOL_MODES_NONE,       false, 100,   kRegs},
-    {2, TOOL_FAMILY_KJ,   "KJ", "KJ",    "KJ",    "KJ",    TOOL_ICON_KJ,   kNever, false, true,  TOOL_MODES_NONE,       false, 65032, kRegs},
-    {3, TOOL_FAMILY_KJ,   "KJ", "KJV",   "KJV",   "KJV",   TOOL_ICON_KJ,   1400,   false, true,  TOOL_MODES_NEWER_MAPS, false, 65032, kRegs},
-    {4, TOOL_FAMILY_LN,   "LN", "LNVR",  "LNVR",  "LNV",   TOOL_ICON_LN,   0,      true,  false, TOOL_MODES_NONE,       false, 100,   kRegs},
-    {5, TOOL_FAMILY_KW,   "KW", "KWV",   "KWV",   "KWV",   TOOL_ICON_KJ,   kNever, false, true,  TOOL_MODES_NONE,       true,  65032, kRegs},
-    {6, TOOL_FAMILY_LN,   "LN", "LNVR+", "LNVR+", nullptr, TOOL_ICON_LN,   0,      true,  false, TOOL_MODES_ALWAYS,     false, 65032, kRegs},
+    {0, TOOL_FAMILY_NONE, "",   "",      "",      nullptr, TOOL_ICON_NONE, kNever, false, false, TOOL_MODES_NONE,       false, 65032, TOOL_BARCODE_REGISTERS, kRegs},
+    {1, TOOL_FAMILY_LN,   "LN", "LNR",   "LNR",   "LN",    TOOL_ICON_LN,   kNever, false, false, TOOL_MODES_NONE,       false, 100,   TOOL_BARCODE_REGISTERS, kRegs},
+    {2, TOOL_FAMILY_KJ,   "KJ", "KJ",    "KJ",    "KJ",    TOOL_ICON_KJ,   kNever, false, true,  TOOL_MODES_NONE,       false, 65032, TOOL_BARCODE_REGISTERS, kRegs},
+    {3, TOOL_FAMILY_KJ,   "KJ", "KJV",   "KJV",   "KJV",   TOOL_ICON_KJ,   1400,   false, true,  TOOL_MODES_NEWER_MAPS, false, 65032, TOOL_BARCODE_REGISTERS, kRegs},
+    {4, TOOL_FAMILY_LN,   "LN", "LNVR",  "LNVR",  "LNV",   TOOL_ICON_LN,   0,      true,  false, TOOL_MODES_NONE,       false, 100,   TOOL_BARCODE_REGISTERS, kRegs},
+    {5, TOOL_FAMILY_KW,   "KW", "KWV",   "KWV",   "KWV",   TOOL_ICON_KJ,   kNever, false, true,  TOOL_MODES_NONE,       true,  65032, TOOL_BARCODE_REGISTERS, kRegs},
+    {6, TOOL_FAMILY_LN,   "LN", "LNVR+", "LNVR+", nullptr, TOOL_ICON_LN,   0,      true,  false, TOOL_MODES_ALWAYS,     false, 65032, TOOL_BARCODE_REGISTERS, kRegs},
 };
 static_assert(std::size(kModels) == TOOL_MODEL_MAX + 1);
 
@@ -205,9 +223,13 @@ const EditionProfile kCurrent = {
     .loopCount = (int)std::size(kLoops),
     .sounds = &kSounds,
     .results = &kResults,
+    .logFormat = &kLogFormat,
     .toolLink = &kToolLink,
     .models = kModels,
     .modelCount = (int)std::size(kModels),
+    .graphAnswerAnyFunction = false,
+    .forwardFrame = Bef_FrameUnitIsTool,
+    .ttyLink = &kTtyLink,
     .tray = &bst_poller_block,
     .fbDeviceVariable = "EW_FBDEVICE",
     .touchDeviceVariable = "EW_TOUCHDEVICE",

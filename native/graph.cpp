@@ -156,7 +156,7 @@ gboolean Graph_RecvCB(GIOChannel*, GIOCondition, gpointer data) {
   }
   t->recvLen = len;
   LOG_TRACE(DBG_MODBUS, "recv graph event");
-  if (t->recvBuf[7] == 6 && len == 12) {
+  if (len == 12 && (t->recvBuf[7] == 6 || Edition().graphAnswerAnyFunction)) {
     LOG_TRACE(DBG_MODBUS, "event is graph enable response");
     Graph_EnableTrigger_RefCnt.store(0);
     return G_SOURCE_CONTINUE;

@@ -19,6 +19,7 @@
 #include "native/barcode.h"
 #include "native/bef.h"
 #include "native/model.h"
+#include "native/operation.h"
 #include "native/result_status.h"
 #include "native/tools.h"
 #include "native/setting.h"
@@ -689,24 +690,23 @@ int ReceiveResult(int tdx, RegTool_t* t, uint8_t* buf, int size) {
     if (err == EMBBADDATA) LOG_ERR("malformed frame from tdx.%d dropped", tdx);
     return 0;
   }
-  int min = Modbus_ResultFrameLen(t->modelType, t->fwVersion);
+  const ToolModel_t* model = ToolModel_Get(t->modelType);
+  int min = ToolModel_ResultFrameLen(model, t->fwVersion);
   if (len < min) {
     Modbus_FlushInput(t->evCtx);
     Debug_WriteLog(1, "%s.%d : invalid data len from tdx.%d, expect %d but %d, %s\n", "fastening_event_cb", __LINE__,
                    tdx, min, len, modbus_strerror(err));
     return 0;
   }
-  if (len > min) {  // a trailing barcode: one character per register, packed to bytes
-    int n = (len - min) / 2;
-    for (int i = 0; i < n; i++) buf[min + i] = buf[min + 2 * i + 1];
-    buf[min + n] = 0;
-    buf[8] = (uint8_t)(buf[8] - n);
-    uint16_t l = (uint16_t)(Be16(buf + 4) - n);
-    buf[4] = (uint8_t)(l >> 8);
-    buf[5] = (uint8_t)l;
-    len -= n;
+  // A trailing barcode, packed to bytes as the model sends it.
+  int packed = ToolModel_PackResult(model, t->fwVersion, buf, len);
+  if (packed < 0) {
+    Debug_WriteLog(1, "%s.%d : invalid data len from tdx.%d, expect %d or %d but %d\n", "fastening_event_cb",
+                   __LINE__, tdx, min, min + 2 * TOOL_BARCODE_BLOCK_REGS, len);
+    return 0;
   }
-  return len;
+  buf[packed] = 0;
+  return packed;
 }
 
 }  // namespace
@@ -734,9 +734,13 @@ gboolean fastening_event_cb(GIOChannel*, GIOCondition, gpointer) {
   memcpy(t->recvBuf, f, (size_t)len);
   t->recvBuf[len] = 0;
   t->recvLen = len;
-  int min = Modbus_ResultFrameLen(t->modelType, t->fwVersion);
-  if (get_setting()->operation.opmode == 0 && Be16(f + 33) == uint16_t(FetStatus::Barcode))
-    Barcode_SetCurrCode(len > min ? reinterpret_cast<const char*>(f + min) : "");
+  if (get_setting()->operation.opmode == 0 && Be16(f + 33) == uint16_t(FetStatus::Barcode)) {
+    char code[64];
+    ToolModel_ResultBarcode(ToolModel_Get(t->modelType), t->fwVersion, f, (size_t)len, code, sizeof code);
+    Barcode_SetCurrCode(code);
+  }
+  const ResultSink_t* sink = Edition().results;
+  if (sink->received) sink->received(tdx, t);
   EwDriver_PushMsgQ_RecvFastenFrame(tdx, t->mac, f, (uint32_t)len);
   if (get_setting()->share.bef_enable) Bef_PushMsgQ(tdx, f, (uint32_t)len);
   return G_SOURCE_CONTINUE;

@@ -3,6 +3,7 @@
 // model table, and the registers of the tool link that every model shares.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Model types 1 .. TOOL_MODEL_MAX come in discovery replies.
@@ -35,6 +36,16 @@ enum ToolIcon : int32_t {
   TOOL_ICON_NONE = 255,
 };
 
+// How a result frame carries a barcode behind its values.
+enum ToolBarcodeForm : uint8_t {
+  TOOL_BARCODE_REGISTERS = 0,  // one character a register, as many as the frame holds
+  TOOL_BARCODE_BLOCK = 1,      // 32 registers, one character in the low byte, zero-padded
+  TOOL_BARCODE_BYTES = 2,      // the bytes as they come
+};
+// Registers of a barcode block; the most characters a block or bytes barcode gives.
+#define TOOL_BARCODE_BLOCK_REGS 32
+#define TOOL_BARCODE_MAX 32
+
 // Mode groups of the advanced parameter page.
 enum ToolModeGroups : uint8_t {
   TOOL_MODES_NONE = 0,
@@ -64,6 +75,7 @@ struct ToolModel_t {
   uint8_t modeGroups;      // ToolModeGroups
   bool toldIndex;          // told its tool index (ToolLinkRegs_t::toolIndex := tdx + 1)
   uint16_t pendingWrap;    // where the stored-result counters wrap
+  uint8_t barcodeForm;     // ToolBarcodeForm
   ToolModelRegs_t regs;
 };
 
@@ -78,6 +90,8 @@ struct ToolLinkRegs_t {
   uint16_t torqueMax;     // target torque maximum, read at connect
   uint16_t toolInit;      // := toolInitCommand re-initialises the tool's parameters
   uint16_t toolInitCommand;
+  uint16_t ssid;          // the tool's Wi-Fi name: 16 registers, two characters each, the first in the high byte
+  uint16_t psk;           // its passphrase, the same way
 };
 
 // The record of a model type; the table's record for unknown types for any
@@ -89,3 +103,14 @@ bool ToolModel_ExtendedFrame(const ToolModel_t* model, uint16_t fwVersion);
 int ToolModel_ResultFrameLen(const ToolModel_t* model, uint16_t fwVersion);
 // Header of a whole graph frame (models without chunked graphs).
 int ToolModel_GraphHeader(const ToolModel_t* model, uint16_t fwVersion);
+// Packs the barcode behind the values of a result frame of len bytes (at
+// least the smallest) in place, as the model's form says, the MBAP length and
+// the byte count following: the new length, or -1 when the form takes no
+// frame of that length (a block form frame neither the smallest nor a whole
+// block longer). Never reads past len.
+int ToolModel_PackResult(const ToolModel_t* model, uint16_t fwVersion, uint8_t* frame, int len);
+// The barcode of a packed frame of len bytes into out (NUL-terminated, size
+// > 0): the bytes from the smallest length on, up to len, the first zero byte
+// and, for the block and bytes forms, TOOL_BARCODE_MAX characters. Its length.
+size_t ToolModel_ResultBarcode(const ToolModel_t* model, uint16_t fwVersion, const uint8_t* frame, size_t len,
+                               char* out, size_t size);

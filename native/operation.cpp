@@ -103,8 +103,10 @@ char* NextField(char** cursor) {
 void ParseRow(char* line, FetItem_t* item) {
   char* cursor = line;
   int k = 0;
+  bool basicWithComma = false;  // 18 fields and a comma at the end: the earlier edition's row
   for (; cursor && k < 22; k++) {
     const char* f = NextField(&cursor);
+    if (k == 18 && !*f && !cursor) basicWithComma = true;
     switch (k) {
       case 0: g_strlcpy(item->time, f, sizeof item->time); break;
       case 1: g_strlcpy(item->job_name, f, sizeof item->job_name); break;
@@ -114,7 +116,7 @@ void ParseRow(char* line, FetItem_t* item) {
       default: item->values[k - 5] = IsTorque(k) ? TorqueField(f) : IntField(f); break;
     }
   }
-  item->kind = k > 18 ? 4 : 0;
+  item->kind = k > 18 && !basicWithComma ? 4 : 0;
 }
 
 // Lines of the file that hold text (not only carriage returns): an upper
@@ -328,7 +330,7 @@ std::vector<std::string> csv_split_line
 }
 
 void fet_format_row(GString* out, const char* time, const char* job, const char* step, const char* barcode,
-                    const char* tool, const uint16_t v[FET_VALUE_COUNT], bool extended) {
+                    const char* tool, const uint16_t v[FET_VALUE_COUNT], bool extended, bool trailingComma) {
   AppendText(out, time);
   g_string_append_c(out, ',');
   AppendText(out, job);
@@ -344,7 +346,15 @@ void fet_format_row(GString* out, const char* time, const char* job, const char*
   if (extended)
     g_string_append_printf(out, ",%.02f,%.02f,%.02f,%.02f", v[FET_SEATING] / 100.0, v[FET_CLAMP] / 100.0,
                            v[FET_PREVAILING] / 100.0, v[FET_COMPENSATION] / 100.0);
+  if (trailingComma) g_string_append_c(out, ',');
   g_string_append_c(out, '\n');
+}
+
+void fet_time_text(const struct tm& tm, char* out, size_t size) {
+  char text[64];
+  snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+           tm.tm_hour, tm.tm_min, tm.tm_sec);
+  g_strlcpy(out, text, size);
 }
 
 std::string log_day_dir(uint32_t path, int year, int month, int day) {
@@ -418,13 +428,14 @@ bool tool_is_extended(uint8_t modelType, uint16_t fwVersion) {
   return ToolModel_ExtendedFrame(ToolModel_Get(modelType), fwVersion);
 }
 
-int fasten_frame_decode(const uint8_t* frame, size_t len, bool extended, FastenResult_t* out) {
+int fasten_frame_decode(const uint8_t* frame, size_t len, bool extended, FastenResult_t* out, size_t barcodeMax) {
   memset(out, 0, sizeof *out);
   size_t min = extended ? FASTEN_FRAME_EXTENDED : FASTEN_FRAME_BASIC;
   if (!frame || len < min) return -1;
   int regs = extended ? 18 : 14;
   for (int i = 0; i < regs; i++) out->r[i] = (uint16_t)((frame[9 + 2 * i] << 8) | frame[10 + 2 * i]);
   size_t n = 0;
-  for (size_t i = min; i < len && frame[i] && n < sizeof out->barcode - 1; i++) out->barcode[n++] = (char)frame[i];
+  size_t most = std::min(barcodeMax, sizeof out->barcode - 1);
+  for (size_t i = min; i < len && frame[i] && n < most; i++) out->barcode[n++] = (char)frame[i];
   return 0;
 }

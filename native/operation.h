@@ -7,18 +7,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "native/fet_list.h"
 #include "native/model.h"
 
+struct RegTool_t;  // native/tools.h
+
 #define LOG_INTERNAL_DIR "./files/log"
 #define LOG_MICROSD_DIR "/media/mmcblk1p1"
-#define LOG_CSV_HEADER                                                                                        \
+// The names of the 18 columns every row has, and the header of a log of rows
+// with the four extended values too.
+#define LOG_CSV_COLUMNS_BASIC                                                                                 \
   "Time, Job, Step, Barcode, Tool, Fastening time (ms), Preset, Target torque, Converted torque, Speed, A1, " \
-  "A2, A3, Screw no, Error, Direction, Status, Snug, Seating torque, Clamp torque, Prevailing torque, "       \
-  "Compensation torque\n"
+  "A2, A3, Screw no, Error, Direction, Status, Snug"
+#define LOG_CSV_HEADER \
+  LOG_CSV_COLUMNS_BASIC ", Seating torque, Clamp torque, Prevailing torque, Compensation torque\n"
 
 // The 17 logged values, in column order.
 enum FetValue {
@@ -107,26 +113,43 @@ extern DayLog_t g_viewer_log;
 const DayLog_t& open_log_for_viewer(const char* path);
 void close_log_for_viewer(void);
 
-// Where a logged result is kept (Edition().results): made ready at start-up,
-// then given each result; keep returns the result's running number.
+// Where fastening results are kept (Edition().results), and how many: made
+// ready at start-up; given each result a tool sends for the first time
+// (received: thread "D", regTools held, the frame packed in the tool's
+// receive buffer) or each logged result after its CSV row (keep: GUI thread,
+// returns its running number); null where the edition keeps none that way.
 struct ResultSink_t {
   void (*init)(void);
+  void (*received)(int tdx, const RegTool_t* tool);
   uint32_t (*keep)(FetItem_t* item);
+  int (*count)(void);
+  void (*clear)(void);  // empties the store; numbering starts again at 1
+};
+
+// The daily CSV log's header (written to a new file) and whether each row
+// ends with a comma before its line feed (Edition().logFormat).
+struct FetLogFormat_t {
+  const char* header;
+  bool trailingComma;
 };
 
 // Rows with the four extended values: the item kinds 4 and 6.
 inline bool fet_item_is_extended(const FetItem_t& item) { return item.kind == 4 || item.kind == 6; }
+
+// The time of a row or an item, "2024-01-02 03:04:05" (out: at least 20 bytes).
+void fet_time_text(const struct tm& tm, char* out, size_t size);
 
 // Folder of a day's log: "./files/log/%04d/%02d/%02d", or the micro SD's
 // (through the test root) when path is 1.
 std::string log_day_dir(uint32_t path, int year, int month, int day);
 
 // One CSV row: time, job, step, barcode and tool, then the first 13 values
-// (18 fields) or all 17 (22 fields) and a line feed. Torques as "12.34".
-// Text fields holding a comma or a double quote are quoted ("" inside);
-// line breaks in them become blanks.
+// (18 fields) or all 17 (22 fields), a comma with trailingComma, and a line
+// feed. Torques as "12.34". Text fields holding a comma or a double quote are
+// quoted ("" inside); line breaks in them become blanks.
 void fet_format_row(GString* out, const char* time, const char* job, const char* step, const char* barcode,
-                    const char* tool, const uint16_t values[FET_VALUE_COUNT], bool extended);
+                    const char* tool, const uint16_t values[FET_VALUE_COUNT], bool extended,
+                    bool trailingComma = false);
 // Splits a CSV line (without its line feed) into fields, undoing the quoting.
 std::vector<std::string> csv_split_line(const char* line);
 
@@ -138,5 +161,7 @@ struct FastenResult_t {
   uint16_t r[18];    // result registers R0..R17 in host order (R14..R17 0 when basic)
   char barcode[64];  // text packed behind the values, empty when none
 };
-// Decodes len bytes of a frame. -1 when it is shorter than its kind's minimum.
-int fasten_frame_decode(const uint8_t* frame, size_t len, bool extended, FastenResult_t* out);
+// Decodes len bytes of a frame, its barcode cut to barcodeMax characters. -1
+// when it is shorter than its kind's minimum.
+int fasten_frame_decode(const uint8_t* frame, size_t len, bool extended, FastenResult_t* out,
+                        size_t barcodeMax = sizeof(FastenResult_t::barcode) - 1);

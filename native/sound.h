@@ -21,6 +21,12 @@ struct SoundBuf_t {
   uint32_t length;  // the file's length, without the zero tail
 };
 
+// One of the device class's sounds: a sound number played times times.
+struct SoundCue_t {
+  int number;
+  int times;
+};
+
 // The edition's sounds: numbers 0 .. count - 1, each a file in dir.
 struct SoundTable_t {
   const char* dir;
@@ -28,6 +34,7 @@ struct SoundTable_t {
   const char* (*fileName)(int number);  // the file of a sound in dir
   void (*provision)(void);              // fills dir on first start; null: nothing to do
   int startSound;                       // played once at start; -1: none
+  SoundCue_t cues[SOUND_COUNT];         // the device class's OK, NG, etc and tap sounds
 };
 
 // The file of a sound as the settings name it (ok, ng, etc, tap).

@@ -112,8 +112,8 @@ void DecodeRecord(const uint8_t* rec, RegTool_t* t) {
   t->reportedName[16] = 0;
   t->modelNumber = (uint32_t)rec[52] | (uint32_t)rec[53] << 8 | (uint32_t)rec[54] << 16 | (uint32_t)rec[55] << 24;
   memcpy(t->mac, rec + 56, 6);
-  memcpy(t->defaultName, rec + 62, 16);
-  t->defaultName[15] = 0;
+  memcpy(t->defaultName, rec + 62, TOOL_DEFAULT_NAME_LEN);
+  t->defaultName[TOOL_DEFAULT_NAME_LEN] = 0;
   t->modelType = rec[78];
   memcpy(t->macCopy, t->mac, 6);
 }
@@ -127,7 +127,7 @@ void EncodeRecord(const RegTool_t* t, uint8_t* rec) {
   rec[54] = (uint8_t)(t->modelNumber >> 16);
   rec[55] = (uint8_t)(t->modelNumber >> 24);
   memcpy(rec + 56, t->mac, 6);
-  memcpy(rec + 62, t->defaultName, strnlen(t->defaultName, 15));
+  memcpy(rec + 62, t->defaultName, strnlen(t->defaultName, TOOL_DEFAULT_NAME_LEN));
   rec[78] = t->modelType;
 }
 
@@ -703,7 +703,8 @@ void ToolManager_FreeEventConn(RegTool_t* t) {
 
 void ToolManager_MakeDefaultName(uint8_t modelType, const uint8_t* mac, char* out) {
   const char* word = ToolModel_Get(modelType)->nameWord;
-  snprintf(out, 16, "%s%02x%02x%02x%02x%02x%02x", word, mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
+  snprintf(out, TOOL_DEFAULT_NAME_LEN + 1, "%s%02x%02x%02x%02x%02x%02x", word, mac[0], mac[1], mac[2], mac[3],
+           mac[4], mac[5]);
 }
 
 bool ToolManager_IsSafeName(const char* name) {

@@ -17,6 +17,9 @@ struct ToolModel_t;  // native/model.h
 #define TOOLS_FOLDER "./files/tools"
 // The largest Modbus TCP frame a tool link accepts (graph frames).
 #define TOOL_FRAME_MAX 5120
+// A default name: a model word and the 12 hex digits of the MAC, at most 16
+// characters (16 bytes in the registered-tool file, without a NUL there).
+#define TOOL_DEFAULT_NAME_LEN 16
 
 enum ToolState : uint32_t {
   TOOL_STATE_IDLE = 0,
@@ -44,7 +47,7 @@ struct DiscoInfo_t {
 
 struct DiscoTool_t {
   DiscoInfo_t info;
-  char defaultName[16];
+  char defaultName[TOOL_DEFAULT_NAME_LEN + 1];
   uint8_t cause;
   uint32_t missCnt;
   uint32_t netIf;
@@ -66,7 +69,7 @@ struct RegTool_t {
   char reportedName[17];  // the name the tool reports (16 characters at most)
   uint32_t modelNumber;
   uint8_t mac[6];
-  char defaultName[16];
+  char defaultName[TOOL_DEFAULT_NAME_LEN + 1];
   uint8_t modelType;
   uint32_t ip;  // host order
   uint16_t port;
@@ -160,8 +163,9 @@ void ToolManager_RemoveWatch(RegTool_t* tool);
 void ToolManager_FreeCommandConn(RegTool_t* tool);
 void ToolManager_FreeEventConn(RegTool_t* tool);
 
-// The default name of a tool: its model's word and the 12 hex digits of its MAC.
-void ToolManager_MakeDefaultName(uint8_t modelType, const uint8_t* mac, char* out16);
+// The default name of a tool: its model's word and the 12 hex digits of its MAC
+// (out holds TOOL_DEFAULT_NAME_LEN + 1 bytes).
+void ToolManager_MakeDefaultName(uint8_t modelType, const uint8_t* mac, char* out);
 // True when the name can be used as one folder name under ./files/tools.
 bool ToolManager_IsSafeName(const char* name);
 

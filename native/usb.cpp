@@ -9,7 +9,9 @@
 #include "native/bst.h"
 #include "native/common.h"
 #include "native/debug.h"
+#include "native/edition.h"
 #include "native/ew_driver.h"
+#include "native/model.h"
 #include "native/wlan.h"
 #include "native/tools.h"
 
@@ -22,46 +24,46 @@ modbus_t* mBusRtuCtx = nullptr;  // the tool's set-up link; GUI thread only
 
 const int kWlanWaitMs = 5000;  // for wlan0 after a Wi-Fi adapter arrived
 
-// Register blocks of the set-up link: first register, count, first word.
-struct Block {
-  int reg, count, word;
-};
-const Block kBlocks[] = {{306, 15, 0}, {360, 33, 15}};
+const TtyLinkLayout_t& Layout() { return *Edition().ttyLink; }
 
 void NetInfoFromRegs(const uint16_t* regs) {
+  const TtyLinkLayout_t& l = Layout();
+  const uint16_t* net = regs + l.netWord;
   TtyNetInfo_t& n = tty_netinfo;
-  n.wifi = regs[0];
-  n.dhcp = regs[1];
+  n.wifi = net[0];
+  n.dhcp = net[1];
   for (int i = 0; i < 4; i++) {
-    n.ip[i] = regs[2 + i];
-    n.netmask[i] = regs[6 + i];
-    n.gateway[i] = regs[10 + i];
+    n.ip[i] = net[2 + i];
+    n.netmask[i] = net[6 + i];
+    n.gateway[i] = net[10 + i];
   }
-  n.port = regs[14];
+  n.port = net[14];
   for (int i = 0; i < 16; i++) {
-    n.ssid[2 * i] = (char)(regs[15 + i] >> 8);
-    n.ssid[2 * i + 1] = (char)(regs[15 + i] & 0xFF);
-    n.passwd[2 * i] = (char)(regs[31 + i] >> 8);
-    n.passwd[2 * i + 1] = (char)(regs[31 + i] & 0xFF);
+    n.ssid[2 * i] = (char)(regs[l.ssidWord + i] >> 8);
+    n.ssid[2 * i + 1] = (char)(regs[l.ssidWord + i] & 0xFF);
+    n.passwd[2 * i] = (char)(regs[l.pskWord + i] >> 8);
+    n.passwd[2 * i + 1] = (char)(regs[l.pskWord + i] & 0xFF);
   }
-  n.country = regs[47];
+  n.country = regs[l.countryWord];
 }
 
 void NetInfoToRegs(uint16_t* regs) {
+  const TtyLinkLayout_t& l = Layout();
+  uint16_t* net = regs + l.netWord;
   const TtyNetInfo_t& n = tty_netinfo;
-  regs[0] = n.wifi;
-  regs[1] = n.dhcp;
+  net[0] = n.wifi;
+  net[1] = n.dhcp;
   for (int i = 0; i < 4; i++) {
-    regs[2 + i] = n.ip[i];
-    regs[6 + i] = n.netmask[i];
-    regs[10 + i] = n.gateway[i];
+    net[2 + i] = n.ip[i];
+    net[6 + i] = n.netmask[i];
+    net[10 + i] = n.gateway[i];
   }
-  regs[14] = n.port;
+  net[14] = n.port;
   for (int i = 0; i < 16; i++) {
-    regs[15 + i] = (uint16_t)((uint8_t)n.ssid[2 * i] << 8 | (uint8_t)n.ssid[2 * i + 1]);
-    regs[31 + i] = (uint16_t)((uint8_t)n.passwd[2 * i] << 8 | (uint8_t)n.passwd[2 * i + 1]);
+    regs[l.ssidWord + i] = (uint16_t)((uint8_t)n.ssid[2 * i] << 8 | (uint8_t)n.ssid[2 * i + 1]);
+    regs[l.pskWord + i] = (uint16_t)((uint8_t)n.passwd[2 * i] << 8 | (uint8_t)n.passwd[2 * i + 1]);
   }
-  regs[47] = n.country;
+  regs[l.countryWord] = n.country;
 }
 
 void CloseLink() {
@@ -89,11 +91,15 @@ void TtyArrive() {
     return;
   }
   mBusRtuCtx = ctx;
+  const TtyLinkLayout_t& l = Layout();
   uint16_t mode = 0;
-  uint16_t regs[48];
-  if (modbus_read_registers(ctx, 958, 1, &mode) < 1) return;
-  for (const Block& b : kBlocks)
+  uint16_t regs[TTY_LINK_WORDS_MAX] = {};
+  if (l.modeReg != TOOL_REG_NONE && modbus_read_registers(ctx, l.modeReg, 1, &mode) < 1) return;
+  // Only a complete read opens the screen.
+  for (int k = 0; k < l.readCount; k++) {
+    const TtyLinkBlock_t& b = l.reads[k];
     if (modbus_read_registers(ctx, b.reg, b.count, regs + b.word) < b.count) return;
+  }
   NetInfoFromRegs(regs);
   EwDriver_PushMsgQ_TTY(1, mode);
 }
@@ -208,9 +214,11 @@ int tty_hotplug_cb(libusb_context*, libusb_device*, libusb_hotplug_event event, 
 
 int tty_xmit_netinfo(void) {
   if (!mBusRtuCtx) return 0;
-  uint16_t regs[48];
+  const TtyLinkLayout_t& l = Layout();
+  uint16_t regs[TTY_LINK_WORDS_MAX] = {};
   NetInfoToRegs(regs);
-  for (const Block& b : kBlocks) {
+  for (int k = 0; k < l.writeCount; k++) {
+    const TtyLinkBlock_t& b = l.writes[k];
     for (int i = 0; i < b.count; i++) {
       if (modbus_write_register(mBusRtuCtx, b.reg + i, regs[b.word + i]) == -1) {
         // The tool no longer answers: the other writes would each wait out a time-out.

@@ -6,21 +6,46 @@
 
 #include <cstdint>
 
-// The tool's network set-up registers 306..320, 360..392 (48 words). The SSID
-// and passphrase hold text in character order; on the wire each register
-// carries two characters, the first in the high byte.
+// The tool's network set-up, as read over its USB set-up link (the registers
+// of the current edition's tools in brackets; Edition().ttyLink says where
+// they lie). The SSID and passphrase hold text in character order; on the
+// wire each register carries two characters, the first in the high byte.
 struct TtyNetInfo_t {
-  uint16_t wifi;        // 306: 1 on, 0 off
-  uint16_t dhcp;        // 307: 1 DHCP, 0 static
-  uint16_t ip[4];       // 308..311, most significant byte first
-  uint16_t netmask[4];  // 312..315
-  uint16_t gateway[4];  // 316..319
-  uint16_t port;        // 320
-  char ssid[32];        // 360..375, NUL-padded
-  char passwd[32];      // 376..391, NUL-padded
-  uint16_t country;     // 392
+  uint16_t wifi;        // (306) 1 on, 0 off
+  uint16_t dhcp;        // (307) 1 DHCP, 0 static
+  uint16_t ip[4];       // (308..311) most significant byte first
+  uint16_t netmask[4];  // (312..315)
+  uint16_t gateway[4];  // (316..319)
+  uint16_t port;        // (320)
+  char ssid[32];        // (360..375) NUL-padded
+  char passwd[32];      // (376..391) NUL-padded
+  uint16_t country;     // (392)
 };
 static_assert(sizeof(TtyNetInfo_t) == 96, "48 registers");
+
+// A run of registers of the set-up link and where it lies in the link's block
+// of words.
+struct TtyLinkBlock_t {
+  uint16_t reg;  // first register
+  uint16_t count;
+  uint16_t word;  // its first word in the block
+};
+
+// The registers of a tool's set-up link: the block is read in the runs of
+// reads (after the mode register, when there is one) and written back one
+// register a request in the runs of writes, in their order. The network
+// fields (wifi to port, 15 words), SSID and passphrase (16 words each) and
+// country lie in the block from the words named.
+#define TTY_LINK_WORDS_MAX 64
+struct TtyLinkLayout_t {
+  uint16_t modeReg;  // read first, the link's mode; TOOL_REG_NONE: none (mode 0)
+  uint16_t words;    // at most TTY_LINK_WORDS_MAX
+  const TtyLinkBlock_t* reads;
+  int readCount;
+  const TtyLinkBlock_t* writes;
+  int writeCount;
+  uint16_t netWord, ssidWord, pskWord, countryWord;
+};
 
 extern TtyNetInfo_t tty_netinfo;
 

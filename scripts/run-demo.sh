@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The demo: prepares a working folder run/, starts toolsim with three simulated
-# tools on loopback in the background, then the program (qtdapp, or the
-# earlier edition qtdapp-ed1) in that folder (in a window when there is a
-# display, headless otherwise). toolsim is stopped when the program ends.
+# The demo: prepares a working folder run/, starts toolsim with simulated tools
+# on loopback in the background (tools of the earlier profile for
+# qtdapp-ed1), then the program (qtdapp, or the earlier edition qtdapp-ed1) in
+# that folder (in a window when there is a display, headless otherwise).
+# toolsim is stopped when the program ends.
 # run-demo.sh [build dir] [program]
 set -euo pipefail
 BUILD=${1:-build}
@@ -59,7 +60,14 @@ CMDS="$WORK/toolsim.in"
 rm -f "$CMDS"
 mkfifo "$CMDS"
 exec 3<>"$CMDS"
-"$SIM" A1:4:1500:127.0.0.21 K2:2:1000:127.0.0.22 W3:5:1000:127.0.0.23 <&3 4>&- >"$WORK/toolsim.log" 2>&1 &
+# The earlier edition's demo: its tools, of the four types it knows.
+TOOLS=(A1:4:1500:127.0.0.21 K2:2:1000:127.0.0.22 W3:5:1000:127.0.0.23)
+TOOLDESC="1 LNVRA1 (LNV family), 2 KJK2 (KJ) and 3 KWVW3 (KWV)"
+if [ "$PROGRAM" = qtdapp-ed1 ]; then
+  TOOLS=(--earlier A1:4:1500:127.0.0.21 K2:2:1000:127.0.0.22 L3:1:1000:127.0.0.23 V4:3:1000:127.0.0.24)
+  TOOLDESC="1 A1 (LNVR), 2 K2 (KJ), 3 L3 (LNR), 4 V4 (KJV)"
+fi
+"$SIM" "${TOOLS[@]}" <&3 4>&- >"$WORK/toolsim.log" 2>&1 &
 SIM_PID=$!
 trap 'kill "$SIM_PID" 2>/dev/null || true; wait "$SIM_PID" 2>/dev/null || true; rm -f "$CMDS"' EXIT
 sleep 0.3
@@ -71,9 +79,8 @@ fi
 
 cat <<EOF
 Working folder: $WORK
-toolsim (pid $SIM_PID) simulates three tools on loopback, which the screens name
-1 LNVRA1 (LNV family), 2 KJK2 (KJ) and 3 KWVW3 (KWV). Drive them from another
-terminal, answers in run/toolsim.log:
+toolsim (pid $SIM_PID) simulates tools on loopback, which the screens name
+$TOOLDESC. Drive them from another terminal, answers in run/toolsim.log:
   echo "fasten 1 ok" > run/toolsim.in      a fastening result of tool 1
   echo "fasten 2 ng 336" > run/toolsim.in  an NG result with error 336 (Over torque)
   echo "drop 3" > run/toolsim.in           tool 3 leaves the network ("back 3" returns)

@@ -1,7 +1,8 @@
 // The earlier edition's profile: its settings keys (on the settings file it
 // shares with the current edition) and defaults, its older fixed-layout
 // settings file, folders, fourteen service loops (no Modbus proxy), three
-// factory sounds, tool names and registers, the tray poll and the board set-up.
+// factory sounds, the result ring and its log rows, tool names, registers and
+// frame rules, the set-up link, the tray poll and the board set-up.
 #include <glib.h>
 
 #include <array>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "edition1/native/bst.h"
+#include "edition1/native/forward.h"
+#include "edition1/native/ring.h"
 #include "native/edition.h"
 #include "native/model.h"
 #include "native/operation.h"
@@ -17,6 +20,7 @@
 #include "native/setting_table.h"
 #include "native/sound.h"
 #include "native/threads.h"
+#include "native/usb.h"
 
 namespace {
 
@@ -181,9 +185,18 @@ const char* FactorySound(int number) {
   return number >= 0 && number < (int)std::size(kFiles) ? kFiles[number] : nullptr;
 }
 
-const SoundTable_t kSounds = {"./sound", 3, FactorySound, nullptr, 0};
+// The device class plays OK as ok twice, NG as ng twice, tap (and etc, which
+// this edition lacks) as ok once.
+const SoundTable_t kSounds = {"./sound", 3, FactorySound, nullptr, 0, {{1, 2}, {2, 2}, {1, 1}, {1, 1}}};
 
-const ResultSink_t kResults = {Operation_Init, fet_append};
+// 18 columns, each row ending in a comma.
+const FetLogFormat_t kLogFormat = {LOG_CSV_COLUMNS_BASIC "\n", true};
+
+// The set-up link's block: registers 267 to 319 in one read; words 15 to 19
+// (282 to 286) are never written back; no mode register.
+const TtyLinkBlock_t kTtyReads[] = {{267, 53, 0}};
+const TtyLinkBlock_t kTtyWrites[] = {{267, 15, 0}, {319, 1, 52}, {287, 16, 20}, {303, 16, 36}};
+const TtyLinkLayout_t kTtyLink = {TOOL_REG_NONE, 53, kTtyReads, 1, kTtyWrites, 4, 0, 20, 36, 52};
 
 // No tool index register; the tool is initialised by 77 in register 252.
 const ToolLinkRegs_t kToolLink = {
@@ -196,6 +209,8 @@ const ToolLinkRegs_t kToolLink = {
     .torqueMax = 2002,
     .toolInit = 252,
     .toolInitCommand = 77,
+    .ssid = 287,
+    .psk = 303,
 };
 
 // LN-type tools (types 1 and 4) and KJ-type tools (any other type) keep these
@@ -205,16 +220,18 @@ constexpr ToolModelRegs_t kKjRegs = {.clear = 259, .torqueUnit = 260, .screwCoun
 constexpr uint32_t kNever = TOOL_FW_NEVER;
 
 // type, family, default-name word, registration prefix, model text, backup word, icon, extended from
-// firmware, chunked graph, barcode table, mode groups, told its index, stored-result wrap, registers.
-// Names and prefixes only for types 1 to 4; basic result frames and graph headers for every type.
+// firmware, chunked graph, barcode table, mode groups, told its index, stored-result wrap, barcode form,
+// registers. Names, prefixes and icons only for types 1 to 4, a parameter backup only for types 2 and 3;
+// basic result frames and graph headers for every type; LN-type tools send a barcode as a block of 32
+// registers, the others as bytes.
 const ToolModel_t kModels[] = {
-    {0, TOOL_FAMILY_NONE, "",     "",     "",     nullptr, TOOL_ICON_NONE, kNever, false, false, TOOL_MODES_NONE, false, 65032, kKjRegs},
-    {1, TOOL_FAMILY_LN,   "LNR",  "LNR",  "LNR",  "LN",    TOOL_ICON_LN,   kNever, false, false, TOOL_MODES_NONE, false, 100,   kLnRegs},
-    {2, TOOL_FAMILY_KJ,   "KJ",   "KJ",   "KJ",   "KJ",    TOOL_ICON_KJ,   kNever, false, true,  TOOL_MODES_NONE, false, 65032, kKjRegs},
-    {3, TOOL_FAMILY_KJ,   "KJV",  "KJV",  "KJV",  "KJV",   TOOL_ICON_KJ,   kNever, false, true,  TOOL_MODES_NONE, false, 65032, kKjRegs},
-    {4, TOOL_FAMILY_LN,   "LNVR", "LNVR", "LNVR", "LNV",   TOOL_ICON_LN,   kNever, false, false, TOOL_MODES_NONE, false, 100,   kLnRegs},
-    {5, TOOL_FAMILY_KJ,   "",     "",     "",     nullptr, TOOL_ICON_KJ,   kNever, false, false, TOOL_MODES_NONE, false, 65032, kKjRegs},
-    {6, TOOL_FAMILY_KJ,   "",     "",     "",     nullptr, TOOL_ICON_LN,   kNever, false, false, TOOL_MODES_NONE, false, 65032, kKjRegs},
+    {0, TOOL_FAMILY_NONE, "",     "",     "",     nullptr, TOOL_ICON_NONE, kNever, false, false, TOOL_MODES_NONE, false, 65032, TOOL_BARCODE_BYTES, kKjRegs},
+    {1, TOOL_FAMILY_LN,   "LNR",  "LNR",  "LNR",  nullptr, TOOL_ICON_LN,   kNever, false, false, TOOL_MODES_NONE, false, 100,   TOOL_BARCODE_BLOCK, kLnRegs},
+    {2, TOOL_FAMILY_KJ,   "KJ",   "KJ",   "KJ",   "KJ",    TOOL_ICON_KJ,   kNever, false, true,  TOOL_MODES_NONE, false, 65032, TOOL_BARCODE_BYTES, kKjRegs},
+    {3, TOOL_FAMILY_KJ,   "KJV",  "KJV",  "KJV",  "KJV",   TOOL_ICON_KJ,   kNever, false, true,  TOOL_MODES_NONE, false, 65032, TOOL_BARCODE_BYTES, kKjRegs},
+    {4, TOOL_FAMILY_LN,   "LNVR", "LNVR", "LNVR", nullptr, TOOL_ICON_LN,   kNever, false, false, TOOL_MODES_NONE, false, 100,   TOOL_BARCODE_BLOCK, kLnRegs},
+    {5, TOOL_FAMILY_KJ,   "",     "",     "",     nullptr, TOOL_ICON_NONE, kNever, false, false, TOOL_MODES_NONE, false, 65032, TOOL_BARCODE_BYTES, kKjRegs},
+    {6, TOOL_FAMILY_KJ,   "",     "",     "",     nullptr, TOOL_ICON_NONE, kNever, false, false, TOOL_MODES_NONE, false, 65032, TOOL_BARCODE_BYTES, kKjRegs},
 };
 static_assert(std::size(kModels) == TOOL_MODEL_MAX + 1);
 
@@ -236,10 +253,14 @@ const EditionProfile& Edition(void) {
       .loops = kLoops,
       .loopCount = (int)std::size(kLoops),
       .sounds = &kSounds,
-      .results = &kResults,
+      .results = &ed1::fet_sink,
+      .logFormat = &kLogFormat,
       .toolLink = &kToolLink,
       .models = kModels,
       .modelCount = (int)std::size(kModels),
+      .graphAnswerAnyFunction = true,
+      .forwardFrame = ed1::Bef_FrameIndexInserted,
+      .ttyLink = &kTtyLink,
       .tray = &ed1::bst_poller_each,
       .fbDeviceVariable = "EMWI_FBDEVICE",
       .touchDeviceVariable = "EMWI_TOUCHDEVICE",

@@ -2,6 +2,7 @@
 
 #include "gui/application/carriers.hpp"
 #include "gui/application/device.hpp"
+#include "gui/application/edition.hpp"
 #include "gui/application/extern_bitmap.hpp"
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/status_bar.hpp"
@@ -132,7 +133,7 @@ void Application::onTTY(Core::Object*) {
 
 void Application::OpenNetConfig(int32_t mode) {
   if (netConfig_.page) return;
-  Device()->SoundEtc();
+  if (auto sound = GuiEdition().linkArrivalSound) (Device().get()->*sound)();
   NetConfigPopup popup = CreateNetConfig(mode);
   if (!popup.page) return;
   netConfig_ = popup;

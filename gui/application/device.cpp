@@ -2,6 +2,7 @@
 // safety input functions.
 
 #include "gui/application/device.hpp"
+#include "gui/application/edition.hpp"
 #include "gui/application/scoped_lock.hpp"
 #include "kit/core/string.hpp"
 #include "native/debug.h"
@@ -28,16 +29,9 @@ constexpr int32_t kRegAlarmReset = 4000;
 
 void DeviceClass::Init() {
   CreateEvents();
-  InputFuncNames[0] = u"";
-  for (int i = 1; i <= 8; i++) InputFuncNames[i] = u"Job select." + Core::FromNative(std::to_string(i).c_str());
-  InputFuncNames[9] = u"Skip";
-  InputFuncNames[10] = u"Back";
-  InputFuncNames[11] = u"Reset step";
-  InputFuncNames[12] = u"Reset job";
-  InputFuncNames[13] = u"Next job";
-  InputFuncNames[14] = u"Previous job";
-  InputFuncNames[15] = u"Tool alarm reset";
-  InputFuncNames[16] = u"Emergency lock";
+  const EditionGui& edition = GuiEdition();
+  for (int i = 0; i < kInputFuncs; i++)
+    InputFuncNames[(size_t)i] = i < edition.inputFunctions ? edition.inputFunctionNames[i] : u"";
   OutputFuncNames = {u"",        u"Fastening OK", u"Fastening NG", u"Step OK", u"Step NG",
                      u"Job OK",  u"Job NG",       u"Ready",        u"Alarm"};
   Volume = 4;
@@ -117,6 +111,13 @@ void DeviceClass::AcknowledgeAgain(int32_t tdx, uint32_t result, uint32_t evGen)
 }
 
 void DeviceClass::TriggerGraphEvent(int32_t tdx, void* frame) {
+  if (GuiEdition().graphEventTdxOnly) {
+    g_free(frame);
+    auto t = Carrier<Unit::TdxData>();
+    t->Tdx = tdx;
+    GraphEvent->Trigger(t);
+    return;
+  }
   auto c = Carrier<Unit::GraphEventContext>();
   c->Tdx = tdx;
   // The carrier owns the copy, so it is freed whether a screen takes it, no

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,7 @@ class DeviceClass : public Core::Object, public EwDevice {
   Core::Ref<Core::SystemEvent> UpdateRegtoolsEvent;         // 0  Unit::EwEventRegtool
   Core::Ref<Core::SystemEvent> UpdateDiscotoolsEvent;       // 1  none
   Core::Ref<Core::SystemEvent> FastenEvent;                 // 2  Unit::TdxData
-  Core::Ref<Core::SystemEvent> GraphEvent;                  // 3  Unit::GraphEventContext
+  Core::Ref<Core::SystemEvent> GraphEvent;                  // 3  Unit::GraphEventContext (Unit::TdxData: GuiEdition)
   std::array<Core::Ref<Core::SystemEvent>, 16> InputEvents; // 4..19 InputEvent0..15, Unit::IoEventData
   Core::Ref<Core::SystemEvent> DrvsUpdateEvent;             // 20 none
   Core::Ref<Core::SystemEvent> DrvUpdateNotifierEvent;      // 21 none
@@ -216,6 +217,9 @@ class DeviceClass : public Core::Object, public EwDevice {
   int32_t FindRegTdxByName(const String& name);
   void ToolLost(int32_t tdx);
   void ToolLostByNetif(int32_t netIf);
+  // The tool's Wi-Fi name and passphrase (Edition().toolLink): up to 32
+  // characters as 16 registers; stops at the first write that fails and
+  // returns its result (0 done).
   int32_t SetTdxToolSsid(int32_t tdx, const String& text);
   int32_t SetTdxToolPsk(int32_t tdx, const String& text);
   void TriggerEventEnable();
@@ -376,14 +380,17 @@ class DeviceClass : public Core::Object, public EwDevice {
   // The result of the fastening event of tdx being delivered (the one last
   // delivered); before any such event, the tool's receive buffer.
   Core::Ref<Unit::FastenEventData> GetFastenEventData(int32_t tdx);
-  // Appends one CSV row and one history item; 0, or -1 when no row was written.
+  // Appends one CSV row as the edition lays it out (and, where the edition
+  // keeps logged rows, one history item); 0, or -1 when no row was written.
   int32_t WriteEventLog(int32_t jdx, int32_t sdx, int32_t tdx, const Core::Ref<Unit::FastenEventData>& result,
                         int32_t barcodeMode);
+  // Results the edition keeps (history items, or the result ring's).
   int32_t GetFetLen();
   // The item of row i of a newest-first list that stopped following the
   // store held items ago: position len - 1 - i - held, with the length read
   // under the store's mutex with the item; false when there is none.
   bool GetFetItemFromTop(int32_t i, int32_t held, FetItem_t& out);
+  // Empties where the edition keeps results; numbering starts again at 1.
   void ClearFet();
 
   // ---- Debug ----------------------------------------------------------------
@@ -397,6 +404,7 @@ class DeviceClass : public Core::Object, public EwDevice {
 
   // ===== System, file and drive accessors (device_system.cpp) ===============
   void OnSetCurrPage(int32_t page);  // also kept natively for the connect service
+  // The edition's sounds (Edition().sounds: which sound, how often).
   void SoundOk();
   void SoundNg();
   void SoundEtc();
@@ -496,7 +504,10 @@ class DeviceClass : public Core::Object, public EwDevice {
   int32_t IsBstConnect();
   int32_t IsBstComm();
   Core::Ref<Unit::BstEvent> GetBstData();
-  int32_t BstWrite(int32_t reg, int32_t value);  // queued; returns 1
+  // The edition's tray write (Edition().tray->write): queued, 1; or at once
+  // when that keeps the GUI thread from waiting (1 done, -1 failed or no
+  // tray), else on the tray's thread (0).
+  int32_t BstWrite(int32_t reg, int32_t value);
   void SetBstAlarmForce();
 
   // Services the accessors above call (tests put doubles here); the device
@@ -633,6 +644,21 @@ class DeviceClass : public Core::Object, public EwDevice {
   int32_t GetLeftOutForViewer();
   // ===== end of the current edition's parts ====================================
 
+  // ===== Parts only the earlier edition links (edition1/gui/application) =======
+  // The result ring's gate: bit n lets the results of tool n into the ring
+  // (the native gate holds it; this is its cached copy).
+  uint32_t FetEnable = 0xFF;
+  uint32_t OnGetFetEnable();
+  void OnSetFetEnable(uint32_t value);
+  // The tool's Wi-Fi name and passphrase from the register cache (the caller
+  // reads the registers from the tool first): the characters of the 16
+  // registers, the first of each in its high byte, up to 32 or a zero byte;
+  // empty for a bad index. *whole, when asked for, is false when a write of
+  // that text to the tool stopped part-way: what it holds is part old, part new.
+  String GetTdxToolSsid(int32_t tdx, bool* whole = nullptr);
+  String GetTdxToolPsk(int32_t tdx, bool* whole = nullptr);
+  // ===== end of the earlier edition's parts ====================================
+
  private:
   // Per tool, the frame of the fastening event being delivered; set just
   // before the event's handlers run (a frameless event clears it).
@@ -651,6 +677,12 @@ class DeviceClass : public Core::Object, public EwDevice {
   Step_t* StepFor(const char* func, int32_t sdx, int kind, Check check, const char* kindWord = nullptr);
   void CreateEvents();
   void FireInput(int32_t no, int32_t level);
+  void PlayCue(int cue);
+  // Tools (by MAC) whose Wi-Fi name (bit 0) or passphrase (bit 1) a write left
+  // part-way: the tool holds some new registers and some old.
+  std::map<std::array<uint8_t, 6>, uint8_t> halfWritten_;
+  int32_t WriteToolText(int32_t tdx, int32_t base, uint8_t bit, const String& text);
+  String ReadToolText(int32_t tdx, int32_t base, uint8_t bit, bool* whole);  // the earlier edition's
 };
 
 // The auto object Application::Device.

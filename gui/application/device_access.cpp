@@ -6,6 +6,7 @@
 #include "kit/core/string.hpp"
 #include "native/barcode.h"
 #include "native/bst.h"
+#include "native/edition.h"
 #include "native/ethernet.h"
 #include "native/sound.h"
 #include "native/tools.h"
@@ -173,6 +174,7 @@ Core::Ref<Unit::BstEvent> DeviceClass::GetBstData() {
 }
 
 int32_t DeviceClass::BstWrite(int32_t reg, int32_t value) {
+  if (auto write = Edition().tray->write) return write((uint32_t)reg, (uint32_t)value);
   nativeServices.bstPush((uint32_t)reg, (uint32_t)value);
   return 1;
 }

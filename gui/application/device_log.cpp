@@ -1,4 +1,5 @@
-// Device class: fastening results, the CSV fastening log and the history.
+// Device class: fastening results, the CSV fastening log and where the
+// edition keeps results.
 #include <fcntl.h>
 #include <glib.h>
 #include <glib/gstdio.h>
@@ -13,6 +14,7 @@
 #include "kit/core/string.hpp"
 #include "native/edition.h"
 #include "native/job.h"
+#include "native/model.h"
 #include "native/operation.h"
 #include "native/setting.h"
 #include "native/tools.h"
@@ -72,7 +74,10 @@ Core::Ref<Unit::FastenEventData> DeviceClass::GetFastenEventData(int32_t tdx) {
     len = nativeTools.recvFrame(tdx, buf, sizeof buf, &type, &fw);
   }
   FastenResult_t r;
-  if (len < 0 || fasten_frame_decode(frame, (size_t)len, tool_is_extended(type, fw), &r) != 0) return c;
+  const ToolModel_t* model = ToolModel_Get(type);
+  size_t barcodeMax = model->barcodeForm == TOOL_BARCODE_REGISTERS ? sizeof r.barcode - 1 : TOOL_BARCODE_MAX;
+  if (len < 0 || fasten_frame_decode(frame, (size_t)len, ToolModel_ExtendedFrame(model, fw), &r, barcodeMax) != 0)
+    return c;
   c->Word0 = r.r[0];
   c->Ftime = r.r[1];
   c->Preset = r.r[2];
@@ -104,9 +109,8 @@ int32_t DeviceClass::WriteEventLog(int32_t jdx, int32_t sdx, int32_t tdx,
   time_t now = time(nullptr);
   struct tm tm {};
   localtime_r(&now, &tm);
-  char timeText[64];
-  snprintf(timeText, sizeof timeText, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-           tm.tm_hour, tm.tm_min, tm.tm_sec);
+  char timeText[20];
+  fet_time_text(tm, timeText, sizeof timeText);
 
   const char* jobName = (jdx != -1 && get_job_entry(jdx)) ? get_job_entry(jdx)->name : "";
   Step_t* step = sdx != -1 ? get_step(sdx) : nullptr;
@@ -135,8 +139,10 @@ int32_t DeviceClass::WriteEventLog(int32_t jdx, int32_t sdx, int32_t tdx,
     if (fd >= 0) {
       off_t before = existed ? st.st_size : 0;
       GString* row = g_string_sized_new(512);
-      if (!existed) g_string_append(row, LOG_CSV_HEADER);
-      fet_format_row(row, timeText, jobName, stepName.c_str(), barcode.c_str(), toolName.c_str(), values, extended);
+      const FetLogFormat_t& format = *Edition().logFormat;
+      if (!existed) g_string_append(row, format.header);
+      fet_format_row(row, timeText, jobName, stepName.c_str(), barcode.c_str(), toolName.c_str(), values, extended,
+                     format.trailingComma);
       bool ok = WriteAll(fd, row->str, row->len);
       g_string_free(row, TRUE);
       if (!ok) {
@@ -165,16 +171,16 @@ int32_t DeviceClass::WriteEventLog(int32_t jdx, int32_t sdx, int32_t tdx,
     g_strlcpy(item.tool_name, toolName.c_str(), sizeof item.tool_name);
   }
   memcpy(item.values, values, sizeof item.values);
-  Edition().results->keep(&item);
+  if (Edition().results->keep) Edition().results->keep(&item);
   return rc;
 }
 
-int32_t DeviceClass::GetFetLen() { return get_fet_len(); }
+int32_t DeviceClass::GetFetLen() { return Edition().results->count(); }
 
 bool DeviceClass::GetFetItemFromTop(int32_t i, int32_t held, FetItem_t& out) {
   if (i < 0 || held < 0) return false;
   return fet_get_newest_item((int64_t)i + held, &out);
 }
-void DeviceClass::ClearFet() { clear_fet(); }
+void DeviceClass::ClearFet() { Edition().results->clear(); }
 
 }  // namespace Application

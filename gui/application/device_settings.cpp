@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gui/application/device.hpp"
+#include "gui/application/edition.hpp"
 #include "kit/core/string.hpp"
 #include "native/io.h"
 #include "native/setting.h"
@@ -167,7 +168,7 @@ void DeviceClass::SetSysInputFunc(int32_t no, int32_t func) {
     DebugWrite(1, u"(Application::DeviceClass.SetSysInputFunc.20) invalid input no, " + Number((uint32_t)no));
     return;
   }
-  if ((uint32_t)func > 16) {
+  if ((uint32_t)func >= (uint32_t)GuiEdition().inputFunctions) {
     DebugWrite(1, u"(Application::DeviceClass.SetSysInputFunc.15) invalid sys input val, " + Number((uint32_t)func));
     return;
   }
@@ -177,7 +178,7 @@ void DeviceClass::SetSysInputFunc(int32_t no, int32_t func) {
 String DeviceClass::GetSysInputName(int32_t no) {
   if ((uint32_t)no > 15) return u"";
   uint32_t func = setting.io.input[no];
-  return func > 16 ? u"" : InputFuncNames[func];
+  return func >= (uint32_t)GuiEdition().inputFunctions ? u"" : InputFuncNames[func];
 }
 
 int32_t DeviceClass::GetSysOutFunc(int32_t no) {

@@ -12,7 +12,9 @@
 #include "native/browser.h"
 #include "native/common.h"
 #include "native/debug.h"
+#include "native/edition.h"
 #include "native/setting.h"
+#include "native/sound.h"
 #include "native/tools.h"
 
 namespace Application {
@@ -31,10 +33,16 @@ void DeviceClass::OnSetCurrPage(int32_t page) {
   ToolManager_SetEwCurrPage(page);
 }
 
-void DeviceClass::SoundOk() { nativeServices.sound(0); }
-void DeviceClass::SoundNg() { nativeServices.sound(1); }
-void DeviceClass::SoundEtc() { nativeServices.sound(2); }
-void DeviceClass::SoundTap() { nativeServices.sound(3); }
+// The edition's sound for each: a sound number, queued as often as it says.
+void DeviceClass::PlayCue(int cue) {
+  const SoundCue_t& c = Edition().sounds->cues[cue];
+  for (int i = 0; i < c.times; i++) nativeServices.sound(c.number);
+}
+
+void DeviceClass::SoundOk() { PlayCue(SOUND_OK); }
+void DeviceClass::SoundNg() { PlayCue(SOUND_NG); }
+void DeviceClass::SoundEtc() { PlayCue(SOUND_ETC); }
+void DeviceClass::SoundTap() { PlayCue(SOUND_TAP); }
 
 Core::Ref<Unit::Time> DeviceClass::GetTime() {
   auto t = Core::New<Unit::Time>();

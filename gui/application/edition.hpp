@@ -8,6 +8,8 @@
 
 namespace Application {
 
+class DeviceClass;
+
 struct EditionGui {
   // Makes the parameter maps ready before a screen that reads them opens.
   void (*prepareMaps)();
@@ -18,6 +20,14 @@ struct EditionGui {
   void (*proxyStart)();
   // Removes every parameter map and parses again; the number removed, or -1.
   int32_t (*deleteAllMaps)();
+  // The input functions' names, 0 (disabled) to inputFunctions - 1.
+  const char16_t* const* inputFunctionNames;
+  int32_t inputFunctions;
+  // The graph event carries a Unit::TdxData alone (the frame stays in the
+  // tool's record), else a Unit::GraphEventContext.
+  bool graphEventTdxOnly;
+  // The device class's sound when a tool arrives on the USB set-up link.
+  void (DeviceClass::*linkArrivalSound)();
 };
 
 const EditionGui& GuiEdition();

@@ -1,5 +1,8 @@
-// The current edition's answers to the shared screens: XML parameter maps and
-// the Modbus proxy.
+// The current edition's answers to the shared screens: XML parameter maps, the
+// Modbus proxy, its sixteen input functions, graph frames handed to the
+// screens and its etc sound for the USB set-up link.
+#include <iterator>
+
 #include "gui/application/device.hpp"
 #include "gui/application/edition.hpp"
 #include "native/model.h"
@@ -23,10 +26,18 @@ void ProxyStop() { Device()->ProxyStop(); }
 void ProxyStart() { Device()->ProxyStart(); }
 int32_t DeleteAllMaps() { return Device()->DeleteAllXmaps(); }
 
+const char16_t* const kInputFunctions[] = {u"",           u"Job select.1", u"Job select.2",     u"Job select.3",
+                                           u"Job select.4", u"Job select.5", u"Job select.6",     u"Job select.7",
+                                           u"Job select.8", u"Skip",         u"Back",             u"Reset step",
+                                           u"Reset job",    u"Next job",     u"Previous job",     u"Tool alarm reset",
+                                           u"Emergency lock"};
+
 }  // namespace
 
 const EditionGui& GuiEdition() {
-  static const EditionGui edition{PrepareMaps, ToolErrorText, ProxyStop, ProxyStart, DeleteAllMaps};
+  static const EditionGui edition{PrepareMaps,     ToolErrorText, ProxyStop, ProxyStart, DeleteAllMaps,
+                                  kInputFunctions, (int32_t)std::size(kInputFunctions),
+                                  false,           &DeviceClass::SoundEtc};
   return edition;
 }
 

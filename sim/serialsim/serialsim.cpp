@@ -66,6 +66,15 @@ void RtuSlave::SetHolding(uint16_t addr, uint16_t value) {
   holding_[addr] = value;
 }
 
+void RtuSlave::SetHoldingText(uint16_t first, int count, const std::string& text) {
+  std::lock_guard<std::mutex> lk(mutex_);
+  for (int k = 0; k < count; k++) {
+    size_t i = 2 * (size_t)k;
+    uint8_t hi = i < text.size() ? (uint8_t)text[i] : 0, lo = i + 1 < text.size() ? (uint8_t)text[i + 1] : 0;
+    holding_[(uint16_t)(first + k)] = (uint16_t)(hi << 8 | lo);
+  }
+}
+
 uint16_t RtuSlave::Holding(uint16_t addr) {
   std::lock_guard<std::mutex> lk(mutex_);
   return holding_[addr];

@@ -28,6 +28,9 @@ class RtuSlave {
   bool LinkAt(const std::string& linkPath) const;
 
   void SetHolding(uint16_t addr, uint16_t value);
+  // Text in count holding registers from first, two characters a register,
+  // the first in the high byte, zero-padded.
+  void SetHoldingText(uint16_t first, int count, const std::string& text);
   uint16_t Holding(uint16_t addr);
   void SetInput(uint16_t addr, uint16_t value);
   // While off, requests are read and dropped without an answer.

@@ -16,10 +16,11 @@ volatile std::sig_atomic_t stopSignal = 0;
 
 void Usage() {
   fprintf(stderr,
-          "usage: toolsim [--disco-port P] [--group ADDR] [--control PATH] [--no-stdin] [TOOL ...]\n"
+          "usage: toolsim [--disco-port P] [--group ADDR] [--control PATH] [--no-stdin] [--earlier] [TOOL ...]\n"
           "  TOOL: NAME[:MODEL[:FIRMWARE[:ADDR[:PORT]]]], e.g. A1:4:1500:127.0.0.1:5020\n"
           "  (model 1..6; PORT is the command port, events on PORT + 1; no PORT picks free ones)\n"
           "  Without TOOL two tools are simulated: SIM1 (model 1) and SIM2 (model 4).\n"
+          "  --earlier: the tools speak as the earlier edition's tools do.\n"
           "  Line commands come on standard input (and the control socket); \"help\" lists them.\n");
 }
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   opt.controlStdin = true;
   toolsim::Sim* simp = nullptr;
   std::vector<toolsim::ToolSpec> specs;
+  bool earlier = false;
   for (int i = 1; i < argc; i++) {
     std::string a = argv[i];
     if (a == "--disco-port" && i + 1 < argc) {
@@ -57,6 +59,8 @@ int main(int argc, char** argv) {
       opt.controlSocket = argv[++i];
     } else if (a == "--no-stdin") {
       opt.controlStdin = false;
+    } else if (a == "--earlier") {
+      earlier = true;
     } else if (a == "-h" || a == "--help") {
       Usage();
       return 0;
@@ -82,6 +86,7 @@ int main(int argc, char** argv) {
   }
   toolsim::Sim sim(opt);
   simp = &sim;
+  for (auto& s : specs) s.profile = earlier ? toolsim::Profile::Earlier : toolsim::Profile::Current;
   for (auto& s : specs)
     if (sim.Add(s) < 0) {
       fprintf(stderr, "toolsim: at most 8 tools\n");

@@ -97,6 +97,54 @@ uint16_t LocalPort(int s) {
 // The tool keeps its last errors in 341..348, the newest first.
 constexpr int kRecentErrors = 341, kRecentErrorCount = 8;
 
+// Registers of a barcode block in an earlier-profile LN frame.
+constexpr size_t kBarcodeBlock = 32;
+
+// Two characters a register, the first in the high byte, zero-padded.
+void PutText(uint16_t* regs, int first, int count, const std::string& text) {
+  for (int k = 0; k < count; k++) {
+    size_t i = 2 * (size_t)k;
+    uint8_t hi = i < text.size() ? (uint8_t)text[i] : 0, lo = i + 1 < text.size() ? (uint8_t)text[i + 1] : 0;
+    regs[first + k] = (uint16_t)(hi << 8 | lo);
+  }
+}
+
+// What an earlier-edition controller reads of a tool: its parameter blocks
+// with values and limits, its torque unit and target torques, the network
+// block of its set-up link with its Wi-Fi name and passphrase.
+void SeedEarlier(uint16_t* regs, const ToolSpec& d, int n) {
+  struct Block {
+    int first, count;
+    uint16_t value, min, max;
+  };
+  static const Block kBlocks[] = {
+      {1, 225, 1, 0, 1000},  // fastening parameters, 15 a preset
+      {238, 29, 1, 0, 1000},  // controller parameters
+      {321, 20, 0, 0, 1000},  // multi-sequence programs A and B
+      {355, 5, 0, 0, 1000},   // the KJV's own
+      {500, 225, 0, 0, 1000},  // advanced parameters, 15 a preset
+  };
+  for (const Block& b : kBlocks)
+    for (int r = b.first; r < b.first + b.count; r++) {
+      regs[r] = b.value;
+      regs[r + 1000] = b.min;
+      regs[r + 2000] = b.max;
+    }
+  for (int p = 0; p < 15; p++) {  // target torque x 100 of each preset
+    regs[15 * p + 2] = 1250;
+    regs[15 * p + 1002] = 50;
+    regs[15 * p + 2002] = 5000;
+  }
+  bool ln = d.model == 1 || d.model == 4;
+  regs[ln ? 252 : 260] = 2;  // torque unit: N.m
+  // Network block 267..319: Wi-Fi on, static 192.168.10.(100 + n)/24, gateway .1, port 5000.
+  const uint16_t net[15] = {1, 0, 192, 168, 10, (uint16_t)(100 + n), 255, 255, 255, 0, 192, 168, 10, 1, 5000};
+  for (int k = 0; k < 15; k++) regs[267 + k] = net[k];
+  PutText(regs, 287, 16, "TS-" + d.name);
+  PutText(regs, 303, 16, "pass-" + d.name);
+  regs[319] = 1;
+}
+
 struct Client {
   int fd = -1;
   std::vector<uint8_t> rx;
@@ -145,7 +193,13 @@ struct Tool {
     }
   }
 
-  bool Extended() const { return desc.model == 4 || desc.model == 6 || (desc.model == 3 && desc.firmware >= 1400); }
+  bool Earlier() const { return desc.profile == Profile::Earlier; }
+  bool Extended() const {
+    return !Earlier() && (desc.model == 4 || desc.model == 6 || (desc.model == 3 && desc.firmware >= 1400));
+  }
+  // Graphs as sample chunks and a result frame (function codes 100, 101).
+  bool Streams() const { return !Earlier() && (desc.model == 4 || desc.model == 6); }
+  uint8_t enableAnswerFn = 6;
   uint16_t Wrap() const { return (desc.model == 1 || desc.model == 4) ? 100 : 65032; }
   bool StoredInFlight() const {
     return std::any_of(unacked.begin(), unacked.end(), [](const Sent& s) { return s.stored; });
@@ -330,15 +384,25 @@ struct Sim::Impl {
     std::vector<uint16_t> regs = {r.lead, r.timeMs, r.preset, r.target, r.converted, r.speed, r.a1,
                                   r.a2,   r.a3,     r.screw,  r.error,  r.direction, r.status, r.snug};
     if (t.Extended()) regs.insert(regs.end(), {r.seating, r.clamp, r.prevailing, r.compensation});
-    for (unsigned char ch : r.barcode) regs.push_back(ch);
+    std::vector<uint8_t> body;  // behind the byte count
+    for (uint16_t x : regs) Put16(body, x);
+    if (!t.Earlier()) {
+      for (unsigned char ch : r.barcode) Put16(body, ch);
+    } else if (!r.barcode.empty() && (t.desc.model == 1 || t.desc.model == 4)) {
+      for (size_t i = 0; i < kBarcodeBlock; i++) Put16(body, i < r.barcode.size() ? (uint8_t)r.barcode[i] : 0);
+    } else {
+      body.insert(body.end(), r.barcode.begin(), r.barcode.end());
+    }
+    if (r.frameBytes > 0) body.resize((size_t)std::max(r.frameBytes - 9, 0));
     std::vector<uint8_t> f;
     Put16(f, ++t.tid);
     Put16(f, 0);
-    Put16(f, (uint16_t)(3 + 2 * regs.size()));
+    Put16(f, (uint16_t)(3 + body.size()));
     f.push_back(1);
     f.push_back(3);
-    f.push_back((uint8_t)(2 * regs.size()));
-    for (uint16_t x : regs) Put16(f, x);
+    f.push_back((uint8_t)body.size());
+    f.insert(f.end(), body.begin(), body.end());
+    if (r.frameBytes > 0) f.resize((size_t)r.frameBytes);
     return f;
   }
 
@@ -363,7 +427,7 @@ struct Sim::Impl {
       Set16(f, 8, (uint16_t)(f.size() - 10));
     };
     auto sample = [&](int i, int ch) { return (uint16_t)(ch == 1 ? curve1 : curve2)[(size_t)i]; };
-    if (t.desc.model == 4 || t.desc.model == 6) {
+    if (t.Streams()) {
       const int chunk = 100;
       for (int start = 0; start < n; start += chunk) {
         int k = std::min(chunk, n - start);
@@ -451,8 +515,7 @@ struct Sim::Impl {
     bool direction = want == 0 || want == 3 || (want == 1) == (r.direction == 0);
     if (t.graphArmed && t.regs[4100] != 0 && direction && GraphClientAlive(t)) {
       // 2 ms a sample for the streaming families, else the sampling asked for.
-      bool streams = t.desc.model == 4 || t.desc.model == 6;
-      int samples = streams ? std::clamp(r.timeMs / 2, 6, 15000) : SampleCount(r, t.regs[4103]);
+      int samples = t.Streams() ? std::clamp(r.timeMs / 2, 6, 15000) : SampleCount(r, t.regs[4103]);
       for (auto& g : GraphFrames(t, r, samples, 100)) SendAll(t.graphFd, g);
       t.graphArmed = false;
     }
@@ -519,7 +582,9 @@ struct Sim::Impl {
         return true;
       }
       t.regs[a.addr] = a.value;
-      SendAll(c.fd, std::vector<uint8_t>(req, req + 12));
+      std::vector<uint8_t> echo(req, req + 12);
+      if (a.addr == 4100 && a.value != 0) echo[7] = t.enableAnswerFn;
+      SendAll(c.fd, echo);
       if (a.addr == 4016 && a.value == 1) {
         Acknowledged(t);
       } else if (a.addr == 4015) {
@@ -836,6 +901,7 @@ int Sim::Add(const ToolSpec& desc) {
   int n = (int)impl_->tools.size() + 1;
   if (t->desc.mac == std::array<uint8_t, 6>{}) t->desc.mac = {0x02, 0x00, 0x5e, 0x10, 0x00, (uint8_t)n};
   t->port = desc.port;
+  if (t->Earlier()) SeedEarlier(t->regs, t->desc, n);
   impl_->tools.push_back(std::move(t));
   return n;
 }
@@ -975,6 +1041,7 @@ void Sim::RefuseWrites(int n, int addr, bool refuse) {
   else t->refused.erase((uint16_t)addr);
 }
 void Sim::SetBusy(int n, bool busy) { TOOL_OR(n, ) t->desc.busy = busy; }
+void Sim::SetEnableAnswer(int n, uint8_t functionCode) { TOOL_OR(n, ) t->enableAnswerFn = functionCode; }
 void Sim::CutOnNextRequest(int n) { TOOL_OR(n, ) t->cutNext = true; }
 void Sim::CloseConnections(int n) {
   TOOL_OR(n, )

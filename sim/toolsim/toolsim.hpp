@@ -10,6 +10,14 @@
 //
 // Tools are numbered 1 to 8 in the order they are added, in the C++ API as in
 // the line commands of the control channel (see Sim::Command).
+//
+// A tool of the earlier profile speaks as the tools of the earlier edition's
+// controller do: basic 37-byte result frames for every model, a barcode as a
+// block of 32 registers (one character in the low byte, zero-padded) from
+// model types 1 and 4 and as plain bytes from the others, graph frames with
+// the 40-byte header for every model, and its parameter, network and Wi-Fi
+// registers seeded with plausible values and limits (minimum at register +
+// 1000, maximum at + 2000).
 #pragma once
 
 #include <array>
@@ -21,6 +29,9 @@
 
 namespace toolsim {
 
+// The frames and registers of a tool: the current edition's, or the earlier one's.
+enum class Profile : uint8_t { Current, Earlier };
+
 struct ToolSpec {
   std::string name = "tool";       // reported name, at most 16 characters
   uint8_t model = 1;               // model type 1..6
@@ -31,6 +42,7 @@ struct ToolSpec {
   uint16_t port = 0;               // command port; 0 picks a free pair (port, port + 1)
   std::string mcastIf;             // interface address for the group; empty: addr
   bool busy = false;
+  Profile profile = Profile::Current;
 };
 
 // One fastening result (register values as the frame carries them).
@@ -38,7 +50,10 @@ struct Result {
   uint16_t lead = 0, timeMs = 850, preset = 1, target = 1250, converted = 1248, speed = 300;
   uint16_t a1 = 0, a2 = 0, a3 = 720, screw = 1, error = 0, direction = 0, status = 1, snug = 0;
   uint16_t seating = 0, clamp = 0, prevailing = 0, compensation = 0;  // extended frames only
-  std::string barcode;  // trailing barcode characters, one register each
+  std::string barcode;  // trailing barcode, as the tool's profile and model send it
+  // Fault injection: the frame cut or zero-padded to this many bytes, its MBAP
+  // length and byte count following (0: the frame as made).
+  int frameBytes = 0;
 };
 
 // One request the tool received on its command port, in arrival order.
@@ -119,6 +134,9 @@ class Sim {
   void SetMute(int n, bool mute);      // connections stay, requests get no answer
   void SetBusy(int n, bool busy);
   void RefuseWrites(int n, int addr, bool refuse);  // writes to addr answered with an exception
+  // The answer to a graph enable request (a write to 4100) carries this
+  // function code (6, an echo of the write, unless set).
+  void SetEnableAnswer(int n, uint8_t functionCode);
   void CutOnNextRequest(int n);        // closes the command connection when the next request comes
   void CloseConnections(int n);        // closes both connections now
   void CloseEvent(int n);              // closes the event connection only

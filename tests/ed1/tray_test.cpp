@@ -4,9 +4,11 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "edition1/native/bst.h"
+#include "gui/application/device.hpp"
 #include "native/threads.h"
 #include "tests/support/tray.hpp"
 
@@ -99,6 +101,45 @@ TEST_F(Ed1Tray, WritesGoStraightToTheTray) {
   Poll();
   EXPECT_EQ(bst_write(3200, 5), -1);
   EXPECT_EQ(tray.Writes().size(), 1u);
+}
+
+// The device class's tray write waits for nobody: at once when the tray is
+// free and answering, else on thread "M", in the order asked.
+TEST_F(Ed1Tray, GuiWritesWaitForNoPoll) {
+  using W = std::vector<std::pair<uint16_t, uint16_t>>;
+  auto device = Core::New<Application::DeviceClass>();
+  EXPECT_EQ(-1, device->BstWrite(3200, 1)) << "no tray";
+  ASSERT_TRUE(StartThreads());
+  Plug();
+  ASSERT_TRUE(WaitForEvent("bst_event 7 2 0 1"));
+  EXPECT_EQ(1, device->BstWrite(3200, 2));
+  EXPECT_EQ((W{{3200, 2}}), tray.Writes());
+  // A poll holds the tray: the writes go to thread "M", behind it.
+  std::atomic<int> stage{0};
+  std::thread poll([&] {
+    bst_lock();
+    stage = 1;
+    while (stage == 1) g_usleep(1000);
+    bst_unlock();
+  });
+  while (stage == 0) g_usleep(1000);
+  EXPECT_EQ(0, device->BstWrite(3200, 3));
+  EXPECT_EQ(0, device->BstWrite(3200, 4));
+  EXPECT_EQ(1u, tray.Writes().size());
+  stage = 2;
+  poll.join();
+  // Made at once only when those before it are made: never ahead of them.
+  int32_t fifth = device->BstWrite(3200, 5);
+  EXPECT_TRUE(fifth == 0 || fifth == 1) << fifth;
+  for (int i = 0; i < 5000 && tray.Writes().size() < 4; i++) g_usleep(1000);
+  EXPECT_EQ((W{{3200, 2}, {3200, 3}, {3200, 4}, {3200, 5}}), tray.Writes());
+  // A tray that missed its last read is written to from thread "M" too.
+  tray.SetAnswering(false);
+  for (int i = 0; i < 5000 && device->BstWrite(3200, 6) != 0; i++) g_usleep(1000);
+  tray.SetAnswering(true);
+  for (int i = 0; i < 5000 && tray.Writes().size() < 5; i++) g_usleep(1000);
+  EXPECT_EQ(5u, tray.Writes().size());
+  Core::ResetRuntime();
 }
 
 TEST_F(Ed1Tray, ThreadMPollsTheTray) {

@@ -21,6 +21,7 @@
 #include "native/threads.h"
 #include "native/tools.h"
 #include "sim/toolsim/toolsim.hpp"
+#include "tests/support/ports.hpp"
 #include "tests/support/support.hpp"
 
 namespace tools_env {
@@ -29,9 +30,20 @@ namespace tools_env {
 // ephemeral range and loopback addresses 127.a.b.x of its own, from its pid.
 inline uint16_t FreeUdpPort() { return (uint16_t)(10000 + getpid() % 20000); }
 
-inline std::string ToolAddr(int k) {
-  int pid = getpid();
-  return "127." + std::to_string((pid >> 8) & 0xff) + "." + std::to_string(pid & 0xff) + "." + std::to_string(20 + k);
+inline std::string ToolAddr(int k) { return test::OwnLoopback(20 + k); }
+
+// The requests of a tool's access log in short: "w4001=0" a write,
+// "r3:252x1" a read of function 3 at 252 of one register.
+inline std::string Seq(const std::vector<toolsim::Access>& log) {
+  std::string s;
+  for (auto& a : log) {
+    if (!s.empty()) s += ", ";
+    if (a.fn == 6)
+      s += "w" + std::to_string(a.addr) + "=" + std::to_string(a.value);
+    else
+      s += "r" + std::to_string(a.fn) + ":" + std::to_string(a.addr) + "x" + std::to_string(a.count);
+  }
+  return s;
 }
 
 inline uint32_t Ip(const char* dotted) {

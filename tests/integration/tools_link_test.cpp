@@ -4,21 +4,10 @@
 #include "tests/integration/tools_env.hpp"
 
 using tools_env::Ip;
+using tools_env::Seq;
 using tools_env::ToolsEnv;
 
 namespace {
-
-std::string Seq(const std::vector<toolsim::Access>& log) {
-  std::string s;
-  for (auto& a : log) {
-    if (!s.empty()) s += ", ";
-    if (a.fn == 6)
-      s += "w" + std::to_string(a.addr) + "=" + std::to_string(a.value);
-    else
-      s += "r" + std::to_string(a.fn) + ":" + std::to_string(a.addr) + "x" + std::to_string(a.count);
-  }
-  return s;
-}
 
 int Reads(const std::vector<toolsim::Access>& log) {
   return (int)std::count_if(log.begin(), log.end(), [](const toolsim::Access& a) { return a.fn != 6; });

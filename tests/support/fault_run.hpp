@@ -27,6 +27,7 @@
 #include "bench/program_bench.hpp"
 #include "gui/application/carriers.hpp"
 #include "gui/application/device.hpp"
+#include "native/edition.h"
 #include "native/operation.h"
 #include "native/tools.h"
 #include "sim/toolsim/toolsim.hpp"
@@ -42,7 +43,22 @@ struct Config {
   int faults = 20;       // link faults spread over the fastening time
   int drainMs = 60000;   // most time for the results to arrive after it
   unsigned seed = 1;
+  int barcodeEvery = 0;  // every n-th result of a tool carries a barcode (0: none)
+  toolsim::Profile profile = toolsim::Profile::Current;  // of the tools
 };
+
+// The short run the tests make: four tools fastening every 100 to 300 ms for
+// 12 s while 14 link faults hit them.
+inline Config ShortRun(unsigned seed) {
+  Config cfg;
+  cfg.tools = 4;
+  cfg.fastenMs = 12000;
+  cfg.minGapMs = 100;
+  cfg.maxGapMs = 300;
+  cfg.faults = 14;
+  cfg.seed = seed;
+  return cfg;
+}
 
 struct Report {
   long sent = 0;     // results the tools made
@@ -51,11 +67,12 @@ struct Report {
   long doubled = 0;  // rows beyond the first of one result
   long foreign = 0;  // rows of no result sent (all-zero rows among them)
   long rows = 0;
-  long historyItems = 0;
+  long historyItems = 0;  // items kept where the edition keeps results
   long faults = 0;
   std::map<std::string, long> faultKinds;
   long leftOnTools = 0;  // kept or unacknowledged by the tools at the end
   bool drained = false;
+  double seconds = 0;  // the run's time, fastening and drain
   // The first few (tool, running number) of each kind of fault in the log.
   std::vector<std::pair<int, int>> lostOnes, doubledOnes;
   std::string Text() const {
@@ -70,6 +87,20 @@ struct Report {
         o << "; " << what << ":";
         for (auto& [n, seq] : *list) o << " " << n << "/" << seq;
       }
+    return o.str();
+  }
+  // What is wrong with the run, empty when nothing: every result logged once,
+  // each kept once where the edition keeps results, every fault made, at
+  // least minSent results.
+  std::string Failures(const Config& cfg, long minSent) const {
+    std::ostringstream o;
+    if (!drained) o << "not drained; ";
+    if (faults != cfg.faults) o << faults << " of " << cfg.faults << " faults made; ";
+    if (sent < minSent) o << "only " << sent << " results; ";
+    if (lost) o << lost << " lost; ";
+    if (doubled) o << doubled << " logged twice; ";
+    if (foreign) o << foreign << " foreign rows; ";
+    if (rows != historyItems) o << rows << " rows but " << historyItems << " items kept; ";
     return o.str();
   }
 };
@@ -155,8 +186,9 @@ inline Report Run(benchprog::Program& program, toolsim::Sim& sim, const Config& 
     dev->GetNoPendingEvent(tdx);
     dev->EnableDataBackup(tdx, 0);
   }
-  long rows0 = (long)LogRows().size(), items0 = get_fet_len();
+  long rows0 = (long)LogRows().size(), items0 = Edition().results->count();
 
+  int64_t began = progrun::NowUs();
   std::vector<int> sent((size_t)cfg.tools + 1, 0);
   std::atomic<bool> fastening{true}, stop{false};
   std::mutex repMu;
@@ -171,6 +203,8 @@ inline Report Run(benchprog::Program& program, toolsim::Sim& sim, const Config& 
         if (now < next[(size_t)n]) continue;
         toolsim::Result r;
         int seq = ++sent[(size_t)n];
+        if (cfg.barcodeEvery && seq % cfg.barcodeEvery == 0)
+          r.barcode = "BC" + std::to_string(n) + "-" + std::to_string(seq);
         r.a1 = (uint16_t)seq;
         r.a2 = (uint16_t)n;
         r.screw = (uint16_t)(seq % 1000);
@@ -256,6 +290,7 @@ inline Report Run(benchprog::Program& program, toolsim::Sim& sim, const Config& 
   rep.drained = program.Run(settled, cfg.drainMs);
   program.RunFor(500);  // a last result on its way through the queues
   stop = true;
+  rep.seconds = (double)(progrun::NowUs() - began) / 1e6;
 
   for (int n = 1; n <= cfg.tools; n++) {
     rep.sent += sent[(size_t)n];
@@ -264,7 +299,7 @@ inline Report Run(benchprog::Program& program, toolsim::Sim& sim, const Config& 
   std::map<std::pair<int, int>, int> seen;
   auto rows = LogRows();
   rep.rows = (long)rows.size() - rows0;
-  rep.historyItems = get_fet_len() - items0;
+  rep.historyItems = Edition().results->count() - items0;
   for (size_t i = (size_t)rows0; i < rows.size(); i++) {
     auto f = SplitCsv(rows[i]);
     if (f.size() < 12) {
@@ -290,10 +325,11 @@ inline Report Run(benchprog::Program& program, toolsim::Sim& sim, const Config& 
   return rep;
 }
 
-// The tools of a fault run: one of each model family and two more; tool k
-// (0-based) on the loopback address addrOf(k).
+// The tools of a fault run: one of each model family and two more, of the
+// profile; tool k (0-based) on the loopback address addrOf(k).
 inline std::unique_ptr<toolsim::Sim> MakeTools(uint16_t discoPort, int count,
-                                               const std::function<std::string(int)>& addrOf) {
+                                               const std::function<std::string(int)>& addrOf,
+                                               toolsim::Profile profile = toolsim::Profile::Current) {
   toolsim::Options o;
   o.discoPort = discoPort;
   auto sim = std::make_unique<toolsim::Sim>(o);
@@ -304,9 +340,34 @@ inline std::unique_ptr<toolsim::Sim> MakeTools(uint16_t discoPort, int count,
     s.model = models[i];
     s.firmware = models[i] == 3 ? 1400 : 1500;
     s.addr = addrOf(i);
+    s.profile = profile;
     sim->Add(s);
   }
   return sim;
+}
+
+// A whole fault run in this process: the program started (benchprog::Program),
+// cfg.tools tools of cfg's profile (tool k on addrOf(k)) registered and
+// connected, prepare run (the run's settings), then cfg; event connections
+// switched off after. What the program prints goes to its log meanwhile.
+// False, with why, when the program or its tools did not start.
+inline bool StartAndRun(const Config& cfg, const std::function<std::string(int)>& addrOf, Report* rep,
+                        std::string* why, const std::function<void()>& prepare = {}) {
+  benchprog::Program program;
+  if (!program.Start()) {
+    *why = "the program did not start";
+    return false;
+  }
+  benchprog::QuietStdout quiet(program.Log());
+  auto sim = MakeTools(program.discoPort, cfg.tools, addrOf, cfg.profile);
+  if (!sim->Start() || !program.RegisterAll(cfg.tools)) {
+    *why = "the program did not register and connect the tools";
+    return false;
+  }
+  if (prepare) prepare();
+  *rep = Run(program, *sim, cfg);
+  for (int tdx = 0; tdx < cfg.tools; tdx++) Application::Device()->DisableDataBackup(tdx);
+  return true;
 }
 
 }  // namespace faultrun

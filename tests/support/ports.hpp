@@ -1,5 +1,5 @@
-// TCP ports for test servers on this machine, where other tests run at the
-// same time.
+// TCP ports and loopback addresses for test servers and simulated tools on
+// this machine, where other tests run at the same time.
 #pragma once
 
 #include <netinet/in.h>
@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace test {
 
@@ -41,6 +42,13 @@ inline uint16_t FreeTcpPorts(int count = 1) {
     if (ok) return p;
   }
   return 0;
+}
+
+// A loopback address of this process's own, 127.a.b.host with a and b from
+// the pid.
+inline std::string OwnLoopback(int host) {
+  int pid = getpid();
+  return "127." + std::to_string((pid >> 8) & 0xff) + "." + std::to_string(pid & 0xff) + "." + std::to_string(host);
 }
 
 }  // namespace test

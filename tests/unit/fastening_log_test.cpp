@@ -211,6 +211,8 @@ TEST_F(FasteningLogTest, ReadingRows) {
        {{FET_TTORQUE, 1250}, {FET_CTORQUE, 1249}, {FET_STATUS, 1}, {FET_SNUG, 13}, {FET_SEATING, 0}}},
       {"2024-01-02 03:04:05,,,,t,1,2,12.50,12.49,5,6,7,8,9,10,11,1,13,1.00,2.00,3.00,4.00", 4,
        {{FET_SEATING, 100}, {FET_CLAMP, 200}, {FET_PREVAILING, 300}, {FET_COMPENSATION, 400}}},
+      {"2024-01-02 03:04:05,,,,t,1,2,12.50,12.49,5,6,7,8,9,10,11,1,13,", 0, {{FET_SNUG, 13}, {FET_SEATING, 0}}},
+      {"2024-01-02 03:04:05,,,,t,1,2,12.50,12.49,5,6,7,8,9,10,11,1,13,1.00", 4, {{FET_SEATING, 100}}},
       {"t,,,,x,-1,70000,0.29,-3.5", 0, {{FET_FTIME, 65535}, {FET_PRESET, 4464}, {FET_TTORQUE, 29}, {FET_CTORQUE, 0}}},
       {"only a time", 0, {{FET_FTIME, 0}}},
   };

@@ -46,7 +46,7 @@ TEST(ToolModel, NamesByModelType) {
       EXPECT_EQ(nullptr, m->backupWord) << c.type;
     }
     EXPECT_EQ(c.family, m->family) << c.type;
-    char name[16];
+    char name[TOOL_DEFAULT_NAME_LEN + 1];
     ToolManager_MakeDefaultName((uint8_t)c.type, kMac, name);
     EXPECT_STREQ(c.defaultName, name) << c.type;
   }

@@ -11,6 +11,7 @@
 #include "sim/serialsim/serialsim.hpp"
 #include "tests/support/standin.hpp"
 #include "tests/support/support.hpp"
+#include "tests/support/usb_link.hpp"
 
 namespace {
 
@@ -88,32 +89,18 @@ TEST(UsbHotplug, WifiAdapterWaitForWlan0IsBounded) {
   EXPECT_TRUE(Logged(dev, "wlan0 did not appear"));
 }
 
-// A tool on the USB set-up link: its simulator behind "/dev/ttyACM0".
-class UsbLinkTest : public ::testing::Test {
+// A tool on the USB set-up link with the current edition's registers.
+class UsbLinkTest : public test::LinkedTool {
  protected:
   void SetUp() override {
-    test::UseDevice(&dev);
-    root = test::UseTestRoot(dir.path());
-    ASSERT_TRUE(tool.ok());
-    ASSERT_TRUE(tool.LinkAt(root + "/dev/ttyACM0"));
+    test::LinkedTool::SetUp();
     const uint16_t regs[15] = {1, 0, 192, 168, 0, 50, 255, 255, 255, 0, 192, 168, 0, 1, 5000};
     for (int i = 0; i < 15; i++) tool.SetHolding(306 + i, regs[i]);
-    SetText(360, "AB-net");
-    SetText(376, "pass phrase 1");
+    tool.SetHoldingText(360, 16, "AB-net");
+    tool.SetHoldingText(376, 16, "pass phrase 1");
     tool.SetHolding(392, 2);
     tool.SetHolding(958, 20);
   }
-  void SetText(uint16_t reg, const std::string& text) {
-    std::string t = text;
-    t.resize(32, '\0');
-    for (int i = 0; i < 16; i++) tool.SetHolding(reg + i, (uint16_t)((uint8_t)t[2 * i] << 8 | (uint8_t)t[2 * i + 1]));
-  }
-  void Arrive() { tty_hotplug_cb(nullptr, nullptr, LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED, nullptr); }
-  void Leave() { tty_hotplug_cb(nullptr, nullptr, LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT, nullptr); }
-  test::TempDir dir;
-  test::RecordingDevice dev;
-  std::string root;
-  serialsim::RtuSlave tool;
 };
 
 TEST_F(UsbLinkTest, ArrivalReadsTheNetworkRegistersAndWritesThemBack) {

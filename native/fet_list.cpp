@@ -49,8 +49,10 @@ uint32_t FetList::Keep(const char* text, size_t size) {
   if (len == 0) return 0;
   uint32_t& recent = recent_[Hash(text, len) % kRecentTexts];
   if (recent != 0) {
+    // The kept text ends at its NUL inside its block: its length first, so a
+    // shorter one near the block's end is not read past.
     const char* kept = Text(recent);
-    if (memcmp(kept, text, len) == 0 && kept[len] == '\0') return recent;
+    if (strnlen(kept, len + 1) == len && memcmp(kept, text, len) == 0) return recent;
   }
   if (used_ % kBlockBytes + len + 1 > kBlockBytes) used_ = (used_ / kBlockBytes + 1) * kBlockBytes;
   if (used_ / kBlockBytes == blocks_.size()) blocks_.emplace_back(new char[kBlockBytes]);

@@ -145,10 +145,10 @@ TEST_F(Ed1Device, GraphEventCarriesTheToolIndexAloneAndTtyEventItsState) {
 
 TEST_F(Ed1Device, LogRowsOfEighteenFieldsEachEndingInACommaAndNoHistory) {
   toolsim::Sim sim;
-  toolsim::ToolSpec spec;
-  spec.model = 2;
-  spec.profile = toolsim::Profile::Earlier;
-  sim.Add(spec);
+  toolsim::ToolSpec tool;
+  tool.model = 2;
+  tool.profile = toolsim::Profile::Earlier;
+  sim.Add(tool);
   toolsim::Result made;
   made.a1 = 1;
   made.a2 = 2;

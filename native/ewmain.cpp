@@ -152,14 +152,17 @@ int EwProcess(void) {
   int timers = Core::ProcessTimers();
   int signals = Core::ProcessSignals();
 
-  if (!activity && !timers && !signals && !(RootObject && RootObject->DoesNeedUpdate())) {
+  // One redraw a display frame, whatever changed within it.
+  int64_t now = Core::Clock::Now();
+  bool frame = RootObject && ViewportUp && RootObject->FrameDue(now);
+  if (!activity && !timers && !signals && !frame) {
     struct timespec ts = {0, 1000000};
     nanosleep(&ts, nullptr);
     return 1;
   }
 
-  if (RootObject && RootObject->DoesNeedUpdate() && ViewportUp) {
-    auto areas = RootObject->Update(Graphics::Context());
+  if (frame) {
+    auto areas = RootObject->UpdateFrame(Graphics::Context(), now);
     std::vector<Bsp::Area> out;
     for (auto& a : areas) out.push_back({a.x1, a.y1, a.W(), a.H()});
     Bsp::DisplayUpdate(Graphics::Frame(), out);

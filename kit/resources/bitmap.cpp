@@ -101,12 +101,11 @@ void Bitmap::DrawScaled(cairo_t* cr, cairo_surface_t* s, double x, double y, dou
 }
 
 namespace {
-// Kept stretched and scaled frames: at most this many per bitmap, and this
-// many pixels in all; a nine-slice frame of at most a quarter of that, a
-// scaled one (a picture) of at most a whole screen.
+// Kept stretched and scaled frames: at most this many per bitmap, of this
+// many bytes in all, each at most as large as the screen.
 constexpr size_t kMaxStretched = 16;
-constexpr int64_t kMaxStretchedPixels = 2 * 1024 * 1024;
-constexpr int64_t kMaxScaledPixels = 1280 * 800;
+constexpr int64_t kMaxKeptBytes = 4 * 1024 * 1024;
+constexpr int64_t kMaxKeptPixels = 1280 * 800;
 }  // namespace
 
 void Bitmap::DrawNineSlice(cairo_t* cr, int frame, const Core::Rect& dst, Graphics::Color tint, int opacity) {
@@ -136,7 +135,7 @@ void Bitmap::PaintKept(cairo_t* cr, cairo_surface_t* kept, const Core::Rect& dst
 }
 
 cairo_surface_t* Bitmap::StretchedFrame(int frame, int w, int h) {
-  if (int64_t(w) * h > kMaxStretchedPixels / 4) return nullptr;
+  if (int64_t(w) * h > kMaxKeptPixels) return nullptr;
   Core::Rect size{0, 0, w, h};
   if (cairo_surface_t* st = FindKept(frame, size, true)) return st;
   // The pieces drawn once onto a clear surface of the target's size: a mask
@@ -154,7 +153,7 @@ cairo_surface_t* Bitmap::StretchedFrame(int frame, int w, int h) {
 }
 
 cairo_surface_t* Bitmap::ScaledFrame(int frame, const Core::Rect& place) {
-  if (int64_t(place.W()) * place.H() > kMaxScaledPixels || place.x1 < 0 || place.y1 < 0) return nullptr;
+  if (int64_t(place.W()) * place.H() > kMaxKeptPixels || place.x1 < 0 || place.y1 < 0) return nullptr;
   if (cairo_surface_t* kept = FindKept(frame, place, false)) return kept;
   // Scaled where it is painted, on a clear surface reaching from the origin:
   // the filter samples the frame at the very points it does when it paints
@@ -197,14 +196,14 @@ cairo_surface_t* Bitmap::FindKept(int frame, const Core::Rect& place, bool nineS
 
 cairo_surface_t* Bitmap::Keep(int frame, const Core::Rect& place, bool nineSlice, cairo_surface_t* surface) {
   // Make room: drop the least recently used until the new one fits.
-  auto pixels = [&] {
+  const int64_t pixelBytes = mask_ ? 1 : 4;
+  auto bytes = [&] {
     int64_t n = 0;
-    for (auto& e : stretched_) n += int64_t(e.place.W()) * e.place.H();
+    for (auto& e : stretched_) n += int64_t(e.place.W()) * e.place.H() * pixelBytes;
     return n;
   };
-  int64_t added = int64_t(place.W()) * place.H();
-  while (!stretched_.empty() &&
-         (stretched_.size() >= kMaxStretched || pixels() + added > kMaxStretchedPixels)) {
+  int64_t added = int64_t(place.W()) * place.H() * pixelBytes;
+  while (!stretched_.empty() && (stretched_.size() >= kMaxStretched || bytes() + added > kMaxKeptBytes)) {
     auto old = std::min_element(stretched_.begin(), stretched_.end(),
                                 [](const Stretched& a, const Stretched& b) { return a.used < b.used; });
     cairo_surface_destroy(old->surface);

@@ -1,10 +1,11 @@
 // The result path under link faults, at length: eight simulated tools fasten
 // every 300 to 700 ms while their links are cut, closed, dropped and muted at
 // random, and a stand-in for the result-taking screens takes every result
-// (read, acknowledge, CSV row, history item; event connection switched on
-// again for live and stored results when a tool comes back). Each result
-// carries its tool's running number, so the log tells what was lost and what
-// was logged twice.
+// (read, CSV row, history item, acknowledgement; event connection switched on
+// again for live and stored results when a tool comes back), logging each
+// before it is acknowledged by the acknowledging thread, as the screens do.
+// Each result carries its tool's running number, so the log tells what was
+// lost and what was logged twice.
 //   BM_FaultSoak/S/F: S seconds of fastening, F link faults spread over them.
 //   Counters: sent, logged, lost, doubled, foreign rows, link faults.
 #include <benchmark/benchmark.h>
@@ -35,6 +36,7 @@ void BM_FaultSoak(benchmark::State& state) {
     cfg.faults = (int)state.range(1);
     cfg.drainMs = 120000;
     cfg.seed = 4242;
+    cfg.ackAfterLog = true;
     for (auto _ : state) {
       int64_t t0 = progrun::NowUs();
       rep = faultrun::Run(program, *sim, cfg);

@@ -12,7 +12,11 @@
 
 namespace {
 
-TEST(ResultFaults, EveryResultIsLoggedOnceWhileLinksAreCutClosedDroppedAndMuted) {
+// Results acknowledged at once, and as the screens take them: logged first,
+// then acknowledged by the acknowledging thread.
+class ResultFaults : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ResultFaults, EveryResultIsLoggedOnceWhileLinksAreCutClosedDroppedAndMuted) {
   benchprog::Program program;
   ASSERT_TRUE(program.Start());
   auto quiet = std::make_unique<benchprog::QuietStdout>(program.Log());
@@ -32,6 +36,7 @@ TEST(ResultFaults, EveryResultIsLoggedOnceWhileLinksAreCutClosedDroppedAndMuted)
   cfg.maxGapMs = 300;
   cfg.faults = 14;
   cfg.seed = 17;
+  cfg.ackAfterLog = GetParam();
   faultrun::Report rep = faultrun::Run(program, *sim, cfg);
   quiet.reset();
   printf("%s\n", rep.Text().c_str());
@@ -46,5 +51,8 @@ TEST(ResultFaults, EveryResultIsLoggedOnceWhileLinksAreCutClosedDroppedAndMuted)
   for (int tdx = 0; tdx < tools; tdx++) Application::Device()->DisableDataBackup(tdx);
   sim.reset();
 }
+
+INSTANTIATE_TEST_SUITE_P(Acknowledged, ResultFaults, ::testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& p) { return p.param ? "AfterLogging" : "AtOnce"; });
 
 }  // namespace

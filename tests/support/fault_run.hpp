@@ -42,6 +42,7 @@ struct Config {
   int faults = 20;       // link faults spread over the fastening time
   int drainMs = 60000;   // most time for the results to arrive after it
   unsigned seed = 1;
+  bool ackAfterLog = false;  // the stand-in takes results as the screens do (ResultTaker::ackAfterLog)
 };
 
 struct Report {
@@ -78,10 +79,11 @@ struct Report {
 // does, and a tool that comes back is switched on for live and stored results.
 class Screen {
  public:
-  Screen() {
+  explicit Screen(bool ackAfterLog) {
     auto dev = Application::Device();
     taker = std::make_unique<progrun::ResultTaker>();
     taker->keep = false;
+    taker->ackAfterLog = ackAfterLog;
     back_ = Core::New<Core::SystemEventHandler>();
     back_->OnEvent = Core::Slot::Function([](Core::Object* sender) {
       auto* h = static_cast<Core::SystemEventHandler*>(sender);
@@ -147,7 +149,7 @@ inline std::vector<std::string> LogRows() {
 inline Report Run(benchprog::Program& program, toolsim::Sim& sim, const Config& cfg) {
   Report rep;
   auto dev = Application::Device();
-  Screen screen;
+  Screen screen(cfg.ackAfterLog);
   std::map<std::string, int> toolOfName;
   for (int n = 1; n <= cfg.tools; n++) {
     int tdx = ToolManager_FindRegTdx_ByMac(sim.Mac(n).data());

@@ -1,10 +1,14 @@
-// Runs the tour: screen_tour <out folder> [name filter]. Exits non-zero when a
-// shot throws, shows a radio label that reads as the next button's, cannot be
-// saved, or leaves its root alive after closing.
+// Runs a program's tour: screen_tour[_ed1] <out folder> [name filter]. Exits
+// non-zero when a shot throws, shows a radio label that reads as the next
+// button's, cannot be saved, or leaves its root alive after closing.
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
@@ -18,22 +22,53 @@
 namespace tour {
 namespace {
 
-void WriteIndex(const std::string& out, const std::vector<Shot>& shots) {
-  std::ofstream f(out + "/index.html");
-  f << "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>qtdapp screens</title>\n"
-       "<style>body{font-family:sans-serif;background:#f4f4f4}figure{display:inline-block;margin:8px;"
-       "vertical-align:top}img{width:320px;border:1px solid #999}figcaption{font-size:13px}</style>"
-       "</head><body>\n";
-  std::string folder;
-  for (auto& s : shots) {
-    if (s.folder != folder) {
-      folder = s.folder;
-      f << "<h2>" << folder << "</h2>\n";
-    }
-    f << "<figure><a href=\"" << s.Name() << ".png\"><img src=\"" << s.Name() << ".png\" alt=\"" << s.Name()
-      << "\"></a><figcaption>" << s.Name() << "</figcaption></figure>\n";
+// The shots of each tour program go to <out>/<program>.shots, one
+// "folder<TAB>name" a line; the index shows every program's shots there.
+void WriteList(const std::string& out, const std::string& program, const std::vector<Shot>& shots) {
+  std::string path = out + "/" + program + ".shots";
+  {
+    std::ofstream f(path + ".new");
+    for (auto& s : shots) f << s.folder << '\t' << s.Name() << '\n';
   }
-  f << "</body></html>\n";
+  std::rename((path + ".new").c_str(), path.c_str());
+}
+
+void WriteIndex(const std::string& out) {
+  std::vector<std::string> lists;
+  if (DIR* d = opendir(out.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n.size() > 6 && n.compare(n.size() - 6, 6, ".shots") == 0) lists.push_back(n);
+    }
+    closedir(d);
+  }
+  std::sort(lists.begin(), lists.end());
+  std::string tmp = out + "/index.html." + std::to_string(getpid());
+  {
+    std::ofstream f(tmp);
+    f << "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>qtdapp screens</title>\n"
+         "<style>body{font-family:sans-serif;background:#f4f4f4}figure{display:inline-block;margin:8px;"
+         "vertical-align:top}img{width:320px;border:1px solid #999}figcaption{font-size:13px}</style>"
+         "</head><body>\n";
+    std::string folder;
+    for (auto& list : lists) {
+      std::ifstream in(out + "/" + list);
+      std::string line;
+      while (std::getline(in, line)) {
+        size_t tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        std::string shotFolder = line.substr(0, tab), name = line.substr(tab + 1);
+        if (shotFolder != folder) {
+          folder = shotFolder;
+          f << "<h2>" << folder << "</h2>\n";
+        }
+        f << "<figure><a href=\"" << name << ".png\"><img src=\"" << name << ".png\" alt=\"" << name
+          << "\"></a><figcaption>" << name << "</figcaption></figure>\n";
+      }
+    }
+    f << "</body></html>\n";
+  }
+  std::rename(tmp.c_str(), (out + "/index.html").c_str());
 }
 
 }  // namespace
@@ -77,7 +112,12 @@ int main(int argc, char** argv) {
     }
     done.push_back(shot);
   }
-  tour::WriteIndex(out, done);
+  // A run of some shots leaves the program's list as it was.
+  if (filter.empty()) {
+    const char* slash = std::strrchr(argv[0], '/');
+    tour::WriteList(out, slash ? slash + 1 : argv[0], done);
+  }
+  tour::WriteIndex(out);
   Core::Clock::UseVirtual(false);
   std::printf("%zu shots, %d failed, index: %s/index.html\n", done.size(), failures, out.c_str());
   return failures ? 1 : 0;

@@ -1,5 +1,6 @@
 // The tour's shots and how each is built on a fresh root and closed again.
 #include "gui/application/device.hpp"
+#include "gui/page/operation/home.hpp"
 #include "gui/page/operation/status_bar.hpp"
 #include "kit/views/views.hpp"
 #include "native/setting.h"
@@ -45,6 +46,16 @@ void TourTools() {
 }
 
 }  // namespace
+
+Core::Ref<Page::Home> Home(Stage& s) {
+  auto home = Core::New<Page::Home>();
+  s.root->PresentDialog(home);
+  auto dev = Application::Device();
+  dev->TriggerEwInitDone();
+  dev->TriggerUpdateDevs();
+  s.driver.RunFor(50);
+  return home;
+}
 
 std::string RunShot(const Shot& shot, const Look& look) {
   setting = dft_setting;

@@ -1,8 +1,61 @@
-// The settings hub of this program: its entries and pages.
+// The settings hub of this program: its entries and pages, and what its
+// settings and system pages show.
+#include <iterator>
+
+#include "gui/application/device_props.hpp"
+#include "gui/page/settings/pages_edition.hpp"
 #include "gui/page/settings/setting.hpp"
 #include "resources/palette.hpp"
 
 namespace Page {
+
+namespace {
+
+#define QTD_LOG_FIELD(Name, label, on) {label, [] { return Application::Prop::Name.Outlet(); }, on}
+const LogField kLogFields[] = {
+    QTD_LOG_FIELD(LogJobName, "   Job name", false),
+    QTD_LOG_FIELD(LogStepName, "   Step name", false),
+    QTD_LOG_FIELD(LogBarcode, "   Barcode", false),
+    QTD_LOG_FIELD(LogToolname, "   Tool name", true),
+    QTD_LOG_FIELD(LogFtime, "   Fasten time", true),
+    QTD_LOG_FIELD(LogPreset, "   Preset no", true),
+    QTD_LOG_FIELD(LogTtorque, "   Target toruqe", true),
+    QTD_LOG_FIELD(LogCtorque, "   Converted torque", true),
+    QTD_LOG_FIELD(LogSpeed, "   Speed", true),
+    QTD_LOG_FIELD(LogA1, "   A1", false),
+    QTD_LOG_FIELD(LogA2, "   A2", false),
+    QTD_LOG_FIELD(LogA3, "   A3", true),
+    QTD_LOG_FIELD(LogScrewNo, "   Screw no", true),
+    QTD_LOG_FIELD(LogError, "   Error", true),
+    QTD_LOG_FIELD(LogDirection, "   Direction", true),
+    QTD_LOG_FIELD(LogStatus, "   Status", true),
+    QTD_LOG_FIELD(LogSnug, "   Snug", false),
+    QTD_LOG_FIELD(LogSeating, "   Seating torque *", false),
+    QTD_LOG_FIELD(LogClamp, "   Clamp torque *", false),
+    QTD_LOG_FIELD(LogPrevailing, "   Prevailing torque *", false),
+    QTD_LOG_FIELD(LogCompensation, "   Compensation torque *", false),
+};
+#undef QTD_LOG_FIELD
+
+}  // namespace
+
+const SettingsEdition& PagesEdition() {
+  static const SettingsEdition edition{
+      .ioClearIcons = false,
+      .ioApplyAtOnce = true,
+      .logFields = kLogFields,
+      .logFieldCount = int32_t(std::size(kLogFields)),
+      .logDefaults = true,
+      .factoryResetQuestion = u"This will reset the system to its factory settings.\nYour data can not be recovered "
+                              u"after resetting.\nAre you sure you want to reset?",
+      .p2pPlainNames = false,
+      .version = {1, 30, 3},
+      .macSeparator = ':',
+      .debugAreas = 11,
+      .vendorMapControls = true,
+  };
+  return edition;
+}
 
 void Setting::Init() {
   auto self = SelfAs<Setting>();

@@ -64,20 +64,10 @@ void SettingOperation2::Init() {
     Switches[(size_t)r] = sw;
   }
 
-  JobBox = Core::Put<Unit::TextBoxRound>(*this, RowRect(kJobRow, kBoxX, kBoxX2, 2), "JobBox");
+  PutChoosers(RowRect(kJobRow, 0, 0, 2), RowRect(kToolRow, 0, 0, 2), kBoxX, kBoxX2, kButtonX, kButtonX2);
   JobBox->OnSetTheme(0);
   JobBox->OnSetOutlet(Core::MakeOutlet<Core::String>(self, "OutletJobName", &SettingOperation2::OnGetOutletJobName,
                                                      &SettingOperation2::OnSetOutletJobName));
-  JobButton = Core::Put<Unit::ButtonRect>(*this, RowRect(kJobRow, kButtonX, kButtonX2, 2), "JobButton");
-  JobButton->OnSetLabel(u"...");
-  JobButton->OnRelease = Core::Slot(self, &SettingOperation2::OpenSelectJob);
-
-  ToolBox = Core::Put<Unit::TextBoxRound>(*this, RowRect(kToolRow, kBoxX, kBoxX2, 2), "ToolBox");
-  ToolBox->OnSetDisplayOnly();  // the tray tool is chosen with "..."
-  ToolBox->AsIs = true;
-  ToolButton = Core::Put<Unit::ButtonRect>(*this, RowRect(kToolRow, kButtonX, kButtonX2, 2), "ToolButton");
-  ToolButton->OnSetLabel(u"...");
-  ToolButton->OnRelease = Core::Slot(self, &SettingOperation2::OpenSelectTool);
 
   Indicator = Core::Put<Page::PageIndicator>(*this, PageIndicator::kBounds, "Indicator");
   Indicator->SetCurrent(2);
@@ -91,20 +81,6 @@ void SettingOperation2::Init() {
 }
 
 // ---- which chooser is shown ----------------------------------------------------------
-
-void SettingOperation2::ShowJobChooser(bool on) {
-  if (on) JobBox->OnSetString(Application::Device()->GetDefaultJobName());
-  JobBox->SetVisible(on);
-  JobButton->SetVisible(on);
-  JobButton->SetEnabled(on);
-}
-
-void SettingOperation2::ShowToolChooser(bool on) {
-  if (on) ToolBox->OnSetString(Application::Device()->GetBstToolName());
-  ToolBox->SetVisible(on);
-  ToolButton->SetVisible(on);
-  ToolButton->SetEnabled(on);
-}
 
 void SettingOperation2::InitChoosers() {
   auto dev = Application::Device();
@@ -140,59 +116,6 @@ void SettingOperation2::OnRelease(Core::Object* sender) {
 void SettingOperation2::OnSetOutletJobName(Core::String text) {
   OutletJobName = text;
   Application::Device()->SetDefaultJobName(text);
-}
-
-// ---- default job ------------------------------------------------------------------------
-
-void SettingOperation2::OpenSelectJob(Core::Object*) {
-  if (SelectJob) return;
-  Core::Root* root = GetRoot();
-  if (!root) return;
-  auto self = SelfAs<SettingOperation2>();
-  SelectJob = Core::New<Unit::SelectJob>();
-  SelectJob->OnSelect = Core::Slot(self, &SettingOperation2::CloseSelectJob);
-  SelectJob->CancelButton->OnRelease = Core::Slot(self, &SettingOperation2::CloseSelectJob);
-  SelectJob->Open(*root);
-}
-
-void SettingOperation2::CloseSelectJob(Core::Object* sender) {
-  Application::Device()->SoundTap();
-  if (!SelectJob) return;
-  auto chooser = SelectJob;
-  SelectJob.reset();
-  if (sender != chooser->CancelButton.get() && chooser->List->SelectedItem() >= 0) {
-    Core::String name = chooser->ChosenName();
-    JobBox->OnSetString(name);
-    Application::Device()->SetDefaultJobName(name);
-  }
-  chooser->Close();
-}
-
-// ---- tray tool ------------------------------------------------------------------------
-
-void SettingOperation2::OpenSelectTool(Core::Object*) {
-  if (SelectTool) return;
-  Core::Root* root = GetRoot();
-  if (!root) return;
-  auto self = SelfAs<SettingOperation2>();
-  SelectTool = Core::New<Unit::SelectFastenTool>();
-  SelectTool->OnSelect = Core::Slot(self, &SettingOperation2::CloseSelectTool);
-  SelectTool->CancelButton->OnRelease = Core::Slot(self, &SettingOperation2::CloseSelectTool);
-  SelectTool->Preselect(ToolBox->String);
-  SelectTool->Open(*root);
-}
-
-void SettingOperation2::CloseSelectTool(Core::Object* sender) {
-  if (!SelectTool) return;
-  Application::Device()->SoundTap();
-  auto chooser = SelectTool;
-  SelectTool.reset();
-  Core::String name;
-  if (sender != chooser->CancelButton.get() && chooser->ChosenName(name)) {
-    ToolBox->OnSetString(name);
-    Application::Device()->SetBstToolName(name);
-  }
-  chooser->Close();
 }
 
 }  // namespace Page

@@ -2,10 +2,25 @@
 // in later; until then each tile says "Not available.".
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/top_down_box.hpp"
+#include "gui/page/settings/setting.hpp"
+#include "gui/page/system/system.hpp"
 
 namespace Page {
 
-std::array<Home::Maker, Home::kScreens> HomeScreens() { return {}; }
+std::array<Home::Maker, Home::kScreens> HomeScreens() {
+  std::array<Home::Maker, Home::kScreens> makers{};
+  makers[Home::Setting] = [](const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
+    auto page = Core::New<Page::Setting>();
+    page->OnExit = onDismiss;
+    return page;
+  };
+  makers[Home::System] = [](const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
+    auto page = Core::New<Page::System>();
+    page->OnClose = onDismiss;
+    return page;
+  };
+  return makers;
+}
 
 // No parameter maps to parse.
 std::function<void()> HomeScreenData() { return {}; }

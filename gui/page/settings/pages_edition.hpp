@@ -5,14 +5,12 @@
 
 #include <cstdint>
 
-#include "kit/core/object.hpp"
 
 namespace Page {
 
-// A check box of the log page: its label, its property and its default.
+// A check box of the log page: its field (a SettingLog::Field) and its default.
 struct LogField {
-  const char* label;
-  Core::Outlet<bool> (*outlet)();
+  int32_t field;
   bool on;
 };
 

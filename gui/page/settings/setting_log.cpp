@@ -11,6 +11,42 @@
 
 namespace Page {
 
+namespace {
+
+struct Shown {
+  const char* label;
+  Core::Outlet<bool> (*outlet)();
+};
+
+// By SettingLog::Field.
+#define QTD_LOG_FIELD(Name, label) {label, [] { return Application::Prop::Name.Outlet(); }}
+const Shown kFieldTable[SettingLog::kFields] = {
+    QTD_LOG_FIELD(LogJobName, "   Job name"),
+    QTD_LOG_FIELD(LogStepName, "   Step name"),
+    QTD_LOG_FIELD(LogBarcode, "   Barcode"),
+    QTD_LOG_FIELD(LogToolname, "   Tool name"),
+    QTD_LOG_FIELD(LogFtime, "   Fasten time"),
+    QTD_LOG_FIELD(LogPreset, "   Preset no"),
+    QTD_LOG_FIELD(LogTtorque, "   Target toruqe"),
+    QTD_LOG_FIELD(LogCtorque, "   Converted torque"),
+    QTD_LOG_FIELD(LogSpeed, "   Speed"),
+    QTD_LOG_FIELD(LogA1, "   A1"),
+    QTD_LOG_FIELD(LogA2, "   A2"),
+    QTD_LOG_FIELD(LogA3, "   A3"),
+    QTD_LOG_FIELD(LogScrewNo, "   Screw no"),
+    QTD_LOG_FIELD(LogError, "   Error"),
+    QTD_LOG_FIELD(LogDirection, "   Direction"),
+    QTD_LOG_FIELD(LogStatus, "   Status"),
+    QTD_LOG_FIELD(LogSnug, "   Snug"),
+    QTD_LOG_FIELD(LogSeating, "   Seating torque *"),
+    QTD_LOG_FIELD(LogClamp, "   Clamp torque *"),
+    QTD_LOG_FIELD(LogPrevailing, "   Prevailing torque *"),
+    QTD_LOG_FIELD(LogCompensation, "   Compensation torque *"),
+};
+#undef QTD_LOG_FIELD
+
+}  // namespace
+
 void SettingLog::Init() {
   using namespace SettingParts;
   auto self = SelfAs<SettingLog>();
@@ -51,13 +87,14 @@ void SettingLog::Init() {
   FieldCount = std::min<int32_t>(edition.logFieldCount, kFields);
   for (int i = 0; i < FieldCount; i++) {
     const LogField& field = edition.logFields[i];
+    const Shown& shown = kFieldTable[field.field];
     int row = i / 3, col = i % 3;
-    Fields[size_t(i)] = field.outlet();
+    Fields[size_t(i)] = shown.outlet();
     Defaults[size_t(i)] = field.on;
     auto box = Core::Put<WidgetSet::ToggleButton>(
         *this, {70 + col * 340, 380 + row * 53, 400 + col * 340, 428 + row * 53}, "CheckBox" + std::to_string(i));
     box->SetAppearance(Core::Auto<OrangeWidgets::CheckBox35>());
-    box->SetLabel(field.label);
+    box->SetLabel(shown.label);
     box->SetOutlet(Fields[size_t(i)]);
     box->OnRelease = release;
     CheckBoxes[size_t(i)] = box;

@@ -13,6 +13,11 @@ namespace Page {
 class SettingLog : public Core::Group {
  public:
   static constexpr int kFields = 21;
+  // The fields a program may show (each with its label and property).
+  enum Field : int32_t {
+    JobName, StepName, Barcode, ToolName, FastenTime, PresetNo, TargetTorque, ConvertedTorque, Speed, A1, A2, A3,
+    ScrewNo, Error, Direction, Status, Snug, Seating, Clamp, Prevailing, Compensation
+  };
   // The program's fields, from the first.
   int32_t FieldCount = 0;
 

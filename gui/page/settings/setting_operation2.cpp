@@ -2,7 +2,6 @@
 
 #include "gui/application/device.hpp"
 #include "gui/application/device_props.hpp"
-#include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
@@ -10,32 +9,7 @@ namespace Page {
 
 namespace {
 
-struct Row {
-  const char* title;
-  Core::Outlet<bool> (*outlet)();
-};
-
-template <const auto& P>
-Core::Outlet<bool> OutletOf() {
-  return P.Outlet();
-}
-
-namespace P = Application::Prop;
-const Row kRowTable[SettingOperation2::kRows] = {
-    {"Operation mode on boot", OutletOf<P::AutoStartJobOnBoot>},
-    {"Skip button access without password", OutletOf<P::SkipWithoutPwd>},
-    {"Back button access without password", OutletOf<P::BackWithoutPwd>},
-    {"Job/Step Reset button access without password", OutletOf<P::ResetWithoutPwd>},
-    {"Display job reset button", OutletOf<P::DispJobReset>},
-    {"Job selection access without password", OutletOf<P::JobSelWithoutPwd>},
-    {"Automatically restart job when finished", OutletOf<P::AutoRestartJob>},
-    {"Enable backup manager", OutletOf<P::BackupManager>},
-    {"Enable BST (Bit Socket Tray)", OutletOf<P::BitSocketTray>},
-    {"Load log of the day on boot", OutletOf<P::LoadLogDayOnboot>},
-};
-
 constexpr int32_t kTop = 10, kRowHeight = 50;
-constexpr int32_t kJobRow = 0, kToolRow = 8;
 // The longest title needs a little more than the outline's 440 pixels; the
 // switch's face is 80 wide.
 constexpr int32_t kTitleX = 20, kSwitchX = 478, kSwitchX2 = 558, kBoxX = 575, kBoxX2 = 960, kButtonX = 970,
@@ -53,18 +27,12 @@ void SettingOperation2::Init() {
   auto dev = Application::Device();
   SetBounds({0, 0, 1090, 760});
   Views::PutRect(*this, {0, 0, 1090, 760}, "Background", Palette::Panel);
-  for (int r = 0; r < kRows; r++) {
-    const Row& row = kRowTable[r];
-    Titles[(size_t)r] = Views::PutText(*this, RowRect(r, kTitleX, kSwitchX - 3), row.title, row.title,
-                                       Resources::FontN22(), Palette::Ink, Views::AlignHorzLeft | Views::AlignVertCenter);
-    auto sw = Core::Put<WidgetSet::ToggleButton>(*this, RowRect(r, kSwitchX, kSwitchX2), std::string(row.title) + " switch");
-    sw->SetAppearance(Core::Auto<OrangeWidgets::Switch40>());
-    sw->SetOutlet(row.outlet());
-    sw->OnRelease = Core::Slot(self, &SettingOperation2::OnRelease);
-    Switches[(size_t)r] = sw;
-  }
+  for (int r = 0; r < kRows; r++)
+    Switches[size_t(r)] = PutSwitchRow(*this, kOperationSwitches[r], kOperationSwitches[r].title,
+                                       RowRect(r, kTitleX, kSwitchX - 3), RowRect(r, kSwitchX, kSwitchX2),
+                                       Core::Slot(self, &SettingOperation2::OnRelease), Titles[size_t(r)]);
 
-  PutChoosers(RowRect(kJobRow, 0, 0, 2), RowRect(kToolRow, 0, 0, 2), kBoxX, kBoxX2, kButtonX, kButtonX2);
+  PutChoosers(RowRect(kAutoStartSwitch, 0, 0, 2), RowRect(kTraySwitch, 0, 0, 2), kBoxX, kBoxX2, kButtonX, kButtonX2);
   JobBox->OnSetTheme(0);
   JobBox->OnSetOutlet(Core::MakeOutlet<Core::String>(self, "OutletJobName", &SettingOperation2::OnGetOutletJobName,
                                                      &SettingOperation2::OnSetOutletJobName));

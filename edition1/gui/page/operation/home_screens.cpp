@@ -1,6 +1,7 @@
 // The screens the home menus open in the earlier edition. Its own screens come
 // in later; until then each tile says "Not available.".
 #include "gui/page/operation/home.hpp"
+#include "gui/page/operation/home_maker.hpp"
 #include "gui/page/operation/top_down_box.hpp"
 #include "gui/page/settings/setting.hpp"
 #include "gui/page/system/system.hpp"
@@ -9,16 +10,8 @@ namespace Page {
 
 std::array<Home::Maker, Home::kScreens> HomeScreens() {
   std::array<Home::Maker, Home::kScreens> makers{};
-  makers[Home::Setting] = [](const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
-    auto page = Core::New<Page::Setting>();
-    page->OnExit = onDismiss;
-    return page;
-  };
-  makers[Home::System] = [](const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
-    auto page = Core::New<Page::System>();
-    page->OnClose = onDismiss;
-    return page;
-  };
+  makers[Home::Setting] = ScreenMaker<Page::Setting, &Page::Setting::OnExit>();
+  makers[Home::System] = ScreenMaker<Page::System, &Page::System::OnClose>();
   return makers;
 }
 

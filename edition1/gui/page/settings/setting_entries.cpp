@@ -3,34 +3,23 @@
 #include <iterator>
 
 #include "edition1/gui/page/settings/setting_operation.hpp"
-#include "gui/application/device_props.hpp"
 #include "gui/page/settings/pages_edition.hpp"
 #include "gui/page/settings/setting.hpp"
+#include "gui/page/settings/setting_log.hpp"
 #include "resources/palette.hpp"
 
 namespace Page {
 
 namespace {
 
-#define QTD_LOG_FIELD(Name, label, on) {label, [] { return Application::Prop::Name.Outlet(); }, on}
+// Fifteen fields; the barcode on by default.
 const LogField kLogFields[] = {
-    QTD_LOG_FIELD(LogToolname, "   Tool name", true),
-    QTD_LOG_FIELD(LogBarcode, "   Barcode", true),
-    QTD_LOG_FIELD(LogFtime, "   Fasten time", true),
-    QTD_LOG_FIELD(LogPreset, "   Preset no", true),
-    QTD_LOG_FIELD(LogTtorque, "   Target toruqe", true),
-    QTD_LOG_FIELD(LogCtorque, "   Converted torque", true),
-    QTD_LOG_FIELD(LogSpeed, "   Speed", true),
-    QTD_LOG_FIELD(LogA1, "   A1", false),
-    QTD_LOG_FIELD(LogA2, "   A2", false),
-    QTD_LOG_FIELD(LogA3, "   A3", true),
-    QTD_LOG_FIELD(LogScrewNo, "   Screw no", true),
-    QTD_LOG_FIELD(LogError, "   Error", true),
-    QTD_LOG_FIELD(LogDirection, "   Direction", true),
-    QTD_LOG_FIELD(LogStatus, "   Status", true),
-    QTD_LOG_FIELD(LogSnug, "   Snug", false),
+    {SettingLog::ToolName, true},  {SettingLog::Barcode, true},         {SettingLog::FastenTime, true},
+    {SettingLog::PresetNo, true},  {SettingLog::TargetTorque, true},    {SettingLog::ConvertedTorque, true},
+    {SettingLog::Speed, true},     {SettingLog::A1, false},             {SettingLog::A2, false},
+    {SettingLog::A3, true},        {SettingLog::ScrewNo, true},         {SettingLog::Error, true},
+    {SettingLog::Direction, true}, {SettingLog::Status, true},          {SettingLog::Snug, false},
 };
-#undef QTD_LOG_FIELD
 
 }  // namespace
 

@@ -22,6 +22,7 @@
 #include "native/job.h"
 #include "native/net.h"
 #include "tests/gui/screens_fixture.hpp"
+#include "tests/gui/settings2_fixture.hpp"
 #include "tests/support/entry.hpp"
 
 namespace {
@@ -290,6 +291,24 @@ TEST_F(Ed1SettingsScreens, TheSharePageHasNoProxyGroup) {
   EXPECT_TRUE(Core::FindByText(share, "Modbus proxy server").empty());
   Tap(*share->FtpApplyButton);  // nothing changed: nothing to say
   EXPECT_FALSE(share->Dialog1);
+}
+
+class Ed1NetworkPage : public test::Settings2Fixture {};
+
+// Ethernet comes up again as the current program's page does it, but for the
+// link speed and duplex, which this program leaves alone.
+TEST_F(Ed1NetworkPage, EthernetApplyLeavesTheLinkSpeedAlone) {
+  setting.network.dhcp = 0;
+  setting.network.ip = 0xC0A80A02;
+  setting.network.netmask = 0xFFFFFF00;
+  setting.network.gateway = 0xC0A80A01;
+  auto p = Make<Page::SettingNetwork>();
+  p->IpBoxes[0]->OnSetString(u"10");
+  TapAndIdle(*p->EthApplyButton);
+  EXPECT_EQ(Message(), "Message|Changes have been applied.");
+  EXPECT_EQ(setting.network.ip & 0xFF000000u, 0x0A000000u);
+  EXPECT_EQ(Runs("ifconfig"), (std::vector<std::string>{"eth0 down", "eth0 up"}));
+  EXPECT_TRUE(Runs("ethtool").empty());
 }
 
 // ---- system settings page --------------------------------------------------------

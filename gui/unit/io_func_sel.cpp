@@ -8,7 +8,7 @@
 namespace Unit {
 
 void IoFuncSel::Build(Core::Point size, std::initializer_list<Caption> captions,
-                      std::initializer_list<Choice> choices) {
+                      const std::vector<Choice>& choices) {
   auto self = SelfAs<IoFuncSel>();
   SetBounds(Core::Rect{0, 0, size.x, size.y}.Move({(1280 - size.x) / 2, (800 - size.y) / 2}));
   Background = Views::PutFrame(*this, {0, 0, size.x, size.y}, "Background", "BitmapRoundRect", Palette::Panel);
@@ -25,7 +25,7 @@ void IoFuncSel::Build(Core::Point size, std::initializer_list<Caption> captions,
   for (const Choice& c : choices) {
     auto r = Core::Put<WidgetSet::RadioButton>(*this, c.at, "Radio" + std::to_string(value));
     r->SetAppearance(Core::Auto<OrangeWidgets::RadioButton40>());
-    r->SetLabel(c.label);
+    r->SetLabel(c.label.c_str());
     r->SetSelector(value++);
     r->SetOutlet(Core::MakeOutlet<int32_t>(self, "Selected", &IoFuncSel::OnGetSelected, &IoFuncSel::OnSetSelected));
     r->OnRelease = Core::Slot(self, &IoFuncSel::OnRelease);

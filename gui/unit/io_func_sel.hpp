@@ -5,6 +5,7 @@
 // pop-up; the pop-up stores nothing.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "kit/widgets/widgets.hpp"
@@ -26,7 +27,7 @@ class IoFuncSel : public Core::Group {
 
  protected:
   struct Choice {
-    const char* label;
+    std::string label;
     Core::Rect at;
   };
   struct Caption {
@@ -35,7 +36,7 @@ class IoFuncSel : public Core::Group {
     int icon;        // frame of BitmapCommonIcons30
   };
   // Choices in the order of their values.
-  void Build(Core::Point size, std::initializer_list<Caption> captions, std::initializer_list<Choice> choices);
+  void Build(Core::Point size, std::initializer_list<Caption> captions, const std::vector<Choice>& choices);
 };
 
 }  // namespace Unit

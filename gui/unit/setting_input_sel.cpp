@@ -1,5 +1,10 @@
 #include "gui/unit/setting_input_sel.hpp"
 
+#include <string>
+#include <vector>
+
+#include "gui/application/edition.hpp"
+
 namespace Unit {
 
 namespace {
@@ -9,29 +14,20 @@ constexpr int32_t kLeft = 40;
 Core::Rect At(int32_t x, int32_t y, int32_t w) { return {x, y, x + w, y + 44}; }
 // Job selection n (1..8) in one row of eight.
 Core::Rect Job(int n) { return At(kLeft + (n - 1) * 78, 210, 78); }
-// The operation interface functions in three columns of three, three and two.
+// The operation interface functions in columns of three.
 Core::Rect Op(int column, int row) { return At(kLeft + column * 205, 330 + row * 56, column == 2 ? 240 : 200); }
 }  // namespace
 
 void SettingInputSel::Init() {
+  // Disable and the eight job selections, then the program's operation
+  // interface functions by their names, column by column.
+  std::vector<Choice> choices = {{"   Disable", At(kLeft, 90, 300)}};
+  for (int n = 1; n <= 8; n++) choices.push_back({" " + std::to_string(n), Job(n)});
+  const auto& edition = Application::GuiEdition();
+  for (int32_t f = 9; f < edition.inputFunctions; f++)
+    choices.push_back({"   " + Core::ToUtf8(edition.inputFunctionNames[f]), Op((f - 9) / 3, (f - 9) % 3)});
   Build({700, 620}, {{"Job selection", {kLeft, 160}, kJobIcon}, {"Operation interface", {kLeft, 280}, kInterfaceIcon}},
-        {{"   Disable", At(kLeft, 90, 300)},
-         {" 1", Job(1)},
-         {" 2", Job(2)},
-         {" 3", Job(3)},
-         {" 4", Job(4)},
-         {" 5", Job(5)},
-         {" 6", Job(6)},
-         {" 7", Job(7)},
-         {" 8", Job(8)},
-         {"   Skip", Op(0, 0)},
-         {"   Back", Op(0, 1)},
-         {"   Reset step", Op(0, 2)},
-         {"   Reset job", Op(1, 0)},
-         {"   Next job", Op(1, 1)},
-         {"   Previous job", Op(1, 2)},
-         {"   Tool alarm reset", Op(2, 0)},
-         {"   Emergency lock", Op(2, 1)}});
+        choices);
 }
 
 }  // namespace Unit

@@ -1,6 +1,7 @@
 #include "gui/unit/setting_io.hpp"
 
 #include "gui/application/device.hpp"
+#include "gui/application/edition.hpp"
 #include "gui/unit/custom_effects.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
@@ -29,8 +30,9 @@ void SettingIo::Init() {
 void SettingIo::OnSetSelected(int32_t value) {
   Selected = value;
   auto dev = Application::Device();
+  int32_t inputs = Application::GuiEdition().inputFunctions;
   if (Kind == 0)
-    Text->SetString(dev->InputFuncNames[((value % 17) + 17) % 17]);
+    Text->SetString(dev->InputFuncNames[size_t(((value % inputs) + inputs) % inputs)]);
   else if (Kind == 1)
     Text->SetString(dev->OutputFuncNames[((value % 9) + 9) % 9]);
 }
@@ -66,7 +68,7 @@ void SettingIo::OnRelease(Core::Object*) {
     // A function another input has cannot be chosen; Disable always can.
     for (int32_t no = 0; no < 16; no++) {
       int32_t f = dev->GetSysInputFunc(no);
-      if (f >= 1 && f <= 16 && f != Selected) sel->Radios[f]->SetEnabled(false);
+      if (f >= 1 && f < int32_t(sel->Radios.size()) && f != Selected) sel->Radios[size_t(f)]->SetEnabled(false);
     }
   }
   root->PresentDialog(sel, Core::New<CustomEffects::FadeInOutCentered>(),
@@ -83,9 +85,11 @@ void SettingIo::OnOK(Core::Object* sender) {
   OnSetSelected(value);
   if (Kind == 0) {
     dev->SetSysInputFunc(Index, value);
-    bool active = dev->GetInputStatus(Index) != 0;
-    if (value == kEmergencyLock) dev->OnSetEmergencyLock(active);
-    if (value == kAlarmReset) dev->OnSetAlarmReset(active);
+    if (ApplyAtOnce) {
+      bool active = dev->GetInputStatus(Index) != 0;
+      if (value == kEmergencyLock) dev->OnSetEmergencyLock(active);
+      if (value == kAlarmReset) dev->OnSetAlarmReset(active);
+    }
   } else if (Kind == 1) {
     dev->SetSysOutFunc(Index, value);
   }

@@ -21,6 +21,8 @@ class SettingIo : public Core::Group {
   int32_t Kind = 0;   // 0 input, 1 output
   int32_t Index = 0;  // signal number - 1
   int32_t Selected = 0;
+  // OK on emergency lock or alarm reset takes on the input's level at once.
+  bool ApplyAtOnce = true;
 
   Core::Ref<Views::Rectangle> Background;
   Core::Ref<Core::SimpleTouchHandler> Touch;

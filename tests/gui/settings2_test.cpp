@@ -165,7 +165,12 @@ TEST_F(SoundPage, ChosenValuesShowInDisplayOnlyBoxes) {
     const char* name;
     std::function<Placed()> open;
   } cases[] = {
-      {"tray tool", [&] { return place({190, 40, 1280, 800}, &Page::SettingOperation2::ToolBox); }},
+      {"tray tool",
+       [&] {
+         // The box is the choosers' member; the page is the one made.
+         using Box = Core::Ref<Unit::TextBoxRound> Page::SettingOperation2::*;
+         return place({190, 40, 1280, 800}, static_cast<Box>(&Page::SettingOperation2::ToolBox));
+       }},
       {"upgrade file", [&] { return place({240, 235, 1040, 565}, &Page::SwUpgrade::FileBox, u"app-1.30.3.vkr"); }},
       {"barcode rule's job",
        [&] { return place({145, 100, 1135, 700}, &Page::BarcodeEditorJob::JobBox, u"Front door assembly"); }},

@@ -6,6 +6,7 @@
 #include "gui/page/monitor/monitor.hpp"
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/top_down_box.hpp"
+#include "gui/page/settings/pages_edition.hpp"
 #include "gui/page/settings/setting.hpp"
 #include "gui/page/system/system.hpp"
 #include "native/edition.h"
@@ -29,6 +30,10 @@ TopDownBox::ParamAreas TopDownBoxAreas() { return {}; }
 void Monitor::Init() {}
 void Setting::Init() {}
 void System::Init() {}
+const SettingsEdition& PagesEdition() {
+  static const SettingsEdition edition{};
+  return edition;
+}
 }  // namespace Page
 
 int main() { return 0; }

@@ -6,6 +6,7 @@
 #include "gui/page/monitor/monitor.hpp"
 #include "gui/page/operation/current_policies.hpp"
 #include "gui/page/operation/home.hpp"
+#include "gui/page/operation/home_maker.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/page/operation/operation_without_job.hpp"
 #include "gui/page/params/parameters.hpp"
@@ -91,16 +92,8 @@ std::array<Home::Maker, Home::kScreens> HomeScreens() {
     page->OnExit = onDismiss;
     return page;
   };
-  makers[Home::System] = [](const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
-    auto page = Core::New<Page::System>();
-    page->OnClose = onDismiss;
-    return page;
-  };
-  makers[Home::Setting] = [](const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
-    auto page = Core::New<Page::Setting>();
-    page->OnExit = onDismiss;
-    return page;
-  };
+  makers[Home::System] = ScreenMaker<Page::System, &Page::System::OnClose>();
+  makers[Home::Setting] = ScreenMaker<Page::Setting, &Page::Setting::OnExit>();
   return makers;
 }
 

@@ -6,11 +6,12 @@ namespace Page {
 
 namespace {
 
-// Rows of kEntryHeight from the top of the content area; the last one runs
-// to the bottom.
+// n equal rows from the top of the content area (whole pixels); the last one
+// runs to the bottom.
 Unit::MenuColumn::Place PlaceEntry(int32_t i, int32_t n) {
-  int32_t y = Setting::kContent.y1 + i * Setting::kEntryHeight;
-  Core::Rect r{0, y, Setting::kContent.x1, i == n - 1 ? 800 : y + Setting::kEntryHeight};
+  int32_t h = (800 - Setting::kContent.y1) / n;
+  int32_t y = Setting::kContent.y1 + i * h;
+  Core::Rect r{0, y, Setting::kContent.x1, i == n - 1 ? 800 : y + h};
   return {r,
           {r.x1 + 4, r.y1 + 5, r.x2 - 4, r.y2 - 5},
           {r.x1 + 4, r.y1 + 12, r.x1 + 64, r.y2 - 12},

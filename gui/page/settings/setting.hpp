@@ -1,6 +1,6 @@
 // The settings screen: a menu column on the left and, on the right, exactly
-// one of its pages (operation, I/O, log, barcode, network, share, system,
-// sound). Every page is made with the screen and lives as long as it; a
+// one of its pages (operation, I/O, log, barcode, network, share, system and,
+// where the program has it, sound; the entries and pages are the program's). Every page is made with the screen and lives as long as it; a
 // hidden page is invisible and disabled, its observers and timers go on.
 // Leaving runs the network and share pages' pending restarts at once and
 // signals OnExit; the opener saves the settings file.
@@ -48,7 +48,6 @@ class Setting : public Unit::MenuHub {
   // defined with this program's table).
   static const Unit::MenuColumn::Look& ColumnLook();
   static constexpr Core::Rect kContent{190, 40, 1280, 800};
-  static constexpr int32_t kEntryHeight = 84;
 
  private:
   void Leave();

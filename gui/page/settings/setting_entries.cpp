@@ -1,8 +1,45 @@
-// The settings hub of this program: its entries and pages.
+// The settings hub of this program: its entries and pages, and what its
+// settings and system pages show.
+#include <iterator>
+
+#include "gui/page/settings/pages_edition.hpp"
 #include "gui/page/settings/setting.hpp"
+#include "gui/page/settings/setting_log.hpp"
 #include "resources/palette.hpp"
 
 namespace Page {
+
+namespace {
+
+const LogField kLogFields[] = {
+    {SettingLog::JobName, false},    {SettingLog::StepName, false},        {SettingLog::Barcode, false},
+    {SettingLog::ToolName, true},    {SettingLog::FastenTime, true},       {SettingLog::PresetNo, true},
+    {SettingLog::TargetTorque, true}, {SettingLog::ConvertedTorque, true}, {SettingLog::Speed, true},
+    {SettingLog::A1, false},         {SettingLog::A2, false},              {SettingLog::A3, true},
+    {SettingLog::ScrewNo, true},     {SettingLog::Error, true},            {SettingLog::Direction, true},
+    {SettingLog::Status, true},      {SettingLog::Snug, false},            {SettingLog::Seating, false},
+    {SettingLog::Clamp, false},      {SettingLog::Prevailing, false},      {SettingLog::Compensation, false},
+};
+
+}  // namespace
+
+const SettingsEdition& PagesEdition() {
+  static const SettingsEdition edition{
+      .ioClearIcons = false,
+      .ioApplyAtOnce = true,
+      .logFields = kLogFields,
+      .logFieldCount = int32_t(std::size(kLogFields)),
+      .logDefaults = true,
+      .factoryResetQuestion = u"This will reset the system to its factory settings.\nYour data can not be recovered "
+                              u"after resetting.\nAre you sure you want to reset?",
+      .p2pPlainNames = false,
+      .version = {1, 30, 3},
+      .macSeparator = ':',
+      .debugAreas = 11,
+      .vendorMapControls = true,
+  };
+  return edition;
+}
 
 void Setting::Init() {
   auto self = SelfAs<Setting>();

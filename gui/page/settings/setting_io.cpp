@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "gui/application/device.hpp"
+#include "gui/page/settings/pages_edition.hpp"
 #include "gui/unit/message_popups.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
@@ -57,11 +58,23 @@ void SettingIo::Init() {
     Add(line);
   }
 
-  InputClearButton = Core::Put<Unit::ButtonRect>(*this, {40, 34, 190, 74}, "InputClearButton");
-  OutputClearButton = Core::Put<Unit::ButtonRect>(*this, {900, 34, 1050, 74}, "OutputClearButton");
+  // "Clear All" above the heading bars, or a clear icon at their outer ends.
+  bool icons = PagesEdition().ioClearIcons;
+  InputClearButton = Core::Put<Unit::ButtonRect>(*this, icons ? Core::Rect{40, 36, 100, 80} : Core::Rect{40, 34, 190, 74},
+                                                 "InputClearButton");
+  OutputClearButton = Core::Put<Unit::ButtonRect>(
+      *this, icons ? Core::Rect{990, 36, 1050, 80} : Core::Rect{900, 34, 1050, 74}, "OutputClearButton");
   for (auto& b : {InputClearButton, OutputClearButton}) {
-    b->OnSetLabel(u"Clear All");
     b->OnRelease = Core::Slot(self, &SettingIo::ButtonOnAction);
+    if (!icons) {
+      b->OnSetLabel(u"Clear All");
+      continue;
+    }
+    b->OnSetLabel(u"");
+    b->OnSetBitmap(Resources::GetBitmap("BitmapCommonIcons40"));
+    b->OnSetFrameNo(12);
+    b->OnSetIconColor(Palette::InkSoft);
+    b->UpdateLayout(b->Bounds().Size());
   }
   Refresh();
 }
@@ -82,6 +95,7 @@ void SettingIo::LoadRow(Core::VerticalList& list, int32_t kind, const std::array
   if (!row || i < 0 || i > 15) return;
   row->Kind = kind;
   row->Index = i;
+  row->ApplyAtOnce = PagesEdition().ioApplyAtOnce;
   row->Text->SetAlignment(Views::AlignHorzCenter | Views::AlignVertCenter);
   row->OnSetSelected(funcs[(size_t)i]);
   row->SetSize({list.Bounds().W(), kItemHeight});

@@ -1,6 +1,9 @@
 #include "gui/page/settings/setting_log.hpp"
 
+#include <algorithm>
+
 #include "gui/application/device_props.hpp"
+#include "gui/page/settings/pages_edition.hpp"
 #include "gui/page/settings/setting_parts.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
@@ -10,35 +13,35 @@ namespace Page {
 
 namespace {
 
-struct Field {
+struct Shown {
   const char* label;
   Core::Outlet<bool> (*outlet)();
-  bool on;
 };
 
-#define QTD_LOG_FIELD(Name, label, on) {label, [] { return Application::Prop::Name.Outlet(); }, on}
-const Field kFieldTable[SettingLog::kFields] = {
-    QTD_LOG_FIELD(LogJobName, "   Job name", false),
-    QTD_LOG_FIELD(LogStepName, "   Step name", false),
-    QTD_LOG_FIELD(LogBarcode, "   Barcode", false),
-    QTD_LOG_FIELD(LogToolname, "   Tool name", true),
-    QTD_LOG_FIELD(LogFtime, "   Fasten time", true),
-    QTD_LOG_FIELD(LogPreset, "   Preset no", true),
-    QTD_LOG_FIELD(LogTtorque, "   Target toruqe", true),
-    QTD_LOG_FIELD(LogCtorque, "   Converted torque", true),
-    QTD_LOG_FIELD(LogSpeed, "   Speed", true),
-    QTD_LOG_FIELD(LogA1, "   A1", false),
-    QTD_LOG_FIELD(LogA2, "   A2", false),
-    QTD_LOG_FIELD(LogA3, "   A3", true),
-    QTD_LOG_FIELD(LogScrewNo, "   Screw no", true),
-    QTD_LOG_FIELD(LogError, "   Error", true),
-    QTD_LOG_FIELD(LogDirection, "   Direction", true),
-    QTD_LOG_FIELD(LogStatus, "   Status", true),
-    QTD_LOG_FIELD(LogSnug, "   Snug", false),
-    QTD_LOG_FIELD(LogSeating, "   Seating torque *", false),
-    QTD_LOG_FIELD(LogClamp, "   Clamp torque *", false),
-    QTD_LOG_FIELD(LogPrevailing, "   Prevailing torque *", false),
-    QTD_LOG_FIELD(LogCompensation, "   Compensation torque *", false),
+// By SettingLog::Field.
+#define QTD_LOG_FIELD(Name, label) {label, [] { return Application::Prop::Name.Outlet(); }}
+const Shown kFieldTable[SettingLog::kFields] = {
+    QTD_LOG_FIELD(LogJobName, "   Job name"),
+    QTD_LOG_FIELD(LogStepName, "   Step name"),
+    QTD_LOG_FIELD(LogBarcode, "   Barcode"),
+    QTD_LOG_FIELD(LogToolname, "   Tool name"),
+    QTD_LOG_FIELD(LogFtime, "   Fasten time"),
+    QTD_LOG_FIELD(LogPreset, "   Preset no"),
+    QTD_LOG_FIELD(LogTtorque, "   Target toruqe"),
+    QTD_LOG_FIELD(LogCtorque, "   Converted torque"),
+    QTD_LOG_FIELD(LogSpeed, "   Speed"),
+    QTD_LOG_FIELD(LogA1, "   A1"),
+    QTD_LOG_FIELD(LogA2, "   A2"),
+    QTD_LOG_FIELD(LogA3, "   A3"),
+    QTD_LOG_FIELD(LogScrewNo, "   Screw no"),
+    QTD_LOG_FIELD(LogError, "   Error"),
+    QTD_LOG_FIELD(LogDirection, "   Direction"),
+    QTD_LOG_FIELD(LogStatus, "   Status"),
+    QTD_LOG_FIELD(LogSnug, "   Snug"),
+    QTD_LOG_FIELD(LogSeating, "   Seating torque *"),
+    QTD_LOG_FIELD(LogClamp, "   Clamp torque *"),
+    QTD_LOG_FIELD(LogPrevailing, "   Prevailing torque *"),
+    QTD_LOG_FIELD(LogCompensation, "   Compensation torque *"),
 };
 #undef QTD_LOG_FIELD
 
@@ -57,11 +60,14 @@ void SettingLog::Init() {
     StorageRadios[size_t(i)] =
         PutRadio(*this, {70, 70 + i * 50, 470, 110 + i * 50}, storages[i], i, Application::Prop::LogPath.Outlet(), release);
 
+  const SettingsEdition& edition = PagesEdition();
   PutCaption(*this, {40, 180, 600, 220}, 87, "Select Data Field");
-  PutLabel(*this, {70, 225, 1060, 255}, "For data display only, Logs store all data regardless of selection.",
-           Views::AlignHorzLeft | Views::AlignVertCenter);
-  PutLabel(*this, {70, 255, 1060, 285}, "(*) The data is only valid for LNVR or LNVR+.",
-           Views::AlignHorzLeft | Views::AlignVertCenter);
+  if (edition.logDefaults) {
+    PutLabel(*this, {70, 225, 1060, 255}, "For data display only, Logs store all data regardless of selection.",
+             Views::AlignHorzLeft | Views::AlignVertCenter);
+    PutLabel(*this, {70, 255, 1060, 285}, "(*) The data is only valid for LNVR or LNVR+.",
+             Views::AlignHorzLeft | Views::AlignVertCenter);
+  }
 
   struct Action {
     const char* label;
@@ -71,21 +77,24 @@ void SettingLog::Init() {
   const Action actions[] = {{"Select All", &SettingLog::SelectAllProc, &SelectAllButton},
                             {"Release All", &SettingLog::ReleaseAllProc, &ReleaseAllButton},
                             {"Default", &SettingLog::DefaultProc, &DefaultButton}};
-  for (int i = 0; i < 3; i++) {
+  for (int i = 0; i < (edition.logDefaults ? 3 : 2); i++) {
     auto b = Core::Put<Unit::ButtonRect>(*this, {70 + i * 230, 300, 280 + i * 230, 355}, actions[i].label);
     b->OnSetLabel(Core::S(actions[i].label));
     b->OnRelease = Core::Slot(self, actions[i].proc);
     *actions[i].button = b;
   }
 
-  for (int i = 0; i < kFields; i++) {
+  FieldCount = std::min<int32_t>(edition.logFieldCount, kFields);
+  for (int i = 0; i < FieldCount; i++) {
+    const LogField& field = edition.logFields[i];
+    const Shown& shown = kFieldTable[field.field];
     int row = i / 3, col = i % 3;
-    Fields[size_t(i)] = kFieldTable[i].outlet();
-    Defaults[size_t(i)] = kFieldTable[i].on;
+    Fields[size_t(i)] = shown.outlet();
+    Defaults[size_t(i)] = field.on;
     auto box = Core::Put<WidgetSet::ToggleButton>(
         *this, {70 + col * 340, 380 + row * 53, 400 + col * 340, 428 + row * 53}, "CheckBox" + std::to_string(i));
     box->SetAppearance(Core::Auto<OrangeWidgets::CheckBox35>());
-    box->SetLabel(kFieldTable[i].label);
+    box->SetLabel(shown.label);
     box->SetOutlet(Fields[size_t(i)]);
     box->OnRelease = release;
     CheckBoxes[size_t(i)] = box;
@@ -93,7 +102,7 @@ void SettingLog::Init() {
 }
 
 void SettingLog::SetAll(const std::array<bool, kFields>& values) {
-  for (int i = 0; i < kFields; i++) Fields[size_t(i)].Set(values[size_t(i)]);
+  for (int i = 0; i < FieldCount; i++) Fields[size_t(i)].Set(values[size_t(i)]);
 }
 
 void SettingLog::SelectAllProc(Core::Object*) {

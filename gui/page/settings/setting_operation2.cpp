@@ -2,7 +2,6 @@
 
 #include "gui/application/device.hpp"
 #include "gui/application/device_props.hpp"
-#include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
@@ -10,32 +9,7 @@ namespace Page {
 
 namespace {
 
-struct Row {
-  const char* title;
-  Core::Outlet<bool> (*outlet)();
-};
-
-template <const auto& P>
-Core::Outlet<bool> OutletOf() {
-  return P.Outlet();
-}
-
-namespace P = Application::Prop;
-const Row kRowTable[SettingOperation2::kRows] = {
-    {"Operation mode on boot", OutletOf<P::AutoStartJobOnBoot>},
-    {"Skip button access without password", OutletOf<P::SkipWithoutPwd>},
-    {"Back button access without password", OutletOf<P::BackWithoutPwd>},
-    {"Job/Step Reset button access without password", OutletOf<P::ResetWithoutPwd>},
-    {"Display job reset button", OutletOf<P::DispJobReset>},
-    {"Job selection access without password", OutletOf<P::JobSelWithoutPwd>},
-    {"Automatically restart job when finished", OutletOf<P::AutoRestartJob>},
-    {"Enable backup manager", OutletOf<P::BackupManager>},
-    {"Enable BST (Bit Socket Tray)", OutletOf<P::BitSocketTray>},
-    {"Load log of the day on boot", OutletOf<P::LoadLogDayOnboot>},
-};
-
 constexpr int32_t kTop = 10, kRowHeight = 50;
-constexpr int32_t kJobRow = 0, kToolRow = 8;
 // The longest title needs a little more than the outline's 440 pixels; the
 // switch's face is 80 wide.
 constexpr int32_t kTitleX = 20, kSwitchX = 478, kSwitchX2 = 558, kBoxX = 575, kBoxX2 = 960, kButtonX = 970,
@@ -53,31 +27,15 @@ void SettingOperation2::Init() {
   auto dev = Application::Device();
   SetBounds({0, 0, 1090, 760});
   Views::PutRect(*this, {0, 0, 1090, 760}, "Background", Palette::Panel);
-  for (int r = 0; r < kRows; r++) {
-    const Row& row = kRowTable[r];
-    Titles[(size_t)r] = Views::PutText(*this, RowRect(r, kTitleX, kSwitchX - 3), row.title, row.title,
-                                       Resources::FontN22(), Palette::Ink, Views::AlignHorzLeft | Views::AlignVertCenter);
-    auto sw = Core::Put<WidgetSet::ToggleButton>(*this, RowRect(r, kSwitchX, kSwitchX2), std::string(row.title) + " switch");
-    sw->SetAppearance(Core::Auto<OrangeWidgets::Switch40>());
-    sw->SetOutlet(row.outlet());
-    sw->OnRelease = Core::Slot(self, &SettingOperation2::OnRelease);
-    Switches[(size_t)r] = sw;
-  }
+  for (int r = 0; r < kRows; r++)
+    Switches[size_t(r)] = PutSwitchRow(*this, kOperationSwitches[r], kOperationSwitches[r].title,
+                                       RowRect(r, kTitleX, kSwitchX - 3), RowRect(r, kSwitchX, kSwitchX2),
+                                       Core::Slot(self, &SettingOperation2::OnRelease), Titles[size_t(r)]);
 
-  JobBox = Core::Put<Unit::TextBoxRound>(*this, RowRect(kJobRow, kBoxX, kBoxX2, 2), "JobBox");
+  PutChoosers(RowRect(kAutoStartSwitch, 0, 0, 2), RowRect(kTraySwitch, 0, 0, 2), kBoxX, kBoxX2, kButtonX, kButtonX2);
   JobBox->OnSetTheme(0);
   JobBox->OnSetOutlet(Core::MakeOutlet<Core::String>(self, "OutletJobName", &SettingOperation2::OnGetOutletJobName,
                                                      &SettingOperation2::OnSetOutletJobName));
-  JobButton = Core::Put<Unit::ButtonRect>(*this, RowRect(kJobRow, kButtonX, kButtonX2, 2), "JobButton");
-  JobButton->OnSetLabel(u"...");
-  JobButton->OnRelease = Core::Slot(self, &SettingOperation2::OpenSelectJob);
-
-  ToolBox = Core::Put<Unit::TextBoxRound>(*this, RowRect(kToolRow, kBoxX, kBoxX2, 2), "ToolBox");
-  ToolBox->OnSetDisplayOnly();  // the tray tool is chosen with "..."
-  ToolBox->AsIs = true;
-  ToolButton = Core::Put<Unit::ButtonRect>(*this, RowRect(kToolRow, kButtonX, kButtonX2, 2), "ToolButton");
-  ToolButton->OnSetLabel(u"...");
-  ToolButton->OnRelease = Core::Slot(self, &SettingOperation2::OpenSelectTool);
 
   Indicator = Core::Put<Page::PageIndicator>(*this, PageIndicator::kBounds, "Indicator");
   Indicator->SetCurrent(2);
@@ -91,20 +49,6 @@ void SettingOperation2::Init() {
 }
 
 // ---- which chooser is shown ----------------------------------------------------------
-
-void SettingOperation2::ShowJobChooser(bool on) {
-  if (on) JobBox->OnSetString(Application::Device()->GetDefaultJobName());
-  JobBox->SetVisible(on);
-  JobButton->SetVisible(on);
-  JobButton->SetEnabled(on);
-}
-
-void SettingOperation2::ShowToolChooser(bool on) {
-  if (on) ToolBox->OnSetString(Application::Device()->GetBstToolName());
-  ToolBox->SetVisible(on);
-  ToolButton->SetVisible(on);
-  ToolButton->SetEnabled(on);
-}
 
 void SettingOperation2::InitChoosers() {
   auto dev = Application::Device();
@@ -140,59 +84,6 @@ void SettingOperation2::OnRelease(Core::Object* sender) {
 void SettingOperation2::OnSetOutletJobName(Core::String text) {
   OutletJobName = text;
   Application::Device()->SetDefaultJobName(text);
-}
-
-// ---- default job ------------------------------------------------------------------------
-
-void SettingOperation2::OpenSelectJob(Core::Object*) {
-  if (SelectJob) return;
-  Core::Root* root = GetRoot();
-  if (!root) return;
-  auto self = SelfAs<SettingOperation2>();
-  SelectJob = Core::New<Unit::SelectJob>();
-  SelectJob->OnSelect = Core::Slot(self, &SettingOperation2::CloseSelectJob);
-  SelectJob->CancelButton->OnRelease = Core::Slot(self, &SettingOperation2::CloseSelectJob);
-  SelectJob->Open(*root);
-}
-
-void SettingOperation2::CloseSelectJob(Core::Object* sender) {
-  Application::Device()->SoundTap();
-  if (!SelectJob) return;
-  auto chooser = SelectJob;
-  SelectJob.reset();
-  if (sender != chooser->CancelButton.get() && chooser->List->SelectedItem() >= 0) {
-    Core::String name = chooser->ChosenName();
-    JobBox->OnSetString(name);
-    Application::Device()->SetDefaultJobName(name);
-  }
-  chooser->Close();
-}
-
-// ---- tray tool ------------------------------------------------------------------------
-
-void SettingOperation2::OpenSelectTool(Core::Object*) {
-  if (SelectTool) return;
-  Core::Root* root = GetRoot();
-  if (!root) return;
-  auto self = SelfAs<SettingOperation2>();
-  SelectTool = Core::New<Unit::SelectFastenTool>();
-  SelectTool->OnSelect = Core::Slot(self, &SettingOperation2::CloseSelectTool);
-  SelectTool->CancelButton->OnRelease = Core::Slot(self, &SettingOperation2::CloseSelectTool);
-  SelectTool->Preselect(ToolBox->String);
-  SelectTool->Open(*root);
-}
-
-void SettingOperation2::CloseSelectTool(Core::Object* sender) {
-  if (!SelectTool) return;
-  Application::Device()->SoundTap();
-  auto chooser = SelectTool;
-  SelectTool.reset();
-  Core::String name;
-  if (sender != chooser->CancelButton.get() && chooser->ChosenName(name)) {
-    ToolBox->OnSetString(name);
-    Application::Device()->SetBstToolName(name);
-  }
-  chooser->Close();
 }
 
 }  // namespace Page

@@ -9,14 +9,11 @@
 #include <array>
 
 #include "gui/page/settings/page_indicator.hpp"
-#include "gui/unit/button_rect.hpp"
-#include "gui/unit/select_fasten_tool.hpp"
-#include "gui/unit/select_job.hpp"
-#include "gui/unit/text_box_round.hpp"
+#include "gui/page/settings/setting_choosers.hpp"
 
 namespace Page {
 
-class SettingOperation2 : public Core::Group {
+class SettingOperation2 : public SettingChoosers {
  public:
   void Init() override;
 
@@ -25,10 +22,6 @@ class SettingOperation2 : public Core::Group {
   void OnRelease(Core::Object* sender);
   Core::String OnGetOutletJobName() { return OutletJobName; }
   void OnSetOutletJobName(Core::String text);
-  void OpenSelectJob(Core::Object* sender);
-  void CloseSelectJob(Core::Object* sender);
-  void OpenSelectTool(Core::Object* sender);
-  void CloseSelectTool(Core::Object* sender);
   void OnAutoStartObs(Core::Object* sender);
   void OnBstObs(Core::Object* sender);
   void OnOpmodeObs(Core::Object* sender);
@@ -41,19 +34,7 @@ class SettingOperation2 : public Core::Group {
   static constexpr int kRows = 10;
   std::array<Core::Ref<Views::Text>, kRows> Titles;
   std::array<Core::Ref<WidgetSet::ToggleButton>, kRows> Switches;
-  Core::Ref<Unit::TextBoxRound> JobBox;
-  Core::Ref<Unit::ButtonRect> JobButton;
-  Core::Ref<Unit::TextBoxRound> ToolBox;
-  Core::Ref<Unit::ButtonRect> ToolButton;
   Core::Ref<Page::PageIndicator> Indicator;
-
-  // The open choosers (each over its own scrim).
-  Core::Ref<Unit::SelectJob> SelectJob;
-  Core::Ref<Unit::SelectFastenTool> SelectTool;
-
- private:
-  void ShowJobChooser(bool on);
-  void ShowToolChooser(bool on);
 };
 
 }  // namespace Page

@@ -40,13 +40,18 @@ void SettingShare::Init() {
   BefPortBox = PutNumberBox(*this, {320, 365, 500, 415}, "BefPortBox", 1, 65535, "Port");
   BefApplyButton = PutButton(*this, {880, 365, 1040, 420}, "Apply", apply);
 
-  PutDivider(*this, {30, 450, 1060, 452});
-  PutCaption(*this, {40, 470, 400, 510}, 18, "Modbus proxy server");
-  ProxyRadios = radios(470, Core::MakeOutlet<int32_t>(self, "ModbusProxyEnable_", &SettingShare::OnGetModbusProxyEnable_,
-                                                      &SettingShare::OnSetModbusProxyEnable_));
-  ProxyPortLabel = PutLabel(*this, {40, 530, 300, 580}, "Port   :");
-  ProxyPortBox = PutNumberBox(*this, {320, 530, 500, 580}, "ProxyPortBox", 1, 65535, "Port");
-  ProxyApplyButton = PutButton(*this, {880, 530, 1040, 585}, "Apply", apply);
+  // The proxy group only where the program has the server.
+  bool proxy = Application::GuiEdition().proxyStart != nullptr;
+  if (proxy) {
+    PutDivider(*this, {30, 450, 1060, 452});
+    PutCaption(*this, {40, 470, 400, 510}, 18, "Modbus proxy server");
+    ProxyRadios = radios(470, Core::MakeOutlet<int32_t>(self, "ModbusProxyEnable_",
+                                                        &SettingShare::OnGetModbusProxyEnable_,
+                                                        &SettingShare::OnSetModbusProxyEnable_));
+    ProxyPortLabel = PutLabel(*this, {40, 530, 300, 580}, "Port   :");
+    ProxyPortBox = PutNumberBox(*this, {320, 530, 500, 580}, "ProxyPortBox", 1, 65535, "Port");
+    ProxyApplyButton = PutButton(*this, {880, 530, 1040, 585}, "Apply", apply);
+  }
 
   FtpTimer = Core::New<Core::Timer>();
   FtpTimer->SetPeriod(1000);
@@ -60,6 +65,7 @@ void SettingShare::Init() {
   OnSetBefEnable_(dev->OnGetBefEnable() ? 1 : 0);
   ShowAddress(ServerBoxes, dev->OnGetBefServerIp());
   BefPortBox->OnSetString(Core::FromInt(dev->OnGetBefServerPort()));
+  if (!proxy) return;
   OnSetModbusProxyEnable_(dev->OnGetModbusProxyEnable() ? 1 : 0);
   ProxyPortBox->OnSetString(Core::FromInt(dev->OnGetModbusProxyPort()));
 }
@@ -100,7 +106,7 @@ void SettingShare::TouchHandler(Core::Object* sender) {
     ApplyFtp();
   else if (sender == BefApplyButton.get())
     ApplyBef();
-  else if (sender == ProxyApplyButton.get())
+  else if (ProxyApplyButton && sender == ProxyApplyButton.get())
     ApplyProxy();
 }
 

@@ -1,6 +1,7 @@
 // The share settings page: the FTP server on the working files, forwarding of
-// every result to a TCP server, and the Modbus proxy server; each group is
-// stored and its service restarted by its own "Apply".
+// every result to a TCP server, and the Modbus proxy server where the program
+// has one (else its views are null); each group is stored and its service
+// restarted by its own "Apply".
 #pragma once
 
 #include <array>

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "gui/application/device.hpp"
+#include "gui/page/settings/pages_edition.hpp"
 #include "gui/unit/message_popups.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
@@ -16,6 +17,15 @@ const char16_t* const kP2PSave = u"p2p_save";
 const char16_t* const kP2PLoad = u"p2p_load";
 const char16_t* const kNoCare = u"do not care";
 const char16_t* const kRestartMessage = u"Press OK to restart the system.";
+
+// The earlier rule for a file name to save under: a folder, a name, no "/";
+// anything else is used as typed.
+Core::String PlainSaveError(const Core::String& folder, const Core::String& name) {
+  if (folder.empty()) return u"Please select path to save.";
+  if (name.empty()) return u"Please enter file name to save.";
+  if (name.find(u'/') != Core::String::npos) return u"Can not use \"/\" in the file name.";
+  return {};
+}
 
 }  // namespace
 
@@ -104,10 +114,7 @@ void SettingSystem::OnRelease(Core::Object* sender) {
   else if (sender == TimeChangeButton.get())
     OpenSysTimeEditor();
   else if (sender == ResetApplyButton.get())
-    OpenDialog2(u"Confirmation",
-                u"This will reset the system to its factory settings.\nYour data can not be recovered after "
-                u"resetting.\nAre you sure you want to reset?",
-                kFactoryReset);
+    OpenDialog2(u"Confirmation", PagesEdition().factoryResetQuestion, kFactoryReset);
   else if (sender == P2PButton.get())
     OpenSelectType();
 }
@@ -292,7 +299,7 @@ void SettingSystem::CloseSelectFolder(Core::Object* sender) {
     return;
   }
   Core::String folder = picker->FolderPath(), name = picker->OnGetFilename();
-  Core::String error = picker->SaveError();
+  Core::String error = PagesEdition().p2pPlainNames ? PlainSaveError(folder, name) : picker->SaveError();
   if (!error.empty()) return OpenDialog1(u"Error", error, {});
   if (name.size() < 4 || name.compare(name.size() - 4, 4, u".p2p") != 0) {
     name += u".p2p";

@@ -1,6 +1,9 @@
 #include "gui/page/system/debug_setting.hpp"
 
+#include <algorithm>
+
 #include "gui/application/device.hpp"
+#include "gui/page/settings/pages_edition.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
@@ -33,7 +36,8 @@ void DebugSetting::Init() {
   SetBounds({0, 0, 600, 690});
   Views::PutFrame(*this, {0, 0, 600, 690}, "Frame", "BitmapRoundRect", Palette::Panel);
   Views::PutText(*this, {0, 15, 600, 65}, "Title", "Debug", Resources::FontE26(), Palette::Ink);
-  for (int32_t i = 0; i < kAreas; i++) {
+  Areas = std::min<int32_t>(PagesEdition().debugAreas, kAreas);
+  for (int32_t i = 0; i < Areas; i++) {
     int32_t y = 75 + i * 48;
     Views::PutText(*this, {60, y, 360, y + 46}, std::string("Label") + std::to_string(i), kAreaTable[i].label,
                    Resources::FontN25(), Palette::Ink, Views::AlignHorzLeft | Views::AlignVertCenter);

@@ -1,6 +1,7 @@
 // The system hub: a side menu ("Back Home", "Device info", "Storage",
-// "Network", "<XML/>", "Debug", "Vendor") and a content area showing one
-// sub-screen at a time. "Debug" and "Vendor" exist at the service level only;
+// "Network", "<XML/>" where the program has parameter maps, "Debug", "Vendor";
+// the table is the program's) and a content area showing one sub-screen at a
+// time. "Debug" and "Vendor" exist at the service level only;
 // "Debug" lays the debug log page over the whole display.
 #pragma once
 
@@ -26,6 +27,7 @@ class System : public Unit::MenuHub {
   ~System() override;
   void Init() override;
 
+  // This program's entries (the earlier one has no Xml; Debug and Vendor move up).
   enum Entry : int32_t { BackHome, DeviceInfo, Storage, Network, Xml, DebugEntry, VendorEntry, kEntries };
   void PresentDebug();
 

@@ -1,16 +1,13 @@
 #include "gui/page/system/system_info.hpp"
 
 #include "gui/application/device.hpp"
+#include "gui/page/settings/pages_edition.hpp"
 #include "gui/unit/job_popups.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
 namespace Page {
-
-namespace {
-constexpr int32_t kVersion[] = {1, 30, 3};
-}
 
 void SystemInfo::Init() {
   auto self = SelfAs<SystemInfo>();
@@ -48,7 +45,7 @@ void SystemInfo::Init() {
 
   UpgradeButton->SetEnabled(dev->AccessLevel != 0);
   Core::String version = u"v ";
-  for (size_t i = 0; i < std::size(kVersion); i++) version += (i ? u"." : u"") + Core::FromInt(kVersion[i]);
+  for (int32_t i = 0; i < 3; i++) version += (i ? u"." : u"") + Core::FromInt(PagesEdition().version[i]);
   VersionText->SetString(version);
   SerialText->SetString(dev->GetVendorInfo()->Info);
 }

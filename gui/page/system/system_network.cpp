@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "gui/page/settings/pages_edition.hpp"
 #include "gui/unit/job_popups.hpp"
 #include "kit/views/put.hpp"
 #include "native/ethernet.h"
@@ -18,9 +19,11 @@ Core::String Dotted(uint32_t a) {
   return Core::FromNative(buf);
 }
 
+// Six two-digit hexadecimal numbers joined by the program's separator.
 Core::String Mac(const uint8_t* m) {
   char buf[20];
-  snprintf(buf, sizeof buf, "%02x:%02x:%02x:%02x:%02x:%02x", m[0], m[1], m[2], m[3], m[4], m[5]);
+  char c = PagesEdition().macSeparator;
+  snprintf(buf, sizeof buf, "%02x%c%02x%c%02x%c%02x%c%02x%c%02x", m[0], c, m[1], c, m[2], c, m[3], c, m[4], c, m[5]);
   return Core::FromNative(buf);
 }
 

@@ -2,6 +2,7 @@
 
 #include "gui/application/device_props.hpp"
 #include "gui/application/edition.hpp"
+#include "gui/page/settings/pages_edition.hpp"
 #include "gui/unit/message_popups.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
@@ -14,9 +15,11 @@ void SystemVendor::Init() {
   auto dev = Application::Device();
   SetBounds({0, 0, 1090, 760});
   Views::PutRect(*this, {0, 0, 1090, 760}, "Background", Palette::Panel);
+  // The map removal and "param on operation" only where the program has maps.
+  bool maps = PagesEdition().vendorMapControls;
   const char* labels[] = {"Enter product serial number   :", "Enter touch test mode   :", "Delete all XML   :",
                           "Parameter on operation   :"};
-  for (int32_t i = 0; i < 4; i++) {
+  for (int32_t i = 0; i < (maps ? 4 : 2); i++) {
     int32_t y = 60 + i * 110;
     Views::PutText(*this, {60, y, 500, y + 70}, std::string("Label") + std::to_string(i), labels[i],
                    Resources::FontN25(), Palette::Ink, Views::AlignHorzLeft | Views::AlignVertCenter);
@@ -29,14 +32,16 @@ void SystemVendor::Init() {
   StartButton->SetAppearance(Core::Auto<OrangeWidgets::PushButton_Medium>());
   StartButton->SetLabel("Start");
   StartButton->OnRelease = Core::Slot(self, &SystemVendor::OnRelease);
-  DeleteXmlButton = Core::Put<WidgetSet::PushButton>(*this, {500, 292, 760, 338}, "DeleteXml");
-  DeleteXmlButton->SetAppearance(Core::Auto<OrangeWidgets::PushButton_Medium>());
-  DeleteXmlButton->SetLabel("Delete all XML");
-  DeleteXmlButton->OnRelease = Core::Slot(self, &SystemVendor::OnRelease);
-  ParamSwitch = Core::Put<WidgetSet::ToggleButton>(*this, {500, 390, 640, 450}, "ParamOnOperation");
-  ParamSwitch->SetAppearance(Core::Auto<OrangeWidgets::Switch40>());
-  ParamSwitch->SetOutlet(Application::Prop::ParamOnOperation.Outlet());
-  ParamSwitch->OnRelease = Core::Slot(self, &SystemVendor::OnRelease);
+  if (maps) {
+    DeleteXmlButton = Core::Put<WidgetSet::PushButton>(*this, {500, 292, 760, 338}, "DeleteXml");
+    DeleteXmlButton->SetAppearance(Core::Auto<OrangeWidgets::PushButton_Medium>());
+    DeleteXmlButton->SetLabel("Delete all XML");
+    DeleteXmlButton->OnRelease = Core::Slot(self, &SystemVendor::OnRelease);
+    ParamSwitch = Core::Put<WidgetSet::ToggleButton>(*this, {500, 390, 640, 450}, "ParamOnOperation");
+    ParamSwitch->SetAppearance(Core::Auto<OrangeWidgets::Switch40>());
+    ParamSwitch->SetOutlet(Application::Prop::ParamOnOperation.Outlet());
+    ParamSwitch->OnRelease = Core::Slot(self, &SystemVendor::OnRelease);
+  }
 
   PP_Serial = dev->GetVendorInfo()->Info;
   SerialBox->OnSetString(PP_Serial);
@@ -52,6 +57,7 @@ void SystemVendor::OnSetPP_Serial(Core::String text) {
 void SystemVendor::OnRelease(Core::Object* sender) {
   auto dev = Application::Device();
   dev->SoundTap();
+  if (!sender) return;
   if (sender == StartButton.get()) PresentTouchTest();
   else if (sender == DeleteXmlButton.get()) OpenConfirm(u"Delete all XML?", u"delete all xml");
   else if (sender == ParamSwitch.get()) dev->SaveSetting();

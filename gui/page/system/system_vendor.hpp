@@ -1,6 +1,7 @@
 // The vendor page of the system hub (service level): the product serial kept
-// in the vendor record, the touch-screen test, removal of all parameter maps
-// and the "param on operation" setting.
+// in the vendor record, the touch-screen test and, where the program has
+// parameter maps, their removal and the "param on operation" setting (else
+// those views are null).
 #pragma once
 
 #include "gui/page/system/touch_test.hpp"

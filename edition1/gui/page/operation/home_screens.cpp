@@ -1,11 +1,19 @@
 // The screens the home menus open in the earlier edition. Its own screens come
 // in later; until then each tile says "Not available.".
 #include "gui/page/operation/home.hpp"
+#include "gui/page/operation/home_maker.hpp"
 #include "gui/page/operation/top_down_box.hpp"
+#include "gui/page/settings/setting.hpp"
+#include "gui/page/system/system.hpp"
 
 namespace Page {
 
-std::array<Home::Maker, Home::kScreens> HomeScreens() { return {}; }
+std::array<Home::Maker, Home::kScreens> HomeScreens() {
+  std::array<Home::Maker, Home::kScreens> makers{};
+  makers[Home::Setting] = ScreenMaker<Page::Setting, &Page::Setting::OnExit>();
+  makers[Home::System] = ScreenMaker<Page::System, &Page::System::OnClose>();
+  return makers;
+}
 
 // No parameter maps to parse.
 std::function<void()> HomeScreenData() { return {}; }

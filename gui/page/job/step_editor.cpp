@@ -1,6 +1,7 @@
 #include "gui/page/job/step_editor.hpp"
 
 #include "gui/application/device.hpp"
+#include "gui/page/screen_policies.hpp"
 #include "gui/unit/bitmap.hpp"
 #include "gui/unit/step_table_item.hpp"
 #include "kit/views/put.hpp"
@@ -300,6 +301,13 @@ void StepEditor::OpenInputName(const Core::String& title, const Core::String& pr
                        Core::Slot(SelfAs<StepEditor>(), &StepEditor::InputNameHandler));
 }
 
+std::optional<NameRefusal> StepEditor::CurrentNames(const Core::String& name, const Core::String&,
+                                                    const Core::String&) {
+  if (name.empty()) return NameRefusal{u"Please enter a step name.", true};
+  if (Application::Device()->CheckOnlySpace(name)) return NameRefusal{u"Invalid input.", true};
+  return std::nullopt;
+}
+
 void StepEditor::InputNameHandler(Core::Object* sender) {
   auto& dlg = Popups.InputName;
   if (!dlg) return;
@@ -307,9 +315,10 @@ void StepEditor::InputNameHandler(Core::Object* sender) {
   dev->SoundTap();
   if (sender == dlg->OkButton.get() && dlg->Tag == u"rename") {
     const Core::String name = dlg->TextBox->OnGetString();
-    if (name.empty() || dev->CheckOnlySpace(name)) {
-      dlg->TextBox->OnSetString(u"");
-      OpenDialog1(u"Error", name.empty() ? u"Please enter a step name." : u"Invalid input.");
+    NameRule rule = EditionScreens().stepNames ? EditionScreens().stepNames : &StepEditor::CurrentNames;
+    if (auto refusal = rule(name, dlg->Tag, dlg->OldName)) {
+      if (refusal->clear) dlg->TextBox->OnSetString(u"");
+      if (!refusal->text.empty()) OpenDialog1(u"Error", refusal->text);
       return;
     }
     if (dev->SetStepName(Selected(), name) == 0) RefreshSteps();
@@ -347,7 +356,7 @@ void StepEditor::CloseConfirm(Core::Object* sender) {
 void StepEditor::OpenDialog1(const Core::String& title, const Core::String& text) {
   if (Popups.Error) return;
   Popups.OpenError(*this, title, text, Core::Slot(SelfAs<StepEditor>(), &StepEditor::CloseDialog1));
-  Application::Device()->SoundNg();
+  if (EditionScreens().stepErrorSound) Application::Device()->SoundNg();
 }
 
 void StepEditor::CloseDialog1(Core::Object*) {

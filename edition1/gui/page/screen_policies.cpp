@@ -7,6 +7,7 @@
 
 #include "gui/application/device.hpp"
 #include "native/job.h"
+#include "native/tools.h"
 
 namespace Page {
 
@@ -17,12 +18,13 @@ bool HasSlash(const Core::String& name) { return Core::FindChar(name, u'/') >= 0
 // The name as the device layer keeps it: 8-bit, cut to size - 1 characters.
 Core::String Kept(const Core::String& name, size_t size) { return Core::FromNative(Core::ToNative(name, size).c_str()); }
 
-// An empty name, "." and ".." would make the tool's folder ./files/tools
-// itself or the folder above it.
+// The name is the tool's folder under ./files/tools: an empty name, "." and
+// ".." would make it that folder itself or the one above.
 std::optional<NameRefusal> ToolNames(const Core::String& name, const Core::String&, const Core::String&) {
   if (name.empty()) return NameRefusal{u"Please enter a tool name."};
-  if (name == u"." || name == u"..") return NameRefusal{u"Invalid input."};
   if (HasSlash(name)) return NameRefusal{u"Can not use \"/\" in the tool name."};
+  if (Application::Device()->CheckToolName(Kept(name, sizeof(RegTool_t::name))) != 0)
+    return NameRefusal{u"Invalid input."};
   // Also the tool's own present name; compared as the record keeps it.
   if (Application::Device()->FindRegTdxByName(name) != -1) return NameRefusal{u"Already exist."};
   return std::nullopt;

@@ -273,8 +273,10 @@ void Network::CopyToNative() {
   size_t room = EditionScreens().wholeLinkTexts ? sizeof n.ssid + 1 : sizeof n.ssid;
   ToField(SsidBox->String, n.ssid, room);
   ToField(PskBox->String, n.passwd, room);
-  if (Application::Device()->TtyXmitNetInfo() != 0 && EditionScreens().saveReportsFailure)
-    Popups.OpenError(*this, u"Error", u"Failed to save.", Core::Slot(SelfAs<Network>(), &Network::CloseError));
+  auto dev = Application::Device();
+  if (dev->TtyXmitNetInfo() == 0 || !EditionScreens().saveReportsFailure || Popups.Error) return;
+  dev->SoundNg();
+  Popups.OpenError(*this, u"Error", u"Failed to save.", Core::Slot(SelfAs<Network>(), &Network::CloseError));
 }
 
 void Network::CloseError(Core::Object*) {

@@ -18,6 +18,7 @@ allowed=(
   'Page::System::Init()'
   'Page::HomeScreenData()'
   'Page::TopDownBoxAreas()'
+  'Page::EditionScreens()'
 )
 
 defined() { nm -C --defined-only "$@" 2>/dev/null | awk 'NF >= 3 && $2 ~ /^[TDBRVWu]$/ { $1 = ""; $2 = ""; sub(/^  /, ""); print }' | sort -u; }

@@ -61,6 +61,7 @@ void StepEditor::Init() {
 
   JobName = Core::Put<Unit::TextBoxRound>(*this, {525, 40, 1035, 120}, "JobName");
   JobName->OnSetDisplayOnly();  // shows the name only
+  JobName->AsIs = true;
   CancelButton = Unit::PutBarButton(*this, {1040, 45, 1150, 115}, "Cancel", "BitmapCommonIcons30", 26, kIconTint,
                                     Core::Slot(self, &StepEditor::CancelSlot));
   SaveButton = Unit::PutBarButton(*this, {1160, 45, 1270, 115}, "Save", "BitmapCommonIcons30", 33, Palette::ValueGreen,

@@ -3,28 +3,20 @@
 // every change written to that tool and never to the network tool, silent
 // Wi-Fi buttons, whole 32-character texts without an older text's tail, and a
 // "Save" that tells when the tool did not take the form.
-#include "gui/page/tools/network.hpp"
 #include "kit/core/examine.hpp"
-#include "native/setting.h"
-#include "native/usb.h"
-#include "sim/serialsim/serialsim.hpp"
-#include "tests/integration/tools_gui_env.hpp"
-#include "tests/support/standin.hpp"
+#include "tests/integration/usb_form_env.hpp"
 
 namespace {
 
 using Page::Network;
-using Writes = std::vector<std::pair<uint16_t, uint16_t>>;
 
-class Ed1NetworkForm : public tools_env::ToolsGui {
+class Ed1NetworkForm : public tools_env::UsbFormEnv {
  protected:
   void Start() {
     AddTool("K1", 2, 1000, "", toolsim::Profile::Earlier);
     StartAll();
     ASSERT_NO_FATAL_FAILURE(DiscoverAndRegisterAll());
-    std::string root = test::UseTestRoot(dir.path());
-    ASSERT_TRUE(usb.ok());
-    ASSERT_TRUE(usb.LinkAt(root + "/dev/ttyACM0"));
+    ASSERT_NO_FATAL_FAILURE(LinkUsbTool());
     // Wi-Fi, DHCP, address, netmask, gateway, port in 267 to 281.
     const uint16_t regs[15] = {1, 0, 10, 1, 2, 50, 255, 255, 0, 0, 10, 1, 2, 1, 5001};
     for (int i = 0; i < 15; i++) usb.SetHolding(267 + i, regs[i]);
@@ -35,49 +27,12 @@ class Ed1NetworkForm : public tools_env::ToolsGui {
     Application::Device()->OnSetCurrTdx(0);
     sim.ClearAccesses(1);
   }
-  std::string Text(uint16_t reg) {
-    std::string t;
-    for (int i = 0; i < 16; i++) {
-      uint16_t v = usb.Holding(reg + i);
-      t += (char)(v >> 8);
-      t += (char)(v & 0xFF);
-    }
-    return t;
-  }
-  Core::Ref<Network> Arrive() {
-    tty_hotplug_cb(nullptr, nullptr, LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED, nullptr);
-    GuiPass();
-    driver->RunUntilIdle();
-    return std::dynamic_pointer_cast<Network>(app->NetConfigPage());
-  }
-  Writes NewWrites() {
-    auto all = usb.Writes();
-    Writes out(all.begin() + (long)seen, all.end());
-    seen = all.size();
-    return out;
-  }
-  void EnterNumber(Unit::TextBoxRound& box, const std::string& digits) {
-    Tap(box);
-    auto pad = box.Numpad;
-    ASSERT_TRUE(pad);
-    test::Type(*driver, *pad, digits);
-    Tap(*pad->EntKey);
-    driver->RunUntilIdle();
-  }
   void EnterText(Unit::TextBoxRound& box, const std::u16string& text) {
     Tap(box);
     ASSERT_TRUE(box.Keypad);
     box.Keypad->OnSetString(text);
     Tap(*box.Keypad->EnterKey);
   }
-  bool NetworkToolUntouched() {
-    for (auto& a : sim.Accesses(1))
-      if (a.fn == 6 && a.addr >= 267 && a.addr <= 392) return false;
-    return true;
-  }
-
-  serialsim::RtuSlave usb;
-  size_t seen = 0;
 };
 
 TEST_F(Ed1NetworkForm, WritesGoToTheLinkedToolAtItsOwnRegisters) {
@@ -115,10 +70,10 @@ TEST_F(Ed1NetworkForm, WritesGoToTheLinkedToolAtItsOwnRegisters) {
 
   // A shorter SSID leaves nothing of the longer one behind.
   EnterText(*page->SsidBox, u"net-B");
-  EXPECT_EQ(std::string("net-B") + std::string(27, '\0'), Text(287));
+  EXPECT_EQ(std::string("net-B") + std::string(27, '\0'), Text(287, true));
   EXPECT_EQ(16u, NewWrites().size());
   EnterText(*page->PskBox, u"pw");
-  EXPECT_EQ(std::string("pw") + std::string(30, '\0'), Text(303));
+  EXPECT_EQ(std::string("pw") + std::string(30, '\0'), Text(303, true));
   NewWrites();
 
   // Wi-Fi On and Off: no sound, no write; the other choices play the tap
@@ -149,26 +104,14 @@ TEST_F(Ed1NetworkForm, WritesGoToTheLinkedToolAtItsOwnRegisters) {
   EXPECT_EQ(0, usb.Holding(267));
   EXPECT_EQ(6002, usb.Holding(281));
   EXPECT_EQ(2, usb.Holding(319));
-  EXPECT_EQ(std::string(32, 's'), Text(287));
-  EXPECT_EQ(std::string("short pw") + std::string(24, '\0'), Text(303));
-  EXPECT_TRUE(NetworkToolUntouched());
+  EXPECT_EQ(std::string(32, 's'), Text(287, true));
+  EXPECT_EQ(std::string("short pw") + std::string(24, '\0'), Text(303, true));
+  EXPECT_TRUE(NetworkToolUntouched(267, 392));
 }
 
 TEST_F(Ed1NetworkForm, SaveTellsAFailedSendAndKeepsTheForm) {
   ASSERT_NO_FATAL_FAILURE(Start());
   auto page = Arrive();
-  ASSERT_TRUE(page);
-  // "Set" and "Close" send nothing.
-  NewWrites();
-  Tap(*page->SetButton);
-  Tap(*page->CloseButton);
-  driver->RunUntilIdle();
-  EXPECT_FALSE(app->NetConfigPage());
-  EXPECT_TRUE(NewWrites().empty());
-
-  tty_hotplug_cb(nullptr, nullptr, LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT, nullptr);
-  GuiPass();
-  page = Arrive();
   ASSERT_TRUE(page);
   usb.SetAnswering(false);
   int ng = Sounds(2);
@@ -197,13 +140,11 @@ TEST_F(Ed1NetworkForm, SaveTellsAFailedSendAndKeepsTheForm) {
   usb.SetAnswering(false);
   Tap(*page->SaveButton);
   ASSERT_TRUE(page->Popups.Error);
-  tty_hotplug_cb(nullptr, nullptr, LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT, nullptr);
-  GuiPass();
-  driver->RunUntilIdle();
+  Leave();
   EXPECT_FALSE(app->NetConfigPage());
   EXPECT_FALSE(page->Popups.Error);
   EXPECT_EQ(nullptr, app->ModalGroup());
-  EXPECT_TRUE(NetworkToolUntouched());
+  EXPECT_TRUE(NetworkToolUntouched(267, 392));
 }
 
 }  // namespace

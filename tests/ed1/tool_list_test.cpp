@@ -18,22 +18,8 @@ using Page::EditToolList;
 
 class Ed1ToolList : public tools_env::ToolsGui {
  protected:
-  void TearDown() override {
-    box.reset();
-    ToolsGui::TearDown();
-  }
   int AddEarlier(const std::string& name, uint8_t model) {
     return AddTool(name, model, 1000, "", toolsim::Profile::Earlier);
-  }
-  Core::Ref<EditToolList> OpenEditor() {
-    Application::Device()->AccessLevel = 1;
-    if (!app->TopDownBox()) app->OnBottom(nullptr);
-    driver->RunUntilIdle();
-    box = std::dynamic_pointer_cast<Page::TopDownBox>(app->TopDownBox());
-    if (!box) return nullptr;
-    Tap(*box->EditArea);
-    driver->RunUntilIdle();
-    return std::dynamic_pointer_cast<EditToolList>(box->EditWin);
   }
   static int Folders(const char* path) {
     GDir* d = g_dir_open(path, 0, nullptr);
@@ -47,8 +33,6 @@ class Ed1ToolList : public tools_env::ToolsGui {
     auto r = std::dynamic_pointer_cast<Item>(list.ViewForItem(row));
     return r ? Core::TextOf(*r->Texts[col]) : "(no row)";
   }
-
-  Core::Ref<Page::TopDownBox> box;
 };
 
 TEST_F(Ed1ToolList, ModelColumnKnowsFourTypes) {
@@ -56,7 +40,7 @@ TEST_F(Ed1ToolList, ModelColumnKnowsFourTypes) {
   for (int k = 0; k < 4; k++) AddEarlier("E" + std::to_string(k + 1), types[k]);
   StartAll();
   StartGui();
-  auto editor = OpenEditor();
+  auto editor = OpenToolList();
   ASSERT_TRUE(editor);
   int calls = 0;
   ASSERT_TRUE(GuiUntil([&] {
@@ -97,7 +81,7 @@ TEST_F(Ed1ToolList, RenameRefusesOnlyUnsafeAndTakenNamesAndKeepsTheText) {
   auto dev = Application::Device();
   dev->OnSetCurrTdx(0);
   const std::string first = Core::ToUtf8(dev->GetTdxToolName(0));
-  auto editor = OpenEditor();
+  auto editor = OpenToolList();
   ASSERT_TRUE(editor);
   auto row = std::dynamic_pointer_cast<Unit::RegToolsItem>(editor->RegList->ViewForItem(0));
   ASSERT_TRUE(row);

@@ -30,19 +30,8 @@ Register jobs("job", "job-manager", "jobs", [](Stage& s) {
 
 // Names as long as the tables hold them, and a job of 255 steps.
 Register longNames("job", "job-manager", "long-names", [](Stage& s) {
-  auto dir = tour::JobFolder();
-  auto dev = Application::Device();
-  const char* const names[] = {"Rear door right assembly line B2", "Rear door right assembly line B3",
-                               "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "Tailgate hinge"};
-  for (int i = 0; i < 4; i++) {
-    dev->JobCreateNew(Core::S(names[i]));
-    dev->JobLoad(i);
-    for (int k = 0; k < (i == 1 ? 255 : 3); k++) dev->StepCreateNew(0);
-    dev->JobSave(i);
-  }
-  job_free();
-  auto jm = tour::JobManagerScreen(s, dir);
-  jm->List->SetSelectedItem(1);
+  tour::LongNamedJobs(s, {u"Rear door right assembly line B2", u"Rear door right assembly line B3",
+                          u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", u"Tailgate hinge"});
 });
 
 Register longStepNames("job", "step-editor", "long-names", [](Stage& s) {

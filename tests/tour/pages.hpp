@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "gui/page/job/job_manager.hpp"
 #include "gui/page/monitor/monitor.hpp"
@@ -45,6 +46,10 @@ Core::Ref<Page::Parameters> ParamScreen(Stage& s, uint8_t type, const char* keyw
 void ToolTables(int registered, int available);
 // The tool-list editor over those tables, modal.
 Core::Ref<Page::EditToolList> ToolListEditor(Stage& s, int registered, int available);
+// Eight registered tools with names of 31 and 32 characters, the second chosen.
+Core::Ref<Page::EditToolList> LongNamedToolList(Stage& s);
+// The first of three tools renamed to name on the keypad (Enter tapped).
+void RenameTyped(Stage& s, const char16_t* name);
 // A tap on row of list at x.
 void TapRow(Stage& s, Core::VerticalList& list, int row, int32_t x);
 // The USB set-up form as the root object opens it over the home screen, with
@@ -57,6 +62,9 @@ std::shared_ptr<test::TempDir> JobFolder();
 void Jobs(int count);
 // The job manager in dir, closed with its pop-ups when the shot ends.
 Core::Ref<Page::JobManager> JobManagerScreen(Stage& s, std::shared_ptr<test::TempDir> dir);
+// The job manager on jobs of these names, the second chosen, with 255 steps
+// (the others 3).
+Core::Ref<Page::JobManager> LongNamedJobs(Stage& s, const std::vector<Core::String>& names);
 // The step editor on a job with one step of each kind, the step of kind shown.
 Core::Ref<Page::StepEditor> StepScreen(Stage& s, int kind);
 

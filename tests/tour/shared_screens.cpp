@@ -50,6 +50,22 @@ void TapRow(Stage& s, Core::VerticalList& list, int row, int32_t x) {
   test::Touch(s.driver, {x, (r.y1 + r.y2) / 2});
 }
 
+Core::Ref<Page::EditToolList> LongNamedToolList(Stage& s) {
+  auto page = ToolListEditor(s, 0, 1);
+  test::AddLongNamedTools();
+  page->RefreshRegtools();
+  TapRow(s, *page->RegList, 1, 150);
+  s.close = [] { test::ClearRegTools(); };
+  return page;
+}
+
+void RenameTyped(Stage& s, const char16_t* name) {
+  auto page = ToolListEditor(s, 3, 0);
+  TapRow(s, *page->RegList, 0, 355);
+  page->Keypad->OnSetString(name);
+  test::TouchView(s.driver, *page->Keypad->EnterKey);
+}
+
 // The pop-up as the root object opens it, over its scrim and the screen
 // beneath: the home screen, the root object's first.
 Core::Ref<Page::Network> NetworkPage(Stage& s, uint16_t dhcp, bool security) {
@@ -138,6 +154,21 @@ Core::Ref<Page::StepEditor> StepScreen(Stage& s, int kind) {
   se->List->SetSelectedItem(rowOfKind[kind]);
   se->SwitchEditDialog(kind);
   return se;
+}
+
+Core::Ref<Page::JobManager> LongNamedJobs(Stage& s, const std::vector<Core::String>& names) {
+  auto dir = JobFolder();
+  auto dev = Application::Device();
+  for (int i = 0; i < (int)names.size(); i++) {
+    dev->JobCreateNew(names[(size_t)i]);
+    dev->JobLoad(i);
+    for (int k = 0; k < (i == 1 ? 255 : 3); k++) dev->StepCreateNew(0);
+    dev->JobSave(i);
+  }
+  job_free();
+  auto jm = JobManagerScreen(s, dir);
+  jm->List->SetSelectedItem(1);
+  return jm;
 }
 
 }  // namespace tour

@@ -30,39 +30,21 @@ Register editorLists("tools", "edit-tool-list", "lists", [](Stage& s) {
 });
 
 // Eight registered tools with names of 31 and 32 characters and LNVR models.
-Register editorLongNames("tools", "edit-tool-list", "long-names", [](Stage& s) {
-  auto page = tour::ToolListEditor(s, 0, 1);
-  test::AddLongNamedTools();
-  page->RefreshRegtools();
-  tour::TapRow(s, *page->RegList, 1, 150);
-  s.close = [] { test::ClearRegTools(); };
-});
+Register editorLongNames("tools", "edit-tool-list", "long-names", [](Stage& s) { tour::LongNamedToolList(s); });
 
 Register editorFull("tools", "edit-tool-list", "exceed-limit", [](Stage& s) {
   auto page = tour::ToolListEditor(s, 8, 1);
   test::TouchView(s.driver, *page->RegisterButton);
 });
 
-Register editorRename("tools", "edit-tool-list", "rename-refused", [](Stage& s) {
-  auto page = tour::ToolListEditor(s, 3, 0);
-  tour::TapRow(s, *page->RegList, 0, 355);
-  page->Keypad->OnSetString(u"Tailgate");
-  test::TouchView(s.driver, *page->Keypad->EnterKey);
-});
+Register editorRename("tools", "edit-tool-list", "rename-refused",
+                      [](Stage& s) { tour::RenameTyped(s, u"Tailgate"); });
 
-Register editorSpecial("tools", "edit-tool-list", "rename-special-characters", [](Stage& s) {
-  auto page = tour::ToolListEditor(s, 3, 0);
-  tour::TapRow(s, *page->RegList, 0, 355);
-  page->Keypad->OnSetString(u"Tail/gate");
-  test::TouchView(s.driver, *page->Keypad->EnterKey);
-});
+Register editorSpecial("tools", "edit-tool-list", "rename-special-characters",
+                       [](Stage& s) { tour::RenameTyped(s, u"Tail/gate"); });
 
-Register editorLong("tools", "edit-tool-list", "rename-too-long", [](Stage& s) {
-  auto page = tour::ToolListEditor(s, 3, 0);
-  tour::TapRow(s, *page->RegList, 0, 355);
-  page->Keypad->OnSetString(u"Front door left lower hinge bolt WWWWWWWW");
-  test::TouchView(s.driver, *page->Keypad->EnterKey);
-});
+Register editorLong("tools", "edit-tool-list", "rename-too-long",
+                    [](Stage& s) { tour::RenameTyped(s, u"Front door left lower hinge bolt WWWWWWWW"); });
 
 Register editorRelease("tools", "edit-tool-list", "release", [](Stage& s) {
   auto page = tour::ToolListEditor(s, 3, 1);

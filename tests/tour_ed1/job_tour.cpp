@@ -30,19 +30,8 @@ Register newSlash("ed1-job", "job-manager", "name-slash",
 
 // Names of 127 characters, one of blanks only, and a job of 255 steps.
 Register longNames("ed1-job", "job-manager", "long-names", [](Stage& s) {
-  auto dir = tour::JobFolder();
-  auto dev = Application::Device();
-  const Core::String names[] = {Core::String(127, u'W'), u"Rear door right assembly line B2 " + Core::String(94, u'x'),
-                                u"   ", u"Tailgate hinge #2 (left) 100%"};
-  for (int i = 0; i < 4; i++) {
-    dev->JobCreateNew(names[i]);
-    dev->JobLoad(i);
-    for (int k = 0; k < (i == 1 ? 255 : 3); k++) dev->StepCreateNew(0);
-    dev->JobSave(i);
-  }
-  job_free();
-  auto jm = tour::JobManagerScreen(s, dir);
-  jm->List->SetSelectedItem(1);
+  tour::LongNamedJobs(s, {Core::String(127, u'W'), u"Rear door right assembly line B2 " + Core::String(94, u'x'),
+                          u"   ", u"Tailgate hinge #2 (left) 100%"});
 });
 
 Register stepLimit("ed1-job", "step-editor", "step-limit", [](Stage& s) {

@@ -25,20 +25,11 @@ Register editorModels("ed1-tools", "edit-tool-list", "models", [](Stage& s) {
   tour::TapRow(s, *page->RegList, 4, 150);
 });
 
-Register editorLongNames("ed1-tools", "edit-tool-list", "long-names", [](Stage& s) {
-  auto page = tour::ToolListEditor(s, 0, 1);
-  test::AddLongNamedTools();
-  page->RefreshRegtools();
-  s.close = [] { test::ClearRegTools(); };
-});
+Register editorLongNames("ed1-tools", "edit-tool-list", "long-names", [](Stage& s) { tour::LongNamedToolList(s); });
 
 // The keypad keeps the refused name.
-Register editorSlash("ed1-tools", "edit-tool-list", "rename-slash", [](Stage& s) {
-  auto page = tour::ToolListEditor(s, 3, 0);
-  tour::TapRow(s, *page->RegList, 0, 355);
-  page->Keypad->OnSetString(u"Tail/gate");
-  test::TouchView(s.driver, *page->Keypad->EnterKey);
-});
+Register editorSlash("ed1-tools", "edit-tool-list", "rename-slash",
+                     [](Stage& s) { tour::RenameTyped(s, u"Tail/gate"); });
 
 // A tool on the set-up link that stopped answering before "Save".
 Register networkSaveFailed("ed1-tools", "network", "save-failed", [](Stage& s) {

@@ -16,7 +16,9 @@ namespace {
 bool HasSlash(const Core::String& name) { return Core::FindChar(name, u'/') >= 0; }
 
 // The name as the device layer keeps it: 8-bit, cut to size - 1 characters.
-Core::String Kept(const Core::String& name, size_t size) { return Core::FromNative(Core::ToNative(name, size).c_str()); }
+Core::String Kept(const Core::String& name, size_t size) {
+  return Core::FromNative(Core::ToNative(name, size).c_str());
+}
 
 // The name is the tool's folder under ./files/tools: an empty name, "." and
 // ".." would make it that folder itself or the one above.

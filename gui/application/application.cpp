@@ -146,11 +146,14 @@ void Application::NetConfigHandler(Core::Object* sender) {
   Device()->SoundTap();
   auto confirm = netConfig_.confirm.lock();
   if (netConfig_.page && sender && confirm && sender == confirm.get()) NetConfigCopyToNative(netConfig_.page.get());
+  // A form that tells why its "Save" failed stays.
+  if (auto form = dynamic_cast<Page::Network*>(netConfig_.page.get()); form && form->Popups.Error) return;
   CloseNetConfig();
 }
 
 void Application::CloseNetConfig() {
   if (!netConfig_.page) return;
+  if (auto form = dynamic_cast<Page::Network*>(netConfig_.page.get())) form->Popups.CloseAll();
   netConfig_.page->EndModal();
   DismissDialog(netConfig_.page);
   if (netConfig_.scrim) DismissDialog(netConfig_.scrim);

@@ -5,6 +5,7 @@
 
 #include "gui/application/device.hpp"
 #include "gui/application/edition.hpp"
+#include "gui/page/screen_policies.hpp"
 #include "native/model.h"
 
 namespace Application {
@@ -42,3 +43,12 @@ const EditionGui& GuiEdition() {
 }
 
 }  // namespace Application
+
+namespace Page {
+
+const ScreenPolicies& EditionScreens() {
+  static const ScreenPolicies policies;
+  return policies;
+}
+
+}  // namespace Page

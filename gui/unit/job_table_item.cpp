@@ -1,6 +1,7 @@
 #include "gui/unit/job_table_item.hpp"
 
 #include "kit/views/put.hpp"
+#include "kit/views/text_layout.hpp"
 #include "resources/palette.hpp"
 
 namespace Unit {
@@ -40,7 +41,7 @@ void JobTableItem::UpdateViewState(uint32_t state) { Selection->SetColor(RowSele
 
 void JobTableItem::ShowJob(int32_t index, const Core::String& name, int32_t steps, int32_t screws) {
   Texts[0]->SetString(Core::FromInt(index + 1));
-  Texts[1]->SetString(name);
+  Texts[1]->SetString(Views::Literal(name));
   Texts[2]->SetString(Core::FromInt(steps));
   Texts[3]->SetString(Core::FromInt(screws));
 }

@@ -2,6 +2,7 @@
 
 #include "gui/unit/job_table_item.hpp"
 #include "kit/views/put.hpp"
+#include "kit/views/text_layout.hpp"
 #include "resources/palette.hpp"
 
 namespace Unit {
@@ -51,7 +52,7 @@ void StepTableItem::OnSetStepType(int32_t kind) {
 void StepTableItem::ShowStep(int32_t index, int32_t kind, const Core::String& name) {
   NumberText->SetString(Core::FromInt(index + 1));
   OnSetStepType(kind);
-  NameText->SetString(name);
+  NameText->SetString(Views::Literal(name));
 }
 
 }  // namespace Unit

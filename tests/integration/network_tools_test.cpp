@@ -6,20 +6,15 @@
 
 #include <cstring>
 
-#include "gui/page/tools/network.hpp"
 #include "kit/core/examine.hpp"
 #include "native/setting.h"
-#include "native/usb.h"
-#include "sim/serialsim/serialsim.hpp"
-#include "tests/integration/tools_gui_env.hpp"
-#include "tests/support/standin.hpp"
+#include "tests/integration/usb_form_env.hpp"
 
 namespace {
 
 using Page::Network;
-using Writes = std::vector<std::pair<uint16_t, uint16_t>>;
 
-class NetworkTools : public tools_env::ToolsGui {
+class NetworkTools : public tools_env::UsbFormEnv {
  protected:
   // A registered, connected and current network tool, and the GUI; the USB
   // tool waits behind the link with its network registers.
@@ -27,9 +22,7 @@ class NetworkTools : public tools_env::ToolsGui {
     AddTool("K1", 2);
     StartAll();
     ASSERT_NO_FATAL_FAILURE(DiscoverAndRegisterAll());
-    std::string root = test::UseTestRoot(dir.path());
-    ASSERT_TRUE(usb.ok());
-    ASSERT_TRUE(usb.LinkAt(root + "/dev/ttyACM0"));
+    ASSERT_NO_FATAL_FAILURE(LinkUsbTool());
     const uint16_t regs[15] = {1, 0, 192, 168, 0, 50, 255, 255, 255, 0, 192, 168, 0, 1, 5000};
     for (int i = 0; i < 15; i++) usb.SetHolding(306 + i, regs[i]);
     SetText(360, "AB-net");
@@ -45,51 +38,6 @@ class NetworkTools : public tools_env::ToolsGui {
     t.resize(32, '\0');
     for (int i = 0; i < 16; i++) usb.SetHolding(reg + i, (uint16_t)((uint8_t)t[2 * i] << 8 | (uint8_t)t[2 * i + 1]));
   }
-  std::string Text(uint16_t reg) {
-    std::string t;
-    for (int i = 0; i < 16; i++) {
-      uint16_t v = usb.Holding(reg + i);
-      t += (char)(v >> 8);
-      t += (char)(v & 0xFF);
-    }
-    return t.substr(0, t.find('\0'));
-  }
-  Core::Ref<Network> Arrive() {
-    tty_hotplug_cb(nullptr, nullptr, LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED, nullptr);
-    GuiPass();
-    driver->RunUntilIdle();
-    return std::dynamic_pointer_cast<Network>(app->NetConfigPage());
-  }
-  void Leave() {
-    tty_hotplug_cb(nullptr, nullptr, LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT, nullptr);
-    GuiPass();
-    driver->RunUntilIdle();
-  }
-  // Writes the USB tool received since the last look.
-  Writes NewWrites() {
-    auto all = usb.Writes();
-    Writes out(all.begin() + (long)seen, all.end());
-    seen = all.size();
-    return out;
-  }
-  // Types a number into a numeric box through its numpad.
-  void EnterNumber(Unit::TextBoxRound& box, const std::string& digits) {
-    Tap(box);
-    auto pad = box.Numpad;
-    ASSERT_TRUE(pad);
-    test::Type(*driver, *pad, digits);
-    Tap(*pad->EntKey);
-    driver->RunUntilIdle();
-  }
-  // The network tool got no write of the set-up registers.
-  bool NetworkToolUntouched() {
-    for (auto& a : sim.Accesses(1))
-      if (a.fn == 6 && a.addr >= 306 && a.addr <= 392) return false;
-    return true;
-  }
-
-  serialsim::RtuSlave usb;
-  size_t seen = 0;
 };
 
 TEST_F(NetworkTools, ChangesGoToTheUsbToolAndSaveSendsTheForm) {
@@ -168,7 +116,7 @@ TEST_F(NetworkTools, ChangesGoToTheUsbToolAndSaveSendsTheForm) {
   EXPECT_EQ("controller-pw", Text(376));
   EXPECT_EQ(1, usb.Holding(392));
 
-  EXPECT_TRUE(NetworkToolUntouched());
+  EXPECT_TRUE(NetworkToolUntouched(306, 392));
   Leave();
 }
 
@@ -211,7 +159,7 @@ TEST_F(NetworkTools, SecurityModeEmptyPortCloseAndUnplug) {
   Leave();
   EXPECT_FALSE(app->NetConfigPage());
   EXPECT_TRUE(NewWrites().empty());
-  EXPECT_TRUE(NetworkToolUntouched());
+  EXPECT_TRUE(NetworkToolUntouched(306, 392));
 }
 
 }  // namespace

@@ -18,21 +18,6 @@ using Page::EditToolList;
 
 class ToolListTools : public tools_env::ToolsGui {
  protected:
-  void TearDown() override {
-    box.reset();
-    ToolsGui::TearDown();
-  }
-  // The editor through the top-down tool box, as an administrator opens it.
-  Core::Ref<EditToolList> OpenEditor() {
-    Application::Device()->AccessLevel = 1;
-    if (!app->TopDownBox()) app->OnBottom(nullptr);
-    driver->RunUntilIdle();
-    box = std::dynamic_pointer_cast<Page::TopDownBox>(app->TopDownBox());
-    if (!box) return nullptr;
-    Tap(*box->EditArea);
-    driver->RunUntilIdle();
-    return std::dynamic_pointer_cast<EditToolList>(box->EditWin);
-  }
   // "OK": the box closes the editor and writes ./regtools.
   void CloseEditor(EditToolList& editor) {
     Tap(*editor.OkButton);
@@ -68,8 +53,6 @@ class ToolListTools : public tools_env::ToolsGui {
       return ToolManager_GetDiscoToolsLen() == n;
     });
   }
-
-  Core::Ref<Page::TopDownBox> box;
 };
 
 TEST_F(ToolListTools, RegistersUpToEightAndRefusesTheNinth) {
@@ -90,7 +73,7 @@ TEST_F(ToolListTools, RegistersUpToEightAndRefusesTheNinth) {
   ASSERT_TRUE(more.Start());
   StartAll();
   StartGui();
-  auto editor = OpenEditor();
+  auto editor = OpenToolList();
   ASSERT_TRUE(editor);
   EXPECT_EQ(editor, app->ModalGroup());
   EXPECT_EQ("0 ea", Core::TextOf(*editor->RegCount));
@@ -145,7 +128,7 @@ TEST_F(ToolListTools, RegistersUpToEightAndRefusesTheNinth) {
   // The tool file is written when the editor closes, in list order.
   EXPECT_TRUE(FileNames().empty());
   CloseEditor(*editor);
-  EXPECT_EQ(box, app->ModalGroup());
+  EXPECT_EQ(toolBox, app->ModalGroup());
   auto names = FileNames();
   ASSERT_EQ(8u, names.size());
   for (int k = 0; k < 8; k++) EXPECT_EQ(Core::ToUtf8(Application::Device()->GetTdxToolName(k)), names[k]);
@@ -161,7 +144,7 @@ TEST_F(ToolListTools, RenameChecksTheNameAndReleaseKeepsTheCurrentTool) {
   StartGui();
   auto dev = Application::Device();
   dev->OnSetCurrTdx(2);
-  auto editor = OpenEditor();
+  auto editor = OpenToolList();
   ASSERT_TRUE(editor);
   EXPECT_EQ("3 ea", Core::TextOf(*editor->RegCount));
   EXPECT_EQ("KJK1", RegCell(*editor, 0, 1));
@@ -222,7 +205,7 @@ TEST_F(ToolListTools, RenameChecksTheNameAndReleaseKeepsTheCurrentTool) {
   EXPECT_EQ((std::vector<std::string>{"Door 1", "LNVRL2", "KWVW3"}), FileNames());
 
   // Release: "Cancel" changes nothing.
-  editor = OpenEditor();
+  editor = OpenToolList();
   ASSERT_TRUE(editor);
   TapRegRow(*editor, 0);
   Tap(*editor->ReleaseButton);

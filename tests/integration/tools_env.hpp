@@ -71,13 +71,15 @@ class ToolsEnv : public ::testing::Test {
     ASSERT_EQ(0, Disco_Join_McGroup(discoCtxEth.sock, Ip("127.0.0.1")));
   }
   // Adds a tool on its own loopback address.
-  int AddTool(const std::string& name, uint8_t model, uint16_t fw = 1000, const std::string& addr = "") {
+  int AddTool(const std::string& name, uint8_t model, uint16_t fw = 1000, const std::string& addr = "",
+              toolsim::Profile profile = toolsim::Profile::Current) {
     toolsim::ToolSpec s;
     s.name = name;
     s.model = model;
     s.firmware = fw;
     s.addr = addr.empty() ? ToolAddr(sim.Count()) : addr;
     s.modelNumber = 100 + (uint32_t)sim.Count();
+    s.profile = profile;
     return sim.Add(s);
   }
   void StartAll() {

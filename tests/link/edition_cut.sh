@@ -19,6 +19,7 @@ allowed=(
   'Page::HomeScreenData()'
   'Page::TopDownBoxAreas()'
   'Page::PagesEdition()'
+  'Page::EditionScreens()'
 )
 
 defined() { nm -C --defined-only "$@" 2>/dev/null | awk 'NF >= 3 && $2 ~ /^[TDBRVWu]$/ { $1 = ""; $2 = ""; sub(/^  /, ""); print }' | sort -u; }

@@ -6,6 +6,7 @@
 #include "gui/page/monitor/monitor.hpp"
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/top_down_box.hpp"
+#include "gui/page/screen_policies.hpp"
 #include "gui/page/settings/pages_edition.hpp"
 #include "gui/page/settings/setting.hpp"
 #include "gui/page/system/system.hpp"
@@ -27,6 +28,10 @@ namespace Page {
 std::array<Home::Maker, Home::kScreens> HomeScreens() { return {}; }
 std::function<void()> HomeScreenData() { return {}; }
 TopDownBox::ParamAreas TopDownBoxAreas() { return {}; }
+const ScreenPolicies& EditionScreens() {
+  static const ScreenPolicies policies;
+  return policies;
+}
 void Monitor::Init() {}
 void Setting::Init() {}
 void System::Init() {}

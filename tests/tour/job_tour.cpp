@@ -9,6 +9,7 @@
 #include "native/tools.h"
 #include "tests/support/regtools.hpp"
 #include "tests/support/support.hpp"
+#include "tests/tour/pages.hpp"
 #include "tests/tour/tour.hpp"
 #include "tests/tour/work_plate.hpp"
 
@@ -18,99 +19,23 @@ using Core::Ref;
 using tour::Register;
 using tour::Stage;
 
-// A working folder of its own with the job folder, and two registered tools.
-std::shared_ptr<test::TempDir> Folder() {
-  auto dir = std::make_shared<test::TempDir>();
-  g_mkdir_with_parents("files/job", 0755);
-  job_free();
-  load_job();
-  test::ClearRegTools();
-  for (const char* name : {"Front door left", "Tailgate"}) test::AddRegTool(test::RegTool(name, 2, 3));
-  return dir;
-}
-
-// Jobs named as on a line, with steps; the last one is loaded afterwards.
-void Jobs(int count) {
-  auto dev = Application::Device();
-  const char* const names[] = {"Front door assembly", "Rear door assembly", "Tailgate hinge",     "Dashboard",
-                               "Seat frame left",     "Seat frame right",   "Mirror bracket",     "Wheel arch liner",
-                               "Bumper support",      "Roof rail",          "Battery tray",       "Engine cover"};
-  for (int i = 0; i < count; i++) {
-    dev->JobCreateNew(Core::S(names[i % 12]) + (i < 12 ? u"" : Core::FromInt(i)));
-    dev->JobLoad(i);
-    for (int k = 0; k < 1 + i % 4; k++) {
-      dev->StepCreateNew(0);
-      dev->SetFastenNoScrews(k, 2 + (i + k) % 5);
-    }
-    dev->StepCreateNew(3);
-    dev->JobSave(i);
-  }
-  job_free();
-}
-
-Ref<Page::JobManager> Manager(Stage& s, std::shared_ptr<test::TempDir> dir) {
-  auto jm = Core::New<Page::JobManager>();
-  s.root->PresentDialog(jm);
-  s.close = [dir, jm]() mutable {
-    jm->Popups.CloseAll();
-    if (jm->StepEditor) jm->StepEditor->Popups.CloseAll();
-    jm.reset();
-    job_free();
-    dir.reset();
-  };
-  return jm;
-}
-
-// The step editor on a job with one step of each kind, the step of kind shown.
-Ref<Page::StepEditor> Steps(Stage& s, int kind) {
-  auto dir = Folder();
-  Jobs(1);
-  auto dev = Application::Device();
-  dev->JobLoad(0);
-  dev->SetFastenToolName(0, u"Front door left");
-  dev->SetFastenPresetNo(0, 4);
-  for (int k = 1; k <= 4; k++) dev->StepCreateNew(k);
-  dev->SetStepName(2, u"Clamp the panel");
-  dev->JobSave(0);
-  auto jm = Manager(s, dir);
-  jm->List->SetSelectedItem(0);
-  jm->EditSlot(nullptr);
-  auto se = jm->StepEditor;
-  // Steps in the job's order: fastening, delay, input, output, delay, message.
-  const int rowOfKind[5] = {0, 2, 3, 4, 5};
-  se->List->SetSelectedItem(rowOfKind[kind]);
-  se->SwitchEditDialog(kind);
-  return se;
-}
-
-Register empty("job", "job-manager", "empty", [](Stage& s) { Manager(s, Folder()); });
+Register empty("job", "job-manager", "empty", [](Stage& s) { tour::JobManagerScreen(s, tour::JobFolder()); });
 
 Register jobs("job", "job-manager", "jobs", [](Stage& s) {
-  auto dir = Folder();
-  Jobs(12);
-  auto jm = Manager(s, dir);
+  auto dir = tour::JobFolder();
+  tour::Jobs(12);
+  auto jm = tour::JobManagerScreen(s, dir);
   jm->List->SetSelectedItem(2);
 });
 
 // Names as long as the tables hold them, and a job of 255 steps.
 Register longNames("job", "job-manager", "long-names", [](Stage& s) {
-  auto dir = Folder();
-  auto dev = Application::Device();
-  const char* const names[] = {"Rear door right assembly line B2", "Rear door right assembly line B3",
-                               "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "Tailgate hinge"};
-  for (int i = 0; i < 4; i++) {
-    dev->JobCreateNew(Core::S(names[i]));
-    dev->JobLoad(i);
-    for (int k = 0; k < (i == 1 ? 255 : 3); k++) dev->StepCreateNew(0);
-    dev->JobSave(i);
-  }
-  job_free();
-  auto jm = Manager(s, dir);
-  jm->List->SetSelectedItem(1);
+  tour::LongNamedJobs(s, {u"Rear door right assembly line B2", u"Rear door right assembly line B3",
+                          u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", u"Tailgate hinge"});
 });
 
 Register longStepNames("job", "step-editor", "long-names", [](Stage& s) {
-  auto dir = Folder();
+  auto dir = tour::JobFolder();
   test::AddRegTool(test::RegTool("Front door left lower hinge bolt", 2, 3));
   auto dev = Application::Device();
   dev->JobCreateNew(u"Rear door right assembly line B2");
@@ -121,7 +46,7 @@ Register longStepNames("job", "step-editor", "long-names", [](Stage& s) {
   dev->SetStepName(0, u"Tighten the lower hinge bolts #4");
   dev->SetStepName(1, u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
   dev->JobSave(0);
-  auto jm = Manager(s, dir);
+  auto jm = tour::JobManagerScreen(s, dir);
   jm->List->SetSelectedItem(0);
   jm->EditSlot(nullptr);
   jm->StepEditor->List->SetSelectedItem(0);
@@ -129,23 +54,23 @@ Register longStepNames("job", "step-editor", "long-names", [](Stage& s) {
 });
 
 Register refused("job", "job-manager", "name-refused", [](Stage& s) {
-  auto dir = Folder();
-  Jobs(2);
-  auto jm = Manager(s, dir);
+  auto dir = tour::JobFolder();
+  tour::Jobs(2);
+  auto jm = tour::JobManagerScreen(s, dir);
   jm->NewSlot(nullptr);
   jm->Popups.InputName->TextBox->OnSetString(u"Front door assembly");
   jm->InputNameHandler(jm->Popups.InputName->OkButton.get());
 });
 
 Register limit("job", "job-manager", "job-limit", [](Stage& s) {
-  auto jm = Manager(s, Folder());
+  auto jm = tour::JobManagerScreen(s, tour::JobFolder());
   jm->OpenDialog1(u"Error", u"Job limit exceeded.");
 });
 
 Register backup("job", "job-manager", "backup-manager", [](Stage& s) {
-  auto dir = Folder();
-  Jobs(3);
-  auto jm = Manager(s, dir);
+  auto dir = tour::JobFolder();
+  tour::Jobs(3);
+  auto jm = tour::JobManagerScreen(s, dir);
   auto dev = Application::Device();
   dev->PendingResults[0] = 3;
   dev->PendingResults[1] = 12;
@@ -162,9 +87,9 @@ Register backup("job", "job-manager", "backup-manager", [](Stage& s) {
 tour::SlotShots<Page::JobManager> managerPopups(
     "job", "job-manager",
     [](Stage& s) {
-      auto dir = Folder();
-      Jobs(3);
-      auto jm = Manager(s, dir);
+      auto dir = tour::JobFolder();
+      tour::Jobs(3);
+      auto jm = tour::JobManagerScreen(s, dir);
       jm->List->SetSelectedItem(1);
       return jm;
     },
@@ -173,23 +98,23 @@ tour::SlotShots<Page::JobManager> managerPopups(
      {"rename", &Page::JobManager::RenameSlot},
      {"delete-confirm", &Page::JobManager::DeleteSlot}});
 
-Register fastening("job", "step-editor", "fastening", [](Stage& s) { Steps(s, 0); });
+Register fastening("job", "step-editor", "fastening", [](Stage& s) { tour::StepScreen(s, 0); });
 Register input("job", "step-editor", "input", [](Stage& s) {
-  auto se = Steps(s, 1);
+  auto se = tour::StepScreen(s, 1);
   Application::Device()->SetSysInputFunc(0, 3);
   se->Input->Refresh();
   se->Input->Row(3)->OnSetEnable(true);
   se->Input->Row(12)->OnSetEnable(true);
 });
 Register output("job", "step-editor", "output", [](Stage& s) {
-  auto se = Steps(s, 2);
+  auto se = tour::StepScreen(s, 2);
   se->Output->Row(1)->OnSetEnable(true);
   se->Output->Row(1)->OnSetType(0);
   se->Output->Row(9)->OnSetEnable(true);
   se->Output->Row(9)->OnSetType(1);
 });
 Register delay("job", "step-editor", "delay-barcode", [](Stage& s) {
-  auto se = Steps(s, 3);
+  auto se = tour::StepScreen(s, 3);
   se->Delay->OnSetDelayType(2);
   se->Delay->CodeBox->OnSetString(u"LOT-2024-0815");
   se->Delay->OnSetBarcodeRange(1);
@@ -197,9 +122,9 @@ Register delay("job", "step-editor", "delay-barcode", [](Stage& s) {
   se->Delay->FromBar->Value = 5;
   se->Delay->FromBar->UpdateViewState(0);
 });
-Register delayTime("job", "step-editor", "delay-time", [](Stage& s) { Steps(s, 3); });
+Register delayTime("job", "step-editor", "delay-time", [](Stage& s) { tour::StepScreen(s, 3); });
 Register message("job", "step-editor", "message", [](Stage& s) {
-  auto se = Steps(s, 4);
+  auto se = tour::StepScreen(s, 4);
   se->Message->Lines[0]->OnSetString(u"Check the seal");
   se->Message->Lines[1]->OnSetString(u"before closing the door");
 });
@@ -238,13 +163,13 @@ void ScrewPositions(Stage& s, Ref<Page::StepEditor> se, int32_t screws, const st
 
 // The screw positions of a step with three screws, two placed.
 Register screws("job", "screw-position", "placed", [](Stage& s) {
-  ScrewPositions(s, Steps(s, 0), 3, {{180, 220, 30}, {420, 560, 50}});
+  ScrewPositions(s, tour::StepScreen(s, 0), 3, {{180, 220, 30}, {420, 560, 50}});
 }, 200);
 
 // Four screws on the holes of the work piece's picture, where the job-mode
 // operation screen shows them.
 Ref<Page::StepEditor> ScrewsOnPicture(Stage& s) {
-  auto se = Steps(s, 0);
+  auto se = tour::StepScreen(s, 0);
   Application::InstallImageLoader();
   g_mkdir_with_parents("files/image", 0755);
   tour::WorkPicture("files/image/plate.png");
@@ -272,7 +197,7 @@ Register screwsBrowser("job", "screw-position", "picture-browser", [](Stage& s) 
 }, 200);
 
 Register messageBrowser("job", "step-editor", "message-picture", [](Stage& s) {
-  auto se = Steps(s, 4);
+  auto se = tour::StepScreen(s, 4);
   g_mkdir_with_parents("files/image/line 2", 0755);
   se->Message->OpenBrowser();
   auto close = s.close;
@@ -283,28 +208,28 @@ Register messageBrowser("job", "step-editor", "message-picture", [](Stage& s) {
 });
 
 // The step editor's other pop-ups: the step's name and leaving the editor.
-tour::SlotShots<Page::StepEditor> editorPopups("job", "step-editor", [](Stage& s) { return Steps(s, 0); },
+tour::SlotShots<Page::StepEditor> editorPopups("job", "step-editor", [](Stage& s) { return tour::StepScreen(s, 0); },
                                                {{"rename", &Page::StepEditor::RenameSlot},
                                                 {"confirm-cancel", &Page::StepEditor::CancelSlot},
                                                 {"confirm-save", &Page::StepEditor::SaveSlot}});
 
 Register stepNameEmpty("job", "step-editor", "rename-empty", [](Stage& s) {
-  auto se = Steps(s, 0);
+  auto se = tour::StepScreen(s, 0);
   se->RenameSlot(nullptr);
   se->Popups.InputName->TextBox->OnSetString(u"");
   se->InputNameHandler(se->Popups.InputName->OkButton.get());
 });
 
 Register stepLimit("job", "step-editor", "step-limit", [](Stage& s) {
-  Steps(s, 0)->OpenDialog1(u"Error", u"Step limit exceeded.");
+  tour::StepScreen(s, 0)->OpenDialog1(u"Error", u"Step limit exceeded.");
 });
 
 Register stepSaveFailed("job", "step-editor", "save-failed", [](Stage& s) {
-  Steps(s, 0)->OpenDialog1(u"Error", u"Failed to save.");
+  tour::StepScreen(s, 0)->OpenDialog1(u"Error", u"Failed to save.");
 });
 
 Register stepDelete("job", "step-editor", "confirm-delete", [](Stage& s) {
-  auto se = Steps(s, 0);
+  auto se = tour::StepScreen(s, 0);
   se->DeleteSlot(nullptr);
 });
 

@@ -1,6 +1,7 @@
 #include "gui/page/job/job_manager.hpp"
 
 #include "gui/application/device.hpp"
+#include "gui/page/screen_policies.hpp"
 #include "gui/unit/job_table_item.hpp"
 #include "kit/views/put.hpp"
 #include "kit/widgets/default_looks.hpp"
@@ -111,6 +112,7 @@ void JobManager::Init() {
   };
   // Every connected tool sends its results while the screen is open; stored
   // ones are offered in the backup data manager.
+  if (auto entry = EditionScreens().resultsEntry) entry();
   Results->Entry();
 }
 
@@ -263,6 +265,20 @@ void JobManager::OpenInputName(const Core::String& title, const Core::String& pr
                        Core::Slot(SelfAs<JobManager>(), &JobManager::InputNameHandler));
 }
 
+std::optional<NameRefusal> JobManager::CurrentNames(const Core::String& name, const Core::String& tag,
+                                                    const Core::String& oldName) {
+  auto dev = Application::Device();
+  auto refuse = [](const char16_t* text, bool clear) { return NameRefusal{text, clear}; };
+  if (name.empty()) return refuse(u"Please enter a job name.", true);
+  if (dev->CheckOnlySpace(name)) return refuse(u"Invalid input.", true);
+  if (dev->CheckSpectialChar(name))
+    return refuse(u"Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>", true);
+  if (name.size() > size_t(kNameMax)) return refuse(u"Job name can be up to 127 characters.", false);
+  bool same = tag == u"rename" && name == oldName;
+  if (!same && JobFileExists(name)) return refuse(u"Job already exists.", false);
+  return std::nullopt;
+}
+
 void JobManager::InputNameHandler(Core::Object* sender) {
   auto& dlg = Popups.InputName;
   if (!dlg) return;
@@ -274,17 +290,12 @@ void JobManager::InputNameHandler(Core::Object* sender) {
     return;
   }
   const Core::String name = dlg->TextBox->OnGetString();
-  auto refuse = [&](const char16_t* text, bool clear) {
-    if (clear) dlg->TextBox->OnSetString(u"");
-    OpenDialog1(u"Error", text);
-  };
-  if (name.empty()) return refuse(u"Please enter a job name.", true);
-  if (dev->CheckOnlySpace(name)) return refuse(u"Invalid input.", true);
-  if (dev->CheckSpectialChar(name))
-    return refuse(u"Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>", true);
-  if (name.size() > size_t(kNameMax)) return refuse(u"Job name can be up to 127 characters.", false);
-  bool same = tag == u"rename" && name == dlg->OldName;
-  if (!same && JobFileExists(name)) return refuse(u"Job already exists.", false);
+  NameRule rule = EditionScreens().jobNames ? EditionScreens().jobNames : &JobManager::CurrentNames;
+  if (auto refusal = rule(name, tag, dlg->OldName)) {
+    if (refusal->clear) dlg->TextBox->OnSetString(u"");
+    if (!refusal->text.empty()) OpenDialog1(u"Error", refusal->text);
+    return;
+  }
 
   if (tag == u"rename") {
     if (dev->SetJobNameJdx(Selected(), name) == 0) RefreshJobs();

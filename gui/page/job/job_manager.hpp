@@ -7,6 +7,7 @@
 
 #include "gui/page/job/barcode.hpp"
 #include "gui/page/job/step_editor.hpp"
+#include "gui/page/screen_policies.hpp"
 #include "gui/unit/job_popups.hpp"
 #include "gui/unit/pending_results.hpp"
 #include "kit/core/list.hpp"
@@ -84,6 +85,9 @@ class JobManager : public Core::Group {
   // job file does not exist; empty when all exist.
   static Core::String FreeName(const Core::String& base, int first);
   static bool JobFileExists(const Core::String& name);
+  // The current edition's check of a typed job name.
+  static std::optional<NameRefusal> CurrentNames(const Core::String& name, const Core::String& tag,
+                                                 const Core::String& oldName);
   // Selects the last row and scrolls it into view.
   void SelectLast();
   Core::Group& Host();

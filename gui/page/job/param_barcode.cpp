@@ -1,6 +1,7 @@
 #include "gui/page/job/param_barcode.hpp"
 
 #include "gui/application/device.hpp"
+#include "gui/page/screen_policies.hpp"
 #include "gui/unit/barcode_item3.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
@@ -111,7 +112,10 @@ void ParamBarcode::Refresh() {
   ReadTimer->SetEnabled(true);
 }
 
-void ParamBarcode::CheckBackupEvent() { Results->Entry(); }
+void ParamBarcode::CheckBackupEvent() {
+  if (auto entry = EditionScreens().resultsEntry) entry();
+  Results->Entry();
+}
 
 // ---- the tool's table ------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/application/device.hpp"
+#include "gui/page/screen_policies.hpp"
 #include "gui/unit/barcode_item2.hpp"
 #include "gui/unit/barcode_menu2.hpp"
 #include "gui/unit/orange_widgets.hpp"
@@ -101,7 +102,10 @@ void SettingBarcode::OnCurrTdx(Core::Object*) {
   RefreshBarcodes();
 }
 
-void SettingBarcode::CheckBackupEvent() { Results->Entry(); }
+void SettingBarcode::CheckBackupEvent() {
+  if (auto entry = EditionScreens().resultsEntry) entry();
+  Results->Entry();
+}
 
 int32_t SettingBarcode::Table() const { return Application::Device()->CurrTdx; }
 
@@ -216,6 +220,7 @@ void SettingBarcode::BackupEventProc(Core::Object* sender) {
     PresentBarcodeEditor(code, -1);
     return;
   }
+  if (!EditionScreens().askSwitchTool) return;
   Unit::ClosePopup(Confirm);
   PendingCode = code;
   PendingTdx = t;

@@ -1,6 +1,7 @@
 #include "gui/page/job/step_editor.hpp"
 
 #include "gui/application/device.hpp"
+#include "gui/page/screen_policies.hpp"
 #include "gui/unit/bitmap.hpp"
 #include "gui/unit/step_table_item.hpp"
 #include "kit/views/put.hpp"
@@ -60,6 +61,7 @@ void StepEditor::Init() {
 
   JobName = Core::Put<Unit::TextBoxRound>(*this, {525, 40, 1035, 120}, "JobName");
   JobName->OnSetDisplayOnly();  // shows the name only
+  JobName->AsIs = true;
   CancelButton = Unit::PutBarButton(*this, {1040, 45, 1150, 115}, "Cancel", "BitmapCommonIcons30", 26, kIconTint,
                                     Core::Slot(self, &StepEditor::CancelSlot));
   SaveButton = Unit::PutBarButton(*this, {1160, 45, 1270, 115}, "Save", "BitmapCommonIcons30", 33, Palette::ValueGreen,
@@ -300,6 +302,13 @@ void StepEditor::OpenInputName(const Core::String& title, const Core::String& pr
                        Core::Slot(SelfAs<StepEditor>(), &StepEditor::InputNameHandler));
 }
 
+std::optional<NameRefusal> StepEditor::CurrentNames(const Core::String& name, const Core::String&,
+                                                    const Core::String&) {
+  if (name.empty()) return NameRefusal{u"Please enter a step name.", true};
+  if (Application::Device()->CheckOnlySpace(name)) return NameRefusal{u"Invalid input.", true};
+  return std::nullopt;
+}
+
 void StepEditor::InputNameHandler(Core::Object* sender) {
   auto& dlg = Popups.InputName;
   if (!dlg) return;
@@ -307,9 +316,10 @@ void StepEditor::InputNameHandler(Core::Object* sender) {
   dev->SoundTap();
   if (sender == dlg->OkButton.get() && dlg->Tag == u"rename") {
     const Core::String name = dlg->TextBox->OnGetString();
-    if (name.empty() || dev->CheckOnlySpace(name)) {
-      dlg->TextBox->OnSetString(u"");
-      OpenDialog1(u"Error", name.empty() ? u"Please enter a step name." : u"Invalid input.");
+    NameRule rule = EditionScreens().stepNames ? EditionScreens().stepNames : &StepEditor::CurrentNames;
+    if (auto refusal = rule(name, dlg->Tag, dlg->OldName)) {
+      if (refusal->clear) dlg->TextBox->OnSetString(u"");
+      if (!refusal->text.empty()) OpenDialog1(u"Error", refusal->text);
       return;
     }
     if (dev->SetStepName(Selected(), name) == 0) RefreshSteps();
@@ -347,7 +357,7 @@ void StepEditor::CloseConfirm(Core::Object* sender) {
 void StepEditor::OpenDialog1(const Core::String& title, const Core::String& text) {
   if (Popups.Error) return;
   Popups.OpenError(*this, title, text, Core::Slot(SelfAs<StepEditor>(), &StepEditor::CloseDialog1));
-  Application::Device()->SoundNg();
+  if (EditionScreens().stepErrorSound) Application::Device()->SoundNg();
 }
 
 void StepEditor::CloseDialog1(Core::Object*) {

@@ -11,6 +11,7 @@
 #include "gui/page/job/step_input.hpp"
 #include "gui/page/job/step_message.hpp"
 #include "gui/page/job/step_output.hpp"
+#include "gui/page/screen_policies.hpp"
 #include "gui/unit/job_popups.hpp"
 #include "gui/unit/pending_results.hpp"
 #include "gui/unit/text_box_round.hpp"
@@ -93,6 +94,9 @@ class StepEditor : public Core::Group {
   // A scanned code for the delay editor, when it shows a barcode delay.
   void TakeCode(const Core::String& code);
   Core::Ref<Core::Group> EditorOf(int32_t kind) const;
+  // The current edition's check of a typed step name.
+  static std::optional<NameRefusal> CurrentNames(const Core::String& name, const Core::String& tag,
+                                                 const Core::String& oldName);
 };
 
 }  // namespace Page

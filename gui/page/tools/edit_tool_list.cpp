@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "gui/application/device.hpp"
+#include "gui/page/screen_policies.hpp"
 #include "gui/unit/disco_tools_item.hpp"
 #include "gui/unit/job_popups.hpp"
 #include "gui/unit/orange_widgets.hpp"
@@ -207,18 +208,20 @@ void EditToolList::OpenKeypad(const Core::String& name) {
   Keypad->BeginModal();
 }
 
-Core::String EditToolList::NameError(const Core::String& name) {
+std::optional<NameRefusal> EditToolList::CurrentNames(const Core::String& name, const Core::String&,
+                                                      const Core::String&) {
   auto dev = Application::Device();
-  if (name.empty()) return u"Please enter a tool name.";
-  if (dev->CheckOnlySpace(name)) return u"Invalid input.";
-  if (dev->CheckSpectialChar(name)) return u"Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>";
+  auto refuse = [](const char16_t* text) { return NameRefusal{text, true}; };
+  if (name.empty()) return refuse(u"Please enter a tool name.");
+  if (dev->CheckOnlySpace(name)) return refuse(u"Invalid input.");
+  if (dev->CheckSpectialChar(name)) return refuse(u"Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>");
   switch (dev->CheckToolName(name)) {
-    case 1: return u"Tool name can be up to 32 characters.";
-    case 2: return u"Invalid input.";
+    case 1: return refuse(u"Tool name can be up to 32 characters.");
+    case 2: return refuse(u"Invalid input.");
   }
   // Also the tool's own present name.
-  if (dev->FindRegTdxByName(name) != -1) return u"Already exist.";
-  return {};
+  if (dev->FindRegTdxByName(name) != -1) return refuse(u"Already exist.");
+  return std::nullopt;
 }
 
 void EditToolList::KeypadHandler(Core::Object* sender) {
@@ -227,10 +230,10 @@ void EditToolList::KeypadHandler(Core::Object* sender) {
   int32_t sel = RegList->SelectedItem();
   if (sender == Keypad->EnterKey.get()) {
     Core::String name = Keypad->OnGetString();
-    Core::String error = NameError(name);
-    if (!error.empty()) {
-      OpenDialog1(u"Error", error, u"");
-      Keypad->OnSetString(u"");
+    NameRule rule = EditionScreens().toolNames ? EditionScreens().toolNames : &EditToolList::CurrentNames;
+    if (auto refusal = rule(name, u"rename", dev->GetTdxToolName(sel))) {
+      if (!refusal->text.empty()) OpenDialog1(u"Error", refusal->text, u"");
+      if (refusal->clear) Keypad->OnSetString(u"");
       return;
     }
     dev->SetTdxToolName(sel, name);

@@ -3,6 +3,7 @@
 // Opened by the top-down tool box, which saves the tool file when it closes.
 #pragma once
 
+#include "gui/page/screen_policies.hpp"
 #include "gui/unit/job_popups.hpp"
 #include "gui/unit/keypad.hpp"
 #include "kit/core/list.hpp"
@@ -48,8 +49,9 @@ class EditToolList : public Core::Group {
  private:
   void RegisterProc();
   void ReleaseProc();
-  // The refusal of a typed tool name, empty when it can be used.
-  Core::String NameError(const Core::String& name);
+  // The current edition's check of a typed tool name.
+  static std::optional<NameRefusal> CurrentNames(const Core::String& name, const Core::String& tag,
+                                                 const Core::String& oldName);
 };
 
 }  // namespace Page

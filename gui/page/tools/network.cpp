@@ -1,11 +1,14 @@
 #include "gui/page/tools/network.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "gui/application/device.hpp"
+#include "gui/page/screen_policies.hpp"
 #include "gui/unit/job_popups.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
+#include "native/edition.h"
 #include "resources/palette.hpp"
 
 namespace Page {
@@ -16,7 +19,6 @@ namespace {
 
 const Graphics::Color kGreyText = Palette::Grey;
 const Graphics::Color kHint = Hex(0x707070);
-constexpr int32_t kRegWifi = 306, kRegDhcp = 307, kRegAddr = 308, kRegSsid = 360, kRegPsk = 376, kRegCountry = 392;
 // Left edges of the four boxes of an address row, and the rows.
 constexpr int32_t kBoxX[4] = {260, 360, 460, 560};
 constexpr int32_t kAddrRowY[3] = {465, 535, 605};
@@ -25,7 +27,28 @@ const char* const kCountries[4] = {"   Default", "   US", "Europe", "Japan"};
 const Core::Rect kCountryRects[4] = {{160, 275, 310, 335}, {310, 275, 460, 335}, {460, 275, 610, 335},
                                      {610, 275, 760, 335}};
 
+// The tool register that word of the set-up link's block mirrors; -1 when none.
+int32_t LinkRegister(int32_t word) {
+  const TtyLinkLayout_t& l = *Edition().ttyLink;
+  for (int k = 0; k < l.readCount; k++)
+    if (word >= l.reads[k].word && word < l.reads[k].word + l.reads[k].count)
+      return l.reads[k].reg + (word - l.reads[k].word);
+  return -1;
+}
+
+// The registers the form writes at once.
+int32_t DhcpRegister() { return LinkRegister(Edition().ttyLink->netWord + 1); }
+int32_t NumberRegister(int box) { return LinkRegister(Edition().ttyLink->netWord + 2 + box); }  // 12: the port
+int32_t CountryRegister() { return LinkRegister(Edition().ttyLink->countryWord); }
+
 // A box's text as the tool's register value: 0 for no number, low 16 bits.
+// text as 8-bit characters in a 32-byte field, cut to room - 1 of them.
+void ToField(const Core::String& text, char (&field)[32], size_t room) {
+  std::string t = Core::ToNative(text, room);
+  memset(field, 0, sizeof field);
+  memcpy(field, t.data(), std::min(t.size(), sizeof field));
+}
+
 uint16_t RegValue(const Core::String& text) {
   int64_t v = Core::ParseInt(text, 0);
   return (uint16_t)(v < 0 ? 0 : v);
@@ -192,7 +215,7 @@ void Network::OnSetWifi(int32_t value) {
 
 void Network::OnSetCountry(int32_t value) {
   Country = value;
-  if (Application::Device()->TtyWriteReg(kRegCountry, value) == 0) held_.country = (uint16_t)value;
+  if (Application::Device()->TtyWriteReg(CountryRegister(), value) == 0) held_.country = (uint16_t)value;
   Core::NotifyObservers(this, "Country");
 }
 
@@ -205,23 +228,27 @@ void Network::OnSetDhcp(int32_t value) {
     b->OnSetString(dhcp ? Core::String() : Core::FromInt(*HeldNumber(box)));
     b->OnSetDisabled(dhcp);
   }
-  if (Application::Device()->TtyWriteReg(kRegDhcp, value) == 0) held_.dhcp = (uint16_t)value;
+  if (Application::Device()->TtyWriteReg(DhcpRegister(), value) == 0) held_.dhcp = (uint16_t)value;
   Core::NotifyObservers(this, "Dhcp");
 }
 
-void Network::OnSetSsid(const Core::String& text) { Application::Device()->TtyWriteText(kRegSsid, text); }
+void Network::OnSetSsid(const Core::String& text) {
+  Application::Device()->TtyWriteText(LinkRegister(Edition().ttyLink->ssidWord), text);
+}
 
-void Network::OnSetPsk(const Core::String& text) { Application::Device()->TtyWriteText(kRegPsk, text); }
+void Network::OnSetPsk(const Core::String& text) {
+  Application::Device()->TtyWriteText(LinkRegister(Edition().ttyLink->pskWord), text);
+}
 
 void Network::OnSetNumber(int box, const Core::String& text) {
   uint16_t v = RegValue(text);
-  int32_t reg = box < kAddrBoxes ? kRegAddr + box : kRegAddr + kAddrBoxes;  // 320: the port
-  if (Application::Device()->TtyWriteReg(reg, v) == 0) *HeldNumber(box) = v;
+  if (Application::Device()->TtyWriteReg(NumberRegister(box), v) == 0) *HeldNumber(box) = v;
 }
 
 void Network::OnRelease(Core::Object* sender) {
   auto dev = Application::Device();
-  dev->SoundTap();
+  bool wifi = sender == WifiButtons[0].get() || sender == WifiButtons[1].get();
+  if (!wifi || EditionScreens().wifiTapSound) dev->SoundTap();
   if (sender != SetButton.get()) return;
   // Shown in the boxes only: nothing is written until "Save" or a later edit.
   WifiConf = dev->GetWifiConf();
@@ -241,10 +268,20 @@ void Network::CopyToNative() {
     else n.gateway[box - 8] = v;
   }
   n.port = (uint16_t)Core::ParseInt(NumberBoxes[kPortBox]->String, 5000);
-  // At most 31 characters: the field keeps a terminating zero.
-  Core::ToNative(SsidBox->String, n.ssid, sizeof n.ssid);
-  Core::ToNative(PskBox->String, n.passwd, sizeof n.passwd);
-  Application::Device()->TtyXmitNetInfo();
+  // At most 31 characters and a terminating zero, or 32 with none; the rest of
+  // the field zero.
+  size_t room = EditionScreens().wholeLinkTexts ? sizeof n.ssid + 1 : sizeof n.ssid;
+  ToField(SsidBox->String, n.ssid, room);
+  ToField(PskBox->String, n.passwd, room);
+  auto dev = Application::Device();
+  if (dev->TtyXmitNetInfo() == 0 || !EditionScreens().saveReportsFailure || Popups.Error) return;
+  dev->SoundNg();
+  Popups.OpenError(*this, u"Error", u"Failed to save.", Core::Slot(SelfAs<Network>(), &Network::CloseError));
+}
+
+void Network::CloseError(Core::Object*) {
+  Application::Device()->SoundTap();
+  Popups.CloseError();
 }
 
 }  // namespace Page

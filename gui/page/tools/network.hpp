@@ -8,6 +8,7 @@
 #include <array>
 
 #include "gui/application/carriers.hpp"
+#include "gui/unit/job_popups.hpp"
 #include "gui/unit/scrim.hpp"
 #include "gui/unit/text_box_round.hpp"
 #include "kit/widgets/widgets.hpp"
@@ -46,8 +47,10 @@ class Network : public Core::Group {
   // Relabels the country row for the security choices of link mode 20.
   void ShowSecurity();
   void OnRelease(Core::Object* sender);
-  // Copies the form into the link record and sends it to the tool.
+  // Copies the form into the link record and sends it to the tool; where the
+  // program tells a failed send, the error pop-up opens and the form stays.
   void CopyToNative();
+  void CloseError(Core::Object* sender);
 
   // The scrim beneath the page, given by its opener.
   Core::Ref<Unit::Scrim> Backdrop;
@@ -62,6 +65,8 @@ class Network : public Core::Group {
   Core::Ref<WidgetSet::PushButton> SetButton, SaveButton, CloseButton;
   // The Wi-Fi values of the controller that "Set" fetched last.
   Core::Ref<Unit::WIFI_CONF_T> WifiConf;
+  // The error pop-up of a failed "Save" while it is open.
+  Unit::JobPopups Popups;
 
  private:
   Core::Ref<WidgetSet::RadioButton> Radio(Core::Rect r, const char* label, int32_t selector,

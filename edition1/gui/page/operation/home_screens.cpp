@@ -1,5 +1,6 @@
 // The screens the home menus open in the earlier edition. Its own screens come
 // in later; until then each tile says "Not available.".
+#include "gui/page/job/job_manager.hpp"
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/home_maker.hpp"
 #include "gui/page/operation/top_down_box.hpp"
@@ -12,6 +13,7 @@ std::array<Home::Maker, Home::kScreens> HomeScreens() {
   std::array<Home::Maker, Home::kScreens> makers{};
   makers[Home::Setting] = ScreenMaker<Page::Setting, &Page::Setting::OnExit>();
   makers[Home::System] = ScreenMaker<Page::System, &Page::System::OnClose>();
+  makers[Home::JobManager] = ScreenMaker<Page::JobManager, &Page::JobManager::OnBack>();
   return makers;
 }
 

@@ -1,0 +1,218 @@
+// The earlier edition's job, step and barcode screens on tools of the earlier
+// profile: job names refused only for a slash and for another job's name as
+// the job file would be named, blank and special names kept, the step
+// editor's silent limit, and the result ring's gate closed on entering the
+// job manager and the barcode tables, where a code of another tool opens
+// nothing.
+#include <glib/gstdio.h>
+
+#include "edition1/native/ring.h"
+#include "gui/page/job/job_manager.hpp"
+#include "gui/page/job/param_barcode.hpp"
+#include "gui/page/job/setting_barcode.hpp"
+#include "gui/page/operation/home.hpp"
+#include "kit/core/examine.hpp"
+#include "native/job.h"
+#include "native/setting.h"
+#include "tests/integration/tools_gui_env.hpp"
+
+namespace {
+
+class Ed1JobScreens : public tools_env::ToolsGui {
+ protected:
+  void TearDown() override {
+    jm.reset();
+    ToolsGui::TearDown();
+  }
+  void Start(const std::vector<uint8_t>& types) {
+    setting = dft_setting;
+    for (size_t k = 0; k < types.size(); k++)
+      AddTool("T" + std::to_string(k + 1), types[k], 1000, "", toolsim::Profile::Earlier);
+    StartAll();
+    ASSERT_NO_FATAL_FAILURE(DiscoverAndRegisterAll());
+    g_mkdir_with_parents("files/job", 0755);
+    load_job();
+    StartGui();
+    auto dev = Application::Device();
+    dev->OnSetBackupManager(false);
+    dev->OnSetCurrTdx(0);
+  }
+  // The job manager as its home tile makes it.
+  void OpenJobManager() {
+    auto maker = Page::HomeScreens()[Page::Home::JobManager];
+    ASSERT_TRUE(maker);
+    jm = std::dynamic_pointer_cast<Page::JobManager>(maker(Core::Slot()));
+    ASSERT_TRUE(jm);
+    app->PresentDialog(jm);
+    driver->RunUntilIdle();
+  }
+  struct Outcome {
+    bool dialogOpen;
+    std::string error;  // the error pop-up's text, empty when none opened
+    int ngPlays;
+  };
+  // The name dialog of an action ("new", "copy" or "rename" of row), name
+  // typed and OK tapped; the dialog and any error pop-up closed afterwards.
+  Outcome Submit(const std::string& action, const std::string& name, int row = -1) {
+    if (row >= 0) jm->List->SetSelectedItem(row);
+    if (action == "new") jm->NewSlot(nullptr);
+    else if (action == "copy") jm->CopySlot(nullptr);
+    else jm->RenameSlot(nullptr);
+    Outcome o{false, "", 0};
+    auto dlg = jm->Popups.InputName;
+    if (!dlg) return o;
+    dlg->TextBox->OnSetString(Core::S(name));
+    int ng = Sounds(2);
+    Tap(*dlg->OkButton);
+    driver->RunUntilIdle();
+    o.dialogOpen = jm->Popups.InputName != nullptr;
+    o.ngPlays = Sounds(2) - ng;
+    if (jm->Popups.Error) {
+      o.error = Core::ToUtf8(jm->Popups.Error->Message->GetString());
+      Tap(*jm->Popups.Error->OkButton);
+    }
+    if (jm->Popups.InputName) Tap(*jm->Popups.InputName->CancelButton);
+    driver->RunUntilIdle();
+    return o;
+  }
+  static int JobFiles() {
+    GDir* d = g_dir_open("files/job", 0, nullptr);
+    int n = 0;
+    while (const char* f = d ? g_dir_read_name(d) : nullptr) n += g_str_has_suffix(f, ".job");
+    if (d) g_dir_close(d);
+    return n;
+  }
+  int Row(const std::string& name) { return Application::Device()->FindJdxByName(Core::S(name)); }
+
+  Core::Ref<Page::JobManager> jm;
+};
+
+TEST_F(Ed1JobScreens, JobNamesAreRefusedOnlyForASlashOrAnotherJobsName) {
+  ASSERT_NO_FATAL_FAILURE(Start({2}));
+  auto dev = Application::Device();
+  dev->OnSetFetEnable(0xFF);
+  ASSERT_NO_FATAL_FAILURE(OpenJobManager());
+  EXPECT_EQ(0u, dev->OnGetFetEnable());
+  EXPECT_EQ(0u, ed1::fet_enable.load());
+
+  const std::string l127(127, 'L');
+  const std::string exists = "Job already exists.", slash = "Can not use \"/\" in the job name.";
+  const struct {
+    std::string action, name, row, error;
+    bool stays;
+  } cases[] = {
+      {"new", "Alpha", "", "", false},
+      {"new", "", "", "", true},  // silently
+      {"new", "Alpha", "", exists, true},
+      {"new", "a/b", "", slash, true},
+      {"new", l127 + "XYZ", "", "", false},  // kept as its first 127 characters
+      {"new", l127 + "Q", "", exists, true},
+      {"new", "   ", "", "", false},
+      {"new", "a%b!(c)", "", "", false},
+      {"copy", "Alpha", "Alpha", exists, true},
+      {"copy", "   ", "Alpha", exists, true},
+      {"copy", l127 + "-2", "Alpha", exists, true},
+      {"copy", "x/y", "Alpha", slash, true},
+      {"copy", "Beta", "Alpha", "", false},
+      {"rename", "Alpha", "Beta", exists, true},
+      {"rename", "a/", "Beta", slash, true},
+      {"rename", "", "Beta", "", true},
+      {"rename", "Beta", "Beta", "", false},
+      {"rename", "Gamma", "Beta", "", false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.action + " " + c.name.substr(0, 20));
+    int jobs = dev->GetJobsLen();
+    Outcome o = Submit(c.action, c.name, c.row.empty() ? -1 : Row(c.row));
+    EXPECT_EQ(c.error, o.error);
+    EXPECT_EQ(c.stays, o.dialogOpen);
+    EXPECT_EQ(c.error.empty() ? 0 : 2, o.ngPlays);
+    bool adds = c.error.empty() && !c.stays && c.action != "rename";
+    EXPECT_EQ(jobs + (adds ? 1 : 0), dev->GetJobsLen());
+    EXPECT_EQ(dev->GetJobsLen(), JobFiles());
+  }
+  for (const char* name : {"Alpha", "   ", "a%b!(c)", "Gamma"}) EXPECT_GE(Row(name), 0) << name;
+  EXPECT_GE(Row(l127), 0);
+  EXPECT_EQ(-1, Row("Beta"));
+  EXPECT_TRUE(g_file_test(("files/job/" + l127 + ".job").c_str(), G_FILE_TEST_EXISTS));
+}
+
+TEST_F(Ed1JobScreens, StepCopyStopsAtTheLimitSilentlyAndBlankStepNamesAreKept) {
+  ASSERT_NO_FATAL_FAILURE(Start({2}));
+  auto dev = Application::Device();
+  ASSERT_NO_FATAL_FAILURE(OpenJobManager());
+  ASSERT_EQ(0, dev->JobCreateNew(u"Long"));
+  jm->RefreshJobs();
+  jm->List->SetSelectedItem(0);
+  jm->EditSlot(nullptr);
+  auto se = jm->StepEditor;
+  ASSERT_TRUE(se);
+  for (int i = 0; i < 254; i++) ASSERT_EQ(0, dev->StepCreateNew(4));
+  se->RefreshSteps();
+  se->List->SetSelectedItem(0);
+  se->CopySlot(nullptr);
+  EXPECT_EQ(255, dev->GetStepsLen());
+  EXPECT_FALSE(se->Popups.Error);
+  int ng = Sounds(2);
+  for (auto refused : {&Page::StepEditor::CopySlot, &Page::StepEditor::DelaySlot}) {
+    ((*se).*refused)(nullptr);
+    ASSERT_TRUE(se->Popups.Error);
+    EXPECT_EQ(u"Step limit exceeded.", se->Popups.Error->Message->GetString());
+    Tap(*se->Popups.Error->OkButton);
+    driver->RunUntilIdle();
+  }
+  EXPECT_EQ(ng, Sounds(2)) << "no NG sound";
+  EXPECT_EQ(255, dev->GetStepsLen());
+
+  // Rename: empty stays open without a word; blanks are a name.
+  se->List->SetSelectedItem(3);
+  se->RenameSlot(nullptr);
+  ASSERT_TRUE(se->Popups.InputName);
+  se->Popups.InputName->TextBox->OnSetString(u"");
+  Tap(*se->Popups.InputName->OkButton);
+  ASSERT_TRUE(se->Popups.InputName);
+  EXPECT_FALSE(se->Popups.Error);
+  se->Popups.InputName->TextBox->OnSetString(u"   ");
+  Tap(*se->Popups.InputName->OkButton);
+  EXPECT_FALSE(se->Popups.InputName);
+  EXPECT_EQ(u"   ", dev->GetStepName(3));
+}
+
+TEST_F(Ed1JobScreens, BarcodeTablesCloseTheGateAndACodeOfAnotherToolOpensNothing) {
+  ASSERT_NO_FATAL_FAILURE(Start({2, 3}));
+  auto dev = Application::Device();
+  dev->OnSetFetEnable(0xFF);
+  auto tools = test::Place<Page::SettingBarcode>(*driver->root(), {190, 40, 1280, 800});
+  tools->Show();
+  EXPECT_EQ(0u, ed1::fet_enable.load());
+  ASSERT_TRUE(GuiUntil([&] { return sim.Reg(1, 4015) == 2 && sim.Reg(2, 4015) == 2; }));
+
+  // The other tool's code: acknowledged with the tap sound, and nothing opens.
+  toolsim::Result r;
+  r.status = 7;
+  r.barcode = "LOT-2";
+  int taps = Sounds(1);
+  sim.Fasten(2, r);
+  ASSERT_TRUE(GuiUntil([&] { return sim.Acks(2) == 1; }));
+  for (int i = 0; i < 10; i++) GuiPass();
+  EXPECT_FALSE(tools->Confirm);
+  EXPECT_FALSE(tools->Editor);
+  EXPECT_EQ(taps + 1, Sounds(1));
+  EXPECT_EQ(0, dev->CurrTdx);
+  // The current tool's code opens the editor with it.
+  r.barcode = "LOT-1";
+  sim.Fasten(1, r);
+  ASSERT_TRUE(GuiUntil([&] { return tools->Editor != nullptr; }));
+  EXPECT_EQ(u"LOT-1", tools->Editor->CodeBox->String);
+  Tap(*tools->Editor->CancelButton);
+  tools->Hide();
+
+  dev->OnSetFetEnable(0xFF);
+  auto table = test::Place<Page::ParamBarcode>(*driver->root(), {190, 40, 1280, 800});
+  table->Show();
+  driver->RunFor(300);
+  EXPECT_EQ(0u, ed1::fet_enable.load());
+  table->Hide();
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// The earlier edition's job screens: names of up to 127 characters in the
+// list, and the refusals of a slash and of another job's name.
+#include "gui/application/device.hpp"
+#include "native/job.h"
+#include "tests/tour/pages.hpp"
+#include "tests/tour/tour.hpp"
+
+namespace {
+
+using tour::Register;
+using tour::Stage;
+
+// The job manager on two jobs, the name dialog of action for row 0 with
+// name typed and OK tapped.
+void Refused(Stage& s, void (Page::JobManager::*action)(Core::Object*), const char16_t* name) {
+  auto dir = tour::JobFolder();
+  tour::Jobs(2);
+  auto jm = tour::JobManagerScreen(s, dir);
+  jm->List->SetSelectedItem(0);
+  ((*jm).*action)(nullptr);
+  jm->Popups.InputName->TextBox->OnSetString(name);
+  jm->InputNameHandler(jm->Popups.InputName->OkButton.get());
+}
+
+Register copyTaken("ed1-job", "job-manager", "copy-name-taken",
+                   [](Stage& s) { Refused(s, &Page::JobManager::CopySlot, u"Rear door assembly"); });
+
+Register newSlash("ed1-job", "job-manager", "name-slash",
+                  [](Stage& s) { Refused(s, &Page::JobManager::NewSlot, u"Front door/left"); });
+
+// Names of 127 characters, one of blanks only, and a job of 255 steps.
+Register longNames("ed1-job", "job-manager", "long-names", [](Stage& s) {
+  tour::LongNamedJobs(s, {Core::String(127, u'W'), u"Rear door right assembly line B2 " + Core::String(94, u'x'),
+                          u"   ", u"Tailgate hinge #2 (left) 100%"});
+});
+
+Register stepLimit("ed1-job", "step-editor", "step-limit", [](Stage& s) {
+  auto se = tour::StepScreen(s, 0);
+  auto dev = Application::Device();
+  while (dev->GetStepsLen() < Page::StepEditor::kStepLimit) dev->StepCreateNew(0);
+  se->RefreshSteps();
+  se->List->SetSelectedItem(0);
+  se->CopySlot(nullptr);
+});
+
+// A job name and step names of 127 characters, marks among them.
+Register stepLongNames("ed1-job", "step-editor", "long-names", [](Stage& s) {
+  auto dir = tour::JobFolder();
+  auto dev = Application::Device();
+  dev->JobCreateNew(u"100% ^checked~ " + Core::String(112, u'W'));
+  dev->JobLoad(0);
+  for (int k = 0; k < 3; k++) dev->StepCreateNew(k);
+  dev->SetStepName(0, u"Torque 100% " + Core::String(115, u'W'));
+  dev->SetStepName(1, u"   ");
+  dev->JobSave(0);
+  job_free();
+  auto jm = tour::JobManagerScreen(s, dir);
+  jm->List->SetSelectedItem(0);
+  jm->EditSlot(nullptr);
+});
+
+}  // namespace

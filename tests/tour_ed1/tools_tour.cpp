@@ -1,0 +1,54 @@
+// The earlier edition's tool screens: the tool list's model column of four
+// model types and its renaming, and the USB set-up form telling a failed
+// "Save".
+#include <libusb.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "native/usb.h"
+#include "sim/serialsim/serialsim.hpp"
+#include "tests/support/entry.hpp"
+#include "tests/support/regtools.hpp"
+#include "tests/support/standin.hpp"
+#include "tests/tour/pages.hpp"
+#include "tests/tour/tour.hpp"
+
+namespace {
+
+using tour::Register;
+using tour::Stage;
+
+// Eight tools of the six model types: types 5 and 6 show their serial alone.
+Register editorModels("ed1-tools", "edit-tool-list", "models", [](Stage& s) {
+  auto page = tour::ToolListEditor(s, 8, 3);
+  tour::TapRow(s, *page->RegList, 4, 150);
+});
+
+Register editorLongNames("ed1-tools", "edit-tool-list", "long-names", [](Stage& s) { tour::LongNamedToolList(s); });
+
+// The keypad keeps the refused name.
+Register editorSlash("ed1-tools", "edit-tool-list", "rename-slash",
+                     [](Stage& s) { tour::RenameTyped(s, u"Tail/gate"); });
+
+// A tool on the set-up link that stopped answering before "Save".
+Register networkSaveFailed("ed1-tools", "network", "save-failed", [](Stage& s) {
+  auto page = tour::NetworkPage(s, 0, false);
+  auto dir = std::make_shared<test::TempDir>();
+  auto usb = std::make_shared<serialsim::RtuSlave>();
+  std::string root = test::UseTestRoot(dir->path());
+  if (!usb->ok() || !usb->LinkAt(root + "/dev/ttyACM0")) return;
+  tty_hotplug_cb(nullptr, nullptr, LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED, nullptr);
+  usb->SetAnswering(false);
+  page->CopyToNative();
+  s.close = [page, usb, dir]() mutable {
+    page->Popups.CloseAll();
+    tty_hotplug_cb(nullptr, nullptr, LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT, nullptr);
+    unsetenv("QTD_ROOT");
+    page.reset();
+    usb.reset();
+    dir.reset();
+  };
+});
+
+}  // namespace

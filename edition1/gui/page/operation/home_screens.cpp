@@ -1,16 +1,26 @@
 // The screens the home menus open in the earlier edition. Its own screens come
 // in later; until then each tile says "Not available.".
+#include "edition1/gui/page/operation/operation_policies.hpp"
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/top_down_box.hpp"
 
 namespace Page {
 
-std::array<Home::Maker, Home::kScreens> HomeScreens() { return {}; }
+std::array<Home::Maker, Home::kScreens> HomeScreens() {
+  std::array<Home::Maker, Home::kScreens> makers{};
+  makers[Home::OperationWithJob] = ed1::Page::MakeOperationWithJob;
+  makers[Home::OperationWithoutJob] = ed1::Page::MakeOperationWithoutJob;
+  return makers;
+}
 
 // No parameter maps to parse.
 std::function<void()> HomeScreenData() { return {}; }
 
-// No parameter backup of its tools yet.
-TopDownBox::ParamAreas TopDownBoxAreas() { return {}; }
+// The fixed register blocks of KJ and KJV tools.
+TopDownBox::ParamAreas TopDownBoxAreas() {
+  TopDownBox::ParamAreas a;
+  a.fixed = ed1::Page::BackupBlocks;
+  return a;
+}
 
 }  // namespace Page

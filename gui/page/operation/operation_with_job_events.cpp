@@ -5,6 +5,7 @@
 
 #include "gui/application/device.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
+#include "gui/unit/fit_text.hpp"
 #include "native/result_status.h"
 
 namespace Page {
@@ -65,6 +66,8 @@ bool OperationWithJob::JudgeResult(const Core::Ref<Unit::FastenEventData>& r) {
       // A code the tool's map does not explain shows alone, without a dangling colon.
       Core::String code = u"E" + Core::FromInt(r->Error);
       p.ErrorText->SetString(text.empty() ? code : code + u" : " + text);
+      // A long description takes a smaller face before it is cut.
+      Unit::FitFace(*p.ErrorText, {Resources::FontN25(), Resources::FontN22(), Resources::FontN19()});
       if (StepHasImage) ImageView->PaintCircle(ImageView->Cdx, kCircleNg, true);
       PulseSysOut(2);
     } else {

@@ -1,5 +1,8 @@
 #include "edition1/gui/page/operation/operation_without_job.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 #include "edition1/native/ring.h"
 #include "gui/application/device.hpp"
 #include "gui/page/operation/operation_without_job.hpp"
@@ -30,6 +33,26 @@ Core::Ref<Views::Line> PutLine(Core::Group& owner, Core::Point a, Core::Point b)
   l->SetColor(Palette::Grey);
   owner.Add(l);
   return l;
+}
+
+// The first face of the tables in which every word of a title fits its column.
+Core::Ref<Resources::Font> TitleFace(const char16_t* title, int32_t width) {
+  const auto& faces = ::Unit::FetFaces();
+  for (const auto& face : faces) {
+    double widest = 0;
+    Core::String word;
+    for (const char16_t* c = title;; c++) {
+      if (*c == 0 || *c == u' ' || *c == u'\n') {
+        widest = std::max(widest, face->TextWidth(word));
+        word.clear();
+        if (*c == 0) break;
+      } else {
+        word.push_back(*c);
+      }
+    }
+    if (widest + 4 <= width) return face;
+  }
+  return faces.back();
 }
 
 const char16_t* StatusName(int32_t status) {
@@ -71,23 +94,33 @@ void OperationWithoutJob::Init() {
   }
 
   // The last result.
-  const char* labels[] = {"Status", "Tool name", "Preset no", "Torque", "Speed", "Time"};
-  Core::Ref<Views::Text>* values[] = {&StatusText, &ToolText, &PresetText, &TorqueText, &SpeedText, &TimeText};
-  constexpr int32_t cell = 1260 / 6;
+  // The tool's name (up to 32 characters) on two lines in the widest cell.
+  const struct {
+    const char* label;
+    Core::Ref<Views::Text>* value;
+    int32_t width;
+  } cells[] = {{"Status", &StatusText, 160},   {"Tool name", &ToolText, 440}, {"Preset no", &PresetText, 140},
+               {"Torque", &TorqueText, 190},  {"Speed", &SpeedText, 160},    {"Time", &TimeText, 170}};
   PanelHeader = Views::PutRect(*this, {kLeft, kPanelTop, kLeft + 1260, kPanelTop + 50}, "PanelHeader",
                                Palette::TileGrey);
   Views::PutRect(*this, {kLeft, kPanelTop + 50, kLeft + 1260, kPanelTop + 160}, "PanelBody", Palette::White);
-  for (int i = 0; i < 6; i++) {
-    int32_t x = kLeft + i * cell;
-    PanelLabels[(size_t)i] = Views::PutText(*this, {x, kPanelTop, x + cell, kPanelTop + 50}, labels[i], labels[i],
-                                            Resources::FontN25(), Palette::Ink);
-    *values[i] = Views::PutText(*this, {x + 4, kPanelTop + 55, x + cell - 4, kPanelTop + 115},
-                                std::string(labels[i]) + " value", "", Resources::FontE30(), Palette::Ink);
-    (*values[i])->SetEllipsis(true);
-    if (i > 0) PutLine(*this, {x, kPanelTop}, {x, kPanelTop + 160});
+  int32_t cx = kLeft;
+  for (size_t i = 0; i < std::size(cells); i++) {
+    const auto& c = cells[i];
+    PanelLabels[i] = Views::PutText(*this, {cx, kPanelTop, cx + c.width, kPanelTop + 50}, c.label, c.label,
+                                    Resources::FontN25(), Palette::Ink);
+    *c.value = Views::PutText(*this, {cx + 4, kPanelTop + 55, cx + c.width - 4, kPanelTop + 115},
+                              std::string(c.label) + " value", "", Resources::FontE30(), Palette::Ink);
+    if (c.value == &TorqueText)
+      UnitText = Views::PutText(*this, {cx, kPanelTop + 115, cx + c.width, kPanelTop + 155}, "Unit", "",
+                                Resources::FontN22(), Palette::InkSoft);
+    if (i > 0) PutLine(*this, {cx, kPanelTop}, {cx, kPanelTop + 160});
+    cx += c.width;
   }
-  UnitText = Views::PutText(*this, {kLeft + 3 * cell, kPanelTop + 115, kLeft + 4 * cell, kPanelTop + 155}, "Unit",
-                            "", Resources::FontN22(), Palette::InkSoft);
+  ToolText->SetBounds({kLeft + 164, kPanelTop + 52, kLeft + 596, kPanelTop + 158});
+  ToolText->SetFont(Resources::FontE26());
+  ToolText->SetWrapText(true);
+  ToolText->SetEllipsis(true);
 
   // The list's header, from the log switches of now.
   Shown = Unit::FetColumnSwitches();
@@ -104,7 +137,7 @@ void OperationWithoutJob::Init() {
     if (!Shown[k]) continue;
     int32_t w = Widths[k];
     Titles[k] = Views::PutText(*this, {x, y1, x + w + 1, y2}, "Title", Unit::kFetColumnTable[k].title,
-                               Resources::FontN19(), Palette::Ink);
+                               TitleFace(Unit::kFetColumnTable[k].title, w), Palette::Ink);
     Titles[k]->SetWrapText(true);
     TitleLines[k] = PutLine(*this, {x + w, y1}, {x + w, y2});
     x += w;

@@ -7,13 +7,14 @@
 #include "kit/testing/driver.hpp"
 #include "native/setting.h"
 #include "resources/bitmaps.hpp"
+#include "tests/integration/param_box.hpp"
 #include "tests/integration/tools_env.hpp"
 #include "tests/support/entry.hpp"
 #include "tests/support/views.hpp"
 
 namespace {
 
-class Ed1ParamFile : public tools_env::ToolsEnv {
+class Ed1ParamFile : public tools_env::ToolsEnv, protected parambox::Box {
  protected:
   void SetUp() override {
     setting = dft_setting;
@@ -48,36 +49,6 @@ class Ed1ParamFile : public tools_env::ToolsEnv {
     driver.reset();
     test::EndRuntime();
   }
-  void Backup(int tdx, const std::string& path) {
-    box->ParamTdx = tdx;
-    box->BackupPath = Core::S(path);
-    box->TimerDownProc(nullptr);
-  }
-  void Restore(int tdx, const std::string& path, bool barcodeOnly = false) {
-    box->ParamTdx = tdx;
-    box->RestorePath = Core::S(path);
-    box->BarcodeOnly = barcodeOnly;
-    box->TimerUpProc(nullptr);
-  }
-  std::string Error() {
-    return box->ErrorPopup ? Core::ToNative(box->ErrorPopup->Message->GetString(), 200) : std::string();
-  }
-  void CloseError() {
-    if (box->ErrorPopup) box->CloseDialog1(nullptr);
-  }
-  std::vector<toolsim::Access> Writes(int n) {
-    std::vector<toolsim::Access> out;
-    for (auto& a : sim.Accesses(n))
-      if (a.fn == 6 || a.fn == 16) out.push_back(a);
-    return out;
-  }
-  static std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    size_t from = 0;
-    for (size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1)
-      out.push_back(text.substr(from, at - from));
-    return out;
-  }
   // The registers a backup of a tool of this type holds, in file order.
   static std::vector<int> Registers(int type) {
     std::vector<int> regs;
@@ -91,7 +62,6 @@ class Ed1ParamFile : public tools_env::ToolsEnv {
   }
 
   std::unique_ptr<Core::TestDriver> driver;
-  Core::Ref<Page::TopDownBox> box;
   static inline std::vector<int> sounds;
 };
 
@@ -125,7 +95,7 @@ TEST_F(Ed1ParamFile, TheFixedBlocksOfOneToolAreRestoredIntoAnother) {
   EXPECT_EQ(Error(), "");
   for (int r : regs) ASSERT_EQ(sim.Reg(2, r), uint16_t(r * 7)) << r;
   for (int r : {226, 251, 252, 260, 341, 726}) EXPECT_EQ(sim.Reg(2, r), sim.Reg(3, r)) << r << " untouched";
-  EXPECT_EQ(Writes(2).size(), regs.size() + 30u * 37u);
+  EXPECT_EQ(Writes(sim, 2).size(), regs.size() + 30u * 37u);
 
   // A backup of the KJ tool has no lines for 355 to 359.
   Backup(2, "files/kj.csv");
@@ -171,7 +141,7 @@ TEST_F(Ed1ParamFile, AFileThatWouldWriteOutsideTheBlocksIsRefusedBeforeAnyWrite)
     sim.ClearAccesses(c.tdx + 1);
     Restore(c.tdx, "files/bad.csv", c.barcodeOnly);
     EXPECT_EQ(Error(), c.error);
-    EXPECT_TRUE(Writes(c.tdx + 1).empty()) << "registers written: " << Writes(c.tdx + 1).size();
+    EXPECT_TRUE(Writes(sim, c.tdx + 1).empty()) << "registers written: " << Writes(sim, c.tdx + 1).size();
     CloseError();
   }
   // The model registers, never written, are left out rather than refused.
@@ -179,12 +149,12 @@ TEST_F(Ed1ParamFile, AFileThatWouldWriteOutsideTheBlocksIsRefusedBeforeAnyWrite)
   sim.ClearAccesses(2);
   Restore(1, "files/model.csv");
   EXPECT_EQ(Error(), "");
-  for (auto& w : Writes(2)) EXPECT_TRUE(w.addr != 251 && w.addr != 252 && w.addr != 260) << w.addr;
+  for (auto& w : Writes(sim, 2)) EXPECT_TRUE(w.addr != 251 && w.addr != 252 && w.addr != 260) << w.addr;
   // Barcodes only: a KJV file into the KJ tool, its barcode registers alone.
   sim.ClearAccesses(3);
   Restore(2, "files/good.csv", true);
   EXPECT_EQ(Error(), "");
-  auto w = Writes(3);
+  auto w = Writes(sim, 3);
   ASSERT_EQ(w.size(), 30u * 37u);
   for (auto& a : w) EXPECT_GE(a.addr, 5000) << a.addr;
 }

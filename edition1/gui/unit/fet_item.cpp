@@ -2,15 +2,13 @@
 
 #include "edition1/native/ring.h"
 #include "gui/application/device.hpp"
-#include "gui/unit/fet_item.hpp"
 #include "gui/unit/fit_text.hpp"
-#include "resources/palette.hpp"
 
 namespace ed1::Unit {
 
 using Dev = Application::DeviceClass;
 
-const std::array<FetColumn, kFetColumns> kFetColumnTable = {{
+const std::array<::Unit::FetColumn, kFetColumns> kFetColumnTable = {{
     {u"Tool name", 110, &Dev::OnGetLogToolname},
     {u"Barcode", 110, &Dev::OnGetLogBarcode},
     {u"Fasten\nTime", 70, &Dev::OnGetLogFtime},
@@ -35,8 +33,6 @@ constexpr int kTextColumns = 2;
 constexpr int kTTorque = 4, kCTorque = 5, kDirection = 12, kStatus = 13;
 constexpr int kStatusValue = kStatus - kTextColumns;
 
-const std::vector<Core::Ref<Resources::Font>>& Faces() { return ::Unit::FetFaces(); }
-
 }  // namespace
 
 FetSwitches FetColumnSwitches() {
@@ -48,64 +44,24 @@ FetSwitches FetColumnSwitches() {
 
 FetWidths FetColumnWidths(const FetSwitches& shown) {
   FetWidths w{};
-  int32_t n = 0, sum = kFetFixedWidth, last = -1;
-  for (int k = 0; k < kFetColumns; k++) {
-    w[k] = kFetColumnTable[k].width;
-    if (shown[k]) n++, sum += w[k], last = k;
-  }
-  if (n == 0 || n == kFetColumns || sum == kFetRowWidth) return w;
-  int32_t spare = kFetRowWidth - sum;
-  for (int k = 0; k < kFetColumns; k++)
-    if (shown[k]) w[k] += spare / n;
-  w[last] += spare % n;
+  for (int k = 0; k < kFetColumns; k++) w[k] = kFetColumnTable[k].width;
+  ::Unit::ShareSpare(w.data(), shown.data(), kFetColumns, kFetRowWidth);
   return w;
 }
 
-void FetItem::Init() {
-  SetBounds({0, 0, kFetRowWidth, kFetRowHeight});
-  Background = Views::PutRect(*this, {0, 0, kFetRowWidth, kFetRowHeight}, "Background", ::Unit::FetStatusTint(0));
-  NoText = Views::PutText(*this, {0, 0, 70, kFetRowHeight}, "No", "", Faces().front(), Palette::Ink);
-  TimeText = Views::PutText(*this, {70, 0, kFetFixedWidth, kFetRowHeight}, "Time", "", Faces().front(), Palette::Ink);
-  const Core::Point ends[3][2] = {{{70, 0}, {70, kFetRowHeight}},
-                                  {{kFetFixedWidth, 0}, {kFetFixedWidth, kFetRowHeight}},
-                                  {{0, kFetRowHeight - 1}, {kFetRowWidth, kFetRowHeight - 1}}};
-  for (int i = 0; i < 3; i++) {
-    Lines[i] = Core::New<Views::Line>();
-    Lines[i]->SetPoints(ends[i][0], ends[i][1]);
-    Lines[i]->SetColor(Palette::Grey);
-    Add(Lines[i]);
-  }
-}
-
-void FetItem::MakeCell(int k) {
-  auto cell = Core::New<Views::Text>();
-  cell->SetFont(Faces().front());
-  cell->SetColor(Palette::Ink);
-  if (k < kTextColumns) {
-    cell->SetAlignment(Views::AlignHorzLeft | Views::AlignVertCenter);
-    cell->SetPadding(6);
-    cell->SetEllipsis(true);
-  }
-  Add(cell);
-  Cells[k] = cell;
-  auto line = Core::New<Views::Line>();
-  line->SetColor(Palette::Grey);
-  Add(line);
-  CellLines[k] = line;
-}
-
 void FetItem::Fill(const FetRingItem_t& item, const FetWidths& widths, const FetSwitches& shown) {
+  const auto& faces = ::Unit::FetFaces();
   Background->SetColor(::Unit::FetStatusTint(item.values[kStatusValue]));
   NoText->SetString(Core::FromUInt(item.sequence));
   TimeText->SetString(Core::FromNative(item.time, sizeof item.time));
-  ::Unit::FitFace(*TimeText, Faces());
+  ::Unit::FitFace(*TimeText, faces);
   int32_t x = kFetFixedWidth;
   for (int k = 0; k < kFetColumns; k++) {
     if (!shown[k]) {
       if (Cells[k]) Cells[k]->SetVisible(false), CellLines[k]->SetVisible(false);
       continue;
     }
-    if (!Cells[k]) MakeCell(k);
+    if (!Cells[k]) MakeCell(k, k < kTextColumns);
     int32_t w = widths[k];
     auto& cell = *Cells[k];
     cell.SetBounds({x, 0, x + w + 1, kFetRowHeight});
@@ -131,7 +87,7 @@ void FetItem::Fill(const FetRingItem_t& item, const FetWidths& widths, const Fet
     // A status without a name leaves the cell as it was.
     if (k == kStatus && s.empty()) continue;
     cell.SetString(s);
-    ::Unit::FitFace(cell, Faces());
+    ::Unit::FitFace(cell, faces);
   }
 }
 

@@ -1,15 +1,12 @@
 // A row of the earlier edition's result list: one item of the result ring,
 // tinted by its status, with "No" and "Time" and the optional columns the
-// log switches choose, in this edition's order and widths.
+// log switches choose, in this edition's order and widths (the current row's
+// views, cells made on first use).
 #pragma once
 
 #include <array>
 
-#include "kit/views/views.hpp"
-
-namespace Application {
-class DeviceClass;
-}
+#include "gui/unit/fet_item.hpp"
 
 namespace ed1 {
 
@@ -18,40 +15,25 @@ struct FetRingItem_t;
 namespace Unit {
 
 constexpr int kFetColumns = 15;
-constexpr int32_t kFetFixedWidth = 220, kFetRowWidth = 1260, kFetRowHeight = 40;
+using ::Unit::kFetFixedWidth;
+using ::Unit::kFetRowHeight;
+using ::Unit::kFetRowWidth;
 
 using FetSwitches = std::array<bool, kFetColumns>;
 using FetWidths = std::array<int32_t, kFetColumns>;
 
-struct FetColumn {
-  const char16_t* title;
-  int32_t width;  // base width
-  bool (Application::DeviceClass::*shown)();
-};
-extern const std::array<FetColumn, kFetColumns> kFetColumnTable;
+// Title, base width and switch of each optional column.
+extern const std::array<::Unit::FetColumn, kFetColumns> kFetColumnTable;
 
 // The switches as the device object has them now.
 FetSwitches FetColumnSwitches();
-// Base widths; with at least one but not all columns shown, the shown ones
-// share what the fixed and shown columns leave of the row (the last shown
-// one takes the remainder of the division).
+// Base widths, the spare shared among the shown columns (::Unit::ShareSpare).
 FetWidths FetColumnWidths(const FetSwitches& shown);
 
-class FetItem : public Core::Group {
+class FetItem : public ::Unit::FetItem {
  public:
-  void Init() override;
-  // Shows a ring item with the shown columns after "Time"; cells are made on
-  // first use and kept.
+  // Shows a ring item with the shown columns after "Time".
   void Fill(const FetRingItem_t& item, const FetWidths& widths, const FetSwitches& shown);
-
-  Core::Ref<Views::Rectangle> Background;
-  Core::Ref<Views::Text> NoText, TimeText;
-  std::array<Core::Ref<Views::Line>, 3> Lines;
-  std::array<Core::Ref<Views::Text>, kFetColumns> Cells;
-  std::array<Core::Ref<Views::Line>, kFetColumns> CellLines;
-
- private:
-  void MakeCell(int k);
 };
 
 }  // namespace Unit

@@ -38,20 +38,8 @@ Core::Ref<Views::Line> PutLine(Core::Group& owner, Core::Point a, Core::Point b)
 // The first face of the tables in which every word of a title fits its column.
 Core::Ref<Resources::Font> TitleFace(const char16_t* title, int32_t width) {
   const auto& faces = ::Unit::FetFaces();
-  for (const auto& face : faces) {
-    double widest = 0;
-    Core::String word;
-    for (const char16_t* c = title;; c++) {
-      if (*c == 0 || *c == u' ' || *c == u'\n') {
-        widest = std::max(widest, face->TextWidth(word));
-        word.clear();
-        if (*c == 0) break;
-      } else {
-        word.push_back(*c);
-      }
-    }
-    if (widest + 4 <= width) return face;
-  }
+  for (const auto& face : faces)
+    if (::Unit::LongestWordWidth(title, *face) + 4 <= width) return face;
   return faces.back();
 }
 

@@ -184,6 +184,35 @@ TEST_F(Ed1Operation, TheListKeeps1024RowsAndClearStartsAgainAtOne) {
   EXPECT_EQ("OK", Text(screen->StatusText));
 }
 
+// Results a tool stored while no screen took them are fetched through the
+// backup data manager: logged once each, kept out of the list; the tool's
+// live results enter it once they are all in.
+TEST_F(Ed1Operation, StoredResultsFetchedThroughTheBackupManagerStayOutOfTheList) {
+  Start({2, 2});
+  for (uint16_t i = 1; i <= 3; i++) sim.Fasten(1, Res(1, i));
+  ASSERT_EQ(3, sim.Stored(1));
+  dev->OnSetBackupManager(true);
+  screen = Core::New<Screen>();
+  driver->root()->Add(screen);
+  ASSERT_TRUE(GuiUntil([&] { return screen->Results->ManagerOpen(); }));
+  EXPECT_EQ(2, sim.Reg(2, 4015)) << "the tool without stored results works live";
+  auto m = screen->Results->BackupManagerPopup;
+  driver->RunFor(20);
+  auto row = m->Row(0);
+  ASSERT_TRUE(row);
+  row->OnSetPP_backup(1);
+  Tap(*m->OkButton);
+  ASSERT_TRUE(GuiUntil([&] { return !screen->Results->ManagerOpen(); }));
+  EXPECT_EQ(3u, CsvRows().size());
+  EXPECT_EQ(0, sim.Stored(1));
+  EXPECT_EQ(0, ed1::get_fet_len()) << "stored results are logged, not listed";
+  EXPECT_EQ(0x3u, dev->OnGetFetEnable() & 0x3u) << "both tools' results let into the ring again";
+  EXPECT_EQ(0, sim.Reg(1, 4001));
+  Send(1, Res(1, 9));
+  EXPECT_EQ(1, ed1::get_fet_len());
+  EXPECT_EQ(1, screen->List->NoOfItems());
+}
+
 TEST_F(Ed1Operation, ErrorCodeListOpensOverAScrimAndCloses) {
   Start({2});
   Open();

@@ -150,6 +150,12 @@ TEST_F(Ed1ParamFile, AFileThatWouldWriteOutsideTheBlocksIsRefusedBeforeAnyWrite)
   Restore(1, "files/model.csv");
   EXPECT_EQ(Error(), "");
   for (auto& w : Writes(sim, 2)) EXPECT_TRUE(w.addr != 251 && w.addr != 252 && w.addr != 260) << w.addr;
+  // A write the tool refuses stops the restore and says where.
+  sim.RefuseWrites(2, 150, true);
+  Restore(1, "files/good.csv");
+  EXPECT_EQ(Error(), "Invalid data file.\nRegister 150 was not written.");
+  CloseError();
+  sim.RefuseWrites(2, 150, false);
   // Barcodes only: a KJV file into the KJ tool, its barcode registers alone.
   sim.ClearAccesses(3);
   Restore(2, "files/good.csv", true);

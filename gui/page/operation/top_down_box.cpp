@@ -510,7 +510,10 @@ void TopDownBox::TimerUpProc(Core::Object*) {
       snprintf(line, sizeof line, "Parmeter restore error: addr(%d), value(%d)", reg, value);
       dev->DebugWrite(1, Core::S(line));
     }
-    Fail(rc == 5 ? u"Invalid data file." : u"Communication fail.", kNoCare);
+    Core::String message = rc == 5 ? u"Invalid data file." : u"Communication fail.";
+    // The fixed layout's restore says where it stopped: the registers before are written.
+    if (Areas.fixed) message += u"\nRegister " + Core::FromInt(reg) + u" was not written.";
+    Fail(message, kNoCare);
     return;
   }
   EndRun(true);

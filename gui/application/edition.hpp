@@ -28,6 +28,9 @@ struct EditionGui {
   bool graphEventTdxOnly;
   // The device class's sound when a tool arrives on the USB set-up link.
   void (DeviceClass::*linkArrivalSound)();
+  // "auto start job on boot" opens the job-mode screen only with the mode
+  // "with job" and an existing default job (else the screen of the mode).
+  bool autoStartNeedsJob = false;
 };
 
 const EditionGui& GuiEdition();

@@ -80,16 +80,8 @@ namespace {
 
 FetWidths EvenWidths(const FetSwitches& shown, int32_t total) {
   FetWidths w{};
-  int32_t n = 0, sum = kFetFixedWidth, last = -1;
-  for (int k = 0; k < kFetColumns; k++) {
-    w[k] = kFetColumnTable[k].width;
-    if (shown[k]) n++, sum += w[k], last = k;
-  }
-  if (n == 0 || n == kFetColumns || sum == total) return w;
-  int32_t spare = total - sum;
-  for (int k = 0; k < kFetColumns; k++)
-    if (shown[k]) w[k] += spare / n;
-  w[last] += spare % n;
+  for (int k = 0; k < kFetColumns; k++) w[k] = kFetColumnTable[k].width;
+  ShareSpare(w.data(), shown.data(), kFetColumns, total);
   return w;
 }
 
@@ -97,17 +89,7 @@ FetWidths EvenWidths(const FetSwitches& shown, int32_t total) {
 // column, its widest value (every status, both directions, the largest
 // number); the name columns end in an ellipsis.
 int32_t Need(int k, Resources::Font& face) {
-  double widest = 0;
-  Core::String word;
-  for (const char16_t* c = kFetColumnTable[k].title;; c++) {
-    if (*c == 0 || *c == u' ' || *c == u'\n') {
-      widest = std::max(widest, face.TextWidth(word));
-      word.clear();
-      if (*c == 0) break;
-    } else {
-      word.push_back(*c);
-    }
-  }
+  double widest = LongestWordWidth(kFetColumnTable[k].title, face);
   if (k >= kTextColumns) {
     FetItem_t item{};
     item.kind = 6;  // with the extended values
@@ -161,6 +143,32 @@ void ShowWhole(Views::Text& text, const Core::String& s, const Core::Ref<Resourc
 }
 
 }  // namespace
+
+double LongestWordWidth(const char16_t* text, Resources::Font& face) {
+  double widest = 0;
+  Core::String word;
+  for (const char16_t* c = text;; c++) {
+    if (*c == 0 || *c == u' ' || *c == u'\n') {
+      widest = std::max(widest, face.TextWidth(word));
+      word.clear();
+      if (*c == 0) break;
+    } else {
+      word.push_back(*c);
+    }
+  }
+  return widest;
+}
+
+void ShareSpare(int32_t* widths, const bool* shown, int count, int32_t total) {
+  int32_t n = 0, sum = kFetFixedWidth, last = -1;
+  for (int k = 0; k < count; k++)
+    if (shown[k]) n++, sum += widths[k], last = k;
+  if (n == 0 || n == count || sum == total) return;
+  int32_t spare = total - sum;
+  for (int k = 0; k < count; k++)
+    if (shown[k]) widths[k] += spare / n;
+  widths[last] += spare % n;
+}
 
 const std::vector<Core::Ref<Resources::Font>>& FetFaces() {
   static const std::vector<Core::Ref<Resources::Font>> faces = {Resources::FontN19(), Resources::FontS19(),
@@ -222,11 +230,11 @@ void FetItem::Blank() {
     if (Cells[k]) Cells[k]->SetVisible(false), CellLines[k]->SetVisible(false);
 }
 
-void FetItem::MakeCell(int k) {
+void FetItem::MakeCell(int k, bool text) {
   auto cell = Core::New<Views::Text>();
   cell->SetFont(Resources::FontN19());
   cell->SetColor(Palette::Ink);
-  if (k < kTextColumns) {
+  if (text) {
     cell->SetAlignment(Views::AlignHorzLeft | Views::AlignVertCenter);
     cell->SetPadding(6);
     cell->SetEllipsis(true);
@@ -250,7 +258,7 @@ void FetItem::Fill(const FetItem_t& item, const FetLayout& layout, const FetSwit
       if (Cells[k]) Cells[k]->SetVisible(false), CellLines[k]->SetVisible(false);
       continue;
     }
-    if (!Cells[k]) MakeCell(k);
+    if (!Cells[k]) MakeCell(k, k < kTextColumns);
     int32_t w = layout.widths[k];
     Cells[k]->SetBounds({x, 0, x + w + 1, kFetRowHeight});
     if (k < kTextColumns) {

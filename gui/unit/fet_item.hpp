@@ -51,6 +51,12 @@ struct FetLayout {
 // spare; the face is the first of FetFaces in which every shown column gets
 // what it needs.
 FetLayout FetColumnLayout(const FetSwitches& shown, int32_t total = kFetRowWidth);
+// The width of the widest word of text (words end at blanks and line breaks).
+double LongestWordWidth(const char16_t* text, Resources::Font& face);
+// With at least one but not all of count columns shown: the shown ones share
+// what the fixed columns and they leave of total, the last shown one also the
+// remainder of the division.
+void ShareSpare(int32_t* widths, const bool* shown, int count, int32_t total);
 // Status text for a status cell this wide: the short text below 110 pixels;
 // empty for a status outside 0..7.
 Core::String FetStatusText(int32_t status, int32_t cellWidth);
@@ -74,8 +80,9 @@ class FetItem : public Core::Group {
   std::array<Core::Ref<Views::Text>, kFetColumns> Cells;
   std::array<Core::Ref<Views::Line>, kFetColumns> CellLines;
 
- private:
-  void MakeCell(int k);
+ protected:
+  // Cell k and its line, a left-aligned name cell when text.
+  void MakeCell(int k, bool text);
 };
 
 }  // namespace Unit

@@ -182,6 +182,7 @@ void PendingResults::CloseBackupManager(Core::Object* sender) {
 void PendingResults::StartTool(int32_t tdx) {
   BackupTdx = tdx;
   heard_ = false;
+  Call(FetchTool, tdx);
   Device()->EnableDataBackup(tdx, 0);
   FetchCheckTimer->SetEnabled(true);
 }

@@ -59,6 +59,9 @@ class PendingResults : public Core::Object {
   // tool's preset, screw count and unlock; without-job: auto lock 0, lock :=
   // emergency lock or the tray's alarm forced).
   std::function<void(int32_t tdx)> ReleaseTool;
+  // The tool whose stored results are fetched now, before its connection is
+  // switched to them.
+  std::function<void(int32_t tdx)> FetchTool;
   // "Cancel": every connection is off (and tools locked); the screen leaves.
   std::function<void()> LeaveScreen;
   // A result was logged.

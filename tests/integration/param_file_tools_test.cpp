@@ -5,13 +5,14 @@
 #include "kit/testing/driver.hpp"
 #include "native/xml.h"
 #include "resources/bitmaps.hpp"
+#include "tests/integration/param_box.hpp"
 #include "tests/integration/tools_env.hpp"
 #include "tests/support/entry.hpp"
 #include "tests/support/views.hpp"
 
 namespace {
 
-class ParamFileTools : public tools_env::ToolsEnv {
+class ParamFileTools : public tools_env::ToolsEnv, protected parambox::Box {
  protected:
   void SetUp() override {
     for (int i = 0; i < 2; i++) {
@@ -47,41 +48,8 @@ class ParamFileTools : public tools_env::ToolsEnv {
     for (int t = 0; t < XMAP_TYPES; t++) xmap_ClearAll(t);
     test::EndRuntime();
   }
-  void Backup(int tdx, const std::string& path) {
-    box->ParamTdx = tdx;
-    box->BackupPath = Core::S(path);
-    box->TimerDownProc(nullptr);
-  }
-  void Restore(int tdx, const std::string& path, bool barcodeOnly = false) {
-    box->ParamTdx = tdx;
-    box->RestorePath = Core::S(path);
-    box->BarcodeOnly = barcodeOnly;
-    box->TimerUpProc(nullptr);
-  }
-  std::string Error() {
-    return box->ErrorPopup ? Core::ToNative(box->ErrorPopup->Message->GetString(), 200) : std::string();
-  }
-  void CloseError() {
-    if (!box->ErrorPopup) return;
-    box->CloseDialog1(nullptr);
-  }
-  // Register writes tool n received (function 6).
-  std::vector<toolsim::Access> Writes(int n) {
-    std::vector<toolsim::Access> out;
-    for (auto& a : sim.Accesses(n))
-      if (a.fn == 6 || a.fn == 16) out.push_back(a);
-    return out;
-  }
-  static std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    size_t from = 0;
-    for (size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1)
-      out.push_back(text.substr(from, at - from));
-    return out;
-  }
 
   std::unique_ptr<Core::TestDriver> driver;
-  Core::Ref<Page::TopDownBox> box;
 };
 
 TEST_F(ParamFileTools, ABackupOfOneToolIsRestoredIntoAnotherButNotItsExcludedRegisters) {
@@ -114,7 +82,7 @@ TEST_F(ParamFileTools, ABackupOfOneToolIsRestoredIntoAnotherButNotItsExcludedReg
   EXPECT_FALSE(box->Wait);
   for (int r : {1, 100, 200, 300}) EXPECT_EQ(sim.Reg(2, r), uint16_t(r * 7)) << r;
   for (int r : {10, 20}) EXPECT_EQ(sim.Reg(2, r), 0) << r;
-  for (auto& w : Writes(2)) EXPECT_TRUE(w.addr != 10 && w.addr != 20) << w.addr;
+  for (auto& w : Writes(sim, 2)) EXPECT_TRUE(w.addr != 10 && w.addr != 20) << w.addr;
 }
 
 TEST_F(ParamFileTools, ADamagedOrForeignFileIsRefusedBeforeAnyRegisterIsWritten) {
@@ -155,7 +123,7 @@ TEST_F(ParamFileTools, ADamagedOrForeignFileIsRefusedBeforeAnyRegisterIsWritten)
     sim.ClearAccesses(2);
     Restore(1, "files/bad.csv");
     EXPECT_EQ(Error(), c.error);
-    EXPECT_TRUE(Writes(2).empty()) << "registers written: " << Writes(2).size();
+    EXPECT_TRUE(Writes(sim, 2).empty()) << "registers written: " << Writes(sim, 2).size();
     EXPECT_FALSE(box->Wait);
     CloseError();
   }
@@ -171,7 +139,7 @@ TEST_F(ParamFileTools, ADamagedOrForeignFileIsRefusedBeforeAnyRegisterIsWritten)
   sim.ClearAccesses(2);
   Restore(1, "files/other.csv", true);
   EXPECT_EQ(Error(), "");
-  auto w = Writes(2);
+  auto w = Writes(sim, 2);
   ASSERT_FALSE(w.empty());
   for (auto& a : w) EXPECT_GE(a.addr, 5000) << a.addr;
   // A missing file.

@@ -20,7 +20,8 @@ const char16_t* const kInputFunctions[] = {u"",           u"Job select.1", u"Job
 const EditionGui& GuiEdition() {
   static const EditionGui edition{nullptr,         nullptr, nullptr, nullptr, nullptr,
                                   kInputFunctions, (int32_t)std::size(kInputFunctions),
-                                  true,            &DeviceClass::SoundOk};
+                                  true,            &DeviceClass::SoundOk,
+                                  true};
   return edition;
 }
 

@@ -1,6 +1,7 @@
 #include "gui/page/operation/home.hpp"
 
 #include "gui/application/device.hpp"
+#include "gui/application/edition.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/unit/custom_effects.hpp"
 #include "gui/unit/message_popups.hpp"
@@ -294,6 +295,9 @@ void Home::StorageWarning() {
 void Home::AutoStart() {
   auto dev = Application::Device();
   if (!dev->OnGetAutoStartJobOnBoot()) return;
+  if (Application::GuiEdition().autoStartNeedsJob &&
+      (dev->OnGetOpmode() != 0 || dev->FindJdxByName(dev->GetDefaultJobName()) < 0))
+    return;
   PresentOperation2(nullptr);
   if (dev->OnGetOpmode() != 0) return;
   // The default job; a name that names no job leaves the screen without one.

@@ -28,6 +28,12 @@ void OperationImageView::Init() {
   Background = Views::PutRect(*this, {}, "Background", Palette::Screen);
   Picture = Views::PutImage(*this, {}, "Picture", Bitmap::BitmapOperImageView(), 0, Palette::White,
                             Views::ImageHorzCenter | Views::ImageVertCenter | Views::ImageScaleToFit);
+  // Beneath the picture's tap: a touch that turns into a wipe is handed down.
+  Wipe = Core::Put<Core::WipeTouchHandler>(*this, {}, "Wipe");
+  Wipe->Directions = Core::WipeLeft | Core::WipeRight;
+  Wipe->WipeThreshold = 64;  // 5 % of the width
+  Wipe->OnWipe = Core::Slot(self, &OperationImageView::WipeProc);
+  Wipe->SetEnabled(false);
   Touch = Core::Put<Core::SimpleTouchHandler>(*this, {}, "Touch");
   Touch->OnRelease = Core::Slot(self, &OperationImageView::TouchProc);
   for (int32_t k = 0; k < kCircles; k++) {
@@ -61,6 +67,7 @@ void OperationImageView::UpdateLayout(Core::Point size) {
   Background->SetBounds({0, 0, size.x, size.y});
   Picture->SetBounds({0, 0, size.x, size.y});
   Touch->SetBounds(Picture->Bounds());
+  Wipe->SetBounds({0, 0, size.x, size.y});
   int32_t mid = size.y / 2;
   ResultBand->SetBounds({0, mid - 80, size.x, mid + 80});
   ResultText->SetBounds(ResultBand->Bounds());
@@ -152,6 +159,19 @@ void OperationImageView::TouchProc(Core::Object*) {
   if (Touch->AutoDeflected) return;
   Application::Device()->SoundTap();
   FullScreenOutlet.Set(false);
+}
+
+void OperationImageView::EnableWipes(const Core::Slot& onRight, const Core::Slot& onLeft) {
+  OnRight = onRight;
+  OnLeft = onLeft;
+  Wipe->SetEnabled(true);
+  // A wipe that starts as a tap on the picture is still a wipe.
+  Touch->RetargetCondition = Core::WipeLeft | Core::WipeRight;
+}
+
+void OperationImageView::WipeProc(Core::Object*) {
+  if (Wipe->Direction == Core::WipeRight) Core::signal(OnRight, this);
+  if (Wipe->Direction == Core::WipeLeft) Core::signal(OnLeft, this);
 }
 
 }  // namespace Page

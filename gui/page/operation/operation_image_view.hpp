@@ -34,6 +34,10 @@ class OperationImageView : public Core::Group {
   void OnSetPrintStepResult(int32_t value);
   void BlinkTimerProc(Core::Object* sender);
   void TouchProc(Core::Object* sender);
+  // Wipes over the whole view to the right and to the left signal onRight
+  // and onLeft (off until this is called).
+  void EnableWipes(const Core::Slot& onRight, const Core::Slot& onLeft);
+  void WipeProc(Core::Object* sender);
   bool CircleShown(int32_t k) const;
 
   int32_t Cdx = 0;
@@ -52,6 +56,8 @@ class OperationImageView : public Core::Group {
   Core::Ref<Views::Rectangle> Background;
   Core::Ref<Views::Image> Picture;
   Core::Ref<Core::SimpleTouchHandler> Touch;
+  Core::Ref<Core::WipeTouchHandler> Wipe;
+  Core::Slot OnRight, OnLeft;
   Core::Ref<Views::Rectangle> ResultBand;
   Core::Ref<Views::Text> ResultText;
   Core::Ref<Core::Timer> BlinkTimer;

@@ -127,6 +127,8 @@ void OperationWithJob::Init() {
   ImageView->SetEnabled(false);
   ImageView->FullScreenOutlet = Core::MakeOutlet<bool>(self, "FullScreenMode", &OperationWithJob::OnGetFullScreenMode,
                                                        &OperationWithJob::OnSetFullScreenMode);
+  if (policy_.imageWipes)
+    ImageView->EnableWipes(Core::Slot(self, &OperationWithJob::BackSlot), Core::Slot(self, &OperationWithJob::SkipSlot));
   ImageView->StepOutlet = Core::MakeOutlet<int32_t>(self, "Sdx", &OperationWithJob::OnGetSdx,
                                                     &OperationWithJob::OnSetSdx);
 
@@ -181,6 +183,7 @@ void OperationWithJob::Init() {
   DisconnFlagHandler = handler(dev->WithJobDisconnFlagSetEvent, &OperationWithJob::onDisconnFlagEvent);
   BstHandler = handler(dev->BstEvent, &OperationWithJob::OnBstEvent);
   BstCommFailHandler = handler(dev->BstCommFailEvent, &OperationWithJob::OnBstCommFail);
+  if (policy_.trayOwnHotplug) BstHotplugHandler = handler(dev->BstHotplugEvent, &OperationWithJob::OnBstHotplug);
   if (policy_.emergencyLock)
     Core::AttachObserver(Core::Slot(self, &OperationWithJob::EmergencyLockProc), dev.get(), "EmergencyLock");
 
@@ -201,7 +204,9 @@ void OperationWithJob::Init() {
   }
   // Stored results of the tools: fetched or let through before work starts.
   Results = Core::New<Unit::PendingResults>();
-  Results->Setup(Unit::PendingResults::WithJob(), *this);
+  auto pending = Unit::PendingResults::WithJob();
+  pending.offMode = policy_.backupOffMode;
+  Results->Setup(pending, *this);
   Core::WeakRef<OperationWithJob> weak = self;
   Results->PrepareTool = [](int32_t t) { Application::Device()->SetAutoLock(t, 1); };
   Results->ReleaseTool = [weak](int32_t t) {

@@ -61,6 +61,17 @@ class OperationWithJob : public Core::Group {
     // The tray in master mode, its alarm or a lost tray lock every tool
     // (else only the step's tool).
     bool trayLocksAll = true;
+    // The screen answers the tray's arrival and leaving itself, and warns
+    // on entry when no registered tool has the tray's tool name.
+    bool trayOwnHotplug = false;
+    // A barcode while a job runs may release it for the job it names (by the
+    // setting "barcode scan job running"); else it is shown only.
+    bool barcodeReplacesJob = true;
+    // With "backup manager" off, entry switches results on with this mode of
+    // EnableDataBackup (0: stored ones first, 1: live ones only).
+    int32_t backupOffMode = 0;
+    // Wipes over the work image to the right and left ask "Back ?" and "Skip ?".
+    bool imageWipes = false;
   };
   // The buttons' actions, asked for by a confirmation and then a password.
   // Skip and Back of a fastening step skip or take back one screw; OpenJob
@@ -199,6 +210,7 @@ class OperationWithJob : public Core::Group {
   void onDisconnFlagEvent(Core::Object* sender);
   void OnBstEvent(Core::Object* sender);
   void OnBstCommFail(Core::Object* sender);
+  void OnBstHotplug(Core::Object* sender);
   void BstTimerProc(Core::Object* sender);
   void EmergencyLockProc(Core::Object* sender);
   // The pending-result backup on entry.
@@ -241,6 +253,7 @@ class OperationWithJob : public Core::Group {
   Core::Ref<Core::SystemEventHandler> DisconnFlagHandler;
   Core::Ref<Core::SystemEventHandler> BstHandler;
   Core::Ref<Core::SystemEventHandler> BstCommFailHandler;
+  Core::Ref<Core::SystemEventHandler> BstHotplugHandler;  // with trayOwnHotplug only
 
   // ---- pop-ups (null while closed) ----------------------------------------------------
   Core::Ref<Unit::SelectJob> JobSelector;

@@ -5,6 +5,7 @@
 
 #include "gui/application/device.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
+#include "gui/unit/fit_text.hpp"
 #include "native/result_status.h"
 
 namespace Page {
@@ -65,6 +66,8 @@ bool OperationWithJob::JudgeResult(const Core::Ref<Unit::FastenEventData>& r) {
       // A code the tool's map does not explain shows alone, without a dangling colon.
       Core::String code = u"E" + Core::FromInt(r->Error);
       p.ErrorText->SetString(text.empty() ? code : code + u" : " + text);
+      // A long description takes a smaller face before it is cut.
+      Unit::FitFace(*p.ErrorText, {Resources::FontN25(), Resources::FontN22(), Resources::FontN19()});
       if (StepHasImage) ImageView->PaintCircle(ImageView->Cdx, kCircleNg, true);
       PulseSysOut(2);
     } else {
@@ -107,7 +110,7 @@ bool OperationWithJob::JudgeResult(const Core::Ref<Unit::FastenEventData>& r) {
     return true;
   }
   if (status == FetStatus::Barcode) {
-    int32_t mode = dev->OnGetBarcodeScanJobRunning();
+    int32_t mode = policy_.barcodeReplacesJob ? dev->OnGetBarcodeScanJobRunning() : 0;
     if (mode == 0) {
       p.BarcodeText->SetString(Views::Literal(r->Barcode));
     } else if (mode == 1) {
@@ -341,7 +344,7 @@ bool OperationWithJob::BarcodeProc(const Core::String& code, bool scanner, bool 
       return false;
     }
   }
-  int32_t mode = dev->OnGetBarcodeScanJobRunning();
+  int32_t mode = policy_.barcodeReplacesJob ? dev->OnGetBarcodeScanJobRunning() : 0;
   if (mode == 0) {
     FasteningPanel->BarcodeText->SetString(Views::Literal(code));
   } else if (mode == 1) {
@@ -390,10 +393,16 @@ void OperationWithJob::onDisconnFlagEvent(Core::Object* sender) {
     DisconnFlag[(size_t)data->Tdx] = (uint8_t)data->Flag;
 }
 
+namespace {
+const char16_t* const kSlaveWarning = u"In With job mode,\nBST should operate in Slave mode";
+}  // namespace
+
 void OperationWithJob::BstTimerProc(Core::Object*) {
   BstTimer->SetEnabled(false);
-  if (TrayReady(false) && Application::Device()->GetBstData()->OperationMode == 1)
-    OpenDialog2(u"Warning", u"In With job mode,\nBST should operate in Slave mode");
+  auto dev = Application::Device();
+  if (policy_.trayOwnHotplug && dev->OnGetBitSocketTray() && dev->FindRegTdxByName(dev->GetBstToolName()) < 0)
+    OpenDialog1(u"Warning", u"The tool specified in BST could not be found.");
+  if (TrayReady(false) && dev->GetBstData()->OperationMode == 1) OpenDialog2(u"Warning", kSlaveWarning);
 }
 
 void OperationWithJob::OnBstEvent(Core::Object*) {
@@ -413,14 +422,40 @@ void OperationWithJob::OnBstEvent(Core::Object*) {
       }
     }
   }
-  if ((ev->Changed & 4) && ev->OperationMode == 1)
-    OpenDialog1(u"Warning", u"In With job mode,\nBST should operate in Slave mode");
+  if ((ev->Changed & 4) && ev->OperationMode == 1) OpenDialog1(u"Warning", kSlaveWarning);
 }
 
 void OperationWithJob::OnBstCommFail(Core::Object*) {
   auto dev = Application::Device();
   auto ev = std::dynamic_pointer_cast<Unit::BstHotplug>(BstCommFailHandler->Context);
   if (ev && ev->State && dev->OnGetBitSocketTray()) TrayLock();
+}
+
+// The tray arriving in slave mode gets the running step's socket; leaving, or
+// arriving in master mode, as the tray's events would.
+void OperationWithJob::OnBstHotplug(Core::Object*) {
+  auto dev = Application::Device();
+  auto ev = std::dynamic_pointer_cast<Unit::BstHotplug>(BstHotplugHandler->Context);
+  if (!ev || !dev->OnGetBitSocketTray()) return;
+  if (ev->State == 0) {
+    dev->ToolLockAll();
+    return;
+  }
+  if (!dev->IsBstComm()) return;
+  auto tray = dev->GetBstData();
+  if (tray->OperationMode == 1) {
+    OpenDialog1(u"Warning", kSlaveWarning);
+    return;
+  }
+  if (tray->OperationMode != 0) return;
+  constexpr int32_t kSocket = 3200;
+  if (Jdx >= 0 && StepType == 0) {
+    int32_t preset = dev->GetFastenData(Sdx)->Preset;
+    dev->BstWrite(kSocket, preset < tray->NoSocket ? preset + 1 : 0);
+    dev->SetBstAlarmForce();
+  } else {
+    dev->BstWrite(kSocket, 0);
+  }
 }
 
 void OperationWithJob::TrayLock() {

@@ -88,6 +88,9 @@ class OperationWithoutJob : public Core::Group {
 
   // Torque unit names by the tool's unit code.
   static const std::array<const char16_t*, 7> kTorqueUnits;
+  // The preset of the first entry of tdx's preset barcode table that code
+  // matches, written to the tool; no match changes nothing.
+  static void SelectPresetByBarcode(int32_t tdx, const Core::String& code);
 
  private:
   // A tool set to work before its results are switched on: lock as the
@@ -105,7 +108,6 @@ class OperationWithoutJob : public Core::Group {
   // The tray tool's lock and preset from the tray (master mode).
   void FollowTray(bool setPreset);
   void LiveResult(int32_t tdx, const Unit::FastenEventData& r);
-  void SelectPresetByBarcode(int32_t tdx, const Core::String& code);
   void ShowHighlight();
   void OpenDialog(Core::Ref<Unit::ErrorPopup>& popup, const Core::String& title, const Core::String& message,
                   void (OperationWithoutJob::*onClose)(Core::Object*));

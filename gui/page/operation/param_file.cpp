@@ -59,6 +59,13 @@ std::string ParamFile::Header(int32_t type, int32_t model, const std::string& se
   return buf;
 }
 
+std::string ParamFile::ShortHeader(int32_t type, int32_t model, int32_t fw) {
+  char buf[256];
+  snprintf(buf, sizeof buf, "Driver Parameter data file,\nDriver model,%s\nFirmware version,%d.%d.%d\n",
+           ModelText(type, model).c_str(), fw / 1000, (fw % 1000) / 10, fw % 10);
+  return buf;
+}
+
 std::string ParamFile::Line(int32_t reg, uint16_t value) {
   char buf[32];
   snprintf(buf, sizeof buf, "A%04d,%d\n", reg, value);
@@ -66,7 +73,7 @@ std::string ParamFile::Line(int32_t reg, uint16_t value) {
 }
 
 ParamFile::Restore ParamFile::Check(const std::string& text, int32_t type, int32_t model, bool barcodeOnly,
-                                    const std::string& restoreList) {
+                                    const std::string& restoreList, const Ranges* allowed) {
   Restore r;
   std::set<long long> skipped;
   for (const std::string& entry : Split(restoreList, ',')) {
@@ -82,7 +89,8 @@ ParamFile::Restore ParamFile::Check(const std::string& text, int32_t type, int32
     r.error = message;
     return r;
   };
-  if (lines.size() < 5) return fail(kInvalid);
+  const size_t headerLines = allowed ? 3 : 5;
+  if (lines.size() < headerLines) return fail(kInvalid);
   for (const auto& l : lines)
     if (l.size() > kMaxLine) return fail(kInvalid);
   if (TrimEnd(lines[0]) != "Driver Parameter data file,") return fail(kInvalid);
@@ -100,10 +108,16 @@ ParamFile::Restore ParamFile::Check(const std::string& text, int32_t type, int32
     if (fileType == 0 || fileType != type || !Number(parts[1], fileModel) || fileModel != model)
       return fail("Driver model mismatch.");
   }
-  if (!StartsWith(lines[2], "Driver serial") || !StartsWith(lines[3], "Firmware version") ||
-      !StartsWith(lines[4], "Date"))
+  if (allowed ? !StartsWith(lines[2], "Firmware version")
+                    : !StartsWith(lines[2], "Driver serial") || !StartsWith(lines[3], "Firmware version") ||
+                          !StartsWith(lines[4], "Date"))
     return fail(kInvalid);
-  for (size_t i = 5; i < lines.size(); i++) {
+  auto inRanges = [allowed](long long reg) {
+    for (const auto& [first, count] : *allowed)
+      if (reg >= first && reg < first + count) return true;
+    return false;
+  };
+  for (size_t i = headerLines; i < lines.size(); i++) {
     const std::string& l = lines[i];
     if (l.empty() || l[0] != 'A') return fail(kInvalid);
     std::vector<std::string> fields = Split(l.substr(1), ',');
@@ -117,6 +131,9 @@ ParamFile::Restore ParamFile::Check(const std::string& text, int32_t type, int32
     if (skipped.count(reg)) continue;
     if (reg < 1) return fail(kInvalid);
     if (barcodeOnly && reg < 5000) continue;
+    if (allowed && !inRanges(reg))
+      return fail(std::string(kInvalid) + "\nLine " + std::to_string(i + 1) + ": register " + std::to_string(reg) +
+                  " is not a backed-up parameter.");
     if (!Number(valueText, value)) return fail(kInvalid);
     r.writes.emplace_back(int32_t(reg), uint16_t(value & 0xFFFF));
   }

@@ -226,10 +226,12 @@ void TopDownBox::TouchHandler(Core::Object* sender) {
     if (!dev->GetTdxToolConn(tdx)) return;
     auto tool = dev->GetRegToolInfo(tdx);
     if (!tool) return;
+    if (Areas.fixed && Areas.fixed(tool->ModelType).empty()) return;
     ParamTdx = tdx;
+    Core::String model = Unit::ToolModelText(tool->ModelType, tool->ModelNumber) + u"_FW" +
+                         Unit::ToolFirmwareText(tool->FwVersion) + u".csv";
     if (area == BackupArea.get())
-      OpenSelectFolder(u"Params_" + Unit::ToolModelText(tool->ModelType, tool->ModelNumber) + u"_FW" +
-                       Unit::ToolFirmwareText(tool->FwVersion) + u".csv");
+      OpenSelectFolder(Areas.fixed ? tool->Name + u"_" + model : u"Params_" + model);
     else
       OpenSelectFile(u".csv");
   } else {
@@ -324,7 +326,7 @@ void TopDownBox::OpenSelectFile(const Core::String& extension) {
   int32_t type = dev->GetToolType_ByTdx(ParamTdx);
   PickerScrim = Core::New<Unit::Scrim>();
   SelectFile = Core::New<Unit::P2P_SelectFile>();
-  bool option = ToolModel_Get(type)->family == TOOL_FAMILY_KJ;
+  bool option = Areas.fixed || ToolModel_Get(type)->family == TOOL_FAMILY_KJ;
   SelectFile->BarcodeOption->SetVisible(option);
   SelectFile->BarcodeOption->SetEnabled(option);
   SelectFile->Extension = extension;
@@ -360,7 +362,11 @@ void TopDownBox::OpenWait() { Unit::OpenPopup(Wait, *this); }
 
 void TopDownBox::EndRun(bool ok) {
   if (Wait) {
-    if (ok) Application::Device()->SoundOk();
+    // The fixed layout's program closes with the tap sound.
+    if (ok && Areas.fixed)
+      Application::Device()->SoundTap();
+    else if (ok)
+      Application::Device()->SoundOk();
     Unit::ClosePopup(Wait);
   }
   TempTimer->SetEnabled(true);
@@ -381,6 +387,13 @@ void TopDownBox::TimerDownProc(Core::Object*) {
   int32_t tdx = ParamTdx;
   auto tool = dev->GetRegToolInfo(tdx);
   int32_t type = tool ? tool->ModelType : 0;
+  if (Areas.fixed) {
+    if (tool)
+      TimerDownFixed(tdx, *tool);
+    else
+      Fail({}, {});
+    return;
+  }
   if (AreaText(Areas.version, type).empty()) {
     Fail(u"No backup area specified.\nPlease check the System > XML.", {});
     return;
@@ -417,6 +430,26 @@ void TopDownBox::TimerDownProc(Core::Object*) {
   std::string text = ParamFile::Header(type, tool->ModelNumber, Core::ToNative(tool->ReportedName, 17),
                                        tool->FwVersion, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
   for (long i = 0; i <= last - first; i++) text += ParamFile::Line(int32_t(first + i), values[size_t(i)]);
+  FinishBackup(tdx, type, text);
+}
+
+void TopDownBox::TimerDownFixed(int32_t tdx, const Unit::RegToolInfo& tool) {
+  auto dev = Application::Device();
+  TempTimer->SetEnabled(false);
+  int32_t type = tool.ModelType;
+  std::string text = ParamFile::ShortHeader(type, tool.ModelNumber, tool.FwVersion);
+  for (const auto& [first, count] : Areas.fixed(type)) {
+    if (dev->MbusReadTdx(tdx, first, count) != 0) {
+      Fail(u"Communication fail", kNoCare);
+      return;
+    }
+    for (int32_t r = first; r < first + count; r++) text += ParamFile::Line(r, dev->MbusGetDataTdx(tdx, r));
+  }
+  FinishBackup(tdx, type, text);
+}
+
+void TopDownBox::FinishBackup(int32_t tdx, int32_t type, std::string& text) {
+  auto dev = Application::Device();
   if (ToolModel_Get(type)->barcodeTable) {
     for (int32_t e = 0; e < kBarcodeEntries; e++) {
       dev->MbusWriteTdx(tdx, kRegBarcodeIndex, e);
@@ -444,7 +477,13 @@ void TopDownBox::TimerUpProc(Core::Object*) {
   int32_t tdx = ParamTdx;
   auto tool = dev->GetRegToolInfo(tdx);
   int32_t type = tool ? tool->ModelType : 0;
-  if (AreaText(Areas.version, type).empty()) {
+  // The fixed layout: its blocks and the barcode table's registers.
+  ParamFile::Ranges allowed;
+  if (Areas.fixed) {
+    allowed = Areas.fixed(type);
+    if (ToolModel_Get(type)->barcodeTable) allowed.insert(allowed.end(), {{kRegBarcodeIndex, 4}, {5006, 33}});
+  }
+  if (allowed.empty() && AreaText(Areas.version, type).empty()) {
     Fail(u"No restore area specified.\nPlease check the System > XML.", {});
     return;
   }
@@ -455,8 +494,10 @@ void TopDownBox::TimerUpProc(Core::Object*) {
     return;
   }
   // The whole file is checked before the first register is written.
-  auto restore = ParamFile::Check(text, type, tool->ModelNumber, BarcodeOnly,
-                                  Core::ToNative(AreaText(Areas.restore, type), 65536));
+  auto restore =
+      Areas.fixed ? ParamFile::Check(text, type, tool->ModelNumber, BarcodeOnly, "251,252,260", &allowed)
+                  : ParamFile::Check(text, type, tool->ModelNumber, BarcodeOnly,
+                                     Core::ToNative(AreaText(Areas.restore, type), 65536));
   if (!restore.error.empty()) {
     Fail(Core::S(restore.error), kNoCare);
     return;
@@ -469,7 +510,10 @@ void TopDownBox::TimerUpProc(Core::Object*) {
       snprintf(line, sizeof line, "Parmeter restore error: addr(%d), value(%d)", reg, value);
       dev->DebugWrite(1, Core::S(line));
     }
-    Fail(rc == 5 ? u"Invalid data file." : u"Communication fail.", kNoCare);
+    Core::String message = rc == 5 ? u"Invalid data file." : u"Communication fail.";
+    // The fixed layout's restore says where it stopped: the registers before are written.
+    if (Areas.fixed) message += u"\nRegister " + Core::FromInt(reg) + u" was not written.";
+    Fail(message, kNoCare);
     return;
   }
   EndRun(true);

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "gui/page/operation/param_file.hpp"
 #include "gui/unit/p2p_select_file.hpp"
 #include "gui/unit/p2p_select_folder.hpp"
 #include "gui/unit/error_popup.hpp"
@@ -50,6 +51,11 @@ class TopDownBox : public Core::Group {
     Core::String (*version)(int32_t type) = nullptr;  // empty: the type has no areas
     Core::String (*backup)(int32_t type) = nullptr;   // "first~last": what a backup reads
     Core::String (*restore)(int32_t type) = nullptr;  // the registers a restore leaves out
+    // In place of the above: fixed register blocks (first, count) a backup
+    // reads in this order, empty for a type that has none; the file has the
+    // short header, and a restore writes nothing outside these blocks and the
+    // barcode table's registers (and never 251, 252, 260).
+    ParamFile::Ranges (*fixed)(int32_t type) = nullptr;
   };
   // This program's (TopDownBoxAreas()) from Init on.
   ParamAreas Areas;
@@ -86,6 +92,9 @@ class TopDownBox : public Core::Group {
   // alone when there is no message.
   void Fail(const Core::String& message, const Core::String& tag);
   Core::Ref<Core::SimpleTouchHandler> Area(Core::Rect r, const char* name);
+  // The backup of the fixed layout's blocks; the barcode table and the file.
+  void TimerDownFixed(int32_t tdx, const Unit::RegToolInfo& tool);
+  void FinishBackup(int32_t tdx, int32_t type, std::string& text);
   int32_t ToolAt(const Core::SimpleTouchHandler& area) const;
 };
 

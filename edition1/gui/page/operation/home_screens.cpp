@@ -1,5 +1,6 @@
 // The screens the home menus open in the earlier edition. Its own screens come
 // in later; until then each tile says "Not available.".
+#include "edition1/gui/page/operation/operation_policies.hpp"
 #include "gui/page/job/job_manager.hpp"
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/home_maker.hpp"
@@ -14,13 +15,19 @@ std::array<Home::Maker, Home::kScreens> HomeScreens() {
   makers[Home::Setting] = ScreenMaker<Page::Setting, &Page::Setting::OnExit>();
   makers[Home::System] = ScreenMaker<Page::System, &Page::System::OnClose>();
   makers[Home::JobManager] = ScreenMaker<Page::JobManager, &Page::JobManager::OnBack>();
+  makers[Home::OperationWithJob] = ed1::Page::MakeOperationWithJob;
+  makers[Home::OperationWithoutJob] = ed1::Page::MakeOperationWithoutJob;
   return makers;
 }
 
 // No parameter maps to parse.
 std::function<void()> HomeScreenData() { return {}; }
 
-// No parameter backup of its tools yet.
-TopDownBox::ParamAreas TopDownBoxAreas() { return {}; }
+// The fixed register blocks of KJ and KJV tools.
+TopDownBox::ParamAreas TopDownBoxAreas() {
+  TopDownBox::ParamAreas a;
+  a.fixed = ed1::Page::BackupBlocks;
+  return a;
+}
 
 }  // namespace Page

@@ -1,0 +1,22 @@
+// The earlier edition's operation screens: the job-mode screen's policy with
+// its built-in error texts, the makers the home screen opens them with, and
+// the top-down box's fixed parameter backup blocks.
+#pragma once
+
+#include "gui/page/operation/home.hpp"
+#include "gui/page/operation/operation_with_job.hpp"
+#include "gui/page/operation/param_file.hpp"
+
+namespace ed1::Page {
+
+// The text of a tool error code in job mode; "Unknown error code" for one
+// the table lacks.
+Core::String ErrCodeToString(int32_t code);
+::Page::OperationWithJob::Policy WithJobPolicy();
+Core::Ref<Core::Group> MakeOperationWithJob(const Core::Slot& onDismiss);
+Core::Ref<Core::Group> MakeOperationWithoutJob(const Core::Slot& onDismiss);
+// The register blocks a parameter backup reads, in file order: KJ and KJV
+// tools (types 2 and 3) only, the KJV's with 355 to 359.
+::Page::ParamFile::Ranges BackupBlocks(int32_t type);
+
+}  // namespace ed1::Page

@@ -1,5 +1,5 @@
-// The editors a parameter row can hold in this program: the map item's kind
-// picks one.
+// The editors a parameter row can hold in this program (the map item's kind
+// picks one), and how their titles are shown.
 #include "gui/unit/param_ipv4.hpp"
 #include "gui/unit/param_text.hpp"
 #include "gui/unit/param_wrapper.hpp"
@@ -21,6 +21,32 @@ void ParamWrapper::OnSetClassType(Form form) {
   }
   Editor->SetBounds({0, 0, Bounds().Size().x, Bounds().Size().y});
   Add(Editor);
+}
+
+namespace {
+
+// The fixed break can leave a first line wider than the caption, which then
+// wraps to a third line that the row cuts off; the caption's own wrapping
+// keeps such a title to two lines.
+void SetTwoLineCaption(ParamEditor& editor, const Core::String& broken, const Core::String& escaped) {
+  editor.SetCaption(broken);
+  if (editor.Caption && editor.Caption->Lines().size() > 2) editor.SetCaption(escaped);
+}
+
+}  // namespace
+
+void ParamWrapper::OnSetTitle(const Core::String& title) {
+  Title = title;
+  Core::String escaped = Escaped(title);
+  Core::String broken = Broken(escaped);
+  if (auto lv = EditorAs<ParamLvbar>()) {
+    SetTwoLineCaption(*lv, broken, escaped);
+    lv->Bar->Caption = escaped;
+  } else if (EditorAs<ParamSwitch>() || EditorAs<ParamListbox>()) {
+    SetTwoLineCaption(*Editor, broken, escaped);
+  } else if (Editor) {
+    Editor->SetCaption(escaped);
+  }
 }
 
 }  // namespace Unit

@@ -1,11 +1,12 @@
 // The result path under link faults, at length: eight simulated tools fasten
 // every 300 to 700 ms while their links are cut, closed, dropped and muted at
 // random, and a stand-in for the result-taking screens takes every result
-// (read, acknowledge, CSV row, history item; event connection switched on
-// again for live and stored results when a tool comes back). Each result
-// carries its tool's running number, so the log tells what was lost and what
-// was logged twice. The program starts once per process: each repetition runs
-// in a process of its own, where the tools register anew.
+// (read, CSV row, history item, acknowledgement; event connection switched on
+// again for live and stored results when a tool comes back), logging each
+// before it is acknowledged by the acknowledging thread, as the screens do.
+// Each result carries its tool's running number, so the log tells what was
+// lost and what was logged twice. The program starts once per process: each
+// repetition runs in a process of its own, where the tools register anew.
 //   BM_FaultSoak/S/F: S seconds of fastening, F link faults spread over them.
 //   Counters: sent, logged, lost, doubled, foreign rows, link faults.
 #include <benchmark/benchmark.h>
@@ -64,6 +65,7 @@ std::vector<int64_t> SoakRun(int seconds, int faults) {
   cfg.faults = faults;
   cfg.drainMs = 120000;
   cfg.seed = 4242;
+  cfg.ackAfterLog = true;
   int64_t t0 = progrun::NowUs();
   faultrun::Report rep = faultrun::Run(program, *sim, cfg);
   std::vector<int64_t> out = Pack(rep, progrun::NowUs() - t0);

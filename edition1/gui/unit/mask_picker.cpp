@@ -101,11 +101,11 @@ void ScrewType::Init() {
   static std::array<Core::String, 15> labels;
   for (int32_t n = 1; n <= 15; n++) {
     labels[size_t(n - 1)] = Label(n, false);
-    int32_t x = 30 + 170 * ((n - 1) % 5), y = 150 + 65 * ((n - 1) / 5);
-    boxes.push_back({labels[size_t(n - 1)].c_str(), n - 1, {x, y, x + 165, y + 50}});
+    int32_t x = 25 + 182 * ((n - 1) % 5), y = 150 + 65 * ((n - 1) / 5);
+    boxes.push_back({labels[size_t(n - 1)].c_str(), n - 1, {x, y, x + 180, y + 50}});
   }
-  Build(890, 450, "Select screw type", {85, 10, 870, 60}, u"  Select ALL", {30, 85, 300, 135}, boxes,
-        {320, 385, 440, 430}, {460, 385, 580, 430});
+  Build(940, 450, "Select screw type", {85, 10, 920, 60}, u"  Select ALL", {25, 85, 300, 135}, boxes,
+        {340, 385, 460, 430}, {480, 385, 600, 430});
 }
 
 void ScrewType::ShowFlags() {
@@ -121,14 +121,12 @@ void BackupDataType::Init() {
                                             u"  System error",  u"  Barcode",       u"  Screw count -1"};
   std::vector<Box> boxes;
   for (int32_t b = 0; b < 9; b++) {
-    int32_t x = 30 + 185 * (b % 4), y = 150 + 65 * (b / 4);
-    boxes.push_back({kLabels[b], b, {x, y, x + 180, y + 50}});
+    int32_t x = 25 + 235 * (b % 4), y = 150 + 65 * (b / 4);
+    boxes.push_back({kLabels[b], b, {x, y, x + 230, y + 50}});
   }
-  Build(780, 460, "Select backup data type", {85, 10, 760, 60}, u"  Select ALL", {30, 85, 300, 135}, boxes,
-        {260, 395, 380, 440}, {400, 395, 520, 440});
   // "Cancel" left of "OK".
-  CancelButton->SetBounds({260, 395, 380, 440});
-  OkButton->SetBounds({400, 395, 520, 440});
+  Build(980, 460, "Select backup data type", {85, 10, 960, 60}, u"  Select ALL", {25, 85, 300, 135}, boxes,
+        {500, 395, 620, 440}, {360, 395, 480, 440});
 }
 
 // ---- display presets -----------------------------------------------------------------------

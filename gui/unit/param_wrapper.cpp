@@ -26,6 +26,24 @@ Core::String ParamWrapper::Broken(const Core::String& escaped) {
   return s;
 }
 
+Core::Ref<ParamEditor> ParamWrapper::BasicEditor(Form form) {
+  switch (form) {
+    case Form::ParamFormSwitch: return Core::New<ParamSwitch>();
+    case Form::ParamFormLvbar: return Core::New<ParamLvbar>();
+    case Form::ParamFormListbox: return Core::New<ParamListbox>();
+    default: return nullptr;
+  }
+}
+
+void ParamWrapper::Hold(Form form, Core::Ref<ParamEditor> editor) {
+  ClassType = form;
+  if (Editor) Remove(Editor);
+  Editor = std::move(editor);
+  if (!Editor) return;
+  Editor->SetBounds({0, 0, Bounds().Size().x, Bounds().Size().y});
+  Add(Editor);
+}
+
 void ParamWrapper::OnSetMbusAddr(int32_t addr) {
   MbusAddr = addr;
   if (auto sw = EditorAs<ParamSwitch>()) sw->Switch->MbusAddr = addr;

@@ -39,6 +39,11 @@ class ParamWrapper : public Core::Group {
   static Core::String Escaped(const Core::String& title);
   static Core::String Broken(const Core::String& escaped);
 
+  // A new switch, value bar or list box editor for form; null for any other.
+  static Core::Ref<ParamEditor> BasicEditor(Form form);
+  // Replaces the editor by editor (none when null), as large as the row.
+  void Hold(Form form, Core::Ref<ParamEditor> editor);
+
   // The editor held, as class T (null when it is another or none).
   template <class T>
   Core::Ref<T> EditorAs() const {

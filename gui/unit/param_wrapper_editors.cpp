@@ -7,20 +7,11 @@
 namespace Unit {
 
 void ParamWrapper::OnSetClassType(Form form) {
-  ClassType = form;
-  if (Editor) Remove(Editor);
-  Editor.reset();
-  switch (form) {
-    case Form::ParamFormSwitch: Editor = Core::New<ParamSwitch>(); break;
-    case Form::ParamFormLvbar: Editor = Core::New<ParamLvbar>(); break;
-    case Form::ParamFormListbox: Editor = Core::New<ParamListbox>(); break;
-    case Form::ParamFormHeader: Editor = Core::New<ParamHeader>(); break;
-    case Form::ParamFormIpv4: Editor = Core::New<ParamIpv4>(); break;
-    case Form::ParamFormText: Editor = Core::New<ParamText>(); break;
-    default: return;
-  }
-  Editor->SetBounds({0, 0, Bounds().Size().x, Bounds().Size().y});
-  Add(Editor);
+  Core::Ref<ParamEditor> editor = BasicEditor(form);
+  if (form == Form::ParamFormHeader) editor = Core::New<ParamHeader>();
+  if (form == Form::ParamFormIpv4) editor = Core::New<ParamIpv4>();
+  if (form == Form::ParamFormText) editor = Core::New<ParamText>();
+  Hold(form, editor);
 }
 
 namespace {

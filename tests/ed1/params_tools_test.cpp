@@ -21,19 +21,9 @@ class Ed1ParamTools : public tools_env::GuiToolsEnv {
     page.reset();
     GuiToolsEnv::TearDown();
   }
-  int AddEarlier(uint8_t model) {
-    toolsim::ToolSpec s;
-    s.name = "P" + std::to_string(model);
-    s.model = model;
-    s.firmware = 1500;
-    s.addr = tools_env::ToolAddr(sim.Count());
-    s.modelNumber = 100 + (uint32_t)sim.Count();
-    s.profile = toolsim::Profile::Earlier;
-    return sim.Add(s);
-  }
   // Tools of these types, registered and connected; the first one current.
   void Start(std::initializer_list<uint8_t> types) {
-    for (uint8_t t : types) AddEarlier(t);
+    for (uint8_t t : types) AddEarlier("P" + std::to_string(t), t);
     StartAll();
     ASSERT_NO_FATAL_FAILURE(DiscoverAndRegisterAll());
     StartDriver();
@@ -198,6 +188,7 @@ TEST_P(Ed1ParamKinds, EachKindOfRowWritesItsRegisterAndTheRowsAreReadAgain) {
     EXPECT_EQ(u"101", n.Numbers[3]->String);
     TapOn(*n.Numbers[3]);
     ASSERT_TRUE(n.Numbers[3]->Numpad);
+    EXPECT_FALSE(n.Numbers[3]->Numpad->DotKey->Visible()) << "no dotted entry";
     test::Type(*driver, *n.Numbers[3]->Numpad, "bbb77");
     TapOn(*n.Numbers[3]->Numpad->EntKey);
     EXPECT_EQ((std::vector<std::pair<int, int>>{{272, 77}}), Writes(1));

@@ -5,6 +5,9 @@
 #include "edition1/gui/page/params/parameters.hpp"
 #include "edition1/gui/unit/choice_picker.hpp"
 #include "edition1/gui/unit/mask_picker.hpp"
+#include "gui/unit/select_fasten_tool_item.hpp"
+#include "native/model.h"
+#include "gui/unit/select_tools_item.hpp"
 #include "tests/gui/browser_fixture.hpp"
 
 namespace {
@@ -165,7 +168,7 @@ TEST_F(Ed1Units, SingleChoicePickersReportEveryTapAndCancelApart) {
   EXPECT_EQ(u"   Unknown", model->Entries[0]->GetLabel());
 }
 
-TEST_F(Ed1Units, WithoutAToolEveryTabSaysSoAndNothingIsRead) {
+TEST_F(Ed1Units, WithoutAToolEveryTabSaysSo) {
   Application::Device()->OnSetCurrTdx(-1);
   auto page = Core::New<ed1::Page::Parameters>();
   root->PresentDialog(page);
@@ -177,6 +180,30 @@ TEST_F(Ed1Units, WithoutAToolEveryTabSaysSoAndNothingIsRead) {
   }
   EXPECT_EQ("Contoller", Core::TextOf(*page->Labels[3]));
   root->DismissDialog(page);
+}
+
+// The tool rows of the fastening step's picker and the top-down box know
+// types 1 to 4 only: their model word and icon.
+TEST_F(Ed1Units, ToolRowsKnowTypesOneToFour) {
+  struct Case {
+    int32_t type;
+    const char* model;
+    int32_t icon;
+  } cases[] = {{1, "LNR123", TOOL_ICON_LN}, {2, "KJ123", TOOL_ICON_KJ},  {3, "KJV123", TOOL_ICON_KJ},
+               {4, "LNVR123", TOOL_ICON_LN}, {5, "123", TOOL_ICON_NONE}, {6, "123", TOOL_ICON_NONE}};
+  auto fasten = Place<Unit::SelectFastenToolItem>({0, 0, 900, 60});
+  auto box = Place<Unit::SelectToolsItem>({0, 100, 1200, 160});
+  for (auto& c : cases) {
+    auto tool = Core::New<Unit::RegToolInfo>();
+    tool->Name = u"tool";
+    tool->ModelType = c.type;
+    tool->ModelNumber = 123;
+    for (Unit::ToolIconRow* row : {static_cast<Unit::ToolIconRow*>(fasten.get()), static_cast<Unit::ToolIconRow*>(box.get())}) {
+      row->ShowTool(0, *tool);
+      EXPECT_EQ(c.model, Core::TextOf(*row->Texts[3])) << c.type;
+      EXPECT_EQ(c.icon, row->Icon->GetFrameNumber()) << c.type;
+    }
+  }
 }
 
 TEST_F(BrowserFixture, Ed1NamesRefuseOnlyASlashAndADayLogIsOnlyAFile) {

@@ -8,6 +8,7 @@
 #include "gui/page/operation/top_down_box.hpp"
 #include "gui/page/settings/setting.hpp"
 #include "gui/page/system/system.hpp"
+#include "gui/unit/browser.hpp"
 #include "native/edition.h"
 
 const EditionProfile& Edition(void) {
@@ -30,5 +31,11 @@ void Monitor::Init() {}
 void Setting::Init() {}
 void System::Init() {}
 }  // namespace Page
+
+namespace Unit {
+Browser::NameRefusal Browser::RefuseName(const Core::String&, const Core::String&) { return {}; }
+const char16_t* Browser::DeselectAllLabel() { return u""; }
+bool Browser::OffersLogs() { return false; }
+}  // namespace Unit
 
 int main() { return 0; }

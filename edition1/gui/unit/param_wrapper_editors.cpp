@@ -6,19 +6,7 @@
 
 namespace Unit {
 
-void ParamWrapper::OnSetClassType(Form form) {
-  ClassType = form;
-  if (Editor) Remove(Editor);
-  Editor.reset();
-  switch (form) {
-    case Form::ParamFormSwitch: Editor = Core::New<ParamSwitch>(); break;
-    case Form::ParamFormLvbar: Editor = Core::New<ParamLvbar>(); break;
-    case Form::ParamFormListbox: Editor = Core::New<ParamListbox>(); break;
-    default: return;
-  }
-  Editor->SetBounds({0, 0, Bounds().Size().x, Bounds().Size().y});
-  Add(Editor);
-}
+void ParamWrapper::OnSetClassType(Form form) { Hold(form, BasicEditor(form)); }
 
 void ParamWrapper::OnSetTitle(const Core::String& title) {
   Title = title;

@@ -131,7 +131,8 @@ void LvBar::Commit() {
   uint16_t v = WrittenValue();
   if (ConfirmToolInit && IsToolInit(v)) {
     if (Core::Root* root = GetRoot())
-      OpenQuestion(*root, Confirm, {}, u"Are you sure?", u"tool init", Core::Slot(SelfAs<LvBar>(), &LvBar::CloseConfirm));
+      OpenQuestion(*root, Confirm, {}, u"Are you sure?", u"tool init",
+                   Core::Slot(SelfAs<LvBar>(), &LvBar::CloseConfirm));
     return;
   }
   Write(v);

@@ -57,7 +57,7 @@ class Ed1ParamTools : public tools_env::GuiToolsEnv {
     auto sw = row ? row->EditorAs<Unit::ParamSwitch>() : nullptr;
     return sw ? sw->Switch : nullptr;
   }
-  // The register cache's row of the controller page: left rows 0..15, right rows 16 on.
+  // Row k of the controller page (left rows 0 to 15, right rows from 16), scrolled into view.
   Core::Ref<Unit::ParamWrapper> ControllerRow(int32_t k) {
     auto& c = *page->ControllerPage;
     auto& list = k < ParamController::kLeftRows ? *c.LeftList : *c.RightList;
@@ -124,7 +124,8 @@ TEST_P(Ed1ParamKinds, EachKindOfRowWritesItsRegisterAndTheRowsAreReadAgain) {
     ASSERT_TRUE(Shown(page->FasteningPage));
     auto torque = Bar(*f.LeftList, 1);
     ASSERT_TRUE(torque);
-    EXPECT_EQ((std::vector<int>{1250, 50, 5000, 2}), (std::vector<int>{torque->Value, torque->Min, torque->Max, torque->Precision}));
+    EXPECT_EQ((std::vector<int>{1250, 50, 5000, 2}),
+              (std::vector<int>{torque->Value, torque->Min, torque->Max, torque->Precision}));
     EXPECT_EQ("12.50", Core::TextOf(*torque->Text));
     EXPECT_EQ("Target torque", Core::TextOf(*Row(*f.LeftList, 1)->Editor->Caption));
 
@@ -247,8 +248,8 @@ TEST_F(Ed1ParamTools, EachPickerWritesItsRegister) {
          TapOn(*p.OkButton);
        },
        0x8000},
-      {20, ParamController::ButtonLock, 258, [&](Core::Group& g) { TapOn(*dynamic_cast<Unit::ButtonLock&>(g).Entries[2]); },
-       2},
+      {20, ParamController::ButtonLock, 258,
+       [&](Core::Group& g) { TapOn(*dynamic_cast<Unit::ButtonLock&>(g).Entries[2]); }, 2},
       {23, ParamController::ScrewType, 261,
        [&](Core::Group& g) {
          auto& p = dynamic_cast<Unit::ScrewType&>(g);

@@ -198,7 +198,8 @@ TEST_F(Ed1Units, ToolRowsKnowTypesOneToFour) {
     tool->Name = u"tool";
     tool->ModelType = c.type;
     tool->ModelNumber = 123;
-    for (Unit::ToolIconRow* row : {static_cast<Unit::ToolIconRow*>(fasten.get()), static_cast<Unit::ToolIconRow*>(box.get())}) {
+    for (Unit::ToolIconRow* row : {static_cast<Unit::ToolIconRow*>(fasten.get()),
+                                   static_cast<Unit::ToolIconRow*>(box.get())}) {
       row->ShowTool(0, *tool);
       EXPECT_EQ(c.model, Core::TextOf(*row->Texts[3])) << c.type;
       EXPECT_EQ(c.icon, row->Icon->GetFrameNumber()) << c.type;

@@ -20,7 +20,7 @@ void ChoicePicker::Build(int32_t w, int32_t h, const char* title, const std::vec
   for (size_t n = 0; n < entries.size(); n++) {
     auto b = Core::Put<WidgetSet::RadioButton>(*this, entries[n].area, "Entry");
     b->SetAppearance(Core::Auto<OrangeWidgets::RadioButton35>());
-    b->SetLabel(Core::String(entries[n].label));
+    b->SetLabel(entries[n].label);
     b->SetSelector(int32_t(n));
     b->SetOutlet(outlet);
     b->OnActivate = Core::Slot(self, &ChoicePicker::OnRelease);
@@ -53,12 +53,7 @@ void DriverModel::Init() {
   // Four columns filled top to bottom, three entries each.
   for (int32_t n = 0; n < 11; n++) {
     int32_t x = 30 + 180 * (n / 3), y = 90 + 70 * (n % 3);
-    entries.push_back({nullptr, {x, y, x + 175, y + 50}});
-  }
-  static std::array<Core::String, 11> labels;
-  for (size_t n = 0; n < labels.size(); n++) {
-    labels[n] = u"   " + Core::String(Names()[n]);
-    entries[n].label = labels[n].c_str();
+    entries.push_back({u"   " + Core::String(Names()[size_t(n)]), {x, y, x + 175, y + 50}});
   }
   Build(770, 400, "Select driver model", entries, {325, 330, 445, 375});
   Selected = -1;
@@ -73,19 +68,19 @@ const std::array<const char16_t*, 7>& TorqueUnit::Names() {
 void TorqueUnit::Init() {
   // The first row holds 0, 2, 4 and 5, the second 1, 3 and 6.
   static const Core::Point kCell[7] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {3, 0}, {2, 1}};
-  static std::array<Core::String, 7> labels;
   std::vector<Entry> entries;
   for (size_t n = 0; n < 7; n++) {
-    labels[n] = u"   " + Core::String(Names()[n]);
     int32_t x = 30 + 170 * kCell[n].x, y = 90 + 70 * kCell[n].y;
-    entries.push_back({labels[n].c_str(), {x, y, x + 165, y + 50}});
+    entries.push_back({u"   " + Core::String(Names()[n]), {x, y, x + 165, y + 50}});
   }
   Build(720, 300, "Select torque unit", entries, {300, 235, 420, 280});
 }
 
 void ButtonLock::Init() {
   Build(660, 280, "LCD button lock",
-        {{u" Off", {30, 100, 170, 150}}, {u"   Lock only F1", {180, 100, 420, 150}}, {u"   Lock all", {430, 100, 640, 150}}},
+        {{u" Off", {30, 100, 170, 150}},
+         {u"   Lock only F1", {180, 100, 420, 150}},
+         {u"   Lock all", {430, 100, 640, 150}}},
         {270, 210, 390, 255});
 }
 

@@ -30,7 +30,7 @@ class ChoicePicker : public Core::Group {
 
  protected:
   struct Entry {
-    const char16_t* label;
+    Core::String label;
     Core::Rect area;
   };
   // The frame of w x h with its title, the entries and "Cancel" at cancel.

@@ -98,11 +98,9 @@ Core::String ScrewType::Label(int32_t preset, bool ccw) {
 
 void ScrewType::Init() {
   std::vector<Box> boxes;
-  static std::array<Core::String, 15> labels;
   for (int32_t n = 1; n <= 15; n++) {
-    labels[size_t(n - 1)] = Label(n, false);
     int32_t x = 25 + 182 * ((n - 1) % 5), y = 150 + 65 * ((n - 1) / 5);
-    boxes.push_back({labels[size_t(n - 1)].c_str(), n - 1, {x, y, x + 180, y + 50}});
+    boxes.push_back({Label(n, false), n - 1, {x, y, x + 180, y + 50}});
   }
   Build(940, 450, "Select screw type", {85, 10, 920, 60}, u"  Select ALL", {25, 85, 300, 135}, boxes,
         {340, 385, 460, 430}, {480, 385, 600, 430});
@@ -133,11 +131,9 @@ void BackupDataType::Init() {
 
 void SelectDispPreset::Init() {
   std::vector<Box> boxes;
-  static std::array<Core::String, 15> labels;
   for (int32_t n = 1; n <= 15; n++) {
-    labels[size_t(n - 1)] = u" P" + Core::FromInt(n);
     int32_t x = 30 + 130 * ((n - 1) % 5), y = 150 + 65 * ((n - 1) / 5);
-    boxes.push_back({labels[size_t(n - 1)].c_str(), n - 1, {x, y, x + 125, y + 50}});
+    boxes.push_back({u" P" + Core::FromInt(n), n - 1, {x, y, x + 125, y + 50}});
   }
   boxes.push_back({u" Multi Sequence-A", 15, {30, 345, 330, 395}});
   Build(690, 490, "Select the preset number available in the tool.", {85, 5, 670, 65}, u" Use all presets",
@@ -147,11 +143,7 @@ void SelectDispPreset::Init() {
 
 void SelectDispPreset::OnSetValue(int32_t value) {
   Value = uint16_t(value);
-  if (Value == 0) {
-    SelectAll = true;
-  } else {
-    SelectAll = false;
-  }
+  SelectAll = Value == 0;
   ShowFlags();
 }
 

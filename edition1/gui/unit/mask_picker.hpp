@@ -37,7 +37,7 @@ class MaskPicker : public Core::Group {
 
  protected:
   struct Box {
-    const char16_t* label;
+    Core::String label;
     int32_t bit;
     Core::Rect area;
   };

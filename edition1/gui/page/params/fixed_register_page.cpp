@@ -17,7 +17,9 @@ void FixedRegisterPage::Init() {
   ReadFailed->SetVisible(false);
 }
 
-Core::Slot FixedRegisterPage::RefreshSlot() { return Core::Slot(SelfAs<FixedRegisterPage>(), &FixedRegisterPage::RefreshAction); }
+Core::Slot FixedRegisterPage::RefreshSlot() {
+  return Core::Slot(SelfAs<FixedRegisterPage>(), &FixedRegisterPage::RefreshAction);
+}
 
 bool FixedRegisterPage::ReadBlocks(std::initializer_list<Block> blocks) {
   auto dev = Application::Device();

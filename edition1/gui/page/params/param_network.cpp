@@ -73,7 +73,8 @@ void ParamNetwork::Init() {
     CountryButtons[size_t(i)] = b;
   }
   auto dhcp = Core::MakeOutlet<int32_t>(self, "Dhcp", &ParamNetwork::OnGetDhcp, &ParamNetwork::OnSetDhcp);
-  const char* modes[2] = {"   DHCP (Obtain an IP address automatically)", "   Static (Use the following IP address) : "};
+  const char* modes[2] = {"   DHCP (Obtain an IP address automatically)",
+                          "   Static (Use the following IP address) : "};
   for (int32_t i = 0; i < 2; i++) {
     auto b = Core::Put<WidgetSet::RadioButton>(c, {30, 250 + 65 * i, 1060, 300 + 65 * i}, "Dhcp");
     b->SetAppearance(Core::Auto<OrangeWidgets::RadioButton35>());

@@ -20,6 +20,21 @@ Core::Ref<Views::Text> Label(Core::Group& owner, Core::Rect r, const char* text,
 
 }  // namespace
 
+void ParamNetwork::BindBox(Unit::TextBoxRound& box, const char* property,
+                           std::function<void(ParamNetwork&, const Core::String&)> set) {
+  Core::Outlet<Core::String> outlet;
+  outlet.object = SelfAs<ParamNetwork>();
+  outlet.property = property;
+  outlet.get = [weak = Core::WeakRef<Unit::TextBoxRound>(box.SelfAs<Unit::TextBoxRound>())] {
+    auto b = weak.lock();
+    return b ? b->String : Core::String();
+  };
+  outlet.set = [weak = Core::WeakRef<ParamNetwork>(SelfAs<ParamNetwork>()), set](const Core::String& t) {
+    if (auto p = weak.lock()) set(*p, t);
+  };
+  box.OnSetOutlet(outlet);
+}
+
 int32_t ParamNetwork::NumberRegister(int32_t box) {
   if (box == kPort) return 281;
   if (box == kWebPwd) return 320;
@@ -32,18 +47,7 @@ void ParamNetwork::Init() {
   Core::Group& c = *Content;
   auto textBox = [&](Core::Rect r, const char* name, void (ParamNetwork::*set)(const Core::String&)) {
     auto box = Core::Put<Unit::TextBoxRound>(c, r, name);
-    Core::Outlet<Core::String> outlet;
-    outlet.object = self;
-    outlet.property = name;
-    outlet.get = [box = Core::WeakRef<Unit::TextBoxRound>(box)] {
-      auto b = box.lock();
-      return b ? b->String : Core::String();
-    };
-    Core::WeakRef<ParamNetwork> weak = self;
-    outlet.set = [weak, set](const Core::String& t) {
-      if (auto p = weak.lock()) ((*p).*set)(t);
-    };
-    box->OnSetOutlet(outlet);
+    BindBox(*box, name, [set](ParamNetwork& p, const Core::String& t) { (p.*set)(t); });
     return box;
   };
   Label(c, {30, 20, 240, 70}, "SSID   :");
@@ -112,18 +116,7 @@ void ParamNetwork::Init() {
   for (int32_t i = 0; i < kNumbers; i++) {
     auto& box = Numbers[size_t(i)];
     box->OnSetNumeric(true);
-    Core::Outlet<Core::String> outlet;
-    outlet.object = self;
-    outlet.property = "Number";
-    outlet.get = [box = Core::WeakRef<Unit::TextBoxRound>(box)] {
-      auto b = box.lock();
-      return b ? b->String : Core::String();
-    };
-    Core::WeakRef<ParamNetwork> weak = self;
-    outlet.set = [weak, i](const Core::String& t) {
-      if (auto p = weak.lock()) p->OnSetNumber(i, t);
-    };
-    box->OnSetOutlet(outlet);
+    BindBox(*box, "Number", [i](ParamNetwork& p, const Core::String& t) { p.OnSetNumber(i, t); });
   }
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "edition1/gui/page/params/fixed_register_page.hpp"
 #include "gui/unit/text_box_round.hpp"
@@ -50,6 +51,9 @@ class ParamNetwork : public FixedRegisterPage {
   void ShowPartial();
   // The text each numeric box showed after the last read or taken write.
   std::array<Core::String, kNumbers> numbers_;
+  // Gives box an outlet whose setter is set, on this page.
+  void BindBox(Unit::TextBoxRound& box, const char* property,
+               std::function<void(ParamNetwork&, const Core::String&)> set);
   // Writes a Wi-Fi text; false (said) when it was not taken.
   bool WriteText(Unit::TextBoxRound& box, const Core::String& text, bool ssid);
 };

@@ -21,8 +21,6 @@ constexpr Core::Rect kBarRect{20, 690, 880, 790};
 // The partition measured for internal storage.
 constexpr const char16_t* kInternalPartition = u"/media/mmcblk3p2";
 
-const Core::String kSpecialMessage = u"Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>";
-
 Core::String EntryName(const BrowserItem_t* item) {
   return item ? Core::FromNative(item->name, sizeof item->name - 1) : Core::String();
 }
@@ -292,7 +290,7 @@ void Browser::TouchHandler(Core::Object* sender) {
   if (!item) return;
   if (SelectMode) {
     item->selected = item->selected == 1 ? 0 : 1;
-    if (Menu2->Buttons[0]->Label == u"Desel All") {
+    if (Menu2->Buttons[0]->Label == DeselectAllLabel()) {
       Menu2->Buttons[0]->OnSetLabel(u"Select All");
       Menu2->Buttons[0]->OnSetFrameNo(2);
     }
@@ -313,7 +311,7 @@ void Browser::TouchHandler(Core::Object* sender) {
   auto preview = Bitmap::BitmapSelectImagePreview();
   if (HasExtension(name, u".jpg") || HasExtension(name, u".png")) {
     preview->OnSetName(CurrentFolder() + u"/" + name);
-  } else if (HasExtension(name, u".csv")) {
+  } else if (OffersLogs() && HasExtension(name, u".csv")) {
     preview->OnSetName({});
     if (ManagerMode) {
       CsvPath = CurrentFolder() + u"/" + name;
@@ -381,7 +379,7 @@ void Browser::SelectAll(Core::Object*) {
   auto dev = Application::Device();
   auto& button = Menu2->Buttons[0];
   bool all = button->Label == u"Select All";
-  button->OnSetLabel(all ? u"Desel All" : u"Select All");
+  button->OnSetLabel(all ? DeselectAllLabel() : u"Select All");
   button->OnSetFrameNo(all ? 3 : 2);
   for (int32_t i = 0; i < dev->GetDirsLen(); i++) dev->GetDir(i)->selected = all ? 1 : 0;
   for (int32_t i = 0; i < dev->GetFilesLen(); i++) dev->GetFile(i)->selected = all ? 1 : 0;
@@ -455,23 +453,13 @@ void Browser::HandleCR(Core::Object* sender) {
     close();
     return;
   }
-  // The name checks of the device layer, then the folder.
-  Core::String error;
-  bool keepText = false;
-  switch (dev->CheckName(text)) {
-    case 1: error = tag == u"new" ? u"Please enter a folder name." : u"Please enter a new name."; break;
-    case 2: error = u"Invalid input."; break;
-    case 3: error = kSpecialMessage; break;
-    case 4: error = u"Invalid input."; break;
-    default:
-      if (dev->CheckFileDirExist(folder + text) == 0) {
-        error = u"Already exist.";
-        keepText = true;
-      }
-  }
-  if (!error.empty()) {
-    if (!keepText) StringInput->TextBox->OnSetString({});
-    PresentDialog1(u"Error", error, {});
+  // The name rule, then the folder.
+  NameRefusal refusal = RefuseName(text, tag);
+  if (refusal.quiet) return;
+  if (refusal.error.empty() && dev->CheckFileDirExist(folder + text) == 0) refusal = {u"Already exist.", false, true};
+  if (!refusal.error.empty()) {
+    if (!refusal.keep) StringInput->TextBox->OnSetString({});
+    PresentDialog1(u"Error", refusal.error, {});
     return;
   }
   if (tag == u"new") {

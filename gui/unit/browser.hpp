@@ -120,6 +120,18 @@ class Browser : public Core::Group {
   Core::String NameAt(int32_t row) const;
   // Whether the preview shows a picture (its bitmap has a name).
   static bool PreviewShown();
+  // This program's rule for a typed name (browser_rules.cpp of each
+  // program): error empty when the name may be used; quiet: the dialog stays
+  // as it is without a word; keep: the typed text stays in the dialog.
+  struct NameRefusal {
+    Core::String error;
+    bool quiet = false, keep = false;
+  };
+  static NameRefusal RefuseName(const Core::String& name, const Core::String& tag);
+  // The select-all button's label while it deselects.
+  static const char16_t* DeselectAllLabel();
+  // Whether a tapped day log (".csv") offers to open the log viewer.
+  static bool OffersLogs();
   // A picture picker over root, rooted at folder as "internal storage", modal;
   // OK and Cancel both signal onClose.
   static Core::Ref<Browser> OpenPicker(Core::Root& root, const Core::String& folder, const Core::Slot& onClose);

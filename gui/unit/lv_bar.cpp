@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/application/device.hpp"
+#include "gui/unit/message_popups.hpp"
 #include "kit/views/put.hpp"
 #include "native/edition.h"
 #include "native/model.h"
@@ -114,6 +115,11 @@ void LvBar::HoldHandler(Core::Object* sender) {
   UpdateViewState(0);
 }
 
+bool LvBar::IsToolInit(uint16_t value) const {
+  const ToolLinkRegs_t& link = *Edition().toolLink;
+  return MbusAddr == link.toolInit && value == link.toolInitCommand;
+}
+
 void LvBar::Commit() {
   // A value left outside the range (set by the owner from a stale register,
   // or the range narrowed since) is brought back in before it is written.
@@ -122,15 +128,35 @@ void LvBar::Commit() {
   UpdateViewState(0);
   Outlet.Set(Value);
   if (MbusAddr == -1 || !range) return;
-  auto dev = Application::Device();
   uint16_t v = WrittenValue();
-  int32_t rc = dev->MbusWrite(MbusAddr, v);
+  if (ConfirmToolInit && IsToolInit(v)) {
+    if (Core::Root* root = GetRoot())
+      OpenQuestion(*root, Confirm, {}, u"Are you sure?", u"tool init",
+                   Core::Slot(SelfAs<LvBar>(), &LvBar::CloseConfirm));
+    return;
+  }
+  Write(v);
+}
+
+void LvBar::Write(uint16_t v) {
+  auto dev = Application::Device();
+  WriteResult = dev->MbusWrite(MbusAddr, v);
   // The tool-initialisation command drops the tool.
-  const ToolLinkRegs_t& link = *Edition().toolLink;
-  if (MbusAddr == link.toolInit && v == link.toolInitCommand && rc == 0) {
+  if (IsToolInit(v) && WriteResult == 0) {
     dev->ToolLost(dev->OnGetCurrTdx());
     return;
   }
+  Core::signal(OnChange, this);
+}
+
+void LvBar::CloseConfirm(Core::Object* sender) {
+  auto confirm = CloseQuestion(Confirm);
+  if (!confirm) return;
+  if (sender == confirm->OkButton.get()) {
+    Write(WrittenValue());
+    return;
+  }
+  WriteResult = 0;
   Core::signal(OnChange, this);
 }
 
@@ -138,7 +164,10 @@ void LvBar::Commit() {
 
 // A screen may drop the bar while its numpad is open; the numpad's keys
 // would then reach nobody and it would hold every touch.
-LvBar::~LvBar() { Numpad::CloseWithOpener(Error, Numpad); }
+LvBar::~LvBar() {
+  Numpad::CloseWithOpener(Error, Numpad);
+  ClosePopup(Confirm);
+}
 
 void LvBar::OpenNumpad() {
   if (Numpad) return;
@@ -175,8 +204,8 @@ void LvBar::CloseNumpad(Core::Object* sender) {
     return;
   }
   Value = int32_t(number);
-  Commit();
   Numpad::CloseOf(Numpad);
+  Commit();
 }
 
 void LvBar::OpenError(const Core::String& message) {

@@ -4,6 +4,7 @@
 // writes it to the current tool at once (only values inside Min..Max).
 #pragma once
 
+#include "gui/unit/confirm_popup.hpp"
 #include "gui/unit/error_popup.hpp"
 #include "gui/unit/numpad.hpp"
 
@@ -23,6 +24,7 @@ class LvBar : public Core::Group {
   void CloseNumpad(Core::Object* sender);
   void OpenError(const Core::String& message);
   void CloseError(Core::Object* sender);
+  void CloseConfirm(Core::Object* sender);
 
   // The register value for Value: CmdPrefix * 1000 + Value in command-prefix
   // mode, cut to 16 bits.
@@ -30,6 +32,8 @@ class LvBar : public Core::Group {
 
   Core::Ref<Unit::Numpad> Numpad;
   Core::Ref<Unit::ErrorPopup> Error;
+  // "Are you sure?" before the tool-initialisation command, while it is asked.
+  Core::Ref<Unit::ConfirmPopup> Confirm;
   Core::Slot OnChange;
   Core::Outlet<int32_t> Outlet;
   Core::String Suffix, Caption, Prefix;
@@ -40,6 +44,11 @@ class LvBar : public Core::Group {
   int32_t theme = 0;
   uint16_t CmdPrefix = 0;
   bool CmdPrefixMode = false;
+  // Asks first before it writes the tool-initialisation command (a Cancel
+  // writes nothing and signals OnChange, so the owner shows the tool's value).
+  bool ConfirmToolInit = false;
+  // The result of the last register write (0: the tool took it).
+  int32_t WriteResult = 0;
 
   Core::Ref<Core::SimpleTouchHandler> MinusTouch;
   Core::Ref<Core::SimpleTouchHandler> PlusTouch;
@@ -58,6 +67,8 @@ class LvBar : public Core::Group {
  private:
   // Outlet, then the register write and OnChange (or the tool's release).
   void Commit();
+  void Write(uint16_t value);
+  bool IsToolInit(uint16_t value) const;
 };
 
 }  // namespace Unit

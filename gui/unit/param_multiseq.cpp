@@ -102,7 +102,7 @@ void ParamMultiseq::CloseMultiseqCmd(Core::Object* sender) {
       int32_t d = cmd.has ? cmd.fallback : 0;
       ShowCommand(c, d);
       Value = uint16_t(c * 1000 + d);
-      if (MbusAddr > 0) dev->MbusWrite(MbusAddr, Value);
+      if (MbusAddr > 0) WriteResult = dev->MbusWrite(MbusAddr, Value);
       Core::signal(ChangeSlot, this);
     }
   }

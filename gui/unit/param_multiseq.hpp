@@ -38,6 +38,8 @@ class ParamMultiseq : public Core::Group {
   Core::Ref<Unit::LvBar> Bar;
   int32_t MbusAddr = -1;
   uint16_t Value = 0;
+  // The result of the last command write (0: the tool took it).
+  int32_t WriteResult = 0;
 
  private:
   // Shows command c with argument a (the bar hidden without one).

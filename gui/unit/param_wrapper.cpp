@@ -26,30 +26,22 @@ Core::String ParamWrapper::Broken(const Core::String& escaped) {
   return s;
 }
 
-namespace {
-
-// The fixed break can leave a first line wider than the caption, which then
-// wraps to a third line that the row cuts off; the caption's own wrapping
-// keeps such a title to two lines.
-void SetTwoLineCaption(ParamEditor& editor, const Core::String& broken, const Core::String& escaped) {
-  editor.SetCaption(broken);
-  if (editor.Caption && editor.Caption->Lines().size() > 2) editor.SetCaption(escaped);
+Core::Ref<ParamEditor> ParamWrapper::BasicEditor(Form form) {
+  switch (form) {
+    case Form::ParamFormSwitch: return Core::New<ParamSwitch>();
+    case Form::ParamFormLvbar: return Core::New<ParamLvbar>();
+    case Form::ParamFormListbox: return Core::New<ParamListbox>();
+    default: return nullptr;
+  }
 }
 
-}  // namespace
-
-void ParamWrapper::OnSetTitle(const Core::String& title) {
-  Title = title;
-  Core::String escaped = Escaped(title);
-  Core::String broken = Broken(escaped);
-  if (auto lv = EditorAs<ParamLvbar>()) {
-    SetTwoLineCaption(*lv, broken, escaped);
-    lv->Bar->Caption = escaped;
-  } else if (EditorAs<ParamSwitch>() || EditorAs<ParamListbox>()) {
-    SetTwoLineCaption(*Editor, broken, escaped);
-  } else if (Editor) {
-    Editor->SetCaption(escaped);
-  }
+void ParamWrapper::Hold(Form form, Core::Ref<ParamEditor> editor) {
+  ClassType = form;
+  if (Editor) Remove(Editor);
+  Editor = std::move(editor);
+  if (!Editor) return;
+  Editor->SetBounds({0, 0, Bounds().Size().x, Bounds().Size().y});
+  Add(Editor);
 }
 
 void ParamWrapper::OnSetMbusAddr(int32_t addr) {
@@ -96,6 +88,16 @@ void ParamWrapper::OnSetMin(int32_t min) {
     lv->Bar->Min = min;
     lv->Bar->UpdateViewState(0);
   }
+}
+
+void ParamWrapper::OnSetOpenSelector(const Core::Slot& slot) {
+  OpenSelector = slot;
+  if (auto lb = EditorAs<ParamListbox>()) lb->Box->OnTouch = slot;
+}
+
+void ParamWrapper::OnSetListBoxTextVal(const Core::String& text) {
+  ListBoxTextVal = text;
+  if (auto lb = EditorAs<ParamListbox>()) lb->Box->Text->SetString(text);
 }
 
 void ParamWrapper::OnSetValue(int32_t value) {

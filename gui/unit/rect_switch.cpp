@@ -40,7 +40,7 @@ void RectSwitch::TouchHandler(Core::Object* sender) {
   dev->SoundTap();
   State = sender == OnTouch.get() ? 1 : 0;
   UpdateViewState(0);
-  if (MbusAddr >= 0) dev->MbusWrite(MbusAddr, State);
+  if (MbusAddr >= 0) WriteResult = dev->MbusWrite(MbusAddr, State);
   Core::signal(OnChange, this);
 }
 

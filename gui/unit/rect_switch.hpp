@@ -18,6 +18,8 @@ class RectSwitch : public Core::Group {
   Core::Slot OnChange;
   int32_t MbusAddr = -1;
   int32_t State = 0;
+  // The result of the last register write (0: the tool took it).
+  int32_t WriteResult = 0;
 
   Core::Ref<Core::SimpleTouchHandler> OffTouch;
   Core::Ref<Core::SimpleTouchHandler> OnTouch;

@@ -163,7 +163,8 @@ void TextBoxRound::OpenNumpad() {
     Numpad->MaxDots = 3;
     Numpad->ShowDot(true);
   } else {
-    Numpad->OnSetValue(int32_t(Core::ParseInt(String, 0)));
+    // A password is not shown in the numpad either.
+    if (!Password) Numpad->OnSetValue(int32_t(Core::ParseInt(String, 0)));
     Numpad->ShowDot(false);
   }
   root->PresentDialog(scrim);

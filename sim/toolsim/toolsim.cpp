@@ -162,6 +162,7 @@ struct Tool {
   bool knowController = false;
   bool silent = false, mute = false, cutNext = false;
   std::set<uint16_t> refused;  // registers whose writes are refused
+  std::set<uint16_t> unread;   // registers whose reads are refused
   std::deque<std::vector<uint8_t>> stored;
   // Results sent on the event connection and not acknowledged yet (4016),
   // oldest first; stored: it came from the stored results.
@@ -561,6 +562,8 @@ struct Sim::Impl {
         Exception(c.fd, req, 3);
       } else if (a.addr + a.count > kRegs || (a.fn == 4) != inputRange) {
         Exception(c.fd, req, 2);
+      } else if (t.unread.lower_bound(a.addr) != t.unread.lower_bound((uint16_t)(a.addr + a.count))) {
+        Exception(c.fd, req, 4);
       } else {
         std::vector<uint8_t> f(req, req + 4);
         Put16(f, (uint16_t)(3 + 2 * a.count));
@@ -1039,6 +1042,11 @@ void Sim::RefuseWrites(int n, int addr, bool refuse) {
   TOOL_OR(n, )
   if (refuse) t->refused.insert((uint16_t)addr);
   else t->refused.erase((uint16_t)addr);
+}
+void Sim::RefuseReads(int n, int addr, bool refuse) {
+  TOOL_OR(n, )
+  if (refuse) t->unread.insert((uint16_t)addr);
+  else t->unread.erase((uint16_t)addr);
 }
 void Sim::SetBusy(int n, bool busy) { TOOL_OR(n, ) t->desc.busy = busy; }
 void Sim::SetEnableAnswer(int n, uint8_t functionCode) { TOOL_OR(n, ) t->enableAnswerFn = functionCode; }

@@ -134,6 +134,7 @@ class Sim {
   void SetMute(int n, bool mute);      // connections stay, requests get no answer
   void SetBusy(int n, bool busy);
   void RefuseWrites(int n, int addr, bool refuse);  // writes to addr answered with an exception
+  void RefuseReads(int n, int addr, bool refuse);   // reads that include addr answered with an exception
   // The answer to a graph enable request (a write to 4100) carries this
   // function code (6, an echo of the write, unless set).
   void SetEnableAnswer(int n, uint8_t functionCode);

@@ -129,9 +129,10 @@ TEST_F(Ed1Operation, ResultsOfSeveralToolsAreListedInRingOrderAndLoggedOnce) {
     EXPECT_EQ(rows[(size_t)k][4], item.tool_name) << k;
     EXPECT_EQ(rows[(size_t)k][8], Core::ToUtf8(Core::FromFloat(item.values[3] / 100.0, 2))) << k;
   }
+  // Each acknowledged once, after its row (the acknowledging thread sends it).
   for (int n = 1; n <= 3; n++) {
+    EXPECT_TRUE(GuiUntil([&] { return sim.Unacked(n) == 0; })) << n;
     EXPECT_EQ(perTool, sim.Acks(n)) << n;
-    EXPECT_EQ(0, sim.Unacked(n)) << n;
   }
   // The newest row at the bottom, its cells in the shown columns.
   auto last = Row(total - 1);

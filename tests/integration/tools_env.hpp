@@ -70,7 +70,8 @@ class ToolsEnv : public ::testing::Test {
     ASSERT_GE(discoCtxEth.sock, 0);
     ASSERT_EQ(0, Disco_Join_McGroup(discoCtxEth.sock, Ip("127.0.0.1")));
   }
-  // Adds a tool on its own loopback address.
+  // Adds a tool on its own loopback address (of the earlier profile: as the
+  // earlier edition's tools speak).
   int AddTool(const std::string& name, uint8_t model, uint16_t fw = 1000, const std::string& addr = "",
               toolsim::Profile profile = toolsim::Profile::Current) {
     toolsim::ToolSpec s;
@@ -81,6 +82,9 @@ class ToolsEnv : public ::testing::Test {
     s.modelNumber = 100 + (uint32_t)sim.Count();
     s.profile = profile;
     return sim.Add(s);
+  }
+  int AddEarlier(const std::string& name, uint8_t model) {
+    return AddTool(name, model, 1500, "", toolsim::Profile::Earlier);
   }
   void StartAll() {
     ASSERT_TRUE(sim.Start());

@@ -20,6 +20,9 @@ allowed=(
   'Page::TopDownBoxAreas()'
   'Page::PagesEdition()'
   'Page::EditionScreens()'
+  'Unit::Browser::RefuseName(std::__cxx11::basic_string<char16_t, std::char_traits<char16_t>, std::allocator<char16_t> > const&, std::__cxx11::basic_string<char16_t, std::char_traits<char16_t>, std::allocator<char16_t> > const&)'
+  'Unit::Browser::DeselectAllLabel()'
+  'Unit::Browser::OffersLogs()'
 )
 
 defined() { nm -C --defined-only "$@" 2>/dev/null | awk 'NF >= 3 && $2 ~ /^[TDBRVWu]$/ { $1 = ""; $2 = ""; sub(/^  /, ""); print }' | sort -u; }

@@ -10,6 +10,7 @@
 #include "gui/page/settings/pages_edition.hpp"
 #include "gui/page/settings/setting.hpp"
 #include "gui/page/system/system.hpp"
+#include "gui/unit/browser.hpp"
 #include "native/edition.h"
 
 const EditionProfile& Edition(void) {
@@ -40,5 +41,11 @@ const SettingsEdition& PagesEdition() {
   return edition;
 }
 }  // namespace Page
+
+namespace Unit {
+Browser::NameRefusal Browser::RefuseName(const Core::String&, const Core::String&) { return {}; }
+const char16_t* Browser::DeselectAllLabel() { return u""; }
+bool Browser::OffersLogs() { return false; }
+}  // namespace Unit
 
 int main() { return 0; }

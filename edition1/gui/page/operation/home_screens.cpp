@@ -1,6 +1,7 @@
-// The screens the home menus open in the earlier edition. Its own screens come
-// in later; until then each tile says "Not available.".
+// The screens the home menus open in the earlier edition; a tile without one
+// says "Not available.".
 #include "edition1/gui/page/operation/operation_policies.hpp"
+#include "edition1/gui/page/params/parameters.hpp"
 #include "gui/page/job/job_manager.hpp"
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/home_maker.hpp"
@@ -17,6 +18,7 @@ std::array<Home::Maker, Home::kScreens> HomeScreens() {
   makers[Home::JobManager] = ScreenMaker<Page::JobManager, &Page::JobManager::OnBack>();
   makers[Home::OperationWithJob] = ed1::Page::MakeOperationWithJob;
   makers[Home::OperationWithoutJob] = ed1::Page::MakeOperationWithoutJob;
+  makers[Home::Parameters] = ScreenMaker<ed1::Page::Parameters, &ed1::Page::Parameters::OnClose>();
   return makers;
 }
 

@@ -1,0 +1,437 @@
+// The parameter screen against tools of the earlier profile (toolsim) through
+// the device layer: the fixed registers each kind of row writes and reads
+// back, the presets, the six pickers, the initialisation asked first, a tool
+// that refuses a write or a read, and a tool that leaves while a page is open.
+#include "edition1/gui/page/params/parameters.hpp"
+#include "edition1/gui/unit/choice_picker.hpp"
+#include "edition1/gui/unit/mask_picker.hpp"
+#include "gui/unit/confirm_popup.hpp"
+#include "gui/unit/param_multiseq.hpp"
+#include "tests/integration/gui_tools_env.hpp"
+
+namespace {
+
+using ed1::Page::ParamController;
+using ed1::Page::Parameters;
+using tools_env::Seq;
+
+class Ed1ParamTools : public tools_env::GuiToolsEnv {
+ protected:
+  void TearDown() override {
+    page.reset();
+    GuiToolsEnv::TearDown();
+  }
+  // Tools of these types, registered and connected; the first one current.
+  void Start(std::initializer_list<uint8_t> types) {
+    for (uint8_t t : types) AddEarlier("P" + std::to_string(t), t);
+    StartAll();
+    ASSERT_NO_FATAL_FAILURE(DiscoverAndRegisterAll());
+    StartDriver();
+    Application::Device()->nativeServices.sound = [](int) {};
+    Application::Device()->OnSetCurrTdx(0);
+  }
+  void Open() {
+    page = Core::New<Parameters>();
+    driver->root()->PresentDialog(page);
+    driver->RunUntilIdle();
+  }
+  void TapTab(Parameters::Tab t) {
+    Tap(*page->Touches[t]);
+    driver->RunUntilIdle();
+  }
+  void TapOn(const Core::View& v) {
+    Tap(v);
+    GuiPass();
+    driver->RunUntilIdle();
+  }
+  static Core::Ref<Unit::ParamWrapper> Row(Core::VerticalList& list, int32_t i) {
+    return std::dynamic_pointer_cast<Unit::ParamWrapper>(list.ViewForItem(i));
+  }
+  static Core::Ref<Unit::LvBar> Bar(Core::VerticalList& list, int32_t i) {
+    auto row = Row(list, i);
+    auto lv = row ? row->EditorAs<Unit::ParamLvbar>() : nullptr;
+    return lv ? lv->Bar : nullptr;
+  }
+  static Core::Ref<Unit::RectSwitch> Switch(Core::VerticalList& list, int32_t i) {
+    auto row = Row(list, i);
+    auto sw = row ? row->EditorAs<Unit::ParamSwitch>() : nullptr;
+    return sw ? sw->Switch : nullptr;
+  }
+  // Row k of the controller page (left rows 0 to 15, right rows from 16), scrolled into view.
+  Core::Ref<Unit::ParamWrapper> ControllerRow(int32_t k) {
+    auto& c = *page->ControllerPage;
+    auto& list = k < ParamController::kLeftRows ? *c.LeftList : *c.RightList;
+    int32_t i = k < ParamController::kLeftRows ? k : k - ParamController::kLeftRows;
+    list.EnsureItemVisible(i);
+    driver->RunUntilIdle();
+    return Row(list, i);
+  }
+  // Writes (fn 6) the tool got since its accesses were cleared.
+  std::vector<std::pair<int, int>> Writes(int n) {
+    std::vector<std::pair<int, int>> out;
+    for (auto& a : sim.Accesses(n))
+      if (a.fn == 6) out.push_back({a.addr, a.value});
+    return out;
+  }
+  bool Shown(const Core::Ref<Core::Group>& v) { return v && v->Visible() && v->Enabled(); }
+  std::string ErrorText() {
+    auto e = test::TopDialog<Unit::ErrorPopup>(*driver->root());
+    return e ? Core::TextOf(*e->Message) : std::string();
+  }
+  void CloseError() {
+    auto e = test::TopDialog<Unit::ErrorPopup>(*driver->root());
+    ASSERT_TRUE(e);
+    TapOn(*e->OkButton);
+  }
+  // Waits until the current tool is gone and the screen says so.
+  bool ToolGone() {
+    return GuiUntil([&] { return Application::Device()->OnGetCurrTdx() == -1 && Shown(page->SelectTool); });
+  }
+
+  Core::Ref<Parameters> page;
+};
+
+TEST_F(Ed1ParamTools, LnTypeToolsShowTheNoticeOnEveryTabAndAreNotRead) {
+  ASSERT_NO_FATAL_FAILURE(Start({1, 4}));
+  for (int tdx : {0, 1}) {
+    SCOPED_TRACE(tdx);
+    Application::Device()->OnSetCurrTdx(tdx);
+    sim.ClearAccesses(tdx + 1);
+    Open();
+    for (auto t : {Parameters::Fastening, Parameters::Advanced, Parameters::Controller, Parameters::Multiseq,
+                   Parameters::Network, Parameters::Barcode}) {
+      TapTab(t);
+      EXPECT_TRUE(Shown(page->NotSupported)) << t;
+      EXPECT_EQ("Please use LNR's local LCD.", Core::TextOf(*page->NotSupported->Notice));
+    }
+    EXPECT_EQ("", Seq(sim.Accesses(tdx + 1))) << "no register traffic";
+    driver->root()->DismissDialog(page);
+    page.reset();
+  }
+}
+
+class Ed1ParamKinds : public Ed1ParamTools, public ::testing::WithParamInterface<uint8_t> {};
+
+// One item of each kind on every page of a KJ and a KJV tool: what it writes,
+// and the rows read again after it.
+TEST_P(Ed1ParamKinds, EachKindOfRowWritesItsRegisterAndTheRowsAreReadAgain) {
+  const uint8_t type = GetParam();
+  {
+    ASSERT_NO_FATAL_FAILURE(Start({type}));
+    sim.SetReg(1, 1, 0);  // preset 1 under torque control
+    Open();
+    auto& f = *page->FasteningPage;
+    ASSERT_TRUE(Shown(page->FasteningPage));
+    auto torque = Bar(*f.LeftList, 1);
+    ASSERT_TRUE(torque);
+    EXPECT_EQ((std::vector<int>{1250, 50, 5000, 2}),
+              (std::vector<int>{torque->Value, torque->Min, torque->Max, torque->Precision}));
+    EXPECT_EQ("12.50", Core::TextOf(*torque->Text));
+    EXPECT_EQ("Target torque", Core::TextOf(*Row(*f.LeftList, 1)->Editor->Caption));
+
+    // A value bar: + writes one step up; the page shows what it reads back.
+    sim.ClearAccesses(1);
+    TapOn(*torque->PlusTouch);
+    EXPECT_EQ(1251, sim.Reg(1, 2));
+    EXPECT_EQ("w2=1251, r3:1x15, r3:1001x15, r3:2001x15", Seq(sim.Accesses(1)));
+    EXPECT_EQ(1251, Bar(*f.LeftList, 1)->Value);
+    // A switch: the control type, whose titles follow at once.
+    TapOn(*Switch(*f.LeftList, 0)->OnTouch);
+    EXPECT_EQ(1, sim.Reg(1, 1));
+    EXPECT_EQ("Max torque", Core::TextOf(*Row(*f.LeftList, 1)->Editor->Caption));
+    EXPECT_EQ("Seating point from\nMax torque (%)", Core::TextOf(*Row(*f.RightList, 1)->Editor->Caption));
+
+    // Advanced: "Direction" of preset 1.
+    TapTab(Parameters::Advanced);
+    auto& a = *page->AdvancedPage;
+    TapOn(*Switch(*a.Lists[3], 2)->OnTouch);
+    EXPECT_EQ(1, sim.Reg(1, 514));
+    EXPECT_EQ(1, Switch(*a.Lists[3], 2)->State);
+
+    // Controller: a value bar, a switch, the crow-foot rows of a type 3 tool.
+    TapTab(Parameters::Controller);
+    auto& c = *page->ControllerPage;
+    EXPECT_EQ(type == 3 ? 18 : 13, c.RightList->NoOfItems());
+    TapOn(*Bar(*c.LeftList, 1)->PlusTouch);
+    EXPECT_EQ(2, sim.Reg(1, 239));
+    TapOn(*ControllerRow(16)->EditorAs<Unit::ParamSwitch>()->Switch->OffTouch);
+    EXPECT_EQ(0, sim.Reg(1, 254));
+    if (type == 3) {
+      auto crow = ControllerRow(33);
+      ASSERT_TRUE(crow);
+      EXPECT_EQ(359, crow->MbusAddr);
+      EXPECT_EQ("Crow foot reverse speed", Core::TextOf(*crow->Editor->Caption));
+    }
+
+    // Multi-sequence B: a command picked, then its argument.
+    TapTab(Parameters::Multiseq);
+    auto& m = *page->MultiseqPage;
+    sim.ClearAccesses(1);
+    TapOn(*m.Selector->Cells[1]);
+    EXPECT_EQ("r3:331x10, r3:1331x10, r3:2331x10", Seq(sim.Accesses(1))) << "switching writes nothing";
+    auto step = std::dynamic_pointer_cast<Unit::ParamMultiseq>(m.List->ViewForItem(9));
+    ASSERT_TRUE(step);
+    TapOn(*step->CommandBox);
+    ASSERT_TRUE(step->Picker);
+    TapOn(*step->Picker->Buttons[4]);  // "Select preset"
+    EXPECT_EQ(4, sim.Reg(1, 340) / 1000);
+    step = std::dynamic_pointer_cast<Unit::ParamMultiseq>(m.List->ViewForItem(9));
+    TapOn(*step->Bar->PlusTouch);
+    EXPECT_EQ(4000 + step->Bar->Value, sim.Reg(1, 340));
+
+    // Network: opening writes nothing; a typed octet is written.
+    sim.ClearAccesses(1);
+    TapTab(Parameters::Network);
+    auto& n = *page->NetworkPage;
+    EXPECT_TRUE(Writes(1).empty());
+    EXPECT_EQ(u"TS-P" + Core::FromInt(type), n.SsidBox->String);
+    EXPECT_EQ(0, n.Dhcp);
+    EXPECT_EQ(u"101", n.Numbers[3]->String);
+    TapOn(*n.Numbers[3]);
+    ASSERT_TRUE(n.Numbers[3]->Numpad);
+    EXPECT_FALSE(n.Numbers[3]->Numpad->DotKey->Visible()) << "no dotted entry";
+    test::Type(*driver, *n.Numbers[3]->Numpad, "bbb77");
+    TapOn(*n.Numbers[3]->Numpad->EntKey);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{272, 77}}), Writes(1));
+    // DHCP on: the address boxes greyed and empty, only 268 written.
+    TapOn(*n.DhcpButtons[0]);
+    EXPECT_EQ(1, sim.Reg(1, 268));
+    EXPECT_FALSE(n.Numbers[0]->Enabled());
+    EXPECT_EQ(u"", n.Numbers[3]->String);
+    TapOn(*n.DhcpButtons[1]);
+    EXPECT_EQ(u"77", n.Numbers[3]->String) << "the value taken last";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(KjFamily, Ed1ParamKinds, ::testing::Values(uint8_t(2), uint8_t(3)));
+
+TEST_F(Ed1ParamTools, PresetsOneToFiveReadTheirOwnRegisters) {
+  ASSERT_NO_FATAL_FAILURE(Start({2}));
+  for (int p = 1; p <= 5; p++) sim.SetReg(1, 15 * (p - 1) + 2, uint16_t(1000 + p));
+  Open();
+  auto& f = *page->FasteningPage;
+  for (int p = 1; p <= 5; p++) {
+    SCOPED_TRACE(p);
+    sim.ClearAccesses(1);
+    TapOn(*f.Selector->Cells[size_t(p - 1)]);
+    int base = 15 * (p - 1) + 1;
+    std::string want = "r3:" + std::to_string(base) + "x15, r3:" + std::to_string(base + 1000) + "x15, r3:" +
+                       std::to_string(base + 2000) + "x15";
+    EXPECT_EQ(want, Seq(sim.Accesses(1)));
+    EXPECT_EQ(1000 + p, Bar(*f.LeftList, 1)->Value);
+    EXPECT_EQ(base + 1, Row(*f.LeftList, 1)->MbusAddr);
+  }
+}
+
+TEST_F(Ed1ParamTools, EachPickerWritesItsRegister) {
+  ASSERT_NO_FATAL_FAILURE(Start({3}));
+  sim.SetReg(1, 261, 0x8001);
+  Open();
+  TapTab(Parameters::Controller);
+  auto& c = *page->ControllerPage;
+  auto open = [&](int32_t k, ParamController::Picker which) {
+    TapOn(*ControllerRow(k)->EditorAs<Unit::ParamListbox>()->Box);
+    return c.Pickers[which];
+  };
+  struct Case {
+    int32_t row;
+    ParamController::Picker which;
+    int reg;
+    std::function<void(Core::Group&)> act;
+    int want;
+  } cases[] = {
+      {2, ParamController::SelectPreset, 240,
+       [&](Core::Group& g) {
+         auto& p = dynamic_cast<Unit::SelectDispPreset&>(g);
+         TapOn(*p.Boxes[0]);
+         TapOn(*p.Boxes[15]);
+         TapOn(*p.OkButton);
+       },
+       0x8000},
+      {20, ParamController::ButtonLock, 258,
+       [&](Core::Group& g) { TapOn(*dynamic_cast<Unit::ButtonLock&>(g).Entries[2]); }, 2},
+      {23, ParamController::ScrewType, 261,
+       [&](Core::Group& g) {
+         auto& p = dynamic_cast<Unit::ScrewType&>(g);
+         EXPECT_EQ(u"  P1 (CCW)", p.Boxes[0]->GetLabel());
+         TapOn(*p.Boxes[6]);
+         EXPECT_EQ(u"  P7 (CCW)", p.Boxes[6]->GetLabel());
+         TapOn(*p.OkButton);
+       },
+       0x8041},
+      {27, ParamController::BackupDataType, 265,
+       [&](Core::Group& g) {
+         auto& p = dynamic_cast<Unit::BackupDataType&>(g);
+         TapOn(*p.AllBox);
+         TapOn(*p.OkButton);
+       },
+       1 | 511},
+  };
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.reg);
+    auto picker = open(k.row, k.which);
+    ASSERT_TRUE(picker);
+    k.act(*picker);
+    EXPECT_FALSE(c.Pickers[k.which]);
+    EXPECT_EQ(k.want, sim.Reg(1, k.reg));
+    EXPECT_TRUE(Shown(page->ControllerPage)) << "the page read again";
+  }
+  // Cancel writes nothing.
+  sim.ClearAccesses(1);
+  auto lock = std::dynamic_pointer_cast<Unit::ButtonLock>(open(20, ParamController::ButtonLock));
+  ASSERT_TRUE(lock);
+  EXPECT_TRUE(lock->Entries[2]->Checked()) << "opened on the register's value";
+  TapOn(*lock->CancelButton);
+  EXPECT_TRUE(Writes(1).empty());
+
+  // The model of a type 3 tool: the first two cannot be chosen; a choice is
+  // written and the tool restarts, so it is dropped.
+  auto model = std::dynamic_pointer_cast<Unit::DriverModel>(open(13, ParamController::DriverModel));
+  ASSERT_TRUE(model);
+  EXPECT_FALSE(model->Entries[1]->Enabled());
+  EXPECT_FALSE(model->Entries[2]->Enabled());
+  EXPECT_TRUE(model->Entries[3]->Enabled());
+  TapOn(*model->Entries[7]);
+  EXPECT_EQ(7, sim.Reg(1, 251));
+  EXPECT_TRUE(ToolGone());
+}
+
+TEST_F(Ed1ParamTools, TheTorqueUnitIsWrittenAndTheToolDropped) {
+  ASSERT_NO_FATAL_FAILURE(Start({2}));
+  Open();
+  TapTab(Parameters::Controller);
+  EXPECT_EQ(u"N.m", ControllerRow(22)->ListBoxTextVal);
+  TapOn(*ControllerRow(22)->EditorAs<Unit::ParamListbox>()->Box);
+  auto unit = std::dynamic_pointer_cast<Unit::TorqueUnit>(page->ControllerPage->Pickers[ParamController::TorqueUnit]);
+  ASSERT_TRUE(unit);
+  EXPECT_TRUE(unit->Entries[2]->Checked());
+  TapOn(*unit->Entries[4]);
+  EXPECT_EQ(4, sim.Reg(1, 260));
+  EXPECT_TRUE(ToolGone());
+}
+
+TEST_F(Ed1ParamTools, InitialisationIsAskedFirst) {
+  ASSERT_NO_FATAL_FAILURE(Start({2}));
+  sim.SetReg(1, 252, 78);
+  sim.SetReg(1, 2252, 100);
+  Open();
+  TapTab(Parameters::Controller);
+  auto bar = ControllerRow(14)->EditorAs<Unit::ParamLvbar>()->Bar;
+  sim.ClearAccesses(1);
+  TapOn(*bar->MinusTouch);
+  ASSERT_TRUE(bar->Confirm);
+  EXPECT_EQ("Are you sure?", Core::TextOf(*bar->Confirm->Message));
+  EXPECT_TRUE(Writes(1).empty());
+  TapOn(*bar->Confirm->CancelButton);
+  EXPECT_TRUE(Writes(1).empty());
+  EXPECT_EQ(78, ControllerRow(14)->EditorAs<Unit::ParamLvbar>()->Bar->Value) << "the tool's value again";
+
+  // Another register takes 77 as a plain value.
+  sim.SetReg(1, 245, 78);
+  TapTab(Parameters::Controller);
+  TapOn(*ControllerRow(7)->EditorAs<Unit::ParamLvbar>()->Bar->MinusTouch);
+  EXPECT_EQ(77, sim.Reg(1, 245));
+  EXPECT_EQ(0, Application::Device()->OnGetCurrTdx());
+
+  bar = ControllerRow(14)->EditorAs<Unit::ParamLvbar>()->Bar;
+  TapOn(*bar->MinusTouch);
+  ASSERT_TRUE(bar->Confirm);
+  TapOn(*bar->Confirm->OkButton);
+  EXPECT_EQ(77, sim.Reg(1, 252));
+  EXPECT_TRUE(ToolGone());
+}
+
+TEST_F(Ed1ParamTools, AFailingToolIsShownAsFailing) {
+  ASSERT_NO_FATAL_FAILURE(Start({2}));
+  Open();
+  auto& f = *page->FasteningPage;
+  // A refused write: said, and the row shows what the tool holds.
+  sim.RefuseWrites(1, 2, true);
+  TapOn(*Bar(*f.LeftList, 1)->PlusTouch);
+  EXPECT_EQ("The tool did not take the change.", ErrorText());
+  EXPECT_EQ(1250, sim.Reg(1, 2));
+  EXPECT_EQ(1250, Bar(*f.LeftList, 1)->Value);
+  ASSERT_NO_FATAL_FAILURE(CloseError());
+  // A refused picker write: said, nothing dropped.
+  sim.RefuseWrites(1, 258, true);
+  TapTab(Parameters::Controller);
+  TapOn(*ControllerRow(20)->EditorAs<Unit::ParamListbox>()->Box);
+  auto lock = std::dynamic_pointer_cast<Unit::ButtonLock>(page->ControllerPage->Pickers[ParamController::ButtonLock]);
+  ASSERT_TRUE(lock);
+  TapOn(*lock->Entries[0]);
+  EXPECT_EQ("The tool did not take the change.", ErrorText());
+  ASSERT_NO_FATAL_FAILURE(CloseError());
+  EXPECT_EQ(0, Application::Device()->OnGetCurrTdx());
+
+  // A refused read: no row shows a value, so none can be stepped from it;
+  // the device layer then drops the tool.
+  sim.RefuseReads(1, 1510, true);
+  TapTab(Parameters::Advanced);
+  auto& a = *page->AdvancedPage;
+  EXPECT_TRUE(a.Failed);
+  EXPECT_FALSE(a.Content->Visible());
+  EXPECT_TRUE(a.ReadFailed->Visible());
+  EXPECT_EQ("The tool's parameters could not be read.", Core::TextOf(*a.ReadFailed));
+  EXPECT_TRUE(ToolGone());
+}
+
+TEST_F(Ed1ParamTools, AToolLeavingClosesTheOpenPickerAndShowsTheNotice) {
+  ASSERT_NO_FATAL_FAILURE(Start({2}));
+  Open();
+  TapTab(Parameters::Controller);
+  TapOn(*ControllerRow(23)->EditorAs<Unit::ParamListbox>()->Box);
+  ASSERT_TRUE(page->ControllerPage->Pickers[ParamController::ScrewType]);
+  sim.ClearAccesses(1);
+  Application::Device()->ToolLost(0);
+  ASSERT_TRUE(ToolGone());
+  EXPECT_FALSE(page->ControllerPage->Pickers[ParamController::ScrewType]);
+  EXPECT_FALSE(page->ControllerPage->Visible());
+  EXPECT_EQ(page, driver->root()->Dialogs().back()) << "no picker left over the screen";
+  EXPECT_TRUE(Writes(1).empty());
+  // Every tab then shows the notice.
+  TapTab(Parameters::Network);
+  EXPECT_TRUE(Shown(page->SelectTool));
+}
+
+TEST_F(Ed1ParamTools, WifiTextsAreCheckedAndAPartWriteIsSaid) {
+  ASSERT_NO_FATAL_FAILURE(Start({2}));
+  Open();
+  TapTab(Parameters::Network);
+  auto& n = *page->NetworkPage;
+  auto type = [&](Unit::TextBoxRound& box, const std::string& text) {
+    TapOn(box);
+    ASSERT_TRUE(box.Keypad);
+    auto keypad = box.Keypad;
+    keypad->OnSetString({});
+    test::Type(*driver, *keypad, text);
+    TapOn(*keypad->EnterKey);
+  };
+  sim.ClearAccesses(1);
+  // A passphrase of 7 characters is refused before any write.
+  ASSERT_NO_FATAL_FAILURE(type(*n.PskBox, "short12"));
+  EXPECT_EQ("The password must have 8 to 32 characters.", ErrorText());
+  ASSERT_NO_FATAL_FAILURE(CloseError());
+  EXPECT_TRUE(Writes(1).empty());
+  EXPECT_EQ(u"pass-P2", n.PskBox->String);
+  ASSERT_NO_FATAL_FAILURE(type(*n.PskBox, "long enough"));
+  EXPECT_EQ(16u, Writes(1).size());
+
+  // The tool refuses the SSID's fourth register: the first three hold the new
+  // name, and the page says so until it is written whole.
+  sim.RefuseWrites(1, 290, true);
+  sim.ClearAccesses(1);
+  ASSERT_NO_FATAL_FAILURE(type(*n.SsidBox, "new-network-name"));
+  EXPECT_EQ("The tool did not take the change.", ErrorText());
+  ASSERT_NO_FATAL_FAILURE(CloseError());
+  EXPECT_EQ('n' << 8 | 'e', sim.Reg(1, 289));
+  EXPECT_EQ(0, sim.Reg(1, 290));
+  EXPECT_TRUE(n.SsidPartial->Visible());
+  TapTab(Parameters::Network);
+  EXPECT_TRUE(n.SsidPartial->Visible()) << "also when read again";
+  sim.RefuseWrites(1, 290, false);
+  ASSERT_NO_FATAL_FAILURE(type(*n.SsidBox, "new-network-name"));
+  EXPECT_FALSE(n.SsidPartial->Visible());
+  EXPECT_EQ(u"new-network-name", n.SsidBox->String);
+}
+
+}  // namespace

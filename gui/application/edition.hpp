@@ -4,7 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace Core {
+class Group;
+}
 
 namespace Application {
 
@@ -28,6 +33,12 @@ struct EditionGui {
   bool graphEventTdxOnly;
   // The device class's sound when a tool arrives on the USB set-up link.
   void (DeviceClass::*linkArrivalSound)();
+  // Tool pages (the remote screen's tool page, the monitor's graph and error
+  // pages) serve a current tool of that model type; for any other type the
+  // notice page that makeNoticePage makes stands in their place. Null: every
+  // type is served.
+  bool (*servesToolPages)(int32_t modelType);
+  std::shared_ptr<Core::Group> (*makeNoticePage)();
 };
 
 const EditionGui& GuiEdition();

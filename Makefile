@@ -19,7 +19,7 @@ build: configure
 
 asan: deps
 	@[ -f $(ASAN)/build.ninja ] || cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQTD_SANITIZE=ON >/dev/null
-	@cmake --build $(ASAN) -j $(JOBS) --target unit_tests ed1_unit_tests screen_tour
+	@cmake --build $(ASAN) -j $(JOBS) --target unit_tests ed1_unit_tests screen_tour screen_tour_ed1
 
 # The demo needs the program (with its data) and the simulator, nothing else.
 run: configure
@@ -36,8 +36,9 @@ test: build asan
 	@cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 300 -L 'unit|tour'
 
 screenshots: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target screen_tour
+	@cmake --build $(BUILD) -j $(JOBS) --target screen_tour screen_tour_ed1
 	@$(BUILD)/tests/screen_tour $(BUILD)/screens
+	@$(BUILD)/tests/screen_tour_ed1 $(BUILD)/screens
 
 # The README's pictures, taken again from the tour.
 readme-pictures: screenshots

@@ -1,13 +1,27 @@
 // Redraw: a full screen of texts, frames and images against a redraw of one
-// changed number on it, and against a plain copy of one frame.
+// changed number on it, and against a plain copy of one frame; and the full
+// redraw of every screen of the screenshot tour against a frame copy.
+//   BM_Screen/<shot>: one screen (the tour's shot, e.g. operation-job-
+//     fastening-picture: the job-mode screen with its work picture) redrawn
+//     whole and a frame copied, in turns: the medians full_us and
+//     frame_copy_us, and full_over_frame_copy.
+// After the run one line names the screen whose redraw costs the most copies.
 #include <benchmark/benchmark.h>
+#include <glib.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "kit/views/views.hpp"
 #include "resources/bitmaps.hpp"
+#include "tests/support/tree.hpp"
+#include "tests/tour/tour.hpp"
 
 namespace {
 
@@ -115,4 +129,92 @@ void BM_RedrawRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawRatio)->Unit(benchmark::kMillisecond);
 
+// A full redraw and a frame copy, each timed, in turns; the medians of each
+// (a turn that another process interrupts does not count).
+struct Turns {
+  std::vector<double> full, copy;
+  static double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  }
+  double Full() const { return Median(full); }
+  double Copy() const { return Median(copy); }
+  double Ratio() const { return Copy() > 0 ? Full() / Copy() : 0; }
+};
+
+void Measure(benchmark::State& state, const Core::Ref<Core::Root>& root, Turns& t) {
+  using Clock = std::chrono::steady_clock;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1280, 800);
+  cairo_t* cr = cairo_create(surface);
+  std::vector<uint32_t> from(1280 * 800, 0xFF202020), to(1280 * 800);
+  root->InvalidateAll();
+  root->Update(cr);  // what is made on the first draw is not counted
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    root->InvalidateAll();
+    root->Update(cr);
+    cairo_surface_flush(surface);
+    auto t1 = Clock::now();
+    std::memcpy(to.data(), from.data(), to.size() * sizeof(uint32_t));
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+    auto t2 = Clock::now();
+    t.full.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    t.copy.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+
+// Ratio of each screen measured, by the shot's name.
+std::map<std::string, double>& Ratios() {
+  static std::map<std::string, double> ratios;
+  return ratios;
+}
+
+void BM_Screen(benchmark::State& state, const tour::Shot* shot) {
+  Turns t;
+  std::string error = tour::RunShot(*shot, [&](Core::TestDriver&, const Core::Ref<Core::Root>& root) {
+    Measure(state, root, t);
+    return std::string();
+  });
+  if (!error.empty()) return state.SkipWithError(error.c_str());
+  if (t.full.empty()) return;
+  state.counters["full_us"] = t.Full();
+  state.counters["frame_copy_us"] = t.Copy();
+  state.counters["full_over_frame_copy"] = t.Ratio();
+  double& worst = Ratios()[shot->Name()];
+  worst = std::max(worst, t.Ratio());
+}
+
 }  // namespace
+
+// The tour's shots register themselves while the program starts; each becomes
+// a benchmark here. They build their screens in a working folder of their own.
+int main(int argc, char** argv) {
+  char* dir = g_dir_make_tmp("qtdredraw-XXXXXX", nullptr);
+  if (!dir || chdir(dir) != 0) return 1;
+  ProgramBitmaps::Register();
+  for (const auto& shot : tour::Shots())
+    benchmark::RegisterBenchmark(("BM_Screen/" + shot.Name()).c_str(), BM_Screen, &shot)
+        ->Iterations(40)
+        ->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  Core::Clock::UseVirtual(false);
+  auto& r = Ratios();
+  if (!r.empty()) {
+    auto worst = std::max_element(r.begin(), r.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    std::vector<double> all;
+    for (auto& [name, ratio] : r) all.push_back(ratio);
+    std::sort(all.begin(), all.end());
+    std::printf("screens redrawn whole: %zu, full redraw / frame copy: median %.2f, most %.2f (%s)\n", all.size(),
+                all[all.size() / 2], worst->second, worst->first.c_str());
+  }
+  if (chdir("/") == 0) test::RemoveTree(dir);
+  g_free(dir);
+  return 0;
+}

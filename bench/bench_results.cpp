@@ -49,37 +49,9 @@ void BM_Results8Tools(benchmark::State& state) {
     return;
   }
   benchprog::QuietStdout quiet(rig.program.Log());
-  auto dev = Application::Device();
   const int perTool = (int)state.range(0);
   benchprog::ResultTally tally;
-  for (auto _ : state) {
-    rig.StoreResults(perTool);  // kept while nobody takes them
-    std::map<int, int> next;
-    long got = 0;
-    rig.taker->onTaken = [&](const progrun::ResultTaker::Taken& t) {
-      int& want = next[t.tdx];
-      if (want == 0) want = 1;
-      if (t.data->ScrewNo != want || t.logResult != 0 || t.ackResult != 0) tally.outOfOrder++;
-      want = t.data->ScrewNo + 1;
-      got++;
-    };
-    long rows0 = CountRows(progrun::TodaysLog()), items0 = get_fet_len(), acks0 = 0;
-    for (int n = 1; n <= kTools; n++) acks0 += rig.sim->Acks(n);
-
-    int64_t t0 = progrun::NowUs();
-    for (int tdx = 0; tdx < kTools; tdx++) dev->EnableDataBackup(tdx, 0);  // live and stored results
-    rig.program.Run([&] { return got == (long)kTools * perTool; }, 300000);
-    int64_t t1 = progrun::NowUs();
-    rig.taker->onTaken = nullptr;
-
-    tally.seconds += (double)(t1 - t0) / 1e6;
-    state.SetIterationTime((double)(t1 - t0) / 1e6);
-    tally.taken += got;
-    tally.rows += CountRows(progrun::TodaysLog()) - rows0;
-    tally.items += get_fet_len() - items0;
-    for (int n = 1; n <= kTools; n++) tally.acks += rig.sim->Acks(n), tally.stored += rig.sim->Stored(n);
-    tally.acks -= acks0;
-  }
+  for (auto _ : state) state.SetIterationTime(rig.DeviceLayerRound(*rig.taker, perTool, tally));
   tally.Report(state, (long)kTools * perTool * (long)state.iterations());
 }
 BENCHMARK(BM_Results8Tools)->Arg(500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -5,6 +5,10 @@
 // history item, shown on the result panel, flashed and sounded.
 //   BM_Results8ToolsThroughScreen: results per second from the screen's entry
 //     to the last result logged; none lost, none twice, each tool in order.
+//     Each iteration first measures the device layer alone (bench_results'
+//     BM_Results8Tools: the same results taken by a stand-in for the screens)
+//     in the same process, then the screen: device_layer_per_s and
+//     screen_over_device_layer, the ratio of the two.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,9 +47,14 @@ void BM_Results8ToolsThroughScreen(benchmark::State& state) {
   auto home = rig.Home();
   if (!rig.ok || !home) return state.SkipWithError("the program did not register and connect the eight tools");
   const int perTool = (int)state.range(0);
-  benchprog::ResultTally tally;
+  benchprog::ResultTally tally, alone;
   benchprog::QuietStdout quiet(rig.program.Log());
   for (auto _ : state) {
+    {
+      progrun::ResultTaker taker;  // gone before the screen takes results
+      taker.keep = false;
+      rig.DeviceLayerRound(taker, perTool, alone);
+    }
     rig.StoreResults(perTool, true);  // kept while the screen is closed
     const int items0 = get_fet_len();
     const long rows0 = CountRows(progrun::TodaysLog());
@@ -81,6 +90,11 @@ void BM_Results8ToolsThroughScreen(benchmark::State& state) {
     rig.program.RunFor(100);
   }
   tally.Report(state, (long)kTools * perTool * (long)state.iterations());
+  double deviceLayer = alone.seconds > 0 ? (double)alone.taken / alone.seconds : 0;
+  state.counters["device_layer_per_s"] = deviceLayer;
+  state.counters["device_layer_lost"] = (double)((long)kTools * perTool * (long)state.iterations() - alone.taken +
+                                                 alone.outOfOrder);
+  state.counters["screen_over_device_layer"] = deviceLayer > 0 ? state.counters["results_per_s"] / deviceLayer : 0;
 }
 BENCHMARK(BM_Results8ToolsThroughScreen)->Arg(500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

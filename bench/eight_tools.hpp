@@ -6,11 +6,13 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "bench/program_bench.hpp"
 #include "gui/application/device.hpp"
+#include "native/operation.h"
 #include "sim/toolsim/toolsim.hpp"
 
 namespace benchprog {
@@ -92,6 +94,43 @@ struct EightToolRig {
     if (ok)
       for (int tdx = 0; tdx < kEightTools; tdx++) Application::Device()->DisableDataBackup(tdx);
     sim.reset();
+  }
+
+  // The device layer alone: perTool stored results of each tool, read by the
+  // fastening thread, fired as the device object's fastening event and taken
+  // by a stand-in for the screens (read, acknowledged, CSV row, history item)
+  // as fast as the acknowledgements let the tools send them. Adds to tally
+  // (results out of a tool's order or not logged and acknowledged count as
+  // outOfOrder); returns the seconds from the switch-on to the last one.
+  double DeviceLayerRound(progrun::ResultTaker& taker, int perTool, ResultTally& tally) {
+    auto dev = Application::Device();
+    StoreResults(perTool);  // kept while nobody takes them
+    std::map<int, int> next;
+    long got = 0;
+    taker.onTaken = [&](const progrun::ResultTaker::Taken& t) {
+      int& want = next[t.tdx];
+      if (want == 0) want = 1;
+      if (t.data->ScrewNo != want || t.logResult != 0 || t.ackResult != 0) tally.outOfOrder++;
+      want = t.data->ScrewNo + 1;
+      got++;
+    };
+    long rows0 = CountRows(progrun::TodaysLog()), items0 = get_fet_len(), acks0 = 0;
+    for (int n = 1; n <= kEightTools; n++) acks0 += sim->Acks(n);
+
+    int64_t t0 = progrun::NowUs();
+    for (int tdx = 0; tdx < kEightTools; tdx++) dev->EnableDataBackup(tdx, 0);  // live and stored results
+    program.Run([&] { return got == (long)kEightTools * perTool; }, 300000);
+    int64_t t1 = progrun::NowUs();
+    taker.onTaken = nullptr;
+
+    double seconds = (double)(t1 - t0) / 1e6;
+    tally.seconds += seconds;
+    tally.taken += got;
+    tally.rows += CountRows(progrun::TodaysLog()) - rows0;
+    tally.items += get_fet_len() - items0;
+    for (int n = 1; n <= kEightTools; n++) tally.acks += sim->Acks(n), tally.stored += sim->Stored(n);
+    tally.acks -= acks0;
+    return seconds;
   }
 };
 

@@ -230,6 +230,7 @@ void EwDriver_Initialize(void) {
 }
 
 void EwDriver_Deinitialize(void) {
+  Modbus_FlushAcks();  // the results taken are acknowledged before the program ends
   if (DeviceObject && releaseDevice) releaseDevice(DeviceObject);
   DeviceObject = nullptr;
 }

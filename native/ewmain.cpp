@@ -88,6 +88,9 @@ void WaitForWork() {
   else if (int64_t due = Core::NextTimerDue(); due >= 0)
     bound(due - Core::Clock::Now());
   if (int display = Bsp::DisplayMaxWaitMs(); display >= 0) bound(display);
+  if (RootObject && ViewportUp) {
+    if (int64_t frame = RootObject->UntilFrame(Core::Clock::Now()); frame >= 0) bound(frame);
+  }
   if (ms == 0) return;
   const int fds[] = {Bsp::ConsoleFd(), Bsp::TouchFd()};
   EwDriver_Wait(ms, fds, 2);
@@ -183,13 +186,16 @@ int EwProcess(void) {
   int timers = Core::ProcessTimers();
   int signals = Core::ProcessSignals();
 
-  if (!activity && !timers && !signals && !(RootObject && RootObject->DoesNeedUpdate())) {
+  // One redraw a display frame, whatever changed within it.
+  int64_t now = Core::Clock::Now();
+  bool frame = RootObject && ViewportUp && RootObject->FrameDue(now);
+  if (!activity && !timers && !signals && !frame) {
     WaitForWork();
     return 1;
   }
 
-  if (RootObject && RootObject->DoesNeedUpdate() && ViewportUp) {
-    auto areas = RootObject->Update(Graphics::Context());
+  if (frame) {
+    auto areas = RootObject->UpdateFrame(Graphics::Context(), now);
     std::vector<Bsp::Area> out;
     for (auto& a : areas) out.push_back({a.x1, a.y1, a.W(), a.H()});
     Bsp::DisplayUpdate(Graphics::Frame(), out);

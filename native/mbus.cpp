@@ -400,6 +400,131 @@ void Modbus_MsgQ_Pop(gpointer record) {
   g_free(m);
 }
 
+// ---- acknowledgements off the GUI thread -------------------------------------
+
+namespace {
+
+// One acknowledgement for the acknowledging thread (result 0: the screens'
+// one), or a fence that tells when all before it are done.
+struct AckJob {
+  int tdx = -1;
+  ToolLink_t* link = nullptr;
+  uint32_t result = 0, evGen = 0;
+  bool fence = false;
+  GMutex* doneLock = nullptr;
+  GCond* doneCond = nullptr;
+  bool* done = nullptr;
+};
+
+GAsyncQueue* ackQueue = nullptr;
+GCond acksSent;  // with regTools: a link's queued count went down
+thread_local bool onAckThread = false;
+
+// The index of the tool with this link (regTools held): tdx when it is still
+// there, else wherever it is now; -1 when it is gone.
+int FindLink(const ToolLink_t* link, int tdx) {
+  if (StillTool(tdx, link)) return tdx;
+  int n = ToolManager_GetRegToolsLen(0);
+  for (int i = 0; i < n; i++)
+    if (StillTool(i, link)) return i;
+  return -1;
+}
+
+gpointer AckThread(gpointer) {
+  onAckThread = true;
+  for (;;) {
+    auto* j = static_cast<AckJob*>(g_async_queue_pop(ackQueue));
+    if (j->fence) {
+      g_mutex_lock(j->doneLock);
+      *j->done = true;
+      g_cond_broadcast(j->doneCond);
+      g_mutex_unlock(j->doneLock);
+      delete j;
+      continue;
+    }
+    g_mutex_lock(&regTools.mutex);
+    int tdx = FindLink(j->link, j->tdx);
+    g_mutex_unlock(&regTools.mutex);
+    if (tdx >= 0) {
+      if (j->result == 0) Modbus_Write(tdx, LinkRegs()->resultAck, 1, 1);
+      else fastening_result_ack_again(tdx, j->result, j->evGen);
+    }
+    g_mutex_lock(&regTools.mutex);
+    if (FindLink(j->link, tdx) >= 0) j->link->acksQueued--;
+    g_cond_broadcast(&acksSent);
+    g_mutex_unlock(&regTools.mutex);
+    delete j;
+  }
+  return nullptr;
+}
+
+void PushAck(AckJob* j) {
+  static gsize started = 0;
+  if (g_once_init_enter(&started)) {
+    ackQueue = g_async_queue_new();
+    g_thread_unref(g_thread_new("ack", AckThread, nullptr));
+    g_once_init_leave(&started, 1);
+  }
+  g_async_queue_push(ackQueue, j);
+}
+
+// Hands an acknowledgement of tdx to the acknowledging thread; done at once
+// for a tool without a link (never so in the program).
+void AckLater(int tdx, uint32_t result, uint32_t evGen) {
+  g_mutex_lock(&regTools.mutex);
+  RegTool_t* t = Reg(tdx);
+  ToolLink_t* link = t ? t->link : nullptr;
+  if (link) link->acksQueued++;
+  g_mutex_unlock(&regTools.mutex);
+  if (!link) {
+    if (result == 0) Modbus_Write(tdx, LinkRegs()->resultAck, 1, 1);
+    else fastening_result_ack_again(tdx, result, evGen);
+    return;
+  }
+  auto* j = new AckJob;
+  j->tdx = tdx;
+  j->link = link;
+  j->result = result;
+  j->evGen = evGen;
+  PushAck(j);
+}
+
+// A request of another thread waits for the tool's acknowledgements handed
+// over before it (regTools held; let go while waiting).
+void WaitQueuedAcks(int tdx) {
+  if (onAckThread) return;
+  for (RegTool_t* t; (t = Reg(tdx)) != nullptr && t->link && t->link->acksQueued > 0;)
+    g_cond_wait(&acksSent, &regTools.mutex);
+}
+
+}  // namespace
+
+void Modbus_AckLater(int tdx) { AckLater(tdx, 0, 0); }
+
+void Modbus_AckAgainLater(int tdx, uint32_t result, uint32_t evGen) {
+  if (result != 0) AckLater(tdx, result, evGen);
+}
+
+void Modbus_FlushAcks(void) {
+  if (onAckThread) return;
+  GMutex lock;
+  GCond cond;
+  bool done = false;
+  g_mutex_init(&lock);
+  g_cond_init(&cond);
+  auto* j = new AckJob;
+  j->fence = true;
+  j->doneLock = &lock;
+  j->doneCond = &cond;
+  j->done = &done;
+  PushAck(j);
+  g_mutex_lock(&lock);
+  while (!done) g_cond_wait(&cond, &lock);
+  g_mutex_unlock(&lock);
+  g_mutex_clear(&lock);
+  g_cond_clear(&cond);
+}
+
 // ---- register access --------------------------------------------------------
 
 // With lock 1 regTools is taken for the call and let go while the request
@@ -407,12 +532,14 @@ void Modbus_MsgQ_Pop(gpointer record) {
 int Modbus_Read(int tdx, int addr, int count, int lock) {
   LOG_TRACE(DBG_MODBUS, "%d.%d-%d", tdx, addr, count);
   g_autoptr(GMutexLocker) locker = lock ? g_mutex_locker_new(&regTools.mutex) : nullptr;
+  if (lock) WaitQueuedAcks(tdx);
   return ReadImpl(tdx, addr, count, lock != 0);
 }
 
 int Modbus_Write(int32_t tdx, int32_t addr, uint16_t value, int lock) {
   LOG_TRACE(DBG_MODBUS, "%d.%d-%d", tdx, addr, value);
   g_autoptr(GMutexLocker) locker = lock ? g_mutex_locker_new(&regTools.mutex) : nullptr;
+  if (lock) WaitQueuedAcks(tdx);
   if (addr == LinkRegs()->resultAck && value == 1) return AckFromScreens(tdx, lock != 0);
   return WriteImpl(tdx, addr, value, lock != 0);
 }

@@ -47,6 +47,7 @@ struct ToolLink_t {
   uint32_t evGen = 0;   // +1 per event connection made
   uint32_t nextId = 1;
   std::deque<ToolResult_t> results;
+  int acksQueued = 0;  // acknowledgements handed to the acknowledging thread, not sent yet
 };
 
 ToolLink_t* ToolLink_New(void);
@@ -140,6 +141,16 @@ gboolean fastening_event_cb(GIOChannel* channel, GIOCondition condition, gpointe
 // connection number evGen (GUI thread: in the order of the results, with the
 // screens' acknowledgements, as the tool counts them). Result as Modbus_Write.
 int fastening_result_ack_again(int tdx, uint32_t result, uint32_t evGen);
+// The same two acknowledgements (the screens' 4016 := 1 for the oldest result
+// of tdx handed to them, and fastening_result_ack_again) sent by the
+// acknowledging thread, in the order they are handed over, so that the GUI
+// thread does not wait for the round trip. A read or write of the same tool
+// from another thread waits until they are sent, so the tool sees the
+// requests in the order they were made; releasing a tool waits for all.
+void Modbus_AckLater(int tdx);
+void Modbus_AckAgainLater(int tdx, uint32_t result, uint32_t evGen);
+// Waits until every acknowledgement handed over is sent (or found useless).
+void Modbus_FlushAcks(void);
 // Lock register := 1 / 0 on every registered tool; all but tdx locked; the
 // model's auto-lock register := 0.
 int tool_lock_all(void);

@@ -360,6 +360,7 @@ int ToolManager_MoveTool_DiscoToReg(int discoIndex) {
 
 int ToolManager_MoveTool_RegToDisco(int tdx) {
   if (!tablesReady) return -1;
+  Modbus_FlushAcks();  // acknowledgements on their way go to the tools they are for
   g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&regTools.mutex);
   if (tdx < 0 || tdx >= RegLen()) {
     Debug_WriteLog(1, "invalid reg_index : %d / %d \n", RegLen(), tdx);

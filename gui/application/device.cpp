@@ -105,9 +105,13 @@ void DeviceClass::TriggerFastenFrame(int32_t tdx, uint8_t* frame, uint32_t len) 
 
 void DeviceClass::AcknowledgeAgain(int32_t tdx, uint32_t result, uint32_t evGen) {
   Core::postsignal(Core::Slot::Function([tdx, result, evGen](Core::Object*) {
-                     fastening_result_ack_again(tdx, result, evGen);
+                     Modbus_AckAgainLater(tdx, result, evGen);
                    }),
                    nullptr);
+}
+
+void DeviceClass::AcknowledgeResult(int32_t tdx) {
+  if (tdx >= 0) Modbus_AckLater(tdx);
 }
 
 void DeviceClass::TriggerGraphEvent(int32_t tdx, void* frame) {

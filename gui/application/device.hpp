@@ -130,6 +130,10 @@ class DeviceClass : public Core::Object, public EwDevice {
   void TriggerFastenFrame(int32_t tdx, uint8_t* frame, uint32_t len) override;
   // Acknowledges a result the tool sent again, in its place among the events.
   void AcknowledgeAgain(int32_t tdx, uint32_t result, uint32_t evGen) override;
+  // Acknowledges the oldest result of tdx handed to the screens (4016 := 1),
+  // once it is kept: sent after every acknowledgement before it, while the
+  // GUI thread goes on (later reads and writes of the tool wait for it).
+  void AcknowledgeResult(int32_t tdx);
   void TriggerInput(int32_t no, int32_t level) override;
   void TriggerDrvsUpdate() override;
   void TriggerDrvUpdateNotifier();

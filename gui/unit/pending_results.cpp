@@ -217,13 +217,13 @@ void PendingResults::Dialog(int kind, const char16_t* title, const char16_t* mes
 Core::Ref<FastenEventData> PendingResults::TakeResult(int32_t tdx, int32_t jdx, int32_t sdx, int32_t barcodeMode) {
   auto dev = Device();
   auto data = dev->GetFastenEventData(tdx);
-  dev->MbusWriteTdx(tdx, 4016, 1);
   if (dev->OnGetLogPath() == 1 && dev->CheckFileDirExist(u"/dev/mmcblk1p1") != 0) {
     dev->OnSetLogPath(0);
     dev->SaveSetting();
     Dialog(1, u"Message", u"Micro SD does not exist.\nThe log location has been changed\nto internal automatically.");
   }
   int32_t rc = dev->WriteEventLog(jdx, sdx, tdx, data, barcodeMode);
+  dev->AcknowledgeResult(tdx);  // kept: the tool may let it go
   if (RefreshHistory) RefreshHistory();
   if (rc != 0) Dialog(2, u"Error", u"Logging failed");
   return data;

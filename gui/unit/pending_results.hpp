@@ -10,8 +10,8 @@
 //   Results->Entry();                                      // on entry
 // and from the screen's own handlers:
 //   FastenEvent:          if (Results->FastenEventProc(tdx)) return;  // a stored result, handled
-//                         ... the live result (TakeResult reads, acknowledges
-//                         and logs it the same way) ...
+//                         ... the live result (TakeResult reads, logs and
+//                         acknowledges it the same way) ...
 //   UpdateRegtoolsEvent:  Results->UpdateRegtoolsProc(tdx, state);
 //                         (the job screen calls ToolConnected, with the setting
 //                         on only, and ToolLost itself around its own steps for
@@ -93,8 +93,8 @@ class PendingResults : public Core::Object {
   // Leaving the screen: manager closed, tools locked (per policy), connections off.
   void Leave();
 
-  // Reads, acknowledges and logs one result (job and step -1 for none), with
-  // the micro SD check, the history refresh and "Logging failed".
+  // Reads and logs one result (job and step -1 for none), then acknowledges
+  // it, with the micro SD check, the history refresh and "Logging failed".
   Core::Ref<FastenEventData> TakeResult(int32_t tdx, int32_t jdx, int32_t sdx, int32_t barcodeMode);
   // The barcode mode the policy logs with.
   int32_t BarcodeMode() const;

@@ -220,17 +220,72 @@ void Group::Draw(cairo_t* cr, const Rect& clip, Point origin, int opacity) {
     cairo_translate(cr, -cx, -cy);
     inner = Rect::At(mine, bounds_.Size());
   }
-  for (auto& c : children_) {
-    if (!c->visible_) continue;
-    Rect area = c->bounds_.Move(mine).Intersect(inner);
-    if (area.IsEmpty()) continue;
-    c->Draw(cr, area, mine, c->opacity_);
-  }
+  DrawChildren(cr, inner, mine, !scaled);
   if (pushed) {
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, opacity / 255.0);
   }
   if (pushed || scaled) cairo_restore(cr);
+}
+
+namespace {
+// Whether cr draws in whole pixels of its target: no scaling or turning.
+bool Unscaled(cairo_t* cr) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == std::floor(m.x0) && m.y0 == std::floor(m.y0);
+}
+}  // namespace
+
+namespace {
+// What remains of area where cover hides it, when that is one rectangle
+// (area itself when cover leaves more than one piece); empty when it hides all.
+Rect Uncovered(const Rect& area, const Rect& cover) {
+  Rect c = cover.Intersect(area);
+  if (c.IsEmpty()) return area;
+  if (c == area) return {};
+  Rect r = area;
+  if (c.x1 == area.x1 && c.x2 == area.x2) {  // a band across the whole width
+    if (c.y1 == area.y1) r.y1 = c.y2;
+    else if (c.y2 == area.y2) r.y2 = c.y1;
+  } else if (c.y1 == area.y1 && c.y2 == area.y2) {  // a band down the whole height
+    if (c.x1 == area.x1) r.x1 = c.x2;
+    else if (c.x2 == area.x2) r.x2 = c.x1;
+  }
+  return r;
+}
+}  // namespace
+
+void Group::DrawChildren(cairo_t* cr, const Rect& clip, Point mine, bool occlusion) {
+  // Children that paint all of their area opaque hide what lies beneath them
+  // there: what is hidden is not drawn.
+  std::vector<std::pair<size_t, Rect>> covers;
+  if (occlusion && Unscaled(cr)) {
+    for (size_t i = 0; i < children_.size(); i++) {
+      auto& c = children_[i];
+      if (!c->visible_) continue;
+      Rect area = c->bounds_.Move(mine).Intersect(clip);
+      if (!area.IsEmpty() && c->Covers(area.Move({-mine.x, -mine.y}))) covers.emplace_back(i, area);
+    }
+  }
+  for (size_t i = 0; i < children_.size(); i++) {
+    auto& c = children_[i];
+    if (!c->visible_) continue;
+    Rect area = c->bounds_.Move(mine).Intersect(clip);
+    for (auto k = covers.rbegin(); k != covers.rend() && k->first > i && !area.IsEmpty(); ++k)
+      area = Uncovered(area, k->second);
+    if (area.IsEmpty()) continue;
+    c->Draw(cr, area, mine, c->opacity_);
+  }
+}
+
+bool Group::Covers(const Rect& area) const {
+  if (!visible_ || opacity_ < 255 || scale_ != 1.0 || area.IsEmpty() || bounds_.Intersect(area) != area)
+    return false;
+  Rect local = area.Move({-bounds_.x1, -bounds_.y1});
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it)
+    if ((*it)->Covers(local)) return true;
+  return false;
 }
 
 void Group::InvalidateChildArea(const Rect& area) {
@@ -322,6 +377,17 @@ bool Root::DriveKeyboardHitting(KeyCode key, int, bool down) {
 
 bool Root::DoesNeedUpdate() const { return !dirty_.empty() || !pendingStates_.empty(); }
 
+int64_t Root::UntilFrame(int64_t now) const {
+  if (!DoesNeedUpdate()) return -1;
+  if (lastFrame_ < 0) return 0;
+  return std::clamp<int64_t>(lastFrame_ + FramePeriodMs - now, 0, FramePeriodMs);
+}
+
+std::vector<Rect> Root::UpdateFrame(cairo_t* cr, int64_t now) {
+  lastFrame_ = now;
+  return Update(cr);
+}
+
 void Root::InvalidateChildArea(const Rect& area) {
   Rect r = area.Intersect({0, 0, bounds_.W(), bounds_.H()});
   if (r.IsEmpty() || !visible_) return;
@@ -371,11 +437,23 @@ void Root::Paint(cairo_t* cr, const Rect& a) {
     cairo_save(cr);
     cairo_rectangle(cr, a.x1, a.y1, a.W(), a.H());
     cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgba(cr, (background & 0xFF) / 255.0, ((background >> 8) & 0xFF) / 255.0,
-                          ((background >> 16) & 0xFF) / 255.0, ((background >> 24) & 0xFF) / 255.0);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    // The background only where no view covers the area.
+    Rect bare = a;
+    if (opacity_ == 255 && scale_ == 1.0 && Unscaled(cr))
+      for (auto it = children_.rbegin(); it != children_.rend() && !bare.IsEmpty(); ++it) {
+        Rect area = (*it)->bounds_.Intersect(a);
+        if ((*it)->visible_ && !area.IsEmpty() && (*it)->Covers(area)) bare = Uncovered(bare, area);
+      }
+    if (!bare.IsEmpty()) {
+      cairo_save(cr);
+      cairo_rectangle(cr, bare.x1, bare.y1, bare.W(), bare.H());
+      cairo_clip(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+      cairo_set_source_rgba(cr, (background & 0xFF) / 255.0, ((background >> 8) & 0xFF) / 255.0,
+                            ((background >> 16) & 0xFF) / 255.0, ((background >> 24) & 0xFF) / 255.0);
+      cairo_paint(cr);
+      cairo_restore(cr);
+    }
     Group::Draw(cr, a, {-bounds_.x1, -bounds_.y1}, opacity_);
     cairo_restore(cr);
   }

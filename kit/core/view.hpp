@@ -97,6 +97,9 @@ class View : public Object {
   // Draws the part of the view inside clip (canvas coordinates); origin is the
   // owner's top-left on the canvas; opacity is the view's own (0..255).
   virtual void Draw(cairo_t* cr, const Rect& clip, Point origin, int opacity) {}
+  // Whether the view paints every pixel of area (owner's coordinates) opaque,
+  // so that nothing beneath it shows there.
+  virtual bool Covers(const Rect& area) const { return false; }
 
   // Inspection: class name ("Views::Text"), the shown text, a frame number
   // (-1 none), a colour, and extra details for the tree dump.
@@ -132,6 +135,7 @@ class Group : public View {
   void SetBounds(const Rect& r) override;
 
   void Draw(cairo_t* cr, const Rect& clip, Point origin, int opacity) override;
+  bool Covers(const Rect& area) const override;
   // Area in this group's coordinates that needs a redraw; passed up to the root.
   virtual void InvalidateChildArea(const Rect& area);
   // Layout hook: called when the size changes (after children with Layout
@@ -206,6 +210,8 @@ class Group : public View {
   std::vector<Ref<Effects::Effect>> runningFaders_;
 
   void RunPendingLayout();
+  // Draws the children over clip, but those hidden by an opaque one above them.
+  void DrawChildren(cairo_t* cr, const Rect& clip, Point mine, bool occlusion);
   std::vector<Ref<View>> children_;
   bool built_ = false;
   bool layoutPending_ = false;
@@ -244,6 +250,14 @@ class Root : public Group {
   bool DriveMultiTouchMovement(int finger, Point pos);
 
   bool DoesNeedUpdate() const;
+  // The display shows a frame every FramePeriodMs: whatever changes within a
+  // frame is drawn together once the period since the last redraw is over.
+  // Whether a redraw is due at now (ms); ms until it is (0: now, -1: nothing changed).
+  bool FrameDue(int64_t now) const { return UntilFrame(now) == 0; }
+  int64_t UntilFrame(int64_t now) const;
+  // Update, as the redraw of the frame at now.
+  std::vector<Rect> UpdateFrame(cairo_t* cr, int64_t now);
+  static constexpr int64_t FramePeriodMs = 16;
   void InvalidateChildArea(const Rect& area) override;
   const std::vector<Rect>& DirtyAreas() const { return dirty_; }
   // Redraws the changed areas into the canvas; returns them and forgets them.
@@ -284,6 +298,7 @@ class Root : public Group {
     bool retargeted = false;
   };
   Capture* FindCapture(int finger);
+  int64_t lastFrame_ = -1;  // when the last frame was redrawn, -1 never
   std::vector<Rect> dirty_;
   std::vector<WeakRef<Group>> pendingStates_;
   std::vector<WeakRef<Group>> modal_;

@@ -51,10 +51,35 @@ cairo_surface_t* Bitmap::FrameSurface(int frame) {
   return frameCache_[frame];
 }
 
+namespace {
+// Whether (x, y, w, h) are whole pixels of the target, drawn without scaling or rotation.
+bool OnPixelGrid(cairo_t* cr, double x, double y, double w, double h) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  auto whole = [](double v) { return v == double(int64_t(v)); };
+  return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && whole(m.x0) && whole(m.y0) && whole(x) &&
+         whole(y) && whole(w) && whole(h);
+}
+}  // namespace
+
 void Bitmap::DrawFrame(cairo_t* cr, int frame, double x, double y, double w, double h, Graphics::Color tint,
                        int opacity) {
   cairo_surface_t* s = FrameSurface(frame);
   if (!s || w <= 0 || h <= 0) return;
+  if ((w != frameW_ || h != frameH_) && OnPixelGrid(cr, x, y, w, h)) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    Core::Rect place{int(x + m.x0), int(y + m.y0), int(x + m.x0 + w), int(y + m.y0 + h)};
+    if (cairo_surface_t* kept = ScaledFrame(frame, place)) {
+      PaintKept(cr, kept, {int(x), int(y), int(x + w), int(y + h)}, tint, opacity);
+      return;
+    }
+  }
+  DrawScaled(cr, s, x, y, w, h, tint, opacity);
+}
+
+void Bitmap::DrawScaled(cairo_t* cr, cairo_surface_t* s, double x, double y, double w, double h,
+                        Graphics::Color tint, int opacity) {
   cairo_save(cr);
   cairo_translate(cr, x, y);
   cairo_scale(cr, w / frameW_, h / frameH_);
@@ -76,9 +101,11 @@ void Bitmap::DrawFrame(cairo_t* cr, int frame, double x, double y, double w, dou
 }
 
 namespace {
-// Kept stretched frames: at most this many per bitmap, and this many pixels in all.
+// Kept stretched and scaled frames: at most this many per bitmap, of this
+// many bytes in all, each at most as large as the screen.
 constexpr size_t kMaxStretched = 16;
-constexpr int64_t kMaxStretchedPixels = 2 * 1024 * 1024;
+constexpr int64_t kMaxKeptBytes = 4 * 1024 * 1024;
+constexpr int64_t kMaxKeptPixels = 1280 * 800;
 }  // namespace
 
 void Bitmap::DrawNineSlice(cairo_t* cr, int frame, const Core::Rect& dst, Graphics::Color tint, int opacity) {
@@ -89,42 +116,28 @@ void Bitmap::DrawNineSlice(cairo_t* cr, int frame, const Core::Rect& dst, Graphi
     DrawSlices(cr, s, dst, tint, opacity);
     return;
   }
+  PaintKept(cr, st, dst, tint, opacity);
+}
+
+void Bitmap::PaintKept(cairo_t* cr, cairo_surface_t* kept, const Core::Rect& dst, Graphics::Color tint,
+                       int opacity) {
   cairo_save(cr);
   cairo_rectangle(cr, dst.x1, dst.y1, dst.W(), dst.H());
   cairo_clip(cr);
   if (mask_) {
     Graphics::SetSource(cr, tint, opacity);
-    cairo_mask_surface(cr, st, dst.x1, dst.y1);
+    cairo_mask_surface(cr, kept, dst.x1, dst.y1);
   } else {
-    cairo_set_source_surface(cr, st, dst.x1, dst.y1);
+    cairo_set_source_surface(cr, kept, dst.x1, dst.y1);
     cairo_paint_with_alpha(cr, Graphics::Alpha(tint) / 255.0 * opacity / 255.0);
   }
   cairo_restore(cr);
 }
 
 cairo_surface_t* Bitmap::StretchedFrame(int frame, int w, int h) {
-  if (int64_t(w) * h > kMaxStretchedPixels / 4) return nullptr;
-  stretchClock_++;
-  for (auto& e : stretched_) {
-    if (e.frame == frame && e.w == w && e.h == h && e.slices.left == NineSlice.left &&
-        e.slices.top == NineSlice.top && e.slices.right == NineSlice.right && e.slices.bottom == NineSlice.bottom) {
-      e.used = stretchClock_;
-      return e.surface;
-    }
-  }
-  // Make room: drop the least recently used until the new one fits.
-  auto pixels = [&] {
-    int64_t n = 0;
-    for (auto& e : stretched_) n += int64_t(e.w) * e.h;
-    return n;
-  };
-  while (!stretched_.empty() &&
-         (stretched_.size() >= kMaxStretched || pixels() + int64_t(w) * h > kMaxStretchedPixels)) {
-    auto old = std::min_element(stretched_.begin(), stretched_.end(),
-                                [](const Stretched& a, const Stretched& b) { return a.used < b.used; });
-    cairo_surface_destroy(old->surface);
-    stretched_.erase(old);
-  }
+  if (int64_t(w) * h > kMaxKeptPixels) return nullptr;
+  Core::Rect size{0, 0, w, h};
+  if (cairo_surface_t* st = FindKept(frame, size, true)) return st;
   // The pieces drawn once onto a clear surface of the target's size: a mask
   // for alpha bitmaps (tinted when painted), colours otherwise.
   cairo_surface_t* st = cairo_image_surface_create(mask_ ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, w, h);
@@ -133,11 +146,71 @@ cairo_surface_t* Bitmap::StretchedFrame(int frame, int w, int h) {
     return nullptr;
   }
   cairo_t* c = cairo_create(st);
-  DrawSlices(c, FrameSurface(frame), {0, 0, w, h}, Graphics::White, 255);
+  DrawSlices(c, FrameSurface(frame), size, Graphics::White, 255);
   cairo_destroy(c);
   cairo_surface_flush(st);
-  stretched_.push_back({frame, w, h, NineSlice, stretchClock_, st});
-  return st;
+  return Keep(frame, size, true, st);
+}
+
+cairo_surface_t* Bitmap::ScaledFrame(int frame, const Core::Rect& place) {
+  if (int64_t(place.W()) * place.H() > kMaxKeptPixels || place.x1 < 0 || place.y1 < 0) return nullptr;
+  if (cairo_surface_t* kept = FindKept(frame, place, false)) return kept;
+  // Scaled where it is painted, on a clear surface reaching from the origin:
+  // the filter samples the frame at the very points it does when it paints
+  // into the screen, so the kept picture has the same pixels.
+  cairo_format_t format = mask_ ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32;
+  cairo_surface_t* scratch = cairo_image_surface_create(format, place.x2, place.y2);
+  cairo_surface_t* kept = cairo_image_surface_create(format, place.W(), place.H());
+  bool ok = cairo_surface_status(scratch) == CAIRO_STATUS_SUCCESS && cairo_surface_status(kept) == CAIRO_STATUS_SUCCESS;
+  if (ok) {
+    cairo_t* c = cairo_create(scratch);
+    DrawScaled(c, FrameSurface(frame), place.x1, place.y1, place.W(), place.H(), Graphics::White, 255);
+    cairo_destroy(c);
+    c = cairo_create(kept);
+    cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(c, scratch, -place.x1, -place.y1);
+    cairo_paint(c);
+    cairo_destroy(c);
+    cairo_surface_flush(kept);
+  }
+  cairo_surface_destroy(scratch);
+  if (!ok) {
+    cairo_surface_destroy(kept);
+    return nullptr;
+  }
+  return Keep(frame, place, false, kept);
+}
+
+cairo_surface_t* Bitmap::FindKept(int frame, const Core::Rect& place, bool nineSlice) {
+  stretchClock_++;
+  for (auto& e : stretched_) {
+    if (e.frame == frame && e.place == place && e.nineSlice == nineSlice &&
+        (!nineSlice || (e.slices.left == NineSlice.left && e.slices.top == NineSlice.top &&
+                        e.slices.right == NineSlice.right && e.slices.bottom == NineSlice.bottom))) {
+      e.used = stretchClock_;
+      return e.surface;
+    }
+  }
+  return nullptr;
+}
+
+cairo_surface_t* Bitmap::Keep(int frame, const Core::Rect& place, bool nineSlice, cairo_surface_t* surface) {
+  // Make room: drop the least recently used until the new one fits.
+  const int64_t pixelBytes = mask_ ? 1 : 4;
+  auto bytes = [&] {
+    int64_t n = 0;
+    for (auto& e : stretched_) n += int64_t(e.place.W()) * e.place.H() * pixelBytes;
+    return n;
+  };
+  int64_t added = int64_t(place.W()) * place.H() * pixelBytes;
+  while (!stretched_.empty() && (stretched_.size() >= kMaxStretched || bytes() + added > kMaxKeptBytes)) {
+    auto old = std::min_element(stretched_.begin(), stretched_.end(),
+                                [](const Stretched& a, const Stretched& b) { return a.used < b.used; });
+    cairo_surface_destroy(old->surface);
+    stretched_.erase(old);
+  }
+  stretched_.push_back({frame, place, nineSlice, NineSlice, stretchClock_, surface});
+  return surface;
 }
 
 void Bitmap::DropStretched() {

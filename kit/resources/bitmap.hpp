@@ -39,7 +39,9 @@ class Bitmap : public Core::Object {
   // The frame as its own surface (owned by the bitmap), or null.
   cairo_surface_t* FrameSurface(int frame);
 
-  // Paints a frame scaled into the rectangle (x, y, w, h).
+  // Paints a frame scaled into the rectangle (x, y, w, h). A frame scaled to
+  // a whole-pixel size on the pixel grid is kept per frame and size (as the
+  // stretched frames are), so the next time it is painted in one step.
   void DrawFrame(cairo_t* cr, int frame, double x, double y, double w, double h, Graphics::Color tint,
                  int opacity);
   // Paints a frame as a nine-slice over dst: corners kept, edges and middle
@@ -53,11 +55,26 @@ class Bitmap : public Core::Object {
  protected:
   // Paints the nine pieces of frame surface s over dst.
   void DrawSlices(cairo_t* cr, cairo_surface_t* s, const Core::Rect& dst, Graphics::Color tint, int opacity);
-  // The frame stretched to w x h (kept), or null when it is too large to keep.
+  // Paints frame surface s scaled into (x, y, w, h).
+  void DrawScaled(cairo_t* cr, cairo_surface_t* s, double x, double y, double w, double h, Graphics::Color tint,
+                  int opacity);
+  // Paints a kept picture of dst's size at dst.
+  void PaintKept(cairo_t* cr, cairo_surface_t* kept, const Core::Rect& dst, Graphics::Color tint, int opacity);
+  // The frame stretched (nine-slice) to w x h (kept), or null when it is too
+  // large to keep.
   cairo_surface_t* StretchedFrame(int frame, int w, int h);
+  // The frame scaled into place (target pixels) as painted there (kept), or
+  // null when it is too large to keep.
+  cairo_surface_t* ScaledFrame(int frame, const Core::Rect& place);
+  cairo_surface_t* FindKept(int frame, const Core::Rect& place, bool nineSlice);
+  // Takes surface into the kept ones, making room for it.
+  cairo_surface_t* Keep(int frame, const Core::Rect& place, bool nineSlice, cairo_surface_t* surface);
   void DropStretched();
+  // A kept picture: a nine-slice frame of place's size, or a frame scaled into place.
   struct Stretched {
-    int frame = 0, w = 0, h = 0;
+    int frame = 0;
+    Core::Rect place;
+    bool nineSlice = true;
     Insets slices;
     uint64_t used = 0;
     cairo_surface_t* surface = nullptr;

@@ -15,4 +15,9 @@ void Rectangle::Draw(cairo_t* cr, const Rect& clip, Point, int opacity) {
   cairo_fill(cr);
 }
 
+bool Rectangle::Covers(const Rect& area) const {
+  return visible_ && opacity_ == 255 && Graphics::Alpha(color_) == 255 && !area.IsEmpty() &&
+         bounds_.Intersect(area) == area;
+}
+
 }  // namespace Views

@@ -1,7 +1,8 @@
 // The earlier edition's results while links fail: its program on loopback,
 // four tools of its profile (every third result with a barcode) fastening at
 // random while their links are cut, closed, dropped and muted at random, in
-// without-job mode with every tool's gate bit set. Every result must reach
+// without-job mode with every tool's gate bit set, each logged before it is
+// acknowledged as the screens take them. Every result must reach
 // the log exactly once and the ring exactly once. The long run of the same is
 // the benchmark bench_fault_soak_ed1.
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ TEST(Ed1ResultFaults, EveryResultIsLoggedOnceAndKeptInTheRingOnceWhileLinksFail)
   faultrun::Config cfg = faultrun::ShortRun(23);
   cfg.barcodeEvery = 3;
   cfg.profile = toolsim::Profile::Earlier;
+  cfg.ackAfterLog = true;
   faultrun::Report rep;
   std::string why;
   std::set<std::pair<std::string, int>> inRing;

@@ -5,8 +5,17 @@
 #include <cstdlib>
 
 #include "gui/application/application.hpp"
+#include "gui/application/device.hpp"
+#include "gui/page/operation/home.hpp"
+#include "gui/page/operation/operation_without_job.hpp"
 #include "kit/bsp/bsp.hpp"
+#include "kit/core/examine.hpp"
+#include "kit/graphics/engine.hpp"
+#include "native/ew_driver.h"
 #include "native/ewmain.h"
+#include "native/operation.h"
+#include "sim/toolsim/toolsim.hpp"
+#include "tests/support/regtools.hpp"
 #include "tests/support/programs.hpp"
 #include "tests/support/standin.hpp"
 #include "tests/support/support.hpp"
@@ -93,6 +102,77 @@ TEST_F(MainLoop, FirstPassDrawsTheScreen) {
   EwProcess();
   EXPECT_FALSE(root->DoesNeedUpdate());
   EXPECT_EQ(Bsp::DisplayUpdateCount(), before + 1);
+}
+
+// Results that come within one display frame change the screen each, and the
+// frame is drawn once when it ends, with the last of them.
+TEST_F(MainLoop, ResultsWithinOneDisplayFrameAreDrawnOnceWithTheLast) {
+  Core::Clock::UseVirtual(true, Core::Clock::Now());
+  RegTool_t tool = test::RegTool("Left", 2, TOOL_STATE_CONNECTED);
+  const uint8_t mac[6] = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e};
+  memcpy(tool.mac, mac, sizeof mac);
+  test::EmptyRegTools();
+  int tdx = test::AddRegTool(tool);
+  clear_fet();
+  auto dev = Application::Device();
+  dev->OnSetOpmode(1);
+  auto home = std::dynamic_pointer_cast<Application::Application>(root)->Home;
+  home->PresentOperation(nullptr);
+  auto screen = std::dynamic_pointer_cast<Page::OperationWithoutJob>(home->OpenScreen(Page::Home::OperationWithoutJob));
+  ASSERT_TRUE(screen);
+  // Settle, and draw a frame now.
+  for (int i = 0; i < 200 && (root->DoesNeedUpdate() || Core::HasPendingSignals()); i++) {
+    Core::Clock::Advance(Core::Root::FramePeriodMs);
+    EwProcess();
+  }
+  ASSERT_FALSE(root->DoesNeedUpdate());
+  Core::Clock::Advance(Core::Root::FramePeriodMs);
+  root->InvalidateAll();
+  EwProcess();  // a frame drawn now
+  ASSERT_FALSE(root->DoesNeedUpdate());
+  int frames = Bsp::DisplayUpdateCount();
+
+  toolsim::Sim sim;
+  sim.Add(toolsim::ToolSpec{});
+  const int results = 20;
+  for (int k = 1; k <= results; k++) {
+    toolsim::Result r;
+    r.converted = (uint16_t)(1000 + k);
+    auto f = sim.ResultFrame(1, r);
+    EwDriver_PushMsgQ_RecvFastenFrame(tdx, mac, f.data(), (uint32_t)f.size());
+    EwProcess();
+    char torque[16];
+    snprintf(torque, sizeof torque, "%.2f", (1000 + k) / 100.0);
+    EXPECT_EQ(torque, Core::ToUtf8(screen->TorqueText->GetString()));
+  }
+  EXPECT_EQ(results, get_fet_len());
+  EXPECT_EQ(frames, Bsp::DisplayUpdateCount()) << "nothing drawn before the frame ends";
+  EXPECT_TRUE(root->DoesNeedUpdate());
+  Core::Clock::Advance(Core::Root::FramePeriodMs);
+  EwProcess();
+  EXPECT_EQ(frames + 1, Bsp::DisplayUpdateCount());
+  EXPECT_FALSE(root->DoesNeedUpdate());
+  // The frame shown is the screen as it is: the last result.
+  Bsp::Frame shown = Graphics::Frame();
+  cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1280, 800);
+  cairo_t* cr = cairo_create(whole);
+  root->Paint(cr, {0, 0, 1280, 800});
+  cairo_destroy(cr);
+  cairo_surface_flush(whole);
+  int differ = 0;
+  for (int y = 0; y < 800; y++) {
+    auto* a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(whole) +
+                                                y * cairo_image_surface_get_stride(whole));
+    auto* b = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(shown.pixels) + y * shown.stride);
+    for (int x = 0; x < 1280; x++) differ += a[x] != b[x];
+  }
+  cairo_surface_destroy(whole);
+  EXPECT_EQ(0, differ);
+  EXPECT_EQ("10.20", Core::ToUtf8(screen->TorqueText->GetString()));
+  Core::signal(screen->BackArea->OnRelease, screen->BackArea.get());
+  clear_fet();
+  test::EmptyRegTools();
+  Core::Clock::UseVirtual(false);
 }
 
 }  // namespace

@@ -169,6 +169,31 @@ TEST_F(OperationWithoutJobTest, TheHistorySlidesInOnAnUpwardWipeAndOutOnADownwar
   EXPECT_EQ(taps + 2, Sounds(3));
 }
 
+// Results while the history is not shown only count; its rows are loaded
+// when it slides in, and show every result, the newest on top.
+TEST_F(OperationWithoutJobTest, TheHiddenHistoryLoadsItsRowsWhenItSlidesIn) {
+  AddTools(1);
+  Open();
+  auto& list = *screen->History->List;
+  const int results = 3 * Page::OperationHistory::kRows;
+  int loads = list.LoadsDone();
+  for (int k = 1; k <= results; k++) Result(0, 1, 1, (uint16_t)(1000 + k));
+  EXPECT_EQ(results, list.NoOfItems());
+  EXPECT_LE(list.LoadsDone() - loads, Page::OperationHistory::kRows + 2) << "no reload of the rows for each result";
+  driver->RunFor(3000);
+  driver->Drag({640, 600}, {640, 200});
+  driver->RunUntilIdle();
+  ASSERT_TRUE(screen->IsDialog(screen->History.get()));
+  for (int i = 0; i < Page::OperationHistory::kRows; i++) {
+    auto row = std::dynamic_pointer_cast<Unit::FetItem>(list.ViewForItem(i));
+    ASSERT_TRUE(row) << i;
+    EXPECT_EQ(std::to_string(results - i), Core::TextOf(*row->NoText)) << i;
+    char torque[16];
+    snprintf(torque, sizeof torque, "%.2f", (1000 + results - i) / 100.0);
+    EXPECT_EQ(torque, Core::TextOf(*row->Cells[7])) << i;
+  }
+}
+
 TEST_F(OperationWithoutJobTest, ParametersButtonOnlyWithItsSettingOpensTheParameterScreen) {
   AddTools(1);
   Open();

@@ -231,7 +231,7 @@ TEST_F(ParamBarcodeTools, ThePresetTableTakesTheCodesTheToolsRead) {
   sim.Fasten(1, r);
   ASSERT_TRUE(GuiUntil([&] { return tools->Editor != nullptr; }));
   EXPECT_EQ("LOT-1", Core::ToUtf8(tools->Editor->CodeBox->String));
-  EXPECT_EQ(1, sim.Acks(1));
+  EXPECT_TRUE(toolsim::Sim::WaitFor([&] { return sim.Acks(1) == 1; }, 5000)) << "acknowledged once logged";
   EXPECT_TRUE(GuiUntil([&] { return get_fet_len() == 1; }));
   Tap(*tools->Editor->CancelButton);
 
@@ -259,7 +259,7 @@ TEST_F(ParamBarcodeTools, ThePresetTableTakesTheCodesTheToolsRead) {
   EXPECT_TRUE(GuiUntil([&] { return get_fet_len() == 3; })) << "each result logged once";
   GuiPass();
   EXPECT_EQ(3, get_fet_len());
-  EXPECT_EQ(2, sim.Acks(2));
+  EXPECT_TRUE(toolsim::Sim::WaitFor([&] { return sim.Acks(2) == 2; }, 5000)) << sim.Acks(2);
 
   // Hidden: the tools' event connections are off.
   tools->Hide();

@@ -129,7 +129,10 @@ TEST_F(EndToEnd, FasteningResultsTravelFromTheToolToTheDeviceObjectTheToolsAckno
   EXPECT_EQ(0, e.Seating);
   EXPECT_EQ(u"", e.Barcode);
 
-  // Each was acknowledged to its tool and logged; without a job none was judged.
+  // Each was logged and then acknowledged to its tool (by the acknowledging
+  // thread); without a job none was judged.
+  EXPECT_TRUE(toolsim::Sim::WaitFor([&] { return sim.Acks(kW1) >= 2 && sim.Acks(kE2) >= 1; }, 5000));
+  RunFor(100);
   EXPECT_EQ(2, sim.Acks(kW1));
   EXPECT_EQ(1, sim.Acks(kE2));
   EXPECT_FALSE(page->Dialog2) << "Logging failed";

@@ -91,10 +91,13 @@ class OperationWithJobResults : public tools_env::GuiToolsEnv {
     page->OnDismiss = Core::Slot::Function([this](Core::Object*) { dismissed++; });
   }
   // A result of tool n, waited for until it is in the history.
+  // Fastens and waits until the result is logged and, after that, acknowledged
+  // to the tool by the acknowledging thread.
   void Send(int n, const toolsim::Result& r) {
     int before = get_fet_len();
     sim.Fasten(n, r);
     ASSERT_TRUE(GuiUntil([&] { return get_fet_len() == before + 1; })) << "result of tool " << n;
+    ASSERT_TRUE(toolsim::Sim::WaitFor([&] { return sim.Unacked(n) == 0; }, 5000)) << "acknowledged to tool " << n;
   }
   void TapConfirm(bool ok) {
     ASSERT_TRUE(page->Confirm);
@@ -420,7 +423,8 @@ TEST_F(OperationWithJobResults, WithTheManagerOffStoredResultsArriveAsOrdinaryRe
   driver->RunFor(600);
   GuiPass();
   EXPECT_EQ(2, get_fet_len());
-  EXPECT_EQ(0, sim.Stored(1) + sim.Unacked(1));
+  // Acknowledged once logged, by the acknowledging thread.
+  EXPECT_TRUE(toolsim::Sim::WaitFor([&] { return sim.Stored(1) + sim.Unacked(1) == 0; }, 5000));
   EXPECT_EQ(11, Item(0).values[FET_SCREW_NO]);
   EXPECT_EQ(12, Item(1).values[FET_SCREW_NO]);
   EXPECT_FALSE(page->Results->ManagerOpen());

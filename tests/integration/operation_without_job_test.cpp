@@ -234,7 +234,8 @@ TEST_F(OperationWithoutJobTools, AResultOfAToolReleasedMeanwhileGoesToNoOtherToo
   FetItem_t item = Item(0);
   EXPECT_EQ(nameOf[other], std::string(item.tool_name));
   EXPECT_EQ(42, item.values[FET_A1]);
-  EXPECT_EQ(acksOther + 1, sim->Acks(other));
+  // Acknowledged once logged, by the acknowledging thread.
+  EXPECT_TRUE(toolsim::Sim::WaitFor([&] { return sim->Acks(other) == acksOther + 1; }, 5000)) << sim->Acks(other);
 }
 
 TEST_F(OperationWithoutJobTools, AThousandResultsScrollToTheOldest) {

@@ -131,7 +131,8 @@ class OperatorDay : public ProgramEnv {
     EwDriver_PushMsgQ_RecvInput(p, level);
   }
   int Out(int p) const { return test::ReadFile(Gpio(gpio_out_no[p]) + "/value") == "1\n"; }
-  // A result of tool n, waited for until the history holds it.
+  // A result of tool n, waited for until the history holds it and the tool
+  // has its acknowledgement.
   void Fasten(int n, uint16_t status, uint16_t screw, uint16_t error = 0) {
     int before = get_fet_len();
     toolsim::Result r;
@@ -142,6 +143,8 @@ class OperatorDay : public ProgramEnv {
     r.error = error;
     sim.Fasten(n, r);
     ASSERT_TRUE(Until([&] { return get_fet_len() == before + 1; })) << "result of tool " << n;
+    // Logged, then acknowledged to the tool by the acknowledging thread.
+    ASSERT_TRUE(Until([&] { return sim.Unacked(n) == 0; })) << "acknowledged to tool " << n;
   }
   // Touches a text box and types on the keypad it opens, then Enter.
   void Enter(Unit::TextBoxRound& box, const std::string& text) {

@@ -6,6 +6,7 @@
 #include "gui/application/device.hpp"
 #include "gui/unit/pending_results.hpp"
 #include "kit/testing/driver.hpp"
+#include "native/mbus.h"
 #include "native/operation.h"
 #include "native/setting.h"
 #include "tests/integration/gui_tools_env.hpp"
@@ -173,7 +174,7 @@ TEST_F(PendingResultsTools, FetchChosenLogsEachStoredResultOnceWithoutJobAndClos
   }
   EXPECT_EQ(3, host->historyRefreshes);
   EXPECT_EQ(0, host->live);
-  EXPECT_EQ(3, sim.Acks(1));
+  EXPECT_TRUE(toolsim::Sim::WaitFor([&] { return sim.Acks(1) == 3; }, 5000)) << "acknowledged once logged";
   EXPECT_EQ(0, sim.Stored(1));
   EXPECT_EQ(0, dev->PendingResults[0]);
   EXPECT_EQ(0, host->Results->PendingTotal);
@@ -298,6 +299,7 @@ TEST_F(PendingResultsTools, AResultTheToolSendsAgainEndsTheFetchWithoutALogLine)
   sim.Fasten(1, toolsim::Result{});
   ASSERT_TRUE(GuiUntil([&] { return host->live == 1; }));
   EXPECT_EQ(1, get_fet_len());
+  Modbus_FlushAcks();  // its acknowledgement was tried, and refused
   EXPECT_EQ(1, sim.Unacked(1));
   sim.RefuseWrites(1, 4016, false);
   sim.CloseConnections(1);
@@ -333,7 +335,8 @@ TEST_F(PendingResultsTools, WithTheSettingOffStoredResultsArriveAsLiveOnes) {
   driver->RunFor(200);
   EXPECT_FALSE(Manager());
   EXPECT_EQ(3, get_fet_len());
-  EXPECT_EQ(3, sim.Acks(1));
+  // Acknowledged once logged, by the acknowledging thread.
+  EXPECT_TRUE(toolsim::Sim::WaitFor([&] { return sim.Acks(1) == 3; }, 5000)) << sim.Acks(1);
 }
 
 }  // namespace

@@ -9,10 +9,15 @@
 
 namespace {
 
-TEST(ResultFaults, EveryResultIsLoggedOnceWhileLinksAreCutClosedDroppedAndMuted) {
+// Results acknowledged at once, and as the screens take them: logged first,
+// then acknowledged by the acknowledging thread.
+class ResultFaults : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ResultFaults, EveryResultIsLoggedOnceWhileLinksAreCutClosedDroppedAndMuted) {
   // Addresses of this process's own (tests run in parallel).
   auto addr = [](int k) { return test::OwnLoopback(60 + k); };
   faultrun::Config cfg = faultrun::ShortRun(17);
+  cfg.ackAfterLog = GetParam();
   faultrun::Report rep;
   std::string why;
   ASSERT_TRUE(faultrun::StartAndRun(cfg, addr, &rep, &why)) << why;
@@ -20,5 +25,8 @@ TEST(ResultFaults, EveryResultIsLoggedOnceWhileLinksAreCutClosedDroppedAndMuted)
   RecordProperty("report", rep.Text());
   EXPECT_EQ("", rep.Failures(cfg, 100)) << rep.Text();
 }
+
+INSTANTIATE_TEST_SUITE_P(Acknowledged, ResultFaults, ::testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& p) { return p.param ? "AfterLogging" : "AtOnce"; });
 
 }  // namespace

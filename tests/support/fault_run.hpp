@@ -45,6 +45,7 @@ struct Config {
   unsigned seed = 1;
   int barcodeEvery = 0;  // every n-th result of a tool carries a barcode (0: none)
   toolsim::Profile profile = toolsim::Profile::Current;  // of the tools
+  bool ackAfterLog = false;  // the stand-in takes results as the screens do (ResultTaker::ackAfterLog)
 };
 
 // The short run the tests make: four tools fastening every 100 to 300 ms for
@@ -109,10 +110,11 @@ struct Report {
 // does, and a tool that comes back is switched on for live and stored results.
 class Screen {
  public:
-  Screen() {
+  explicit Screen(bool ackAfterLog) {
     auto dev = Application::Device();
     taker = std::make_unique<progrun::ResultTaker>();
     taker->keep = false;
+    taker->ackAfterLog = ackAfterLog;
     back_ = Core::New<Core::SystemEventHandler>();
     back_->OnEvent = Core::Slot::Function([](Core::Object* sender) {
       auto* h = static_cast<Core::SystemEventHandler*>(sender);
@@ -178,7 +180,7 @@ inline std::vector<std::string> LogRows() {
 inline Report Run(benchprog::Program& program, toolsim::Sim& sim, const Config& cfg) {
   Report rep;
   auto dev = Application::Device();
-  Screen screen;
+  Screen screen(cfg.ackAfterLog);
   std::map<std::string, int> toolOfName;
   for (int n = 1; n <= cfg.tools; n++) {
     int tdx = ToolManager_FindRegTdx_ByMac(sim.Mac(n).data());

@@ -137,6 +137,9 @@ class ResultTaker {
   std::function<void(const Taken&)> onTaken;
   // Keep every carrier in `taken` (tests); off for long benchmark runs.
   bool keep = true;
+  // As the screens take them: logged first, then acknowledged by the
+  // acknowledging thread (ackResult stays 0); else acknowledged at once.
+  bool ackAfterLog = false;
   std::vector<Taken> taken;
   long count = 0;
   long logFailures = 0;
@@ -146,8 +149,13 @@ class ResultTaker {
   void Take(int32_t tdx) {
     auto dev = Application::Device();
     Taken t{tdx, dev->GetFastenEventData(tdx), 0, 0};
-    t.ackResult = dev->MbusWriteTdx(tdx, 4016, 1);
-    t.logResult = dev->WriteEventLog(-1, -1, tdx, t.data, dev->OnGetBarcodeIF());
+    if (ackAfterLog) {
+      t.logResult = dev->WriteEventLog(-1, -1, tdx, t.data, dev->OnGetBarcodeIF());
+      dev->AcknowledgeResult(tdx);
+    } else {
+      t.ackResult = dev->MbusWriteTdx(tdx, 4016, 1);
+      t.logResult = dev->WriteEventLog(-1, -1, tdx, t.data, dev->OnGetBarcodeIF());
+    }
     count++;
     if (t.logResult != 0) logFailures++;
     if (t.ackResult != 0) ackFailures++;

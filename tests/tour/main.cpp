@@ -1,119 +1,74 @@
-// Runs the tour: screen_tour <out folder> [name filter]. Exits non-zero when a
-// shot throws, shows a radio label that reads as the next button's, cannot be
-// saved, or leaves its root alive after closing.
+// Runs a program's tour: screen_tour[_ed1] <out folder> [name filter]. Exits
+// non-zero when a shot throws, shows a radio label that reads as the next
+// button's, cannot be saved, or leaves its root alive after closing.
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
 
-#include "gui/application/device.hpp"
-#include "gui/page/operation/status_bar.hpp"
 #include "kit/core/examine.hpp"
 #include "kit/testing/fit.hpp"
-#include "kit/views/views.hpp"
-#include "native/setting.h"
 #include "resources/bitmaps.hpp"
-#include "resources/icons.hpp"
 #include "tests/support/radio_rows.hpp"
-#include "tests/support/regtools.hpp"
 #include "tests/tour/tour.hpp"
 
 namespace tour {
-
-std::vector<Shot>& Shots() {
-  static std::vector<Shot> shots;
-  return shots;
-}
-
 namespace {
 
-// The screen behind the pop-ups; the status bar lies over it on the root.
-Core::Ref<Core::Group> Backdrop() {
-  auto g = Core::New<Core::Group>();
-  g->SetBounds({0, 0, 1280, 800});
-  g->Name = "Backdrop";
-  auto bg = Core::New<Views::Rectangle>();
-  bg->SetBounds({0, 0, 1280, 800});
-  bg->SetColor(Graphics::Hex(0xEDEDED));
-  g->Add(bg);
-  return g;
-}
-
-// The tour's tools unless a shot registers its own: eight, with names as long
-// as the table holds, in every connection state; the first one current.
-void TourTools() {
-  test::ClearRegTools();
-  static const char* const names[8] = {
-      "Front door left lower hinge bolt", "Front door left upper hinge bolt", "Rear door right lower hinge nut",
-      "Tailgate striker plate bolt M8x2", "Hood hinge bolt left side 1 of 4", "Roof rail front bracket screw #1",
-      "Seat frame rear anchor bolt left", "Dashboard cross member bolt WWW"};
-  for (int i = 0; i < 8; i++) {
-    RegTool_t t = test::RegTool(names[i], uint8_t(1 + i % 6), uint32_t(i % 5));
-    snprintf(t.reportedName, sizeof t.reportedName, "WWWWWW%02d", i);
-    t.modelNumber = 3200 + i;
-    test::AddRegTool(t);
-  }
-  Application::Device()->OnSetCurrTdx(0);
-}
-
-// One shot on a fresh root; returns an error text, empty when it went well.
-std::string RunShot(const Shot& shot, const std::string& out) {
-  setting = dft_setting;
-  Core::WeakRef<Core::Root> weakRoot;
-  std::string error;
+// The shots of each tour program go to <out>/<program>.shots, one
+// "folder<TAB>name" a line; the index shows every program's shots there.
+void WriteList(const std::string& out, const std::string& program, const std::vector<Shot>& shots) {
+  std::string path = out + "/" + program + ".shots";
   {
-    auto root = Core::New<Core::Root>();
-    weakRoot = root;
-    Core::TestDriver driver(root);
-    Application::Device()->nativeServices.sound = [](int) {};
-    TourTools();
-    Stage stage{driver, root, Backdrop(), nullptr};
-    root->Add(stage.screen);
-    auto bar = Core::New<Page::StatusBar>();
-    root->Add(bar);
-    shot.build(stage);
-    // Shots register tools and devices of their own without the events.
-    bar->Refresh(nullptr);
-    bar->OnCurrTdxObs(nullptr);
-    bar->RefreshDevs(nullptr);
-    driver.RunFor(shot.settleMs);
-    for (auto& m : test::MisplacedRadioLabels(root))
-      error += (error.empty() ? "radio label too near the next circle: " : "; ") + m;
-    if (!driver.SavePng(out + "/" + shot.Name() + ".png")) error = "cannot write the picture";
-    for (auto& cut : Core::CutTexts(root)) error += (error.empty() ? "" : "\n  ") + std::string("text cut: ") + cut;
-    if (stage.close) stage.close();
-    driver.RunFor(300);
-    for (auto& m : root->ModalStack()) m->EndModal();
-    for (auto& d : root->Dialogs()) root->DismissDialog(d);
-    driver.RunFor(300);
-    stage.close = nullptr;
-    stage.screen.reset();
-    stage.root.reset();
+    std::ofstream f(path + ".new");
+    for (auto& s : shots) f << s.folder << '\t' << s.Name() << '\n';
   }
-  Core::ResetRuntime();
-  if (error.empty() && !weakRoot.expired()) error = "the root is still alive after closing (a reference cycle)";
-  return error;
+  std::rename((path + ".new").c_str(), path.c_str());
 }
 
-void WriteIndex(const std::string& out, const std::vector<Shot>& shots) {
-  std::ofstream f(out + "/index.html");
-  f << "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>qtdapp screens</title>\n"
-       "<style>body{font-family:sans-serif;background:#f4f4f4}figure{display:inline-block;margin:8px;"
-       "vertical-align:top}img{width:320px;border:1px solid #999}figcaption{font-size:13px}</style>"
-       "</head><body>\n";
-  std::string folder;
-  for (auto& s : shots) {
-    if (s.folder != folder) {
-      folder = s.folder;
-      f << "<h2>" << folder << "</h2>\n";
+void WriteIndex(const std::string& out) {
+  std::vector<std::string> lists;
+  if (DIR* d = opendir(out.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n.size() > 6 && n.compare(n.size() - 6, 6, ".shots") == 0) lists.push_back(n);
     }
-    f << "<figure><a href=\"" << s.Name() << ".png\"><img src=\"" << s.Name() << ".png\" alt=\"" << s.Name()
-      << "\"></a><figcaption>" << s.Name() << "</figcaption></figure>\n";
+    closedir(d);
   }
-  f << "</body></html>\n";
+  std::sort(lists.begin(), lists.end());
+  std::string tmp = out + "/index.html." + std::to_string(getpid());
+  {
+    std::ofstream f(tmp);
+    f << "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>qtdapp screens</title>\n"
+         "<style>body{font-family:sans-serif;background:#f4f4f4}figure{display:inline-block;margin:8px;"
+         "vertical-align:top}img{width:320px;border:1px solid #999}figcaption{font-size:13px}</style>"
+         "</head><body>\n";
+    std::string folder;
+    for (auto& list : lists) {
+      std::ifstream in(out + "/" + list);
+      std::string line;
+      while (std::getline(in, line)) {
+        size_t tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        std::string shotFolder = line.substr(0, tab), name = line.substr(tab + 1);
+        if (shotFolder != folder) {
+          folder = shotFolder;
+          f << "<h2>" << folder << "</h2>\n";
+        }
+        f << "<figure><a href=\"" << name << ".png\"><img src=\"" << name << ".png\" alt=\"" << name
+          << "\"></a><figcaption>" << name << "</figcaption></figure>\n";
+      }
+    }
+    f << "</body></html>\n";
+  }
+  std::rename(tmp.c_str(), (out + "/index.html").c_str());
 }
 
 }  // namespace
@@ -138,7 +93,14 @@ int main(int argc, char** argv) {
     if (!filter.empty() && shot.Name().find(filter) == std::string::npos) continue;
     std::string error;
     try {
-      error = tour::RunShot(shot, out);
+      error = tour::RunShot(shot, [&](Core::TestDriver& driver, const Core::Ref<Core::Root>& root) {
+        std::string e;
+        for (auto& m : test::MisplacedRadioLabels(root))
+          e += (e.empty() ? "radio label too near the next circle: " : "; ") + m;
+        if (!driver.SavePng(out + "/" + shot.Name() + ".png")) e = "cannot write the picture";
+        for (auto& cut : Core::CutTexts(root)) e += (e.empty() ? "" : "\n  ") + std::string("text cut: ") + cut;
+        return e;
+      });
     } catch (const std::exception& e) {
       error = std::string("exception: ") + e.what();
     }
@@ -150,7 +112,12 @@ int main(int argc, char** argv) {
     }
     done.push_back(shot);
   }
-  tour::WriteIndex(out, done);
+  // A run of some shots leaves the program's list as it was.
+  if (filter.empty()) {
+    const char* slash = std::strrchr(argv[0], '/');
+    tour::WriteList(out, slash ? slash + 1 : argv[0], done);
+  }
+  tour::WriteIndex(out);
   Core::Clock::UseVirtual(false);
   std::printf("%zu shots, %d failed, index: %s/index.html\n", done.size(), failures, out.c_str());
   return failures ? 1 : 0;

@@ -87,21 +87,6 @@ std::shared_ptr<DeviceRoot> Devices() {
   return dir;
 }
 
-}  // namespace
-
-// The status bar and the home screen as the root object lays them out.
-Ref<Page::Home> tour::Home(Stage& s) {
-  auto home = Core::New<Page::Home>();
-  s.root->PresentDialog(home);
-  auto dev = Application::Device();
-  dev->TriggerEwInitDone();
-  dev->TriggerUpdateDevs();
-  s.driver.RunFor(50);
-  return home;
-}
-
-namespace {
-
 // Types entry into the home screen's login pop-up and confirms it.
 void Login(Stage& s, Page::Home& home, const char16_t* entry) {
   s.driver.TapText("Login");

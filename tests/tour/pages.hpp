@@ -13,7 +13,8 @@
 
 namespace tour {
 
-// The home screen as the root object lays it out (operation_tour.cpp).
+// The status bar and the home screen as the root object lays them out
+// (run.cpp; both programs' tours).
 Core::Ref<Page::Home> Home(Stage& s);
 
 // The tool box of an administrator over the home screen, three tools

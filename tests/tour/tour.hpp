@@ -36,6 +36,14 @@ struct Shot {
 
 std::vector<Shot>& Shots();
 
+// What is done with a shot once it is built and settled (save its picture,
+// measure it): returns an error text, empty when it went well.
+using Look = std::function<std::string(Core::TestDriver& driver, const Core::Ref<Core::Root>& root)>;
+// Builds the shot on a fresh root, hands it to look and closes it; returns an
+// error text (look's, or the root still alive after closing), empty when it
+// went well.
+std::string RunShot(const Shot& shot, const Look& look);
+
 struct Register {
   Register(const char* folder, const char* screen, const char* state, Build build, int64_t settleMs = 300) {
     Shots().push_back({folder, screen, state, std::move(build), settleMs});

@@ -165,6 +165,96 @@ TEST_F(KitImages, ExternalBitmapLoadsByNameForEveryView) {
   EXPECT_TRUE(ext->IsEmpty());
 }
 
+// A picture scaled into a view is kept per place and size: painted again (in
+// whole or in part, at another place, at less opacity) it has the pixels of
+// the frame scaled there with the smoothing filter, and a new content of the
+// same size replaces it.
+TEST_F(KitImages, AScaledPictureKeptHasThePixelsOfTheFrameScaledThere) {
+  // 200 x 128 pixels of fine detail, so that every sampling error shows.
+  auto picture = [](uint32_t seed) {
+    Resources::LoadedImage img;
+    img.width = 200;
+    img.height = 128;
+    for (int i = 0; i < img.width * img.height; i++) {
+      seed = seed * 1103515245u + 12345u;
+      img.argb.push_back(0xFF000000u | (seed >> 8 & 0xFFFFFFu));
+    }
+    return img;
+  };
+  Resources::LoadedImage shown = picture(1);
+  Resources::SetImageLoader([&](const std::string&, Resources::LoadedImage& out) {
+    out = shown;
+    return true;
+  });
+  auto ext = New<Resources::ExternBitmap>();
+  ext->OnSetName(S("./files/image/a.png"));
+  auto img = New<Views::Image>();
+  img->SetBitmap(ext);
+  img->SetAlignment(Views::ImageScaleToFit | Views::ImageHorzCenter | Views::ImageVertCenter);
+  root->Add(img);
+  // The frame scaled into the view's place, painted directly over black.
+  auto expected = [&](const Core::Rect& bounds, int opacity) {
+    Canvas want;
+    cairo_set_source_rgb(want.cr, 0, 0, 0);
+    cairo_paint(want.cr);
+    Core::Rect d = img->DestArea().Move(bounds.Origin());
+    cairo_translate(want.cr, d.x1, d.y1);
+    cairo_scale(want.cr, double(d.W()) / 200, double(d.H()) / 128);
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(ext->FrameSurface(0));
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(p, CAIRO_FILTER_GOOD);
+    cairo_rectangle(want.cr, 0, 0, 200, 128);
+    cairo_clip(want.cr);
+    cairo_set_source(want.cr, p);
+    cairo_paint_with_alpha(want.cr, opacity / 255.0);
+    cairo_pattern_destroy(p);
+    std::vector<uint32_t> px;
+    for (int y = bounds.y1; y < bounds.y2; y++)
+      for (int x = bounds.x1; x < bounds.x2; x++) px.push_back(want.Px(x, y));
+    return px;
+  };
+  auto painted = [&](const Core::Rect& bounds) {
+    std::vector<uint32_t> px;
+    for (int y = bounds.y1; y < bounds.y2; y++)
+      for (int x = bounds.x1; x < bounds.x2; x++) px.push_back(canvas.Px(x, y));
+    return px;
+  };
+  struct Case {
+    Core::Rect bounds;
+    int opacity;
+  } cases[] = {
+      {{140, 290, 749, 680}, 255},  // shrunk to about 0.6
+      {{15, 0, 1265, 800}, 255},    // enlarged 1.25 times, the whole screen high
+      {{301, 17, 384, 90}, 255},    // shrunk to 0.4, at odd places
+      {{301, 17, 384, 90}, 128},    // the same, half transparent
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bounds.x1 << "," << c.bounds.y1 << " opacity " << c.opacity);
+    img->SetBounds(c.bounds);
+    img->SetOpacity(c.opacity);
+    Redraw();
+    auto want = expected(c.bounds, c.opacity);
+    EXPECT_TRUE(painted(c.bounds) == want) << "whole";
+    // A part of it redrawn over a marked canvas.
+    for (int y = c.bounds.y1; y < c.bounds.y2; y++)
+      for (int x = c.bounds.x1; x < c.bounds.x2; x++) canvas.Px(x, y) = 0xFF123456u;
+    cairo_surface_mark_dirty(canvas.s);
+    root->InvalidateChildArea({c.bounds.x1, c.bounds.y1, c.bounds.x2, c.bounds.y1 + 37});
+    root->InvalidateChildArea({c.bounds.x1 + 11, c.bounds.y1 + 37, c.bounds.x2, c.bounds.y2});
+    root->InvalidateChildArea({c.bounds.x1, c.bounds.y1 + 37, c.bounds.x1 + 11, c.bounds.y2});
+    root->Update(canvas.cr);
+    EXPECT_TRUE(painted(c.bounds) == want) << "in parts";
+  }
+  // Another picture of the same size in the same place shows itself.
+  img->SetBounds(cases[0].bounds);
+  img->SetOpacity(255);
+  Redraw();
+  shown = picture(2);
+  ext->Reload();
+  Redraw();
+  EXPECT_TRUE(painted(cases[0].bounds) == expected(cases[0].bounds, 255));
+}
+
 TEST_F(KitImages, NamedResources) {
   auto icons = Resources::GetBitmap("BitmapCommonIcons40");
   ASSERT_TRUE(icons);

@@ -1,6 +1,8 @@
 // Views: invalidation and redraw of changed areas, layout, restacking, view states.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "kit/core/examine.hpp"
 #include "kit/views/views.hpp"
 #include "resources/bitmaps.hpp"
@@ -133,6 +135,78 @@ class Panel : public Group {
   void UpdateLayout(Point size) override { layouts.push_back(size); }
   void UpdateViewState(uint32_t s) override { states.push_back(s); }
 };
+
+// A view that counts where it is drawn and fills it.
+class Probe : public View {
+ public:
+  void Draw(cairo_t* cr, const Core::Rect& clip, Point, int) override {
+    drawn += clip.W() * clip.H();
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_rectangle(cr, clip.x1, clip.y1, clip.W(), clip.H());
+    cairo_fill(cr);
+  }
+  long drawn = 0;
+};
+
+// What an opaque view hides is not drawn: the picture is that of drawing
+// everything, and the view beneath draws only what still shows.
+TEST_F(KitViews, WhatAnOpaqueViewHidesIsNotDrawn) {
+  const uint32_t red = Graphics::Hex(0xFF0000), half = Graphics::Hex(0x00FF00, 128);
+  // The probe lies at 50,50..150,150 of its group; covers go above it there.
+  auto opaqueGroup = [&](const Ref<Group>& g, int opacity, double scale) {
+    auto inner = New<Group>();
+    inner->SetBounds({40, 40, 160, 160});
+    Rect_(inner, {0, 0, 120, 120}, red);
+    inner->SetOpacity(opacity);
+    inner->SetRenderScale(scale);
+    g->Add(inner);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const Ref<Group>& g)> cover;
+    long drawn;  // pixels of the probe (100 x 100) drawn
+  } cases[] = {
+      {"nothing over it", [](const Ref<Group>&) {}, 10000},
+      {"an opaque rectangle over all of it", [&](const Ref<Group>& g) { Rect_(g, {50, 50, 150, 150}, red); }, 0},
+      {"over its upper 30 rows", [&](const Ref<Group>& g) { Rect_(g, {45, 50, 155, 80}, red); }, 7000},
+      {"over its right 20 columns", [&](const Ref<Group>& g) { Rect_(g, {130, 0, 200, 200}, red); }, 8000},
+      {"over its middle only", [&](const Ref<Group>& g) { Rect_(g, {70, 70, 130, 130}, red); }, 10000},
+      {"a translucent rectangle", [&](const Ref<Group>& g) { Rect_(g, {50, 50, 150, 150}, half); }, 10000},
+      {"an opaque rectangle at half opacity",
+       [&](const Ref<Group>& g) { Rect_(g, {50, 50, 150, 150}, red)->SetOpacity(128); }, 10000},
+      {"a group with an opaque background", [&](const Ref<Group>& g) { opaqueGroup(g, 255, 1.0); }, 0},
+      {"that group at half opacity", [&](const Ref<Group>& g) { opaqueGroup(g, 128, 1.0); }, 10000},
+      {"that group scaled", [&](const Ref<Group>& g) { opaqueGroup(g, 255, 0.5); }, 10000},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetRuntime();
+    root = New<Root>();
+    auto box = New<Group>();
+    box->SetBounds({300, 200, 500, 400});
+    root->Add(box);
+    auto probe = New<Probe>();
+    probe->SetBounds({50, 50, 150, 150});
+    box->Add(probe);
+    c.cover(box);
+    root->InvalidateAll();
+    root->Update(canvas.cr);
+    EXPECT_EQ(c.drawn, probe->drawn);
+    // The same picture as with everything drawn.
+    Canvas all;
+    cairo_set_source_rgb(all.cr, 0x20 / 255.0, 0x20 / 255.0, 0x20 / 255.0);
+    cairo_paint(all.cr);
+    cairo_set_source_rgb(all.cr, 0, 0, 1);
+    cairo_rectangle(all.cr, 350, 250, 100, 100);
+    cairo_fill(all.cr);
+    for (auto& v : box->Children())
+      if (v != probe) v->Draw(all.cr, v->Bounds().Move({300, 200}).Intersect({300, 200, 500, 400}), {300, 200}, v->Opacity());
+    int differ = 0;
+    for (int y = 200; y < 400; y++)
+      for (int x = 300; x < 500; x++) differ += canvas.Px(x, y) != all.Px(x, y);
+    EXPECT_EQ(0, differ);
+  }
+}
 
 TEST_F(KitViews, LayoutHookAndViewStateHook) {
   auto p = New<Panel>();

@@ -96,6 +96,7 @@ void OperationHistory::OnLoadItem(Core::Object*) {
 }
 
 void OperationHistory::ShowNewest() {
+  rowsBehind_ = false;
   int32_t count = Application::Device()->GetFetLen();
   if (List->NoOfItems() != count) List->SetNoOfItems(count);
   List->InvalidateAll();
@@ -107,7 +108,17 @@ void OperationHistory::Refresh() {
     HeldCount++;
     return;
   }
+  if (!Owner()) {
+    // Only the count follows now; the rows are loaded when the panel is presented.
+    rowsBehind_ = true;
+    List->SetNoOfItems(Application::Device()->GetFetLen());
+    return;
+  }
   ShowNewest();
+}
+
+void OperationHistory::UpdateViewState(uint32_t) {
+  if (rowsBehind_ && Owner()) ShowNewest();
 }
 
 void OperationHistory::OnRelease(Core::Object* sender) {

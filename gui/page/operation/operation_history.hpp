@@ -1,8 +1,9 @@
 // The history of the fastening results logged since start-up, newest first,
 // with the columns the log settings enable. Each operation screen embeds one,
 // slides it in on an upward wipe and calls Refresh after every result it
-// logs. The operator can hold the list while results come in, scroll it,
-// clear the history store and close the panel.
+// logs; while the panel is not presented its rows wait until it is. The operator
+// can hold the list while results come in, scroll it, clear the history store
+// and close the panel.
 #pragma once
 
 #include "gui/unit/confirm_popup.hpp"
@@ -17,8 +18,10 @@ class OperationHistory : public Core::Group {
   void Init() override;
 
   // After each logged result: while holding only the held count grows;
-  // otherwise the rows follow the store and the list shows the newest.
+  // otherwise the rows follow the store and the list shows the newest (the
+  // rows of a panel not presented when it is presented).
   void Refresh();
+  void UpdateViewState(uint32_t state) override;
   // Fills the row of the list's current item.
   virtual void OnLoadItem(Core::Object* sender);
   // Hold and clear buttons.
@@ -58,6 +61,7 @@ class OperationHistory : public Core::Group {
   void OnWipe(Core::Object* sender);
   void OnCloseArea(Core::Object* sender);
   void ShowNewest();
+  bool rowsBehind_ = false;  // results came while the panel was not presented
 };
 
 }  // namespace Page

@@ -11,47 +11,30 @@
 #include "gui/page/monitor/monitor.hpp"
 #include "gui/page/tools/remote.hpp"
 #include "gui/unit/error_item.hpp"
-#include "kit/testing/driver.hpp"
 #include "kit/views/text_layout.hpp"
 #include "native/graph.h"
 #include "native/mbus.h"
-#include "resources/bitmaps.hpp"
 #include "sim/toolsim/curves.hpp"
-#include "tests/integration/tools_env.hpp"
-#include "tests/support/entry.hpp"
+#include "tests/integration/gui_tools_env.hpp"
 #include "tests/support/views.hpp"
 
 namespace {
 
 using ed1::Page::MonitorGraph;
 
-class Ed1Monitor : public tools_env::ToolsEnv {
+class Ed1Monitor : public tools_env::GuiToolsEnv {
  protected:
   void TearDown() override {
     monitor.reset();
     remote.reset();
-    driver.reset();
-    test::EndDeviceRuntime();
+    dev.reset();
+    GuiToolsEnv::TearDown();
   }
-  int AddEarlier(const std::string& name, uint8_t model) {
-    toolsim::ToolSpec s;
-    s.name = name;
-    s.model = model;
-    s.firmware = 1500;
-    s.addr = tools_env::ToolAddr(sim.Count());
-    s.modelNumber = 100 + (uint32_t)sim.Count();
-    s.profile = toolsim::Profile::Earlier;
-    return sim.Add(s);
-  }
-  // Tools found, registered and connected; the GUI on the real device object.
+  // Tools found, registered and connected; screens on a plain root.
   void Start() {
     StartAll();
     DiscoverAndRegisterAll();
-    EwDriver_Deinitialize();
-    Application::InstallDeviceHooks();
-    EwDriver_AttachDevice();
-    ProgramBitmaps::Register();
-    driver = std::make_unique<Core::TestDriver>();
+    StartDriver();
     driver->TapGap = 400;
     dev = Application::Device();
     Sounds().clear();
@@ -59,26 +42,17 @@ class Ed1Monitor : public tools_env::ToolsEnv {
     dev->SoundTap();
     tapSound = Sounds().back();
   }
-  void GuiPass() {
-    EwDriver_ProcessData();
-    driver->Pass();
-  }
-  bool GuiUntil(const std::function<bool()>& pred, int ms = 15000) {
-    return PassUntil([&] { GuiPass(); }, pred, ms);
-  }
   void Tap(const Core::View& v) {
-    test::TouchView(*driver, v);
+    GuiToolsEnv::Tap(v);
     GuiPass();
+  }
+  static std::vector<int>& Sounds() {
+    static std::vector<int> sounds;
+    return sounds;
   }
   void Current(int tdx) {
     dev->OnSetCurrTdx(tdx);
     GuiPass();
-  }
-  bool Watched(int tdx) {
-    g_mutex_lock(&regTools.mutex);
-    bool on = ToolManager_GetRegTool(tdx)->watchSource != nullptr;
-    g_mutex_unlock(&regTools.mutex);
-    return on;
   }
   // Accesses of tool n to registers from..to since the last ClearAccesses.
   int Touched(int n, int from, int to) {
@@ -86,7 +60,8 @@ class Ed1Monitor : public tools_env::ToolsEnv {
     for (auto& a : sim.Accesses(n)) k += a.addr >= from && a.addr <= to;
     return k;
   }
-  std::vector<uint16_t> Writes(int n, uint16_t addr) {
+  // Writes tool n received of a register.
+  std::vector<uint16_t> RegWrites(int n, uint16_t addr) {
     std::vector<uint16_t> out;
     for (auto& a : sim.Accesses(n))
       if (a.fn == 6 && a.addr == addr) out.push_back(a.value);
@@ -121,14 +96,9 @@ class Ed1Monitor : public tools_env::ToolsEnv {
     return r ? r->Value : -1;
   }
 
-  std::unique_ptr<Core::TestDriver> driver;
   Core::Ref<Application::DeviceClass> dev;
   Core::Ref<Page::Monitor> monitor;
   Core::Ref<Page::Remote> remote;
-  static std::vector<int>& Sounds() {
-    static std::vector<int> sounds;
-    return sounds;
-  }
   int tapSound = -1;
   int exits = 0;
 };
@@ -356,11 +326,11 @@ TEST_F(Ed1Monitor, RemoteToolTabAndToolInitialisation) {
   EXPECT_EQ("Are you sure?", Core::TextOf(*page.Popups.Confirm->Message));
   Tap(*page.Popups.Confirm->CancelButton);
   EXPECT_FALSE(page.Popups.Confirm);
-  EXPECT_TRUE(Writes(2, 252).empty());
+  EXPECT_TRUE(RegWrites(2, 252).empty());
   Tap(*page.InitButton);
   ASSERT_TRUE(page.Popups.Confirm);
   Tap(*page.Popups.Confirm->OkButton);
-  EXPECT_EQ(std::vector<uint16_t>{77}, Writes(2, 252));
+  EXPECT_EQ(std::vector<uint16_t>{77}, RegWrites(2, 252));
   EXPECT_TRUE(Until([&] { return State(1) != TOOL_STATE_CONNECTED; })) << "the tool is dropped";
 }
 

@@ -43,16 +43,6 @@ class Ed1Tools : public tools_env::ToolsEnv {
     Edition().results->init();
   }
   void TearDown() override { Core::ResetRuntime(); }
-  int AddEarlier(const std::string& name, uint8_t model) {
-    toolsim::ToolSpec s;
-    s.name = name;
-    s.model = model;
-    s.firmware = 1500;
-    s.addr = tools_env::ToolAddr(sim.Count());
-    s.modelNumber = 100 + (uint32_t)sim.Count();
-    s.profile = toolsim::Profile::Earlier;
-    return sim.Add(s);
-  }
   // Tool tdx's event connection on, live results only.
   void Live(int tdx) { ASSERT_EQ(0, fastening_event_enable(tdx, 1)); }
   int Fastenings(int tdx) { return (int)std::count(events.begin(), events.end(), "fastening " + std::to_string(tdx)); }

@@ -80,6 +80,24 @@ class ToolsEnv : public ::testing::Test {
     s.modelNumber = 100 + (uint32_t)sim.Count();
     return sim.Add(s);
   }
+  // Tool tdx's command connection is watched (graphs or results).
+  bool Watched(int tdx) {
+    g_mutex_lock(&regTools.mutex);
+    bool on = ToolManager_GetRegTool(tdx)->watchSource != nullptr;
+    g_mutex_unlock(&regTools.mutex);
+    return on;
+  }
+  // A tool of the earlier edition's profile.
+  int AddEarlier(const std::string& name, uint8_t model) {
+    toolsim::ToolSpec s;
+    s.name = name;
+    s.model = model;
+    s.firmware = 1500;
+    s.addr = ToolAddr(sim.Count());
+    s.modelNumber = 100 + (uint32_t)sim.Count();
+    s.profile = toolsim::Profile::Earlier;
+    return sim.Add(s);
+  }
   void StartAll() {
     ASSERT_TRUE(sim.Start());
     StartController();

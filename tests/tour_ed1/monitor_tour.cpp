@@ -40,9 +40,7 @@ void OneTool(uint8_t type, const char* name = "KJ-K7120455 assembly line twelve"
 }
 
 void NoTools() {
-  g_mutex_lock(&regTools.mutex);
-  if (regTools.array) g_array_set_size(regTools.array, 0);
-  g_mutex_unlock(&regTools.mutex);
+  test::EmptyRegTools();
   Application::Device()->OnSetCurrTdx(-1);
 }
 

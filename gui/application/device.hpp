@@ -202,6 +202,8 @@ class DeviceClass : public Core::Object, public EwDevice {
   void ClearNoPendingEvent();
   int32_t GetTorqueValue_ByPreset(int32_t tdx, int32_t presetIndex);
   int32_t GetTorqueUnit_ByTdx(int32_t tdx);
+  // The target torque minimum read when the tool connected; -1 for a bad index.
+  int32_t GetTorqueMin_ByTdx(int32_t tdx);
   int32_t GetToolType_ByTdx(int32_t tdx);
   int32_t GetToolType();
   int32_t GetToolFwver();

@@ -119,6 +119,12 @@ int32_t DeviceClass::GetTorqueUnit_ByTdx(int32_t tdx) {
   return t ? t->torqueUnit : -1;
 }
 
+int32_t DeviceClass::GetTorqueMin_ByTdx(int32_t tdx) {
+  ScopedLock table = RegToolsLock();
+  RegTool_t* t = CheckTdx(tdx) ? nullptr : ToolManager_GetRegTool(tdx);
+  return t ? t->targetTorqueMin : -1;
+}
+
 int32_t DeviceClass::GetToolType_ByTdx(int32_t tdx) { return ToolManager_GetToolType_ByTdx(tdx); }
 
 int32_t DeviceClass::GetToolType() { return ToolManager_GetToolType_ByTdx(ToolManager_GetCurrTdx()); }

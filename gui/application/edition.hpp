@@ -4,7 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace Core {
+class Group;
+}
 
 namespace Application {
 
@@ -31,6 +36,12 @@ struct EditionGui {
   // "auto start job on boot" opens the job-mode screen only with the mode
   // "with job" and an existing default job (else the screen of the mode).
   bool autoStartNeedsJob = false;
+  // Tool pages (the remote screen's tool page, the monitor's graph and error
+  // pages) serve a current tool of that model type; for any other type the
+  // notice page that makeNoticePage makes stands in their place. Null: every
+  // type is served.
+  bool (*servesToolPages)(int32_t modelType) = nullptr;
+  std::shared_ptr<Core::Group> (*makeNoticePage)() = nullptr;
 };
 
 const EditionGui& GuiEdition();

@@ -1,6 +1,7 @@
 #include "gui/unit/menu_hub.hpp"
 
 #include "gui/application/device.hpp"
+#include "gui/application/edition.hpp"
 
 namespace Unit {
 
@@ -52,10 +53,17 @@ void MenuHub::Open(int32_t entry) {
   Current = entry;
   const Item& item = Items()[size_t(entry)];
   if (item.page.empty()) return;
-  if (item.needsTool && Application::Device()->OnGetCurrTdx() == -1)
-    ShowPage(PlaceholderPage);
-  else
-    ShowPage(item.page);
+  const std::string standIn = item.needsTool ? StandIn() : std::string();
+  ShowPage(standIn.empty() ? item.page : standIn);
+}
+
+std::string MenuHub::StandIn() const {
+  auto dev = Application::Device();
+  const int32_t tdx = dev->OnGetCurrTdx();
+  if (tdx == -1) return PlaceholderPage;
+  auto serves = Application::GuiEdition().servesToolPages;
+  if (!UnservedPage.empty() && serves && !serves(dev->GetToolType_ByTdx(tdx))) return UnservedPage;
+  return {};
 }
 
 void MenuHub::Choose(int32_t entry) {

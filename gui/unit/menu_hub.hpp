@@ -66,6 +66,12 @@ class MenuHub : public MenuColumn {
 
   // The page shown by entries that need a tool while none is current.
   std::string PlaceholderPage;
+  // The page they show for a current tool whose pages the program does not
+  // serve (GuiEdition); empty: none.
+  std::string UnservedPage;
+  // The page an entry that needs a tool shows now instead of its own: the
+  // placeholder, the unserved tool's page, or empty for its own.
+  std::string StandIn() const;
   // The entry released or opened last.
   int32_t Current = -1;
 

@@ -58,12 +58,6 @@ class GraphTools : public tools_env::ToolsEnv {
     test::TouchView(*driver, v);
     GuiPass();
   }
-  bool Watched(int tdx) {
-    g_mutex_lock(&regTools.mutex);
-    bool on = ToolManager_GetRegTool(tdx)->watchSource != nullptr;
-    g_mutex_unlock(&regTools.mutex);
-    return on;
-  }
   // Writes tool n received of a register, in order.
   std::vector<uint16_t> Writes(int n, uint16_t addr) {
     std::vector<uint16_t> out;

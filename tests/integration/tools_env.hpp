@@ -83,6 +83,14 @@ class ToolsEnv : public ::testing::Test {
     s.profile = profile;
     return sim.Add(s);
   }
+  // Tool tdx's command connection is watched (graphs or results).
+  bool Watched(int tdx) {
+    g_mutex_lock(&regTools.mutex);
+    bool on = ToolManager_GetRegTool(tdx)->watchSource != nullptr;
+    g_mutex_unlock(&regTools.mutex);
+    return on;
+  }
+  // A tool of the earlier edition's profile.
   int AddEarlier(const std::string& name, uint8_t model) {
     return AddTool(name, model, 1500, "", toolsim::Profile::Earlier);
   }

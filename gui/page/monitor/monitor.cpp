@@ -48,6 +48,27 @@ Monitor::~Monitor() = default;
 
 const Unit::MenuColumn::Look& Monitor::ColumnLook() { return kLook; }
 
+void Monitor::Build(std::vector<PageSpec> graphPages) {
+  SetBounds({0, 0, 1280, 800});
+  // Label and frame of BitmapCommonIcons50 of each tab, and its page.
+  BuildColumn(ColumnLook(),
+              {
+                  {.label = "Back Home", .name = "BackHome", .frame = 57, .action = [this] { Leave(); }},
+                  {.label = "Graph", .name = "Graph", .frame = 39, .page = "MonitorGraph", .needsTool = true},
+                  {.label = "I/O", .name = "IO", .frame = 59, .page = "MonitorIo"},
+                  {.label = "Error", .name = "Error", .frame = 40, .page = "MonitorError", .needsTool = true},
+              },
+              GraphTab);
+  std::vector<PageSpec> pages = {
+      {"MonitorError", MakeInto(Error), ShowRefreshed(Error)},
+      {"MonitorIo", MakeInto(Io), [this] { ShowIo(); }, [this] { HideIo(); }},
+  };
+  for (PageSpec& page : graphPages) pages.push_back(std::move(page));
+  pages.push_back({"PleaseSelectTool", MakeInto(SelectTool)});
+  BuildPages(kContent, "ContentBackground", Palette::Panel, std::move(pages));
+  PlaceholderPage = "PleaseSelectTool";
+}
+
 void Monitor::Enter() {
   auto dev = Application::Device();
   int32_t lock = dev->OnGetEmergencyLock() ? 1 : 0;
@@ -93,10 +114,18 @@ void Monitor::HideIo() {
   Conceal(*Io);
 }
 
+void Monitor::HideGraph(MonitorGraphPage& page) {
+  Conceal(page);
+  page.SetTracking(false);
+  if (page.Running) page.StartStopProc();
+}
+
 void Monitor::OnCurrTdxObs(Core::Object*) {
   HideAllSubScreen();
-  if (Application::Device()->OnGetCurrTdx() == -1) {
-    ShowPage(PlaceholderPage);
+  // Without a tool, or with one whose pages are not served, whatever the tab.
+  const std::string standIn = StandIn();
+  if (!standIn.empty()) {
+    ShowPage(standIn);
     return;
   }
   Open(SelectedTab());  // nothing on Back Home

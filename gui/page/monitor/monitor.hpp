@@ -1,7 +1,8 @@
 // The monitor: a column of tabs ("Back Home", "Graph", "I/O", "Error") on the
 // left and the page of the selected tab on the right: the graph screen that
-// fits the current tool, the I/O monitor, the error monitor, or the
-// please-select-a-tool page. The registered tools are unlocked (with auto-lock
+// fits the current tool, the I/O monitor, the error monitor, the
+// please-select-a-tool page, or the program's notice for a tool whose pages it
+// does not serve. The registered tools are unlocked (with auto-lock
 // off) while it is open; "Back Home" locks them again, gives each tool back
 // the auto-lock it had, and signals the exit slot.
 #pragma once
@@ -46,7 +47,11 @@ class Monitor : public Unit::MenuHub {
   Core::Ref<MonitorGraph> Graph;
   Core::Ref<MonitorGraphLNV> GraphLNV;
   Core::Ref<MonitorGraphKJV> GraphKJV;
+  // A program's one graph screen of its own, when it has one.
+  Core::Ref<MonitorGraphPage> OwnGraph;
   Core::Ref<Unit::PleaseSelectTool> SelectTool;
+  // The notice for tools whose pages the program does not serve; null when it serves all.
+  Core::Ref<Core::Group> NoticePage;
 
   // Auto-lock (register 283) of each registered tool as read when the page
   // opened, by tool name; tools whose register could not be read are absent.
@@ -57,6 +62,9 @@ class Monitor : public Unit::MenuHub {
   std::vector<AutoLock> SavedAutoLock;
 
  private:
+  // The tabs, "Graph" marked, and the pages: the error and I/O monitors,
+  // the program's graph pages (and notice), the prompt for a tool.
+  void Build(std::vector<PageSpec> graphPages);
   void Enter();
   void Leave();
   void ShowGraph();

@@ -2,37 +2,19 @@
 #include "gui/application/device.hpp"
 #include "gui/page/monitor/monitor.hpp"
 #include "native/model.h"
-#include "resources/palette.hpp"
 
 namespace Page {
 
 void Monitor::Init() {
-  SetBounds({0, 0, 1280, 800});
-  auto self = SelfAs<Monitor>();
-  auto dev = Application::Device();
-
-  // Label and frame of BitmapCommonIcons50 of each tab, and its page.
-  BuildColumn(ColumnLook(),
-              {
-                  {.label = "Back Home", .name = "BackHome", .frame = 57, .action = [this] { Leave(); }},
-                  {.label = "Graph", .name = "Graph", .frame = 39, .page = "MonitorGraph", .needsTool = true},
-                  {.label = "I/O", .name = "IO", .frame = 59, .page = "MonitorIo"},
-                  {.label = "Error", .name = "Error", .frame = 40, .page = "MonitorError", .needsTool = true},
-              },
-              GraphTab);
   // The graph tab shows the graph screen that fits the tool; the hidden ones
   // do not follow it.
-  BuildPages(kContent, "ContentBackground", Palette::Panel,
-             {
-                 {"MonitorError", MakeInto(Error), ShowRefreshed(Error)},
-                 {"MonitorIo", MakeInto(Io), [this] { ShowIo(); }, [this] { HideIo(); }},
-                 {"MonitorGraph", MakeInto(Graph), [this] { ShowGraph(); }, [this] { HideGraph(*Graph); }},
-                 {"MonitorGraphLNV", MakeInto(GraphLNV), nullptr, [this] { HideGraph(*GraphLNV); }},
-                 {"MonitorGraphKJV", MakeInto(GraphKJV), nullptr, [this] { HideGraph(*GraphKJV); }},
-                 {"PleaseSelectTool", MakeInto(SelectTool)},
-             });
-  PlaceholderPage = "PleaseSelectTool";
-
+  Build({
+      {"MonitorGraph", MakeInto(Graph), [this] { ShowGraph(); }, [this] { HideGraph(*Graph); }},
+      {"MonitorGraphLNV", MakeInto(GraphLNV), nullptr, [this] { HideGraph(*GraphLNV); }},
+      {"MonitorGraphKJV", MakeInto(GraphKJV), nullptr, [this] { HideGraph(*GraphKJV); }},
+  });
+  auto self = SelfAs<Monitor>();
+  auto dev = Application::Device();
   Core::AttachObserver(Core::Slot(self, &Monitor::OnCurrTdxObs), dev.get(), "CurrTdx");
   Core::AttachObserver(Core::Slot(self, &Monitor::EmergencyLockProc), dev.get(), "EmergencyLock");
 
@@ -51,12 +33,6 @@ void Monitor::ShowGraph() {
     page = GraphKJV.get();
   Reveal(*page);
   page->SetTracking(true);
-}
-
-void Monitor::HideGraph(MonitorGraphPage& page) {
-  Conceal(page);
-  page.SetTracking(false);
-  if (page.Running) page.StartStopProc();
 }
 
 }  // namespace Page

@@ -48,7 +48,7 @@ void MonitorError::Init() {
 
 void MonitorError::Refresh() {
   auto dev = Application::Device();
-  Application::GuiEdition().prepareMaps();
+  if (auto prepare = Application::GuiEdition().prepareMaps) prepare();
   ModelType = dev->GetToolType_ByTdx(dev->OnGetCurrTdx());
   dev->MbusRead(kFirstReg, kErrors);
   List->SetNoOfItems(kErrors);
@@ -61,7 +61,8 @@ void MonitorError::OnLoadItems(Core::Object*) {
   auto dev = Application::Device();
   int32_t i = List->CurrentItem;
   int32_t code = dev->MbusGetData(kFirstReg + i);
-  row->ShowError(i, code, code != 0 ? Application::GuiEdition().toolErrorText(ModelType, code) : Core::String());
+  auto describe = Describe ? Describe : Application::GuiEdition().toolErrorText;
+  row->ShowError(i, code, code != 0 && describe ? describe(ModelType, code) : Core::String());
   row->SetSize({List->Bounds().W(), kRowH});
 }
 

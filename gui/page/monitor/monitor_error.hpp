@@ -1,7 +1,9 @@
 // The error monitor: the eight error codes the current tool keeps (registers
-// 341 to 348), each with its description from the tool model's parameter
-// map, as read at the latest refresh.
+// 341 to 348), each with its description (from the tool model's parameter
+// map, or the owner's table), as read at the latest refresh.
 #pragma once
+
+#include <string>
 
 #include "kit/core/list.hpp"
 #include "kit/views/views.hpp"
@@ -19,6 +21,9 @@ class MonitorError : public Core::Group {
   static constexpr int32_t kErrors = 8, kFirstReg = 341;
   // Model type of the tool at the latest refresh (255: none).
   int32_t ModelType = 255;
+  // The description of a code of a tool of a model type; null: the
+  // program's tool error texts (GuiEdition).
+  std::u16string (*Describe)(int32_t modelType, int32_t code) = nullptr;
 
   Core::Ref<Views::Rectangle> Background;
   Core::Ref<Views::Text> Title;

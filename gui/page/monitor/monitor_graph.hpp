@@ -14,9 +14,6 @@ class MonitorGraph : public MonitorGraphPage {
 
  protected:
   void TakeFrame(Unit::GraphEventContext& context) override;
-  // The frame kept in tool tdx's record, decoded as one with a header of
-  // header bytes; false (logged) when there is none or it is malformed.
-  static bool ReadToolFrame(int32_t tdx, int32_t header, MonitorGraphFrame& frame, const char* who);
 };
 
 }  // namespace Page

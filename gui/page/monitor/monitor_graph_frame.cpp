@@ -27,6 +27,7 @@ bool MonitorGraphFrame::DecodeHeaderFrame(const uint8_t* f, int32_t len, int32_t
     return false;
   }
   channel1Code = Be16(f + 10);
+  channel2Code = Be16(f + 12);
   noOfValues = (header - 20) / 2;
   for (int32_t i = 0; i < noOfValues; i++) values[size_t(i)] = Be16(f + 20 + 2 * i);
   n = count;

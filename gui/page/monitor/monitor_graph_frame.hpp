@@ -23,8 +23,8 @@ struct MonitorGraphFrame {
   // Function codes of the LNV-family frames.
   static constexpr uint8_t kSamples = 100, kResults = 101;
 
-  // Channel 1 code of the capture (header frames).
-  uint16_t channel1Code = 0;
+  // Channel codes of the capture (header frames); channel 2's 0: absent.
+  uint16_t channel1Code = 0, channel2Code = 0;
   // Result values in the order of the screen's table: 10 of a 40-byte
   // header, 14 of a 48-byte header or of a result frame.
   std::array<uint16_t, 14> values{};

@@ -74,30 +74,32 @@ Core::String MonitorGraphPage::Hundredths(int32_t value) {
   return Core::S(buf);
 }
 
-Core::String MonitorGraphPage::PeakMarkup() const {
-  auto part = [&](int32_t code, int32_t peak) -> Core::String {
-    switch (code) {
-      case 1:
-      case 8: {
-        // Without a current tool there is no unit to name: the number alone.
-        const char* unit = TorqueUnitName(Application::Device()->GetTorqueUnit_ByTdx(Application::Device()->CurrTdx));
-        return unit ? Hundredths(peak) + u" " + Core::S(unit) : Hundredths(peak);
-      }
-      case 2:
-      case 6:
-        return Core::FromInt(peak) + u" mA";
-      case 3:
-      case 5:
-        return Core::FromInt(peak) + u" rpm";
-      case 4:
-      case 7:
-        return Core::FromInt(peak) + u" degree";
-      default:
-        return Core::FromInt(peak);
+Core::String MonitorGraphPage::PeakText(int32_t code, int32_t peak, int32_t torqueUnit) {
+  switch (code) {
+    case 1:
+    case 8: {
+      // Without a unit (no tool) the number alone.
+      const char* unit = TorqueUnitName(torqueUnit);
+      return unit ? Hundredths(peak) + u" " + Core::S(unit) : Hundredths(peak);
     }
-  };
-  Core::String s = u"{parl}{fnt0}{clr0}" + part(Channel1, Peak1);
-  if (Channel2 != 0) s += u"{clr0} / {clr2}" + part(Channel2, Peak2);
+    case 2:
+    case 6:
+      return Core::FromInt(peak) + u" mA";
+    case 3:
+    case 5:
+      return Core::FromInt(peak) + u" rpm";
+    case 4:
+    case 7:
+      return Core::FromInt(peak) + u" degree";
+    default:
+      return Core::FromInt(peak);
+  }
+}
+
+Core::String MonitorGraphPage::PeakMarkup() const {
+  const int32_t unit = Application::Device()->GetTorqueUnit_ByTdx(Application::Device()->CurrTdx);
+  Core::String s = u"{parl}{fnt0}{clr0}" + PeakText(Channel1, Peak1, unit);
+  if (Channel2 != 0) s += u"{clr0} / {clr2}" + PeakText(Channel2, Peak2, unit);
   return s;
 }
 
@@ -126,6 +128,16 @@ std::vector<int32_t> MonitorGraphPage::EvenColumns(int32_t x, int32_t width, int
   for (int32_t c = 0; c < n; c++) edges.push_back(x + width * c);
   edges.push_back(end);
   return edges;
+}
+
+MonitorGraphPage::Look MonitorGraphPage::TenValues(std::vector<const char*> titles) {
+  return {.timeLabel = {751, 530, 1061, 560},
+          .table = {30, 567, 1061, 675},
+          .titleBottom = 627,
+          .valueTop = 627,
+          .columns = EvenColumns(30, 103, 10, 1061),
+          .titles = std::move(titles),
+          .torqueColumns = {1, 2}};
 }
 
 void MonitorGraphPage::Build(const Look& look) {
@@ -161,13 +173,17 @@ void MonitorGraphPage::Build(const Look& look) {
   Grid->OnSetHorzGridColor(Hex(0xE0E0E0));
   Grid->OnSetVertGridColor(Hex(0xE0E0E0));
   Grid->OnSetGridDistance({10, 10});
-  Curve2 = Core::Put<Unit::Graph>(*this, kPlot, "Curve2");
-  Curve1 = Core::Put<Unit::Graph>(*this, kPlot, "Curve1");
-  for (auto& [curve, color] : {std::pair{Curve1, Palette::Channel1}, std::pair{Curve2, Palette::Channel2}}) {
-    curve->OnSetOrientation(0);
-    curve->OnSetLineWidth(1);
-    curve->OnSetLineColor(color);
-    curve->OnSetMaxNoOfValues(kMaxValues);
+  if (look.putCurves) {
+    look.putCurves();
+  } else {
+    Curve2 = Core::Put<Unit::Graph>(*this, kPlot, "Curve2");
+    Curve1 = Core::Put<Unit::Graph>(*this, kPlot, "Curve1");
+    for (auto& [curve, color] : {std::pair{Curve1, Palette::Channel1}, std::pair{Curve2, Palette::Channel2}}) {
+      curve->OnSetOrientation(0);
+      curve->OnSetLineWidth(1);
+      curve->OnSetLineColor(color);
+      curve->OnSetMaxNoOfValues(kMaxValues);
+    }
   }
   auto axis = [&](Core::Point a, Core::Point b, const char* name) {
     auto l = Core::Put<Views::Line>(*this, {}, name);
@@ -176,8 +192,9 @@ void MonitorGraphPage::Build(const Look& look) {
   };
   axis({kPlot.x1, kPlot.y2}, {kPlot.x2, kPlot.y2}, "XAxis");
   axis({kPlot.x1, kPlot.y1}, {kPlot.x1, kPlot.y2}, "YAxis");
-  StartTimeLabel = Views::PutText(*this, {30, 530, 326, 560}, "StartTime", "0 ms", font, Palette::Ink, left);
-  TimeLabel = Views::PutText(*this, look.timeLabel, "Time", "- ms", font, Palette::Ink,
+  if (look.startTime)
+    StartTimeLabel = Views::PutText(*this, {30, 530, 326, 560}, "StartTime", "0 ms", font, Palette::Ink, left);
+  TimeLabel = Views::PutText(*this, look.timeLabel, "Time", look.noTime, font, Palette::Ink,
                              Views::AlignHorzRight | Views::AlignVertCenter);
 
   // Results table: a title row and a value row.
@@ -314,18 +331,41 @@ void MonitorGraphPage::OnCurrTdxObs(Core::Object*) {
 
 void MonitorGraphPage::ClearProc() {
   for (auto& c : {Curve1, Curve2}) {
+    if (!c) continue;
     c->Clear();
     c->OnSetScrollOffset({0, 0});
   }
   Peak1 = Peak2 = 0;
   for (auto& v : Values) v->SetString(u"");
-  TimeLabel->SetString(u"- ms");
+  TimeLabel->SetString(look_.noTime);
   PeakLabel->SetString(u"");
 }
 
 void MonitorGraphPage::GraphEventProc(Core::Object*) {
-  auto context = std::dynamic_pointer_cast<Unit::GraphEventContext>(GraphHandler->Context);
-  if (context) TakeFrame(*context);
+  if (auto context = std::dynamic_pointer_cast<Unit::GraphEventContext>(GraphHandler->Context)) {
+    TakeFrame(*context);
+  } else if (auto tool = std::dynamic_pointer_cast<Unit::TdxData>(GraphHandler->Context)) {
+    // The frame stays in the tool's record: the event names the tool alone.
+    auto context = Core::New<Unit::GraphEventContext>();
+    context->Tdx = tool->Tdx;
+    TakeFrame(*context);
+  }
+}
+
+bool MonitorGraphPage::ReadToolFrame(int32_t tdx, int32_t header, MonitorGraphFrame& frame, const char* who) {
+  uint8_t buf[MonitorGraphFrame::kHeaderKJV + 4 * MonitorGraphFrame::kMaxSamples];
+  uint8_t type = 0;
+  uint16_t fw = 0;
+  // Copied under the tool-table mutex; decoded from the copy.
+  const int len = Application::Device()->nativeTools.recvFrame(tdx, buf, sizeof buf, &type, &fw);
+  const char* why = "no frame kept for the tool";
+  if (len >= 0 && len <= int(sizeof buf) && frame.DecodeHeaderFrame(buf, len, header, why)) return true;
+  std::printf("Page::%s.GraphEventProc : graph frame of tdx.%d dropped: %s (%d bytes)\n", who, tdx, why, len);
+  return false;
+}
+
+bool MonitorGraphPage::Capturing(int32_t tdx) const {
+  return captureArmed_ && tdx >= 0 && Core::ToNative(Application::Device()->GetTdxToolName(tdx), 33) == captureTool_;
 }
 
 int32_t MonitorGraphPage::AddSamples(Unit::Graph& curve, const std::array<int16_t, MonitorGraphFrame::kMaxSamples>& s,
@@ -352,9 +392,7 @@ void MonitorGraphPage::ShowValues(const MonitorGraphFrame& frame) {
   }
 }
 
-void MonitorGraphPage::ShowHeaderFrame(const MonitorGraphFrame& frame, std::initializer_list<int32_t> angles) {
-  ClearProc();
-  ShowValues(frame);
+void MonitorGraphPage::ShowTime(const MonitorGraphFrame& frame, std::initializer_list<int32_t> angles) {
   Core::String time = Core::FromInt(frame.values[0]) + u" ms";
   if (frame.channel1Code == 8) {
     int32_t sum = 0;
@@ -362,6 +400,12 @@ void MonitorGraphPage::ShowHeaderFrame(const MonitorGraphFrame& frame, std::init
     time += u" / " + Core::FromInt(sum) + u" degree";
   }
   TimeLabel->SetString(time);
+}
+
+void MonitorGraphPage::ShowHeaderFrame(const MonitorGraphFrame& frame, std::initializer_list<int32_t> angles) {
+  ClearProc();
+  ShowValues(frame);
+  ShowTime(frame, angles);
   AddSamples(*Curve1, frame.ch1, frame.n, Peak1);
   AddSamples(*Curve2, frame.ch2, frame.m, Peak2);
   // Each curve over the whole width, its peak 10 pixels below the top.
@@ -380,7 +424,7 @@ void MonitorGraphPage::ShowHeaderFrame(const MonitorGraphFrame& frame, std::init
 
 void MonitorGraphPage::SettingProc() {
   if (Running) {
-    OpenError(u"Message", u"Settings cannot be changed\nin the Start state");
+    if (look_.tellSettingsLocked) OpenError(u"Message", u"Settings cannot be changed\nin the Start state");
     return;
   }
   OpenSetting();

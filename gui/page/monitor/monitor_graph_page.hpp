@@ -16,6 +16,7 @@
 // 4100 := 0 to the tool that was capturing.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,9 @@ class MonitorGraphPage : public Core::Group {
   static const std::vector<const char*>& FourteenTitles();
   // A value in hundredths with two decimals ("12.30").
   static Core::String Hundredths(int32_t value);
+  // A channel's peak with the unit of its quantity code (1 and 8 torque in
+  // hundredths, of that torque unit).
+  static Core::String PeakText(int32_t code, int32_t peak, int32_t torqueUnit);
   // The peak label's markup for the screen's channel codes and peaks.
   Core::String PeakMarkup() const;
 
@@ -109,9 +113,20 @@ class MonitorGraphPage : public Core::Group {
     std::vector<int32_t> columns;          // left edges of the columns, then the right edge
     std::vector<const char*> titles;       // column titles
     std::vector<int32_t> torqueColumns;    // columns shown as hundredths
+    // Puts the family's own curve views over the grid; null: Curve1 and
+    // Curve2 (Unit::Graph).
+    std::function<void()> putCurves;
+    // A "0 ms" label under the plot's left end.
+    bool startTime = true;
+    // The time label before the first frame and after "Clear".
+    const char* noTime = "- ms";
+    // "Setting" while a capture runs says why nothing opens; false: nothing.
+    bool tellSettingsLocked = true;
   };
   // Lays out the screen; the family's Init calls it once.
   void Build(const Look& look);
+  // The look of a header frame's ten values, under these titles.
+  static Look TenValues(std::vector<const char*> titles);
   // Left edges of n columns of a width from x, then the table's right edge.
   static std::vector<int32_t> EvenColumns(int32_t x, int32_t width, int32_t n, int32_t end);
 
@@ -129,6 +144,13 @@ class MonitorGraphPage : public Core::Group {
   // Shows a decoded header frame: values, time label, curves, scales, peaks.
   void ShowHeaderFrame(const MonitorGraphFrame& frame, std::initializer_list<int32_t> angles);
   void ShowValues(const MonitorGraphFrame& frame);
+  // The fastening time, with the sum of the angle values for channel code 8.
+  void ShowTime(const MonitorGraphFrame& frame, std::initializer_list<int32_t> angles);
+  // The frame kept in tool tdx's record, decoded as one with a header of
+  // header bytes; false (logged) when there is none or it is malformed.
+  static bool ReadToolFrame(int32_t tdx, int32_t header, MonitorGraphFrame& frame, const char* who);
+  // A capture runs on tool tdx.
+  bool Capturing(int32_t tdx) const;
   // Appends samples to a curve, raising its peak; returns the curve's count.
   static int32_t AddSamples(Unit::Graph& curve, const std::array<int16_t, MonitorGraphFrame::kMaxSamples>& s,
                             int32_t count, int32_t& peak);

@@ -1,6 +1,7 @@
 #include "gui/page/tools/remote.hpp"
 
 #include "gui/application/device.hpp"
+#include "gui/application/edition.hpp"
 #include "resources/palette.hpp"
 
 namespace Page {
@@ -47,17 +48,22 @@ void Remote::Init() {
                   {.label = "Tool", .name = "Tool", .frame = 3, .page = "RemoteTool", .needsTool = true},
               },
               Output);
-  BuildPages(kContent, nullptr, Palette::Transparent,
-             {
-                 {"RemoteTool", MakeInto(ToolPage), ShowRefreshed(ToolPage)},
-                 // Leaving the tool page for the outputs ends a run.
-                 {"RemoteOutput", MakeInto(OutputPage),
-                  [this] {
-                    ToolPage->EndRun();
-                    Reveal(*OutputPage);
-                  }},
-                 {"PleaseSelectTool", MakeInto(SelectToolPage)},
-             });
+  std::vector<PageSpec> pages = {
+      {"RemoteTool", MakeInto(ToolPage), ShowRefreshed(ToolPage)},
+      // Leaving the tool page for the outputs ends a run.
+      {"RemoteOutput", MakeInto(OutputPage),
+       [this] {
+         ToolPage->EndRun();
+         Reveal(*OutputPage);
+       }},
+      {"PleaseSelectTool", MakeInto(SelectToolPage)},
+  };
+  // Tools whose pages the program does not serve get its notice instead.
+  if (auto make = Application::GuiEdition().makeNoticePage) {
+    pages.push_back({"DoNotSupport", [this, make] { return NoticePage = make(); }});
+    UnservedPage = "DoNotSupport";
+  }
+  BuildPages(kContent, nullptr, Palette::Transparent, std::move(pages));
   PlaceholderPage = "PleaseSelectTool";
 
   Core::AttachObserver(Core::Slot(self, &Remote::OnCurrTdxObs), Application::Device().get(), "CurrTdx");

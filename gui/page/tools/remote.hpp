@@ -1,6 +1,7 @@
 // The remote screen: a tab bar ("Back Home", "Output", "Tool") beside one of
-// its pages: the controller's outputs by hand, the current tool by hand, or
-// the prompt to choose a tool while none is current.
+// its pages: the controller's outputs by hand, the current tool by hand, the
+// prompt to choose a tool while none is current, or the program's notice for
+// a tool whose pages it does not serve.
 #pragma once
 
 #include "gui/unit/please_select_tool.hpp"
@@ -24,6 +25,8 @@ class Remote : public Unit::MenuHub {
   Core::Ref<RemoteTool> ToolPage;
   Core::Ref<RemoteOutput> OutputPage;
   Core::Ref<Unit::PleaseSelectTool> SelectToolPage;
+  // The notice for tools whose pages the program does not serve; null when it serves all.
+  Core::Ref<Core::Group> NoticePage;
 
  private:
   void Leave();

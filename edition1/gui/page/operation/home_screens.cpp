@@ -1,7 +1,9 @@
 // The screens the home menus open in the earlier edition; a tile without one
 // says "Not available.".
+#include "edition1/gui/page/monitor/monitor_entries.hpp"
 #include "edition1/gui/page/operation/operation_policies.hpp"
 #include "edition1/gui/page/params/parameters.hpp"
+#include "edition1/gui/page/tools/remote_entries.hpp"
 #include "gui/page/job/job_manager.hpp"
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/home_maker.hpp"
@@ -19,6 +21,8 @@ std::array<Home::Maker, Home::kScreens> HomeScreens() {
   makers[Home::OperationWithJob] = ed1::Page::MakeOperationWithJob;
   makers[Home::OperationWithoutJob] = ed1::Page::MakeOperationWithoutJob;
   makers[Home::Parameters] = ScreenMaker<ed1::Page::Parameters, &ed1::Page::Parameters::OnClose>();
+  makers[Home::Monitor] = ed1::Page::MakeMonitor;
+  makers[Home::Remote] = ed1::Page::MakeRemote;
   return makers;
 }
 

@@ -39,7 +39,7 @@ void View::SetBounds(const Rect& r) {
 void View::SetVisible(bool v) {
   if (v == visible_) return;
   visible_ = v;
-  if (owner_) owner_->InvalidateChildArea(bounds_);
+  if (owner_) owner_->InvalidateChildArea(bounds_, this);
 }
 
 void View::SetEnabled(bool v) {
@@ -56,7 +56,7 @@ void View::SetOpacity(int v) {
 }
 
 void View::InvalidateArea(const Rect& area) {
-  if (owner_ && visible_) owner_->InvalidateChildArea(area);
+  if (owner_ && visible_) owner_->InvalidateChildArea(area, this);
 }
 
 Root* View::GetRoot() const {
@@ -256,19 +256,20 @@ Rect Uncovered(const Rect& area, const Rect& cover) {
 }
 }  // namespace
 
-void Group::DrawChildren(cairo_t* cr, const Rect& clip, Point mine, bool occlusion) {
+void Group::DrawChildren(cairo_t* cr, const Rect& clip, Point mine, bool occlusion, size_t first, size_t end) {
+  end = std::min(end, children_.size());
   // Children that paint all of their area opaque hide what lies beneath them
   // there: what is hidden is not drawn.
   std::vector<std::pair<size_t, Rect>> covers;
   if (occlusion && Unscaled(cr)) {
-    for (size_t i = 0; i < children_.size(); i++) {
+    for (size_t i = first; i < end; i++) {
       auto& c = children_[i];
       if (!c->visible_) continue;
       Rect area = c->bounds_.Move(mine).Intersect(clip);
       if (!area.IsEmpty() && c->Covers(area.Move({-mine.x, -mine.y}))) covers.emplace_back(i, area);
     }
   }
-  for (size_t i = 0; i < children_.size(); i++) {
+  for (size_t i = first; i < end; i++) {
     auto& c = children_[i];
     if (!c->visible_) continue;
     Rect area = c->bounds_.Move(mine).Intersect(clip);
@@ -288,11 +289,11 @@ bool Group::Covers(const Rect& area) const {
   return false;
 }
 
-void Group::InvalidateChildArea(const Rect& area) {
+void Group::InvalidateChildArea(const Rect& area, const View* from) {
   // Child areas are in this group's coordinates; clip to the group and pass up.
   Rect local = area.Intersect({0, 0, bounds_.W(), bounds_.H()});
   if (local.IsEmpty() || !owner_ || !visible_) return;
-  owner_->InvalidateChildArea(local.Move({bounds_.x1, bounds_.y1}));
+  owner_->InvalidateChildArea(local.Move({bounds_.x1, bounds_.y1}), this);
 }
 
 uint32_t Group::GetViewState() const {
@@ -360,6 +361,7 @@ void Root::Init() {
 
 Root::~Root() {
   if (currentRoot == this) currentRoot = nullptr;
+  FreeBeneath();
 }
 
 Root* Root::Current() { return currentRoot; }
@@ -388,28 +390,39 @@ std::vector<Rect> Root::UpdateFrame(cairo_t* cr, int64_t now) {
   return Update(cr);
 }
 
-void Root::InvalidateChildArea(const Rect& area) {
-  Rect r = area.Intersect({0, 0, bounds_.W(), bounds_.H()});
-  if (r.IsEmpty() || !visible_) return;
-  // Merge with an area it overlaps (repeatedly, as the union may reach others).
+namespace {
+// Adds r to areas, merged with those it overlaps; past limit pieces, one
+// area around all.
+void AddArea(std::vector<Rect>& areas, Rect r, size_t limit) {
   for (;;) {
     bool merged = false;
-    for (size_t i = 0; i < dirty_.size(); i++) {
-      if (!dirty_[i].Intersect(r).IsEmpty()) {
-        r = r.Union(dirty_[i]);
-        dirty_.erase(dirty_.begin() + i);
+    for (size_t i = 0; i < areas.size(); i++) {
+      if (!areas[i].Intersect(r).IsEmpty()) {
+        r = r.Union(areas[i]);
+        areas.erase(areas.begin() + i);
         merged = true;
         break;
       }
     }
     if (!merged) break;
   }
-  if (dirty_.size() >= 32) {
-    // Too many pieces: one area around all of them.
-    for (auto& d : dirty_) r = r.Union(d);
-    dirty_.clear();
+  if (areas.size() >= limit) {
+    for (auto& d : areas) r = r.Union(d);
+    areas.clear();
   }
-  dirty_.push_back(r);
+  areas.push_back(r);
+}
+}  // namespace
+
+void Root::InvalidateChildArea(const Rect& area, const View* from) {
+  Rect r = area.Intersect({0, 0, bounds_.W(), bounds_.H()});
+  if (r.IsEmpty() || !visible_) return;
+  // A change in a view beneath the dialog: its kept picture is old there.
+  if (from && beneath_.surface &&
+      std::find(beneath_.views.begin(), beneath_.views.end(), from) != beneath_.views.end())
+    AddArea(beneath_.stale, r, 32);
+  // Merged with the areas it overlaps (repeatedly, as the union may reach others).
+  AddArea(dirty_, r, 32);
 }
 
 void Root::QueueViewState(const Ref<Group>& g) { pendingStates_.push_back(g); }
@@ -433,30 +446,123 @@ std::vector<Rect> Root::Update(cairo_t* cr) {
 }
 
 void Root::Paint(cairo_t* cr, const Rect& a) {
-  {
-    cairo_save(cr);
-    cairo_rectangle(cr, a.x1, a.y1, a.W(), a.H());
-    cairo_clip(cr);
-    // The background only where no view covers the area.
-    Rect bare = a;
-    if (opacity_ == 255 && scale_ == 1.0 && Unscaled(cr))
-      for (auto it = children_.rbegin(); it != children_.rend() && !bare.IsEmpty(); ++it) {
-        Rect area = (*it)->bounds_.Intersect(a);
-        if ((*it)->visible_ && !area.IsEmpty() && (*it)->Covers(area)) bare = Uncovered(bare, area);
-      }
-    if (!bare.IsEmpty()) {
-      cairo_save(cr);
-      cairo_rectangle(cr, bare.x1, bare.y1, bare.W(), bare.H());
-      cairo_clip(cr);
-      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-      cairo_set_source_rgba(cr, (background & 0xFF) / 255.0, ((background >> 8) & 0xFF) / 255.0,
-                            ((background >> 16) & 0xFF) / 255.0, ((background >> 24) & 0xFF) / 255.0);
-      cairo_paint(cr);
-      cairo_restore(cr);
+  cairo_save(cr);
+  cairo_rectangle(cr, a.x1, a.y1, a.W(), a.H());
+  cairo_clip(cr);
+  size_t beneath = BeneathCount(cr);
+  // Where a view above covers the area, the views beneath are not drawn anyway.
+  bool covered = false;
+  for (size_t i = beneath; beneath > 0 && i < children_.size() && !covered; i++) {
+    auto& c = children_[i];
+    covered = c->visible_ && c->bounds_.Intersect(a) == a && c->Covers(a);
+  }
+  if (beneath > 0 && !covered && PaintBeneath(cr, a, beneath)) {
+    Group::DrawChildren(cr, a, {0, 0}, true, beneath);
+  } else {
+    if (beneath == 0) {
+      beneath_.views.clear();  // not kept up to date meanwhile
+      if (dialogs_.empty()) FreeBeneath();
     }
-    Group::Draw(cr, a, {-bounds_.x1, -bounds_.y1}, opacity_);
+    PaintLayers(cr, a, 0, children_.size());
+  }
+  cairo_restore(cr);
+}
+
+void Root::PaintLayers(cairo_t* cr, const Rect& a, size_t first, size_t end) {
+  end = std::min(end, children_.size());
+  // The background only where no view covers the area.
+  Rect bare = a;
+  if (opacity_ == 255 && scale_ == 1.0 && Unscaled(cr))
+    for (size_t i = end; i-- > first && !bare.IsEmpty();) {
+      auto& c = children_[i];
+      Rect area = c->bounds_.Intersect(a);
+      if (c->visible_ && !area.IsEmpty() && c->Covers(area)) bare = Uncovered(bare, area);
+    }
+  if (!bare.IsEmpty()) {
+    cairo_save(cr);
+    cairo_rectangle(cr, bare.x1, bare.y1, bare.W(), bare.H());
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, (background & 0xFF) / 255.0, ((background >> 8) & 0xFF) / 255.0,
+                          ((background >> 16) & 0xFF) / 255.0, ((background >> 24) & 0xFF) / 255.0);
+    cairo_paint(cr);
     cairo_restore(cr);
   }
+  if (first == 0 && end == children_.size()) {
+    Group::Draw(cr, a, {-bounds_.x1, -bounds_.y1}, opacity_);
+    return;
+  }
+  DrawChildren(cr, a, {0, 0}, true, first, end);
+}
+
+size_t Root::BeneathCount(cairo_t* cr) const {
+  if (dialogs_.empty() || DialogTransitionRunning() || opacity_ != 255 || scale_ != 1.0 || bounds_.x1 != 0 ||
+      bounds_.y1 != 0)
+    return 0;
+  // Only a plain canvas of the root's size, drawn on without a transformation.
+  cairo_surface_t* target = cairo_get_target(cr);
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 ||
+      cairo_image_surface_get_width(target) != bounds_.W() || cairo_image_surface_get_height(target) != bounds_.H() ||
+      m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != 0 || m.y0 != 0)
+    return 0;
+  int top = IndexOf(dialogs_.back().dialog.get());
+  return top > 0 ? size_t(top) : 0;
+}
+
+bool Root::PaintBeneath(cairo_t* cr, const Rect& a, size_t count) {
+  if (!beneath_.surface) {
+    beneath_.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bounds_.W(), bounds_.H());
+    if (cairo_surface_status(beneath_.surface) != CAIRO_STATUS_SUCCESS) {
+      FreeBeneath();
+      return false;
+    }
+    beneath_.views.clear();
+  }
+  // Other views beneath, or another background: all of it is drawn again.
+  bool same = beneath_.views.size() == count && beneath_.background == background;
+  for (size_t i = 0; same && i < count; i++) same = beneath_.views[i] == children_[i].get();
+  if (!same) {
+    beneath_.views.clear();
+    for (size_t i = 0; i < count; i++) beneath_.views.push_back(children_[i].get());
+    beneath_.background = background;
+    beneath_.stale.assign(1, Rect{0, 0, bounds_.W(), bounds_.H()});
+  }
+  // The changed parts that reach into the area are drawn whole.
+  std::vector<Rect> old;
+  old.swap(beneath_.stale);
+  cairo_t* c = nullptr;
+  for (auto& r : old) {
+    if (r.Intersect(a).IsEmpty()) {
+      beneath_.stale.push_back(r);
+      continue;
+    }
+    if (!c) c = cairo_create(beneath_.surface);
+    cairo_save(c);
+    cairo_rectangle(c, r.x1, r.y1, r.W(), r.H());
+    cairo_clip(c);
+    PaintLayers(c, r, 0, count);
+    cairo_restore(c);
+  }
+  if (c) {
+    cairo_destroy(c);
+    cairo_surface_flush(beneath_.surface);
+  }
+  cairo_save(cr);
+  cairo_rectangle(cr, a.x1, a.y1, a.W(), a.H());
+  cairo_clip(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, beneath_.surface, 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  return true;
+}
+
+void Root::FreeBeneath() {
+  if (beneath_.surface) cairo_surface_destroy(beneath_.surface);
+  beneath_ = {};
 }
 
 }  // namespace Core

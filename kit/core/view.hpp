@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -137,7 +138,9 @@ class Group : public View {
   void Draw(cairo_t* cr, const Rect& clip, Point origin, int opacity) override;
   bool Covers(const Rect& area) const override;
   // Area in this group's coordinates that needs a redraw; passed up to the root.
-  virtual void InvalidateChildArea(const Rect& area);
+  // from: the child it comes through (null: called on the group itself, only
+  // to draw the area again).
+  virtual void InvalidateChildArea(const Rect& area, const View* from = nullptr);
   // Layout hook: called when the size changes (after children with Layout
   // flags follow). A size set while the group is still being built (in its
   // constructor or Init) calls it once the group is complete.
@@ -210,8 +213,10 @@ class Group : public View {
   std::vector<Ref<Effects::Effect>> runningFaders_;
 
   void RunPendingLayout();
-  // Draws the children over clip, but those hidden by an opaque one above them.
-  void DrawChildren(cairo_t* cr, const Rect& clip, Point mine, bool occlusion);
+  // Draws the children first..end-1 over clip, but those hidden by an opaque
+  // one of them above.
+  void DrawChildren(cairo_t* cr, const Rect& clip, Point mine, bool occlusion, size_t first = 0,
+                    size_t end = SIZE_MAX);
   std::vector<Ref<View>> children_;
   bool built_ = false;
   bool layoutPending_ = false;
@@ -258,7 +263,7 @@ class Root : public Group {
   // Update, as the redraw of the frame at now.
   std::vector<Rect> UpdateFrame(cairo_t* cr, int64_t now);
   static constexpr int64_t FramePeriodMs = 16;
-  void InvalidateChildArea(const Rect& area) override;
+  void InvalidateChildArea(const Rect& area, const View* from = nullptr) override;
   const std::vector<Rect>& DirtyAreas() const { return dirty_; }
   // Redraws the changed areas into the canvas; returns them and forgets them.
   std::vector<Rect> Update(cairo_t* cr);
@@ -298,6 +303,24 @@ class Root : public Group {
     bool retargeted = false;
   };
   Capture* FindCapture(int finger);
+  // While a dialog shows, the picture of the views beneath it (background
+  // included) is kept and drawn again only where one of them changes.
+  struct Beneath {
+    cairo_surface_t* surface = nullptr;
+    std::vector<const View*> views;  // the children it shows, bottom first
+    uint32_t background = 0;
+    std::vector<Rect> stale;  // areas that changed since they were drawn
+  };
+  // How many children lie beneath the top dialog when a kept picture can
+  // stand for them on cr's target, else 0.
+  size_t BeneathCount(cairo_t* cr) const;
+  // Paints area from the kept picture of the first count children, drawing
+  // its changed parts first; false when it cannot be kept.
+  bool PaintBeneath(cairo_t* cr, const Rect& area, size_t count);
+  void FreeBeneath();
+  // Background and children first..end-1 over area.
+  void PaintLayers(cairo_t* cr, const Rect& area, size_t first, size_t end);
+  Beneath beneath_;
   int64_t lastFrame_ = -1;  // when the last frame was redrawn, -1 never
   std::vector<Rect> dirty_;
   std::vector<WeakRef<Group>> pendingStates_;

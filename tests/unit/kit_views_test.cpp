@@ -137,6 +137,17 @@ class Panel : public Group {
 };
 
 // A view that counts where it is drawn and fills it.
+// Pixels that differ between two canvases.
+int DifferingPixels(Canvas& a, Canvas& b) {
+  cairo_surface_flush(a.s);
+  cairo_surface_flush(b.s);
+  auto* pa = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a.s));
+  auto* pb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b.s));
+  int n = 0;
+  for (int i = 0; i < 1280 * 800; i++) n += pa[i] != pb[i];
+  return n;
+}
+
 class Probe : public View {
  public:
   void Draw(cairo_t* cr, const Core::Rect& clip, Point, int) override {
@@ -307,3 +318,149 @@ TEST_F(KitViews, LayoutHookWaitsUntilTheGroupIsBuilt) {
 }
 
 }  // namespace
+
+// While a dialog shows, the picture beneath it is kept: every change beneath
+// it (or of the background) shows as if all were drawn, and a change of the
+// dialog alone draws nothing beneath it again.
+TEST_F(KitViews, ThePictureBeneathADialogIsKeptAndFollowsEveryChangeBeneath) {
+  struct Tree {
+    bool dialogs;
+    Ref<Root> root = New<Root>();
+    Ref<Group> page = New<Group>(), scrim = New<Group>(), popup = New<Group>(), second = New<Group>();
+    Ref<Views::Text> label = New<Views::Text>(), hint = New<Views::Text>();
+    Ref<Views::Rectangle> box;
+    Ref<Probe> probe = New<Probe>();
+    Canvas canvas;
+    // With dialogs the root keeps the picture beneath; the plain tree draws all.
+    explicit Tree(bool d) : dialogs(d) {
+      page->SetBounds({0, 0, 1280, 800});
+      root->Add(page);
+      Rect_(page, {0, 40, 1280, 800}, Graphics::Hex(0xEDEDED));
+      label->SetBounds({100, 100, 500, 160});
+      label->SetString("Beneath");
+      page->Add(label);
+      box = Rect_(page, {900, 100, 1000, 200}, Graphics::Hex(0x0085D2));
+      probe->SetBounds({600, 500, 700, 600});
+      page->Add(probe);
+      scrim->SetBounds({0, 0, 1280, 800});
+      Rect_(scrim, {0, 0, 1280, 800}, Graphics::Hex(0x000000, 128));
+      // The dialog has no face of its own: what is beneath shows around its text.
+      popup->SetBounds({0, 0, 300, 150});
+      hint->SetBounds({0, 0, 300, 150});
+      hint->SetColor(Graphics::White);
+      hint->SetString("On top");
+      popup->Add(hint);
+      second->SetBounds({0, 0, 200, 100});
+      Rect_(second, {0, 0, 200, 100}, Graphics::Hex(0xFF0000));
+      Show(scrim);
+      Show(popup);
+      popup->SetPosition({560, 480});  // over the probe
+      root->Update(canvas.cr);
+    }
+    void Show(const Ref<Group>& g) { dialogs ? root->PresentDialog(g) : root->Add(g); }
+    void Hide(const Ref<Group>& g) { dialogs ? root->DismissDialog(g) : root->Remove(g); }
+  };
+  Tree kept(true), plain(false);
+  auto differ = [&] {
+    kept.root->Update(kept.canvas.cr);
+    plain.root->Update(plain.canvas.cr);
+    return DifferingPixels(kept.canvas, plain.canvas);
+  };
+  ASSERT_EQ(0, differ());
+  long drawn = kept.probe->drawn;
+  struct Change {
+    const char* what;
+    std::function<void(Tree&)> make;
+    bool probeAgain;  // whether the probe beneath the dialog has to be drawn again
+  } changes[] = {
+      {"the dialog's text", [](Tree& t) { t.hint->SetString("Changed on top"); }, false},
+      {"the dialog moves", [](Tree& t) { t.popup->SetPosition({420, 440}); }, false},
+      {"a text beneath", [](Tree& t) { t.label->SetString("Changed beneath"); }, false},
+      {"a view beneath hidden", [](Tree& t) { t.box->SetVisible(false); }, false},
+      {"a view beneath shown and moved", [](Tree& t) {
+         t.box->SetVisible(true);
+         t.box->SetBounds({620, 520, 720, 620});
+       }, true},
+      {"a view added beneath", [](Tree& t) { Rect_(t.page, {100, 600, 300, 700}, Graphics::Hex(0x30B219)); }, false},
+      {"a group beneath at half opacity", [](Tree& t) { t.page->SetOpacity(128); }, true},
+      {"the background", [](Tree& t) {
+         t.root->background = Graphics::Hex(0x808000);
+         t.root->InvalidateAll();
+       }, true},
+      {"the probe itself", [](Tree& t) { t.probe->Invalidate(); }, true},
+      {"a dialog over the dialog", [](Tree& t) {
+         t.Show(t.second);
+         t.second->SetPosition({540, 420});
+       }, true},
+      {"that dialog's colour", [](Tree& t) {
+         std::static_pointer_cast<Views::Rectangle>(t.second->Children()[0])->SetColor(Graphics::Hex(0x00FF00));
+       }, false},
+      {"that dialog dismissed", [](Tree& t) { t.Hide(t.second); }, true},
+      {"the scrim dismissed", [](Tree& t) { t.Hide(t.scrim); }, true},
+  };
+  for (auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.make(kept);
+    c.make(plain);
+    EXPECT_EQ(0, differ());
+    if (!c.probeAgain) EXPECT_EQ(drawn, kept.probe->drawn);
+    drawn = kept.probe->drawn;
+  }
+  // And after a redraw of everything.
+  kept.root->InvalidateAll();
+  plain.root->InvalidateAll();
+  EXPECT_EQ(0, differ());
+}
+
+// Level and upright lines are filled as boxes: the pixels of the stroke with
+// square caps they stand for, at every width, either way round, clipped.
+TEST_F(KitViews, LevelAndUprightLinesHaveTheirStrokesPixels) {
+  struct Case {
+    Point a, b;
+    Core::Rect clip;
+  } cases[] = {
+      {{100, 100}, {300, 100}, {0, 0, 1280, 800}},  {{300, 100}, {100, 100}, {0, 0, 1280, 800}},
+      {{100, 100}, {100, 300}, {0, 0, 1280, 800}},  {{100, 300}, {100, 100}, {0, 0, 1280, 800}},
+      {{100, 100}, {101, 100}, {0, 0, 1280, 800}},  {{100, 100}, {100, 100}, {0, 0, 1280, 800}},
+      {{100, 100}, {300, 100}, {150, 99, 200, 101}}, {{100, 100}, {100, 300}, {90, 150, 120, 160}},
+      {{100, 100}, {300, 140}, {0, 0, 1280, 800}},
+  };
+  Canvas drawn, stroked;
+  for (auto& c : cases)
+    for (int width = 1; width <= 4; width++) {
+      SCOPED_TRACE(testing::Message() << c.a.x << "," << c.a.y << " - " << c.b.x << "," << c.b.y << " width "
+                                      << width);
+      auto line = New<Views::Line>();
+      line->SetPoints(c.a, c.b);
+      line->SetWidth(width);
+      line->SetColor(Graphics::Hex(0x0085D2, 200));
+      for (auto* cv : {&drawn, &stroked}) {
+        cairo_reset_clip(cv->cr);
+        cairo_set_operator(cv->cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cv->cr);
+        cairo_set_operator(cv->cr, CAIRO_OPERATOR_OVER);
+      }
+      line->Draw(drawn.cr, line->Bounds().Move({10, 20}).Intersect(c.clip), {10, 20}, 255);
+      // The stroke as drawn before: pen on pixel centres for odd widths.
+      cairo_t* cr = stroked.cr;
+      cairo_rectangle(cr, c.clip.x1, c.clip.y1, c.clip.W(), c.clip.H());
+      cairo_clip(cr);
+      cairo_rectangle(cr, line->Bounds().x1 + 10, line->Bounds().y1 + 20, line->Bounds().W(), line->Bounds().H());
+      cairo_clip(cr);
+      Graphics::SetSource(cr, Graphics::Hex(0x0085D2, 200));
+      cairo_set_line_width(cr, width);
+      double h = width % 2 ? 0.5 : 0;
+      bool horz = c.a.y == c.b.y, vert = c.a.x == c.b.x;
+      cairo_set_line_cap(cr, horz || vert ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
+      double x1 = c.a.x + 10, y1 = c.a.y + 20, x2 = c.b.x + 10, y2 = c.b.y + 20;
+      if (horz) {
+        y1 += h, y2 += h, x1 += h, x2 -= h;
+      } else if (vert) {
+        x1 += h, x2 += h, y1 += h, y2 -= h;
+      }
+      cairo_move_to(cr, x1, y1);
+      cairo_line_to(cr, x2, y2);
+      cairo_stroke(cr);
+      EXPECT_EQ(0, DifferingPixels(drawn, stroked));
+    }
+}

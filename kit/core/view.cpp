@@ -293,7 +293,16 @@ void Group::InvalidateChildArea(const Rect& area, const View* from) {
   // Child areas are in this group's coordinates; clip to the group and pass up.
   Rect local = area.Intersect({0, 0, bounds_.W(), bounds_.H()});
   if (local.IsEmpty() || !owner_ || !visible_) return;
+  if (keptSplit_ != SIZE_MAX) NoteKeptChange(local, from);
   owner_->InvalidateChildArea(local.Move({bounds_.x1, bounds_.y1}), this);
+}
+
+void Group::NoteKeptChange(const Rect& area, const View* from) {
+  // Groups on the path lie at the root's origin: their areas are the root's.
+  if (!from) return;
+  int i = IndexOf(from);
+  if (i >= 0 && size_t(i) < keptSplit_)
+    if (Root* r = GetRoot()) r->AddStale(area);
 }
 
 uint32_t Group::GetViewState() const {
@@ -361,7 +370,7 @@ void Root::Init() {
 
 Root::~Root() {
   if (currentRoot == this) currentRoot = nullptr;
-  FreeBeneath();
+  DropBeneath(false);
 }
 
 Root* Root::Current() { return currentRoot; }
@@ -417,10 +426,8 @@ void AddArea(std::vector<Rect>& areas, Rect r, size_t limit) {
 void Root::InvalidateChildArea(const Rect& area, const View* from) {
   Rect r = area.Intersect({0, 0, bounds_.W(), bounds_.H()});
   if (r.IsEmpty() || !visible_) return;
-  // A change in a view beneath the dialog: its kept picture is old there.
-  if (from && beneath_.surface &&
-      std::find(beneath_.views.begin(), beneath_.views.end(), from) != beneath_.views.end())
-    AddArea(beneath_.stale, r, 32);
+  // A change in a view beneath the pop-up: its kept picture is old there.
+  if (keptSplit_ != SIZE_MAX) NoteKeptChange(r, from);
   // Merged with the areas it overlaps (repeatedly, as the union may reach others).
   AddArea(dirty_, r, 32);
 }
@@ -449,22 +456,19 @@ void Root::Paint(cairo_t* cr, const Rect& a) {
   cairo_save(cr);
   cairo_rectangle(cr, a.x1, a.y1, a.W(), a.H());
   cairo_clip(cr);
-  size_t beneath = BeneathCount(cr);
-  // Where a view above covers the area, the views beneath are not drawn anyway.
+  std::vector<Group*> path;
+  std::vector<size_t> split;
+  bool popup = FindPopup(cr, path, split);
+  // Where a view above what is beneath covers the area, nothing beneath is
+  // drawn anyway: the picture is kept for later.
   bool covered = false;
-  for (size_t i = beneath; beneath > 0 && i < children_.size() && !covered; i++) {
-    auto& c = children_[i];
-    covered = c->visible_ && c->bounds_.Intersect(a) == a && c->Covers(a);
+  for (size_t level = 0; popup && level < path.size() && !covered; level++) {
+    auto& kids = path[level]->children_;
+    for (size_t i = split[level] + (level + 1 < path.size() ? 1 : 0); i < kids.size() && !covered; i++)
+      covered = kids[i]->visible_ && kids[i]->bounds_.Intersect(a) == a && kids[i]->Covers(a);
   }
-  if (beneath > 0 && !covered && PaintBeneath(cr, a, beneath)) {
-    Group::DrawChildren(cr, a, {0, 0}, true, beneath);
-  } else {
-    if (beneath == 0) {
-      beneath_.views.clear();  // not kept up to date meanwhile
-      if (dialogs_.empty()) FreeBeneath();
-    }
-    PaintLayers(cr, a, 0, children_.size());
-  }
+  if (!popup) DropBeneath(false);
+  if (!popup || covered || !PaintKept(cr, a, path, split)) PaintLayers(cr, a, 0, children_.size());
   cairo_restore(cr);
 }
 
@@ -495,10 +499,8 @@ void Root::PaintLayers(cairo_t* cr, const Rect& a, size_t first, size_t end) {
   DrawChildren(cr, a, {0, 0}, true, first, end);
 }
 
-size_t Root::BeneathCount(cairo_t* cr) const {
-  if (dialogs_.empty() || DialogTransitionRunning() || opacity_ != 255 || scale_ != 1.0 || bounds_.x1 != 0 ||
-      bounds_.y1 != 0)
-    return 0;
+bool Root::FindPopup(cairo_t* cr, std::vector<Group*>& path, std::vector<size_t>& split) {
+  if (opacity_ != 255 || scale_ != 1.0 || bounds_.x1 != 0 || bounds_.y1 != 0) return false;
   // Only a plain canvas of the root's size, drawn on without a transformation.
   cairo_surface_t* target = cairo_get_target(cr);
   cairo_matrix_t m;
@@ -507,26 +509,58 @@ size_t Root::BeneathCount(cairo_t* cr) const {
       cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 ||
       cairo_image_surface_get_width(target) != bounds_.W() || cairo_image_surface_get_height(target) != bounds_.H() ||
       m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != 0 || m.y0 != 0)
-    return 0;
-  int top = IndexOf(dialogs_.back().dialog.get());
-  return top > 0 ? size_t(top) : 0;
+    return false;
+  const Rect screen{0, 0, bounds_.W(), bounds_.H()};
+  std::vector<Group*> walk;
+  std::vector<size_t> at;
+  for (Group* g = this;;) {
+    // A pop-up: the group's top dialog, smaller than the screen, standing still.
+    if (Ref<Group> top = g->TopDialog(); top && top->visible_ && top->bounds_ != screen && !g->DialogTransitionRunning()) {
+      int k = g->IndexOf(top.get());
+      if (k > 0) {
+        path = walk;
+        path.push_back(g);
+        split = at;
+        split.push_back(size_t(k));
+      }
+    }
+    // On into the top view when it is a group over the whole screen, drawn as it is.
+    auto& kids = g->children_;
+    size_t i = kids.size();
+    while (i > 0 && !kids[i - 1]->visible_) i--;
+    if (i == 0) break;
+    auto* next = dynamic_cast<Group*>(kids[i - 1].get());
+    if (!next || next->bounds_ != screen || next->opacity_ != 255 || next->scale_ != 1.0) break;
+    walk.push_back(g);
+    at.push_back(i - 1);
+    g = next;
+  }
+  return !path.empty();
 }
 
-bool Root::PaintBeneath(cairo_t* cr, const Rect& a, size_t count) {
+bool Root::PaintKept(cairo_t* cr, const Rect& a, const std::vector<Group*>& path, const std::vector<size_t>& split) {
   if (!beneath_.surface) {
     beneath_.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bounds_.W(), bounds_.H());
-    if (cairo_surface_status(beneath_.surface) != CAIRO_STATUS_SUCCESS) {
-      FreeBeneath();
-      return false;
-    }
-    beneath_.views.clear();
+    if (cairo_surface_status(beneath_.surface) != CAIRO_STATUS_SUCCESS) return false;
   }
-  // Other views beneath, or another background: all of it is drawn again.
-  bool same = beneath_.views.size() == count && beneath_.background == background;
-  for (size_t i = 0; same && i < count; i++) same = beneath_.views[i] == children_[i].get();
+  // Another path, other views beneath or another background: all of it is
+  // drawn again.
+  std::vector<const View*> views;
+  for (size_t level = 0; level < path.size(); level++) {
+    auto& kids = path[level]->children_;
+    for (size_t i = 0; i <= split[level] && i < kids.size(); i++) views.push_back(kids[i].get());
+  }
+  bool same = views == beneath_.views && beneath_.background == background && beneath_.split == split &&
+              beneath_.path.size() == path.size();
+  for (size_t i = 0; same && i < path.size(); i++) same = beneath_.path[i].lock().get() == path[i];
   if (!same) {
-    beneath_.views.clear();
-    for (size_t i = 0; i < count; i++) beneath_.views.push_back(children_[i].get());
+    DropBeneath(true);
+    for (size_t i = 0; i < path.size(); i++) {
+      path[i]->keptSplit_ = split[i];
+      beneath_.path.push_back(std::dynamic_pointer_cast<Group>(path[i]->weak_from_this().lock()));
+    }
+    beneath_.split = split;
+    beneath_.views = std::move(views);
     beneath_.background = background;
     beneath_.stale.assign(1, Rect{0, 0, bounds_.W(), bounds_.H()});
   }
@@ -543,7 +577,9 @@ bool Root::PaintBeneath(cairo_t* cr, const Rect& a, size_t count) {
     cairo_save(c);
     cairo_rectangle(c, r.x1, r.y1, r.W(), r.H());
     cairo_clip(c);
-    PaintLayers(c, r, 0, count);
+    PaintLayers(c, r, 0, split[0]);
+    for (size_t level = 1; level < path.size(); level++)
+      path[level]->DrawChildren(c, r, {0, 0}, true, 0, split[level]);
     cairo_restore(c);
   }
   if (c) {
@@ -551,18 +587,31 @@ bool Root::PaintBeneath(cairo_t* cr, const Rect& a, size_t count) {
     cairo_surface_flush(beneath_.surface);
   }
   cairo_save(cr);
-  cairo_rectangle(cr, a.x1, a.y1, a.W(), a.H());
-  cairo_clip(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr, beneath_.surface, 0, 0);
   cairo_paint(cr);
   cairo_restore(cr);
+  // Then what lies above it, from the pop-up's owner up to the root.
+  path.back()->DrawChildren(cr, a, {0, 0}, true, split.back());
+  for (size_t level = path.size() - 1; level-- > 0;) path[level]->DrawChildren(cr, a, {0, 0}, true, split[level] + 1);
   return true;
 }
 
-void Root::FreeBeneath() {
-  if (beneath_.surface) cairo_surface_destroy(beneath_.surface);
-  beneath_ = {};
+void Root::AddStale(const Rect& area) {
+  if (beneath_.surface) AddArea(beneath_.stale, area, 32);
+}
+
+void Root::DropBeneath(bool keep) {
+  for (auto& w : beneath_.path)
+    if (auto g = w.lock()) g->keptSplit_ = SIZE_MAX;
+  beneath_.path.clear();
+  beneath_.split.clear();
+  beneath_.views.clear();
+  beneath_.stale.clear();
+  if (!keep && beneath_.surface) {
+    cairo_surface_destroy(beneath_.surface);
+    beneath_.surface = nullptr;
+  }
 }
 
 }  // namespace Core

@@ -193,6 +193,7 @@ class Group : public View {
 
  protected:
   friend class Effects::Transition;
+  friend class Root;
   struct DialogRecord {
     Ref<Group> dialog;
     Ref<Effects::Transition> dismiss;
@@ -222,6 +223,11 @@ class Group : public View {
   bool layoutPending_ = false;
   bool selected_ = false;
   bool viewStatePending_ = false;
+  // On the root's path to a kept picture: the children before this index lie
+  // beneath it (SIZE_MAX: not on it).
+  size_t keptSplit_ = SIZE_MAX;
+  // A change that came through child from, at area (root coordinates).
+  void NoteKeptChange(const Rect& area, const View* from);
   double scale_ = 1.0;
   void OnViewStateSignal(Object* sender);
 };
@@ -302,22 +308,29 @@ class Root : public Group {
     std::vector<WeakRef<View>> below;  // handlers under the press point, top first
     bool retargeted = false;
   };
+  friend class Group;
   Capture* FindCapture(int finger);
-  // While a dialog shows, the picture of the views beneath it (background
-  // included) is kept and drawn again only where one of them changes.
+  // While a pop-up shows, the picture of all that is drawn beneath it is kept
+  // and drawn again only where a view beneath changes. The pop-up is the top
+  // dialog of the root or of a whole-screen group on top of it, as deep as
+  // they go.
   struct Beneath {
     cairo_surface_t* surface = nullptr;
-    std::vector<const View*> views;  // the children it shows, bottom first
+    std::vector<WeakRef<Group>> path;  // from the root to the pop-up's owner
+    std::vector<size_t> split;         // per group: its children beneath (the next group's index, the pop-up's)
+    std::vector<const View*> views;    // what the picture shows: per group its children up to the split
     uint32_t background = 0;
     std::vector<Rect> stale;  // areas that changed since they were drawn
   };
-  // How many children lie beneath the top dialog when a kept picture can
-  // stand for them on cr's target, else 0.
-  size_t BeneathCount(cairo_t* cr) const;
-  // Paints area from the kept picture of the first count children, drawing
-  // its changed parts first; false when it cannot be kept.
-  bool PaintBeneath(cairo_t* cr, const Rect& area, size_t count);
-  void FreeBeneath();
+  // The path to the top pop-up drawn on cr's target, when a kept picture can
+  // stand for what is beneath it; false when there is none.
+  bool FindPopup(cairo_t* cr, std::vector<Group*>& path, std::vector<size_t>& split);
+  // Paints area from the kept picture, drawing its changed parts first, and
+  // what lies above it; false when it cannot be kept.
+  bool PaintKept(cairo_t* cr, const Rect& area, const std::vector<Group*>& path, const std::vector<size_t>& split);
+  // Forgets the path (and the picture, unless keep).
+  void DropBeneath(bool keep);
+  void AddStale(const Rect& area);
   // Background and children first..end-1 over area.
   void PaintLayers(cairo_t* cr, const Rect& area, size_t first, size_t end);
   Beneath beneath_;

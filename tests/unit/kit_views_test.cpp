@@ -319,22 +319,25 @@ TEST_F(KitViews, LayoutHookWaitsUntilTheGroupIsBuilt) {
 
 }  // namespace
 
-// While a dialog shows, the picture beneath it is kept: every change beneath
+// While a pop-up shows, the picture beneath it is kept: every change beneath
 // it (or of the background) shows as if all were drawn, and a change of the
-// dialog alone draws nothing beneath it again.
-TEST_F(KitViews, ThePictureBeneathADialogIsKeptAndFollowsEveryChangeBeneath) {
+// pop-up alone draws nothing beneath it again. The pop-up is a dialog of the
+// root, or of a whole-screen page that is itself the root's dialog.
+TEST_F(KitViews, ThePictureBeneathAPopupIsKeptAndFollowsEveryChangeBeneath) {
   struct Tree {
-    bool dialogs;
+    bool dialogs, nested;
     Ref<Root> root = New<Root>();
     Ref<Group> page = New<Group>(), scrim = New<Group>(), popup = New<Group>(), second = New<Group>();
     Ref<Views::Text> label = New<Views::Text>(), hint = New<Views::Text>();
-    Ref<Views::Rectangle> box;
+    Ref<Views::Rectangle> bar, box;
     Ref<Probe> probe = New<Probe>();
     Canvas canvas;
     // With dialogs the root keeps the picture beneath; the plain tree draws all.
-    explicit Tree(bool d) : dialogs(d) {
+    Tree(bool d, bool n) : dialogs(d), nested(n) {
+      bar = Rect_(root, {0, 0, 1280, 40}, Graphics::Hex(0x313131));
       page->SetBounds({0, 0, 1280, 800});
-      root->Add(page);
+      if (nested && dialogs) root->PresentDialog(page);
+      else root->Add(page);
       Rect_(page, {0, 40, 1280, 800}, Graphics::Hex(0xEDEDED));
       label->SetBounds({100, 100, 500, 160});
       label->SetString("Beneath");
@@ -344,7 +347,7 @@ TEST_F(KitViews, ThePictureBeneathADialogIsKeptAndFollowsEveryChangeBeneath) {
       page->Add(probe);
       scrim->SetBounds({0, 0, 1280, 800});
       Rect_(scrim, {0, 0, 1280, 800}, Graphics::Hex(0x000000, 128));
-      // The dialog has no face of its own: what is beneath shows around its text.
+      // The pop-up has no face of its own: what is beneath shows around its text.
       popup->SetBounds({0, 0, 300, 150});
       hint->SetBounds({0, 0, 300, 150});
       hint->SetColor(Graphics::White);
@@ -357,24 +360,17 @@ TEST_F(KitViews, ThePictureBeneathADialogIsKeptAndFollowsEveryChangeBeneath) {
       popup->SetPosition({560, 480});  // over the probe
       root->Update(canvas.cr);
     }
-    void Show(const Ref<Group>& g) { dialogs ? root->PresentDialog(g) : root->Add(g); }
-    void Hide(const Ref<Group>& g) { dialogs ? root->DismissDialog(g) : root->Remove(g); }
+    Group& Host() { return nested ? *page : *root; }
+    void Show(const Ref<Group>& g) { dialogs ? Host().PresentDialog(g) : Host().Add(g); }
+    void Hide(const Ref<Group>& g) { dialogs ? Host().DismissDialog(g) : Host().Remove(g); }
   };
-  Tree kept(true), plain(false);
-  auto differ = [&] {
-    kept.root->Update(kept.canvas.cr);
-    plain.root->Update(plain.canvas.cr);
-    return DifferingPixels(kept.canvas, plain.canvas);
-  };
-  ASSERT_EQ(0, differ());
-  long drawn = kept.probe->drawn;
   struct Change {
     const char* what;
     std::function<void(Tree&)> make;
-    bool probeAgain;  // whether the probe beneath the dialog has to be drawn again
+    bool probeAgain;  // whether the probe beneath the pop-up has to be drawn again
   } changes[] = {
-      {"the dialog's text", [](Tree& t) { t.hint->SetString("Changed on top"); }, false},
-      {"the dialog moves", [](Tree& t) { t.popup->SetPosition({420, 440}); }, false},
+      {"the pop-up's text", [](Tree& t) { t.hint->SetString("Changed on top"); }, false},
+      {"the pop-up moves", [](Tree& t) { t.popup->SetPosition({420, 440}); }, false},
       {"a text beneath", [](Tree& t) { t.label->SetString("Changed beneath"); }, false},
       {"a view beneath hidden", [](Tree& t) { t.box->SetVisible(false); }, false},
       {"a view beneath shown and moved", [](Tree& t) {
@@ -382,34 +378,51 @@ TEST_F(KitViews, ThePictureBeneathADialogIsKeptAndFollowsEveryChangeBeneath) {
          t.box->SetBounds({620, 520, 720, 620});
        }, true},
       {"a view added beneath", [](Tree& t) { Rect_(t.page, {100, 600, 300, 700}, Graphics::Hex(0x30B219)); }, false},
-      {"a group beneath at half opacity", [](Tree& t) { t.page->SetOpacity(128); }, true},
+      {"a view of the root beneath", [](Tree& t) { t.bar->SetColor(Graphics::Hex(0x0068FA)); }, false},
       {"the background", [](Tree& t) {
          t.root->background = Graphics::Hex(0x808000);
          t.root->InvalidateAll();
        }, true},
       {"the probe itself", [](Tree& t) { t.probe->Invalidate(); }, true},
-      {"a dialog over the dialog", [](Tree& t) {
+      {"a pop-up over the pop-up", [](Tree& t) {
          t.Show(t.second);
          t.second->SetPosition({540, 420});
        }, true},
-      {"that dialog's colour", [](Tree& t) {
+      {"that pop-up's colour", [](Tree& t) {
          std::static_pointer_cast<Views::Rectangle>(t.second->Children()[0])->SetColor(Graphics::Hex(0x00FF00));
        }, false},
-      {"that dialog dismissed", [](Tree& t) { t.Hide(t.second); }, true},
-      {"the scrim dismissed", [](Tree& t) { t.Hide(t.scrim); }, true},
+      {"that pop-up dismissed", [](Tree& t) { t.Hide(t.second); }, true},
+      {"a group beneath at half opacity", [](Tree& t) { t.page->SetOpacity(128); }, true},
+      {"the scrim dismissed", [](Tree& t) {
+         t.page->SetOpacity(255);
+         t.Hide(t.scrim);
+       }, true},
   };
-  for (auto& c : changes) {
-    SCOPED_TRACE(c.what);
-    c.make(kept);
-    c.make(plain);
+  for (bool nested : {false, true}) {
+    SCOPED_TRACE(nested ? "a pop-up of a page" : "a pop-up of the root");
+    Tree kept(true, nested), plain(false, nested);
+    auto differ = [&] {
+      kept.root->Update(kept.canvas.cr);
+      plain.root->Update(plain.canvas.cr);
+      return DifferingPixels(kept.canvas, plain.canvas);
+    };
+    ASSERT_EQ(0, differ());
+    long drawn = kept.probe->drawn;
+    for (auto& c : changes) {
+      SCOPED_TRACE(c.what);
+      c.make(kept);
+      c.make(plain);
+      EXPECT_EQ(0, differ());
+      if (!c.probeAgain) {
+        EXPECT_EQ(drawn, kept.probe->drawn);
+      }
+      drawn = kept.probe->drawn;
+    }
+    // And after a redraw of everything.
+    kept.root->InvalidateAll();
+    plain.root->InvalidateAll();
     EXPECT_EQ(0, differ());
-    if (!c.probeAgain) EXPECT_EQ(drawn, kept.probe->drawn);
-    drawn = kept.probe->drawn;
   }
-  // And after a redraw of everything.
-  kept.root->InvalidateAll();
-  plain.root->InvalidateAll();
-  EXPECT_EQ(0, differ());
 }
 
 // Level and upright lines are filled as boxes: the pixels of the stroke with

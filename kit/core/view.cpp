@@ -266,7 +266,9 @@ void Group::DrawChildren(cairo_t* cr, const Rect& clip, Point mine, bool occlusi
       auto& c = children_[i];
       if (!c->visible_) continue;
       Rect area = c->bounds_.Move(mine).Intersect(clip);
-      if (!area.IsEmpty() && c->Covers(area.Move({-mine.x, -mine.y}))) covers.emplace_back(i, area);
+      if (area.IsEmpty()) continue;
+      Rect cover = c->Cover(area.Move({-mine.x, -mine.y}));
+      if (!cover.IsEmpty()) covers.emplace_back(i, cover.Move(mine));
     }
   }
   for (size_t i = first; i < end; i++) {
@@ -278,6 +280,20 @@ void Group::DrawChildren(cairo_t* cr, const Rect& clip, Point mine, bool occlusi
     if (area.IsEmpty()) continue;
     c->Draw(cr, area, mine, c->opacity_);
   }
+}
+
+Rect Group::Cover(const Rect& area) const {
+  if (!visible_ || opacity_ < 255 || scale_ != 1.0) return {};
+  Rect local = area.Intersect(bounds_).Move({-bounds_.x1, -bounds_.y1});
+  if (local.IsEmpty()) return {};
+  // The largest part one child covers.
+  Rect best;
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+    Rect r = (*it)->Cover(local);
+    if (int64_t(r.W()) * r.H() > int64_t(best.W()) * best.H()) best = r;
+    if (best == local) break;
+  }
+  return best.IsEmpty() ? Rect{} : best.Move(bounds_.Origin());
 }
 
 bool Group::Covers(const Rect& area) const {
@@ -459,16 +475,8 @@ void Root::Paint(cairo_t* cr, const Rect& a) {
   std::vector<Group*> path;
   std::vector<size_t> split;
   bool popup = FindPopup(cr, path, split);
-  // Where a view above what is beneath covers the area, nothing beneath is
-  // drawn anyway: the picture is kept for later.
-  bool covered = false;
-  for (size_t level = 0; popup && level < path.size() && !covered; level++) {
-    auto& kids = path[level]->children_;
-    for (size_t i = split[level] + (level + 1 < path.size() ? 1 : 0); i < kids.size() && !covered; i++)
-      covered = kids[i]->visible_ && kids[i]->bounds_.Intersect(a) == a && kids[i]->Covers(a);
-  }
   if (!popup) DropBeneath(false);
-  if (!popup || covered || !PaintKept(cr, a, path, split)) PaintLayers(cr, a, 0, children_.size());
+  if (!popup || !PaintKept(cr, a, path, split)) PaintLayers(cr, a, 0, children_.size());
   cairo_restore(cr);
 }
 
@@ -480,7 +488,7 @@ void Root::PaintLayers(cairo_t* cr, const Rect& a, size_t first, size_t end) {
     for (size_t i = end; i-- > first && !bare.IsEmpty();) {
       auto& c = children_[i];
       Rect area = c->bounds_.Intersect(a);
-      if (c->visible_ && !area.IsEmpty() && c->Covers(area)) bare = Uncovered(bare, area);
+      if (c->visible_ && !area.IsEmpty()) bare = Uncovered(bare, c->Cover(area));
     }
   if (!bare.IsEmpty()) {
     cairo_save(cr);
@@ -514,8 +522,8 @@ bool Root::FindPopup(cairo_t* cr, std::vector<Group*>& path, std::vector<size_t>
   std::vector<Group*> walk;
   std::vector<size_t> at;
   for (Group* g = this;;) {
-    // A pop-up: the group's top dialog, smaller than the screen, standing still.
-    if (Ref<Group> top = g->TopDialog(); top && top->visible_ && top->bounds_ != screen && !g->DialogTransitionRunning()) {
+    // A pop-up: the group's top dialog, standing still.
+    if (Ref<Group> top = g->TopDialog(); top && top->visible_ && !g->DialogTransitionRunning()) {
       int k = g->IndexOf(top.get());
       if (k > 0) {
         path = walk;
@@ -564,12 +572,24 @@ bool Root::PaintKept(cairo_t* cr, const Rect& a, const std::vector<Group*>& path
     beneath_.background = background;
     beneath_.stale.assign(1, Rect{0, 0, bounds_.W(), bounds_.H()});
   }
-  // The changed parts that reach into the area are drawn whole.
+  // Only what the views above leave uncovered of the area is taken from the
+  // picture (where they cover all of it, nothing is).
+  Rect cover;
+  for (size_t level = 0; level < path.size(); level++) {
+    auto& kids = path[level]->children_;
+    for (size_t i = split[level] + (level + 1 < path.size() ? 1 : 0); i < kids.size(); i++) {
+      if (!kids[i]->visible_) continue;
+      Rect r = kids[i]->Cover(a);
+      if (int64_t(r.W()) * r.H() > int64_t(cover.W()) * cover.H()) cover = r;
+    }
+  }
+  Rect shown = Uncovered(a, cover);
+  // The changed parts that reach into it are drawn whole.
   std::vector<Rect> old;
   old.swap(beneath_.stale);
   cairo_t* c = nullptr;
   for (auto& r : old) {
-    if (r.Intersect(a).IsEmpty()) {
+    if (r.Intersect(shown).IsEmpty()) {
       beneath_.stale.push_back(r);
       continue;
     }
@@ -586,11 +606,15 @@ bool Root::PaintKept(cairo_t* cr, const Rect& a, const std::vector<Group*>& path
     cairo_destroy(c);
     cairo_surface_flush(beneath_.surface);
   }
-  cairo_save(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, beneath_.surface, 0, 0);
-  cairo_paint(cr);
-  cairo_restore(cr);
+  if (!shown.IsEmpty()) {
+    cairo_save(cr);
+    cairo_rectangle(cr, shown.x1, shown.y1, shown.W(), shown.H());
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, beneath_.surface, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
   // Then what lies above it, from the pop-up's owner up to the root.
   path.back()->DrawChildren(cr, a, {0, 0}, true, split.back());
   for (size_t level = path.size() - 1; level-- > 0;) path[level]->DrawChildren(cr, a, {0, 0}, true, split[level] + 1);

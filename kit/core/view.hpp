@@ -101,6 +101,9 @@ class View : public Object {
   // Whether the view paints every pixel of area (owner's coordinates) opaque,
   // so that nothing beneath it shows there.
   virtual bool Covers(const Rect& area) const { return false; }
+  // The largest part of area (owner's coordinates) known to be painted
+  // opaque by the view, as one rectangle; empty when there is none.
+  virtual Rect Cover(const Rect& area) const { return Covers(area) ? area : Rect{}; }
 
   // Inspection: class name ("Views::Text"), the shown text, a frame number
   // (-1 none), a colour, and extra details for the tree dump.
@@ -137,6 +140,7 @@ class Group : public View {
 
   void Draw(cairo_t* cr, const Rect& clip, Point origin, int opacity) override;
   bool Covers(const Rect& area) const override;
+  Rect Cover(const Rect& area) const override;
   // Area in this group's coordinates that needs a redraw; passed up to the root.
   // from: the child it comes through (null: called on the group itself, only
   // to draw the area again).

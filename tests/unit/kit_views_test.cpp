@@ -477,3 +477,56 @@ TEST_F(KitViews, LevelAndUprightLinesHaveTheirStrokesPixels) {
       EXPECT_EQ(0, DifferingPixels(drawn, stroked));
     }
 }
+
+// A text keeps its glyphs between redraws: after any change it draws what a
+// new text in the same state draws.
+TEST_F(KitViews, ATextDrawsAsANewOneAfterEveryChange) {
+  struct Case {
+    const char* what;
+    std::function<void(Views::Text&)> change;
+  } cases[] = {
+      {"nothing", [](Views::Text&) {}},
+      {"its string", [](Views::Text& t) { t.SetString("Front door left upper hinge bolt"); }},
+      {"its font", [](Views::Text& t) { t.SetFont(Resources::FontE30()); }},
+      {"its colour", [](Views::Text& t) { t.SetColor(Graphics::Hex(0xB80000)); }},
+      {"its alignment", [](Views::Text& t) { t.SetAlignment(Views::AlignHorzRight | Views::AlignVertTop); }},
+      {"its place", [](Views::Text& t) { t.SetBounds({130, 150, 530, 250}); }},
+      {"its size (wrapped)", [](Views::Text& t) { t.SetBounds({100, 100, 260, 300}); }},
+      {"wrapping", [](Views::Text& t) { t.SetWrapText(true); }},
+      {"the ellipsis", [](Views::Text& t) {
+         t.SetBounds({100, 100, 200, 200});
+         t.SetEllipsis(true);
+       }},
+  };
+  auto make = [](Core::Rect r) {
+    auto t = New<Views::Text>();
+    t->SetBounds(r);
+    t->SetWrapText(false);
+    t->SetString("Tightening torque 12.34 N.m");
+    return t;
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetRuntime();
+    root = New<Root>();
+    auto text = make({100, 100, 500, 200});
+    text->SetWrapText(c.what == std::string("its size (wrapped)"));
+    root->Add(text);
+    root->Update(canvas.cr);  // its glyphs kept
+    c.change(*text);
+    root->InvalidateAll();
+    root->Update(canvas.cr);
+    auto fresh = make(text->Bounds());
+    fresh->SetString(text->GetString());
+    fresh->SetFont(text->GetFont());
+    fresh->SetColor(text->GetColor());
+    fresh->SetAlignment(text->GetAlignment());
+    fresh->SetWrapText(text->GetWrapText());
+    fresh->SetEllipsis(text->GetEllipsis());
+    Canvas other;
+    auto second = New<Root>();
+    second->Add(fresh);
+    second->Update(other.cr);
+    EXPECT_EQ(0, DifferingPixels(canvas, other));
+  }
+}

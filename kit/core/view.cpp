@@ -39,7 +39,7 @@ void View::SetBounds(const Rect& r) {
 void View::SetVisible(bool v) {
   if (v == visible_) return;
   visible_ = v;
-  if (owner_) owner_->InvalidateChildArea(bounds_);
+  if (owner_) owner_->InvalidateChildArea(bounds_, this);
 }
 
 void View::SetEnabled(bool v) {
@@ -56,7 +56,7 @@ void View::SetOpacity(int v) {
 }
 
 void View::InvalidateArea(const Rect& area) {
-  if (owner_ && visible_) owner_->InvalidateChildArea(area);
+  if (owner_ && visible_) owner_->InvalidateChildArea(area, this);
 }
 
 Root* View::GetRoot() const {
@@ -256,19 +256,22 @@ Rect Uncovered(const Rect& area, const Rect& cover) {
 }
 }  // namespace
 
-void Group::DrawChildren(cairo_t* cr, const Rect& clip, Point mine, bool occlusion) {
+void Group::DrawChildren(cairo_t* cr, const Rect& clip, Point mine, bool occlusion, size_t first, size_t end) {
+  end = std::min(end, children_.size());
   // Children that paint all of their area opaque hide what lies beneath them
   // there: what is hidden is not drawn.
   std::vector<std::pair<size_t, Rect>> covers;
   if (occlusion && Unscaled(cr)) {
-    for (size_t i = 0; i < children_.size(); i++) {
+    for (size_t i = first; i < end; i++) {
       auto& c = children_[i];
       if (!c->visible_) continue;
       Rect area = c->bounds_.Move(mine).Intersect(clip);
-      if (!area.IsEmpty() && c->Covers(area.Move({-mine.x, -mine.y}))) covers.emplace_back(i, area);
+      if (area.IsEmpty()) continue;
+      Rect cover = c->Cover(area.Move({-mine.x, -mine.y}));
+      if (!cover.IsEmpty()) covers.emplace_back(i, cover.Move(mine));
     }
   }
-  for (size_t i = 0; i < children_.size(); i++) {
+  for (size_t i = first; i < end; i++) {
     auto& c = children_[i];
     if (!c->visible_) continue;
     Rect area = c->bounds_.Move(mine).Intersect(clip);
@@ -277,6 +280,20 @@ void Group::DrawChildren(cairo_t* cr, const Rect& clip, Point mine, bool occlusi
     if (area.IsEmpty()) continue;
     c->Draw(cr, area, mine, c->opacity_);
   }
+}
+
+Rect Group::Cover(const Rect& area) const {
+  if (!visible_ || opacity_ < 255 || scale_ != 1.0) return {};
+  Rect local = area.Intersect(bounds_).Move({-bounds_.x1, -bounds_.y1});
+  if (local.IsEmpty()) return {};
+  // The largest part one child covers.
+  Rect best;
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+    Rect r = (*it)->Cover(local);
+    if (int64_t(r.W()) * r.H() > int64_t(best.W()) * best.H()) best = r;
+    if (best == local) break;
+  }
+  return best.IsEmpty() ? Rect{} : best.Move(bounds_.Origin());
 }
 
 bool Group::Covers(const Rect& area) const {
@@ -288,11 +305,20 @@ bool Group::Covers(const Rect& area) const {
   return false;
 }
 
-void Group::InvalidateChildArea(const Rect& area) {
+void Group::InvalidateChildArea(const Rect& area, const View* from) {
   // Child areas are in this group's coordinates; clip to the group and pass up.
   Rect local = area.Intersect({0, 0, bounds_.W(), bounds_.H()});
   if (local.IsEmpty() || !owner_ || !visible_) return;
-  owner_->InvalidateChildArea(local.Move({bounds_.x1, bounds_.y1}));
+  if (keptSplit_ != SIZE_MAX) NoteKeptChange(local, from);
+  owner_->InvalidateChildArea(local.Move({bounds_.x1, bounds_.y1}), this);
+}
+
+void Group::NoteKeptChange(const Rect& area, const View* from) {
+  // Groups on the path lie at the root's origin: their areas are the root's.
+  if (!from) return;
+  int i = IndexOf(from);
+  if (i >= 0 && size_t(i) < keptSplit_)
+    if (Root* r = GetRoot()) r->AddStale(area);
 }
 
 uint32_t Group::GetViewState() const {
@@ -360,6 +386,7 @@ void Root::Init() {
 
 Root::~Root() {
   if (currentRoot == this) currentRoot = nullptr;
+  DropBeneath(false);
 }
 
 Root* Root::Current() { return currentRoot; }
@@ -388,28 +415,37 @@ std::vector<Rect> Root::UpdateFrame(cairo_t* cr, int64_t now) {
   return Update(cr);
 }
 
-void Root::InvalidateChildArea(const Rect& area) {
-  Rect r = area.Intersect({0, 0, bounds_.W(), bounds_.H()});
-  if (r.IsEmpty() || !visible_) return;
-  // Merge with an area it overlaps (repeatedly, as the union may reach others).
+namespace {
+// Adds r to areas, merged with those it overlaps; past limit pieces, one
+// area around all.
+void AddArea(std::vector<Rect>& areas, Rect r, size_t limit) {
   for (;;) {
     bool merged = false;
-    for (size_t i = 0; i < dirty_.size(); i++) {
-      if (!dirty_[i].Intersect(r).IsEmpty()) {
-        r = r.Union(dirty_[i]);
-        dirty_.erase(dirty_.begin() + i);
+    for (size_t i = 0; i < areas.size(); i++) {
+      if (!areas[i].Intersect(r).IsEmpty()) {
+        r = r.Union(areas[i]);
+        areas.erase(areas.begin() + i);
         merged = true;
         break;
       }
     }
     if (!merged) break;
   }
-  if (dirty_.size() >= 32) {
-    // Too many pieces: one area around all of them.
-    for (auto& d : dirty_) r = r.Union(d);
-    dirty_.clear();
+  if (areas.size() >= limit) {
+    for (auto& d : areas) r = r.Union(d);
+    areas.clear();
   }
-  dirty_.push_back(r);
+  areas.push_back(r);
+}
+}  // namespace
+
+void Root::InvalidateChildArea(const Rect& area, const View* from) {
+  Rect r = area.Intersect({0, 0, bounds_.W(), bounds_.H()});
+  if (r.IsEmpty() || !visible_) return;
+  // A change in a view beneath the pop-up: its kept picture is old there.
+  if (keptSplit_ != SIZE_MAX) NoteKeptChange(r, from);
+  // Merged with the areas it overlaps (repeatedly, as the union may reach others).
+  AddArea(dirty_, r, 32);
 }
 
 void Root::QueueViewState(const Ref<Group>& g) { pendingStates_.push_back(g); }
@@ -433,29 +469,172 @@ std::vector<Rect> Root::Update(cairo_t* cr) {
 }
 
 void Root::Paint(cairo_t* cr, const Rect& a) {
-  {
-    cairo_save(cr);
-    cairo_rectangle(cr, a.x1, a.y1, a.W(), a.H());
-    cairo_clip(cr);
-    // The background only where no view covers the area.
-    Rect bare = a;
-    if (opacity_ == 255 && scale_ == 1.0 && Unscaled(cr))
-      for (auto it = children_.rbegin(); it != children_.rend() && !bare.IsEmpty(); ++it) {
-        Rect area = (*it)->bounds_.Intersect(a);
-        if ((*it)->visible_ && !area.IsEmpty() && (*it)->Covers(area)) bare = Uncovered(bare, area);
-      }
-    if (!bare.IsEmpty()) {
-      cairo_save(cr);
-      cairo_rectangle(cr, bare.x1, bare.y1, bare.W(), bare.H());
-      cairo_clip(cr);
-      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-      cairo_set_source_rgba(cr, (background & 0xFF) / 255.0, ((background >> 8) & 0xFF) / 255.0,
-                            ((background >> 16) & 0xFF) / 255.0, ((background >> 24) & 0xFF) / 255.0);
-      cairo_paint(cr);
-      cairo_restore(cr);
+  cairo_save(cr);
+  cairo_rectangle(cr, a.x1, a.y1, a.W(), a.H());
+  cairo_clip(cr);
+  std::vector<Group*> path;
+  std::vector<size_t> split;
+  bool popup = FindPopup(cr, path, split);
+  if (!popup) DropBeneath(false);
+  if (!popup || !PaintKept(cr, a, path, split)) PaintLayers(cr, a, 0, children_.size());
+  cairo_restore(cr);
+}
+
+void Root::PaintLayers(cairo_t* cr, const Rect& a, size_t first, size_t end) {
+  end = std::min(end, children_.size());
+  // The background only where no view covers the area.
+  Rect bare = a;
+  if (opacity_ == 255 && scale_ == 1.0 && Unscaled(cr))
+    for (size_t i = end; i-- > first && !bare.IsEmpty();) {
+      auto& c = children_[i];
+      Rect area = c->bounds_.Intersect(a);
+      if (c->visible_ && !area.IsEmpty()) bare = Uncovered(bare, c->Cover(area));
     }
-    Group::Draw(cr, a, {-bounds_.x1, -bounds_.y1}, opacity_);
+  if (!bare.IsEmpty()) {
+    cairo_save(cr);
+    cairo_rectangle(cr, bare.x1, bare.y1, bare.W(), bare.H());
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, (background & 0xFF) / 255.0, ((background >> 8) & 0xFF) / 255.0,
+                          ((background >> 16) & 0xFF) / 255.0, ((background >> 24) & 0xFF) / 255.0);
+    cairo_paint(cr);
     cairo_restore(cr);
+  }
+  if (first == 0 && end == children_.size()) {
+    Group::Draw(cr, a, {-bounds_.x1, -bounds_.y1}, opacity_);
+    return;
+  }
+  DrawChildren(cr, a, {0, 0}, true, first, end);
+}
+
+bool Root::FindPopup(cairo_t* cr, std::vector<Group*>& path, std::vector<size_t>& split) {
+  if (opacity_ != 255 || scale_ != 1.0 || bounds_.x1 != 0 || bounds_.y1 != 0) return false;
+  // Only a plain canvas of the root's size, drawn on without a transformation.
+  cairo_surface_t* target = cairo_get_target(cr);
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 ||
+      cairo_image_surface_get_width(target) != bounds_.W() || cairo_image_surface_get_height(target) != bounds_.H() ||
+      m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != 0 || m.y0 != 0)
+    return false;
+  const Rect screen{0, 0, bounds_.W(), bounds_.H()};
+  std::vector<Group*> walk;
+  std::vector<size_t> at;
+  for (Group* g = this;;) {
+    // A pop-up: the group's top dialog, standing still.
+    if (Ref<Group> top = g->TopDialog(); top && top->visible_ && !g->DialogTransitionRunning()) {
+      int k = g->IndexOf(top.get());
+      if (k > 0) {
+        path = walk;
+        path.push_back(g);
+        split = at;
+        split.push_back(size_t(k));
+      }
+    }
+    // On into the top view when it is a group over the whole screen, drawn as it is.
+    auto& kids = g->children_;
+    size_t i = kids.size();
+    while (i > 0 && !kids[i - 1]->visible_) i--;
+    if (i == 0) break;
+    auto* next = dynamic_cast<Group*>(kids[i - 1].get());
+    if (!next || next->bounds_ != screen || next->opacity_ != 255 || next->scale_ != 1.0) break;
+    walk.push_back(g);
+    at.push_back(i - 1);
+    g = next;
+  }
+  return !path.empty();
+}
+
+bool Root::PaintKept(cairo_t* cr, const Rect& a, const std::vector<Group*>& path, const std::vector<size_t>& split) {
+  if (!beneath_.surface) {
+    beneath_.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bounds_.W(), bounds_.H());
+    if (cairo_surface_status(beneath_.surface) != CAIRO_STATUS_SUCCESS) return false;
+  }
+  // Another path, other views beneath or another background: all of it is
+  // drawn again.
+  std::vector<const View*> views;
+  for (size_t level = 0; level < path.size(); level++) {
+    auto& kids = path[level]->children_;
+    for (size_t i = 0; i <= split[level] && i < kids.size(); i++) views.push_back(kids[i].get());
+  }
+  bool same = views == beneath_.views && beneath_.background == background && beneath_.split == split &&
+              beneath_.path.size() == path.size();
+  for (size_t i = 0; same && i < path.size(); i++) same = beneath_.path[i].lock().get() == path[i];
+  if (!same) {
+    DropBeneath(true);
+    for (size_t i = 0; i < path.size(); i++) {
+      path[i]->keptSplit_ = split[i];
+      beneath_.path.push_back(std::dynamic_pointer_cast<Group>(path[i]->weak_from_this().lock()));
+    }
+    beneath_.split = split;
+    beneath_.views = std::move(views);
+    beneath_.background = background;
+    beneath_.stale.assign(1, Rect{0, 0, bounds_.W(), bounds_.H()});
+  }
+  // Only what the views above leave uncovered of the area is taken from the
+  // picture (where they cover all of it, nothing is).
+  Rect cover;
+  for (size_t level = 0; level < path.size(); level++) {
+    auto& kids = path[level]->children_;
+    for (size_t i = split[level] + (level + 1 < path.size() ? 1 : 0); i < kids.size(); i++) {
+      if (!kids[i]->visible_) continue;
+      Rect r = kids[i]->Cover(a);
+      if (int64_t(r.W()) * r.H() > int64_t(cover.W()) * cover.H()) cover = r;
+    }
+  }
+  Rect shown = Uncovered(a, cover);
+  // The changed parts that reach into it are drawn whole.
+  std::vector<Rect> old;
+  old.swap(beneath_.stale);
+  cairo_t* c = nullptr;
+  for (auto& r : old) {
+    if (r.Intersect(shown).IsEmpty()) {
+      beneath_.stale.push_back(r);
+      continue;
+    }
+    if (!c) c = cairo_create(beneath_.surface);
+    cairo_save(c);
+    cairo_rectangle(c, r.x1, r.y1, r.W(), r.H());
+    cairo_clip(c);
+    PaintLayers(c, r, 0, split[0]);
+    for (size_t level = 1; level < path.size(); level++)
+      path[level]->DrawChildren(c, r, {0, 0}, true, 0, split[level]);
+    cairo_restore(c);
+  }
+  if (c) {
+    cairo_destroy(c);
+    cairo_surface_flush(beneath_.surface);
+  }
+  if (!shown.IsEmpty()) {
+    cairo_save(cr);
+    cairo_rectangle(cr, shown.x1, shown.y1, shown.W(), shown.H());
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, beneath_.surface, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+  // Then what lies above it, from the pop-up's owner up to the root.
+  path.back()->DrawChildren(cr, a, {0, 0}, true, split.back());
+  for (size_t level = path.size() - 1; level-- > 0;) path[level]->DrawChildren(cr, a, {0, 0}, true, split[level] + 1);
+  return true;
+}
+
+void Root::AddStale(const Rect& area) {
+  if (beneath_.surface) AddArea(beneath_.stale, area, 32);
+}
+
+void Root::DropBeneath(bool keep) {
+  for (auto& w : beneath_.path)
+    if (auto g = w.lock()) g->keptSplit_ = SIZE_MAX;
+  beneath_.path.clear();
+  beneath_.split.clear();
+  beneath_.views.clear();
+  beneath_.stale.clear();
+  if (!keep && beneath_.surface) {
+    cairo_surface_destroy(beneath_.surface);
+    beneath_.surface = nullptr;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -100,6 +101,9 @@ class View : public Object {
   // Whether the view paints every pixel of area (owner's coordinates) opaque,
   // so that nothing beneath it shows there.
   virtual bool Covers(const Rect& area) const { return false; }
+  // The largest part of area (owner's coordinates) known to be painted
+  // opaque by the view, as one rectangle; empty when there is none.
+  virtual Rect Cover(const Rect& area) const { return Covers(area) ? area : Rect{}; }
 
   // Inspection: class name ("Views::Text"), the shown text, a frame number
   // (-1 none), a colour, and extra details for the tree dump.
@@ -136,8 +140,11 @@ class Group : public View {
 
   void Draw(cairo_t* cr, const Rect& clip, Point origin, int opacity) override;
   bool Covers(const Rect& area) const override;
+  Rect Cover(const Rect& area) const override;
   // Area in this group's coordinates that needs a redraw; passed up to the root.
-  virtual void InvalidateChildArea(const Rect& area);
+  // from: the child it comes through (null: called on the group itself, only
+  // to draw the area again).
+  virtual void InvalidateChildArea(const Rect& area, const View* from = nullptr);
   // Layout hook: called when the size changes (after children with Layout
   // flags follow). A size set while the group is still being built (in its
   // constructor or Init) calls it once the group is complete.
@@ -190,6 +197,7 @@ class Group : public View {
 
  protected:
   friend class Effects::Transition;
+  friend class Root;
   struct DialogRecord {
     Ref<Group> dialog;
     Ref<Effects::Transition> dismiss;
@@ -210,13 +218,20 @@ class Group : public View {
   std::vector<Ref<Effects::Effect>> runningFaders_;
 
   void RunPendingLayout();
-  // Draws the children over clip, but those hidden by an opaque one above them.
-  void DrawChildren(cairo_t* cr, const Rect& clip, Point mine, bool occlusion);
+  // Draws the children first..end-1 over clip, but those hidden by an opaque
+  // one of them above.
+  void DrawChildren(cairo_t* cr, const Rect& clip, Point mine, bool occlusion, size_t first = 0,
+                    size_t end = SIZE_MAX);
   std::vector<Ref<View>> children_;
   bool built_ = false;
   bool layoutPending_ = false;
   bool selected_ = false;
   bool viewStatePending_ = false;
+  // On the root's path to a kept picture: the children before this index lie
+  // beneath it (SIZE_MAX: not on it).
+  size_t keptSplit_ = SIZE_MAX;
+  // A change that came through child from, at area (root coordinates).
+  void NoteKeptChange(const Rect& area, const View* from);
   double scale_ = 1.0;
   void OnViewStateSignal(Object* sender);
 };
@@ -258,7 +273,7 @@ class Root : public Group {
   // Update, as the redraw of the frame at now.
   std::vector<Rect> UpdateFrame(cairo_t* cr, int64_t now);
   static constexpr int64_t FramePeriodMs = 16;
-  void InvalidateChildArea(const Rect& area) override;
+  void InvalidateChildArea(const Rect& area, const View* from = nullptr) override;
   const std::vector<Rect>& DirtyAreas() const { return dirty_; }
   // Redraws the changed areas into the canvas; returns them and forgets them.
   std::vector<Rect> Update(cairo_t* cr);
@@ -297,7 +312,32 @@ class Root : public Group {
     std::vector<WeakRef<View>> below;  // handlers under the press point, top first
     bool retargeted = false;
   };
+  friend class Group;
   Capture* FindCapture(int finger);
+  // While a pop-up shows, the picture of all that is drawn beneath it is kept
+  // and drawn again only where a view beneath changes. The pop-up is the top
+  // dialog of the root or of a whole-screen group on top of it, as deep as
+  // they go.
+  struct Beneath {
+    cairo_surface_t* surface = nullptr;
+    std::vector<WeakRef<Group>> path;  // from the root to the pop-up's owner
+    std::vector<size_t> split;         // per group: its children beneath (the next group's index, the pop-up's)
+    std::vector<const View*> views;    // what the picture shows: per group its children up to the split
+    uint32_t background = 0;
+    std::vector<Rect> stale;  // areas that changed since they were drawn
+  };
+  // The path to the top pop-up drawn on cr's target, when a kept picture can
+  // stand for what is beneath it; false when there is none.
+  bool FindPopup(cairo_t* cr, std::vector<Group*>& path, std::vector<size_t>& split);
+  // Paints area from the kept picture, drawing its changed parts first, and
+  // what lies above it; false when it cannot be kept.
+  bool PaintKept(cairo_t* cr, const Rect& area, const std::vector<Group*>& path, const std::vector<size_t>& split);
+  // Forgets the path (and the picture, unless keep).
+  void DropBeneath(bool keep);
+  void AddStale(const Rect& area);
+  // Background and children first..end-1 over area.
+  void PaintLayers(cairo_t* cr, const Rect& area, size_t first, size_t end);
+  Beneath beneath_;
   int64_t lastFrame_ = -1;  // when the last frame was redrawn, -1 never
   std::vector<Rect> dirty_;
   std::vector<WeakRef<Group>> pendingStates_;

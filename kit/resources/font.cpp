@@ -157,17 +157,26 @@ bool Font::Ink(const Core::String& s, double& x1, double& y1, double& x2, double
   return true;
 }
 
-void Font::Draw(cairo_t* cr, const Core::String& s, double x, double y) {
-  if (s.empty()) return;
+void Font::Draw(cairo_t* cr, const Core::String& s, double x, double y) { DrawGlyphs(cr, Glyphs(s, x, y)); }
+
+std::vector<cairo_glyph_t> Font::Glyphs(const Core::String& s, double x, double y) {
+  std::vector<cairo_glyph_t> out;
+  if (s.empty()) return out;
   std::string u = Core::ToUtf8(s);
   cairo_glyph_t* glyphs = nullptr;
   int n = 0;
   if (cairo_scaled_font_text_to_glyphs(scaled_, x, y, u.c_str(), int(u.size()), &glyphs, &n, nullptr, nullptr,
                                        nullptr) != CAIRO_STATUS_SUCCESS)
-    return;
-  cairo_set_scaled_font(cr, scaled_);
-  cairo_show_glyphs(cr, glyphs, n);
+    return out;
+  out.assign(glyphs, glyphs + n);
   cairo_glyph_free(glyphs);
+  return out;
+}
+
+void Font::DrawGlyphs(cairo_t* cr, const std::vector<cairo_glyph_t>& glyphs) {
+  if (glyphs.empty()) return;
+  cairo_set_scaled_font(cr, scaled_);
+  cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
 }
 
 Core::Ref<Font> GetFont(const std::string& name) {

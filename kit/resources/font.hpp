@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "kit/core/object.hpp"
 #include "kit/core/string.hpp"
@@ -35,6 +36,10 @@ class Font : public Core::Object {
   bool Ink(const Core::String& s, double& x1, double& y1, double& x2, double& y2);
   // Draws s with its baseline starting at (x, y) in the current source.
   void Draw(cairo_t* cr, const Core::String& s, double x, double y);
+  // The glyphs of s placed with the baseline starting at (x, y), and drawing
+  // them (as Draw does).
+  std::vector<cairo_glyph_t> Glyphs(const Core::String& s, double x, double y);
+  void DrawGlyphs(cairo_t* cr, const std::vector<cairo_glyph_t>& glyphs);
   cairo_scaled_font_t* Scaled() const { return scaled_; }
   const std::string& File() const { return file_; }
 

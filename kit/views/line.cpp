@@ -1,6 +1,7 @@
 #include "kit/views/line.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Views {
 
@@ -33,6 +34,7 @@ void Line::SetWidth(int w) {
 }
 
 void Line::Draw(cairo_t* cr, const Rect& clip, Point origin, int opacity) {
+  if (FillAsBox(cr, clip, origin, opacity)) return;
   cairo_save(cr);
   ClipTo(cr, clip);
   Graphics::SetSource(cr, color_, opacity);
@@ -57,6 +59,26 @@ void Line::Draw(cairo_t* cr, const Rect& clip, Point origin, int opacity) {
   cairo_line_to(cr, x2, y2);
   cairo_stroke(cr);
   cairo_restore(cr);
+}
+
+bool Line::FillAsBox(cairo_t* cr, const Rect& clip, Point origin, int opacity) {
+  bool horz = p1_.y == p2_.y, vert = p1_.x == p2_.x;
+  if (horz == vert) return false;
+  // A level or upright line with square caps: the pen's ends as Draw places
+  // them, the caps and the width around them.
+  double h = (width_ % 2) ? 0.5 : 0.0, half = width_ / 2.0;
+  double a = (horz ? p1_.x : p1_.y) + h, b = (horz ? p2_.x : p2_.y) - h, across = (horz ? p1_.y : p1_.x) + h;
+  if (a == b) return false;  // no length: the stroke draws its own caps
+  double lo = std::min(a, b) - half, hi = std::max(a, b) + half, from = across - half, to = across + half;
+  // Only a box on whole pixels has the stroke's pixels when filled.
+  if (lo != std::floor(lo) || from != std::floor(from) || hi != std::floor(hi) || to != std::floor(to)) return false;
+  Rect box = horz ? Rect{int(lo), int(from), int(hi), int(to)} : Rect{int(from), int(lo), int(to), int(hi)};
+  box = box.Move(origin).Intersect(clip);
+  if (box.IsEmpty()) return true;
+  Graphics::SetSource(cr, color_, opacity);
+  cairo_rectangle(cr, box.x1, box.y1, box.W(), box.H());
+  cairo_fill(cr);
+  return true;
 }
 
 }  // namespace Views

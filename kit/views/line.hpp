@@ -20,6 +20,9 @@ class Line : public Core::View {
 
  private:
   void Fit();
+  // Fills a level or upright line as the box its stroke covers; false when
+  // the line has to be stroked.
+  bool FillAsBox(cairo_t* cr, const Rect& clip, Point origin, int opacity);
   Point p1_, p2_;
   Color color_ = Graphics::Black;
   int width_ = 1;

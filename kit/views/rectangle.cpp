@@ -20,4 +20,9 @@ bool Rectangle::Covers(const Rect& area) const {
          bounds_.Intersect(area) == area;
 }
 
+Rect Rectangle::Cover(const Rect& area) const {
+  if (!visible_ || opacity_ != 255 || Graphics::Alpha(color_) != 255) return {};
+  return bounds_.Intersect(area);
+}
+
 }  // namespace Views

@@ -11,6 +11,7 @@ class Rectangle : public Core::View {
   void SetColor(Color c);
   void Draw(cairo_t* cr, const Rect& clip, Point origin, int opacity) override;
   bool Covers(const Rect& area) const override;
+  Rect Cover(const Rect& area) const override;
   bool InspectColor(uint32_t& c) const override { c = color_; return true; }
 
  private:

@@ -70,6 +70,7 @@ LayoutParams Text::Params() const {
 const std::vector<TextLine>& Text::Layout() {
   if (dirty_) {
     lines_ = LayoutText(Read(), Params());
+    kept_.clear();
     dirty_ = false;
   }
   return lines_;
@@ -131,10 +132,20 @@ void Text::Place(Point origin, const std::function<void(const TextRun&, Resource
 void Text::Draw(cairo_t* cr, const Rect& clip, Point origin, int opacity) {
   cairo_save(cr);
   ClipTo(cr, clip);
+  size_t n = 0;
   Place(origin, [&](const TextRun& run, Resources::Font& f, double x, double base) {
+    size_t i = n++;
     if (base - f.Ascent() >= clip.y2 || base + f.Descent() < clip.y1) return;
+    if (i >= kept_.size()) kept_.resize(i + 1);
+    KeptRun& k = kept_[i];
+    if (k.font != &f || k.x != x || k.base != base) {
+      k.font = &f;
+      k.x = x;
+      k.base = base;
+      k.glyphs = f.Glyphs(run.text, x, base);
+    }
     Graphics::SetSource(cr, RunColor(run.color), opacity);
-    f.Draw(cr, run.text, x, base);
+    f.DrawGlyphs(cr, k.glyphs);
   });
   cairo_restore(cr);
 }

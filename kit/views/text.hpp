@@ -63,6 +63,14 @@ class Text : public Core::View {
   int padding_ = 0;
   bool dirty_ = true;
   std::vector<TextLine> lines_;
+  // The glyphs of each run as last drawn (per run of the layout, in order),
+  // kept while the layout, face and place stay.
+  struct KeptRun {
+    const Resources::Font* font = nullptr;
+    double x = 0, base = 0;
+    std::vector<cairo_glyph_t> glyphs;
+  };
+  std::vector<KeptRun> kept_;
 };
 
 }  // namespace Views

@@ -137,6 +137,17 @@ class Panel : public Group {
 };
 
 // A view that counts where it is drawn and fills it.
+// Pixels that differ between two canvases.
+int DifferingPixels(Canvas& a, Canvas& b) {
+  cairo_surface_flush(a.s);
+  cairo_surface_flush(b.s);
+  auto* pa = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a.s));
+  auto* pb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b.s));
+  int n = 0;
+  for (int i = 0; i < 1280 * 800; i++) n += pa[i] != pb[i];
+  return n;
+}
+
 class Probe : public View {
  public:
   void Draw(cairo_t* cr, const Core::Rect& clip, Point, int) override {
@@ -307,3 +318,215 @@ TEST_F(KitViews, LayoutHookWaitsUntilTheGroupIsBuilt) {
 }
 
 }  // namespace
+
+// While a pop-up shows, the picture beneath it is kept: every change beneath
+// it (or of the background) shows as if all were drawn, and a change of the
+// pop-up alone draws nothing beneath it again. The pop-up is a dialog of the
+// root, or of a whole-screen page that is itself the root's dialog.
+TEST_F(KitViews, ThePictureBeneathAPopupIsKeptAndFollowsEveryChangeBeneath) {
+  struct Tree {
+    bool dialogs, nested;
+    Ref<Root> root = New<Root>();
+    Ref<Group> page = New<Group>(), scrim = New<Group>(), popup = New<Group>(), second = New<Group>();
+    Ref<Views::Text> label = New<Views::Text>(), hint = New<Views::Text>();
+    Ref<Views::Rectangle> bar, box;
+    Ref<Probe> probe = New<Probe>();
+    Canvas canvas;
+    // With dialogs the root keeps the picture beneath; the plain tree draws all.
+    Tree(bool d, bool n) : dialogs(d), nested(n) {
+      bar = Rect_(root, {0, 0, 1280, 40}, Graphics::Hex(0x313131));
+      page->SetBounds({0, 0, 1280, 800});
+      if (nested && dialogs) root->PresentDialog(page);
+      else root->Add(page);
+      Rect_(page, {0, 40, 1280, 800}, Graphics::Hex(0xEDEDED));
+      label->SetBounds({100, 100, 500, 160});
+      label->SetString("Beneath");
+      page->Add(label);
+      box = Rect_(page, {900, 100, 1000, 200}, Graphics::Hex(0x0085D2));
+      probe->SetBounds({600, 500, 700, 600});
+      page->Add(probe);
+      scrim->SetBounds({0, 0, 1280, 800});
+      Rect_(scrim, {0, 0, 1280, 800}, Graphics::Hex(0x000000, 128));
+      // The pop-up has no face of its own: what is beneath shows around its text.
+      popup->SetBounds({0, 0, 300, 150});
+      hint->SetBounds({0, 0, 300, 150});
+      hint->SetColor(Graphics::White);
+      hint->SetString("On top");
+      popup->Add(hint);
+      second->SetBounds({0, 0, 200, 100});
+      Rect_(second, {0, 0, 200, 100}, Graphics::Hex(0xFF0000));
+      Show(scrim);
+      Show(popup);
+      popup->SetPosition({560, 480});  // over the probe
+      root->Update(canvas.cr);
+    }
+    Group& Host() { return nested ? *page : *root; }
+    void Show(const Ref<Group>& g) { dialogs ? Host().PresentDialog(g) : Host().Add(g); }
+    void Hide(const Ref<Group>& g) { dialogs ? Host().DismissDialog(g) : Host().Remove(g); }
+  };
+  struct Change {
+    const char* what;
+    std::function<void(Tree&)> make;
+    bool probeAgain;  // whether the probe beneath the pop-up has to be drawn again
+  } changes[] = {
+      {"the pop-up's text", [](Tree& t) { t.hint->SetString("Changed on top"); }, false},
+      {"the pop-up moves", [](Tree& t) { t.popup->SetPosition({420, 440}); }, false},
+      {"a text beneath", [](Tree& t) { t.label->SetString("Changed beneath"); }, false},
+      {"a view beneath hidden", [](Tree& t) { t.box->SetVisible(false); }, false},
+      {"a view beneath shown and moved", [](Tree& t) {
+         t.box->SetVisible(true);
+         t.box->SetBounds({620, 520, 720, 620});
+       }, true},
+      {"a view added beneath", [](Tree& t) { Rect_(t.page, {100, 600, 300, 700}, Graphics::Hex(0x30B219)); }, false},
+      {"a view of the root beneath", [](Tree& t) { t.bar->SetColor(Graphics::Hex(0x0068FA)); }, false},
+      {"the background", [](Tree& t) {
+         t.root->background = Graphics::Hex(0x808000);
+         t.root->InvalidateAll();
+       }, true},
+      {"the probe itself", [](Tree& t) { t.probe->Invalidate(); }, true},
+      {"a pop-up over the pop-up", [](Tree& t) {
+         t.Show(t.second);
+         t.second->SetPosition({540, 420});
+       }, true},
+      {"that pop-up's colour", [](Tree& t) {
+         std::static_pointer_cast<Views::Rectangle>(t.second->Children()[0])->SetColor(Graphics::Hex(0x00FF00));
+       }, false},
+      {"that pop-up dismissed", [](Tree& t) { t.Hide(t.second); }, true},
+      {"a group beneath at half opacity", [](Tree& t) { t.page->SetOpacity(128); }, true},
+      {"the scrim dismissed", [](Tree& t) {
+         t.page->SetOpacity(255);
+         t.Hide(t.scrim);
+       }, true},
+  };
+  for (bool nested : {false, true}) {
+    SCOPED_TRACE(nested ? "a pop-up of a page" : "a pop-up of the root");
+    Tree kept(true, nested), plain(false, nested);
+    auto differ = [&] {
+      kept.root->Update(kept.canvas.cr);
+      plain.root->Update(plain.canvas.cr);
+      return DifferingPixels(kept.canvas, plain.canvas);
+    };
+    ASSERT_EQ(0, differ());
+    long drawn = kept.probe->drawn;
+    for (auto& c : changes) {
+      SCOPED_TRACE(c.what);
+      c.make(kept);
+      c.make(plain);
+      EXPECT_EQ(0, differ());
+      if (!c.probeAgain) {
+        EXPECT_EQ(drawn, kept.probe->drawn);
+      }
+      drawn = kept.probe->drawn;
+    }
+    // And after a redraw of everything.
+    kept.root->InvalidateAll();
+    plain.root->InvalidateAll();
+    EXPECT_EQ(0, differ());
+  }
+}
+
+// Level and upright lines are filled as boxes: the pixels of the stroke with
+// square caps they stand for, at every width, either way round, clipped.
+TEST_F(KitViews, LevelAndUprightLinesHaveTheirStrokesPixels) {
+  struct Case {
+    Point a, b;
+    Core::Rect clip;
+  } cases[] = {
+      {{100, 100}, {300, 100}, {0, 0, 1280, 800}},  {{300, 100}, {100, 100}, {0, 0, 1280, 800}},
+      {{100, 100}, {100, 300}, {0, 0, 1280, 800}},  {{100, 300}, {100, 100}, {0, 0, 1280, 800}},
+      {{100, 100}, {101, 100}, {0, 0, 1280, 800}},  {{100, 100}, {100, 100}, {0, 0, 1280, 800}},
+      {{100, 100}, {300, 100}, {150, 99, 200, 101}}, {{100, 100}, {100, 300}, {90, 150, 120, 160}},
+      {{100, 100}, {300, 140}, {0, 0, 1280, 800}},
+  };
+  Canvas drawn, stroked;
+  for (auto& c : cases)
+    for (int width = 1; width <= 4; width++) {
+      SCOPED_TRACE(testing::Message() << c.a.x << "," << c.a.y << " - " << c.b.x << "," << c.b.y << " width "
+                                      << width);
+      auto line = New<Views::Line>();
+      line->SetPoints(c.a, c.b);
+      line->SetWidth(width);
+      line->SetColor(Graphics::Hex(0x0085D2, 200));
+      for (auto* cv : {&drawn, &stroked}) {
+        cairo_reset_clip(cv->cr);
+        cairo_set_operator(cv->cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cv->cr);
+        cairo_set_operator(cv->cr, CAIRO_OPERATOR_OVER);
+      }
+      line->Draw(drawn.cr, line->Bounds().Move({10, 20}).Intersect(c.clip), {10, 20}, 255);
+      // The stroke as drawn before: pen on pixel centres for odd widths.
+      cairo_t* cr = stroked.cr;
+      cairo_rectangle(cr, c.clip.x1, c.clip.y1, c.clip.W(), c.clip.H());
+      cairo_clip(cr);
+      cairo_rectangle(cr, line->Bounds().x1 + 10, line->Bounds().y1 + 20, line->Bounds().W(), line->Bounds().H());
+      cairo_clip(cr);
+      Graphics::SetSource(cr, Graphics::Hex(0x0085D2, 200));
+      cairo_set_line_width(cr, width);
+      double h = width % 2 ? 0.5 : 0;
+      bool horz = c.a.y == c.b.y, vert = c.a.x == c.b.x;
+      cairo_set_line_cap(cr, horz || vert ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
+      double x1 = c.a.x + 10, y1 = c.a.y + 20, x2 = c.b.x + 10, y2 = c.b.y + 20;
+      if (horz) {
+        y1 += h, y2 += h, x1 += h, x2 -= h;
+      } else if (vert) {
+        x1 += h, x2 += h, y1 += h, y2 -= h;
+      }
+      cairo_move_to(cr, x1, y1);
+      cairo_line_to(cr, x2, y2);
+      cairo_stroke(cr);
+      EXPECT_EQ(0, DifferingPixels(drawn, stroked));
+    }
+}
+
+// A text keeps its glyphs between redraws: after any change it draws what a
+// new text in the same state draws.
+TEST_F(KitViews, ATextDrawsAsANewOneAfterEveryChange) {
+  struct Case {
+    const char* what;
+    std::function<void(Views::Text&)> change;
+  } cases[] = {
+      {"nothing", [](Views::Text&) {}},
+      {"its string", [](Views::Text& t) { t.SetString("Front door left upper hinge bolt"); }},
+      {"its font", [](Views::Text& t) { t.SetFont(Resources::FontE30()); }},
+      {"its colour", [](Views::Text& t) { t.SetColor(Graphics::Hex(0xB80000)); }},
+      {"its alignment", [](Views::Text& t) { t.SetAlignment(Views::AlignHorzRight | Views::AlignVertTop); }},
+      {"its place", [](Views::Text& t) { t.SetBounds({130, 150, 530, 250}); }},
+      {"its size (wrapped)", [](Views::Text& t) { t.SetBounds({100, 100, 260, 300}); }},
+      {"wrapping", [](Views::Text& t) { t.SetWrapText(true); }},
+      {"the ellipsis", [](Views::Text& t) {
+         t.SetBounds({100, 100, 200, 200});
+         t.SetEllipsis(true);
+       }},
+  };
+  auto make = [](Core::Rect r) {
+    auto t = New<Views::Text>();
+    t->SetBounds(r);
+    t->SetWrapText(false);
+    t->SetString("Tightening torque 12.34 N.m");
+    return t;
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetRuntime();
+    root = New<Root>();
+    auto text = make({100, 100, 500, 200});
+    text->SetWrapText(c.what == std::string("its size (wrapped)"));
+    root->Add(text);
+    root->Update(canvas.cr);  // its glyphs kept
+    c.change(*text);
+    root->InvalidateAll();
+    root->Update(canvas.cr);
+    auto fresh = make(text->Bounds());
+    fresh->SetString(text->GetString());
+    fresh->SetFont(text->GetFont());
+    fresh->SetColor(text->GetColor());
+    fresh->SetAlignment(text->GetAlignment());
+    fresh->SetWrapText(text->GetWrapText());
+    fresh->SetEllipsis(text->GetEllipsis());
+    Canvas other;
+    auto second = New<Root>();
+    second->Add(fresh);
+    second->Update(other.cr);
+    EXPECT_EQ(0, DifferingPixels(canvas, other));
+  }
+}

@@ -150,7 +150,7 @@ TEST(Ed1Handoff, WorkingFolderGoesToTheEarlierProgramAndBackUnchanged) {
   ASSERT_NE(current[SETTING_FILE].find("proxy port"), std::string::npos);
   for (const char* f : {"./files/job/Door.job", "./files/barcode.lumo", "./files/tools/LNVRW1/barcode.kj"})
     ASSERT_TRUE(current.count(f)) << f;
-  ASSERT_EQ(2u, progrun::TodaysLogRows().size() + 1) << "the current program's row";
+  ASSERT_EQ(1u, progrun::TodaysLogRows().size());
 
   ASSERT_NO_FATAL_FAILURE(RunProgram(QTDAPP_ED1_BIN));
   Files earlier = Snapshot();

@@ -43,6 +43,8 @@ TEST_F(Ed1OperatorDay, OneDayOfSetUpJobAndFreeFasteningWithADroppedToolAndAResta
   EXPECT_FALSE(Login("0000"));
   ASSERT_TRUE(Login("1")) << "the default login password";
   ASSERT_NO_FATAL_FAILURE(RegisterFromToolBox("LNVRW1", "E2"));
+  ASSERT_NO_FATAL_FAILURE(ChangeSettings("Line7"));
+  EXPECT_EQ(1u, setting.log.a1) << "off by default here";
   ASSERT_NO_FATAL_FAILURE(MakeJob(u"LNVRW1"));
 
   // Job mode: the job chosen on the operation screen; OK, then NG.
@@ -136,8 +138,13 @@ TEST_F(Ed1OperatorDay, OneDayOfSetUpJobAndFreeFasteningWithADroppedToolAndAResta
   regEvents.clear();
   ASSERT_NO_FATAL_FAILURE(Restart());
   EXPECT_FALSE(home->AdminMenu) << "a restart starts as guest";
+  EXPECT_FALSE(Login("1"));
+  ASSERT_TRUE(Login("Line7"));
   EXPECT_EQ(1u, setting.operation.opmode) << "without Job";
   EXPECT_EQ(1u, setting.operation.backup_manager);
+  // The fifteen log columns of this edition, barcode to snug.
+  for (uint32_t* c = &setting.log.barcode; c <= &setting.log.snug; c++)
+    EXPECT_EQ(1u, *c) << "log column " << c - &setting.log.barcode;
   ASSERT_TRUE(Until([&] { return Saw(kTdxW1, TOOL_STATE_CONNECTED) && Saw(kTdxE2, TOOL_STATE_CONNECTED); }))
       << "the registered tools come back";
   EXPECT_EQ("LNVRW1", std::string(RegRecord(kTdxW1).name));

@@ -6,6 +6,8 @@
 #include "gui/page/job/job_manager.hpp"
 #include "gui/page/operation/top_down_box.hpp"
 #include "gui/page/settings/setting.hpp"
+#include "gui/page/settings/setting_log.hpp"
+#include "gui/page/settings/setting_system.hpp"
 #include "gui/page/tools/edit_tool_list.hpp"
 #include "gui/unit/reg_tools_item.hpp"
 #include "gui/unit/text_box_round.hpp"
@@ -200,6 +202,25 @@ class DayEnv : public ProgramEnv {
     ASSERT_TRUE(Until([&] { return Saw(kTdxW1, TOOL_STATE_CONNECTED) && Saw(kTdxE2, TOOL_STATE_CONNECTED); }))
         << "registered tools connected";
   }
+  // The settings screen from its tile: every log column on (log page) and the
+  // login password changed (system page); leaving saves the file.
+  void ChangeSettings(const std::string& password) {
+    ASSERT_NO_FATAL_FAILURE(OpenSettings());
+    Press(*hub->Touches[Page::Setting::Log]);
+    ASSERT_TRUE(hub->LogPage->Visible());
+    Press(*hub->LogPage->SelectAllButton);
+    Press(*hub->Touches[Page::Setting::System]);
+    auto& sys = *hub->SystemPage;
+    ASSERT_TRUE(sys.Visible());
+    ASSERT_NO_FATAL_FAILURE(Enter(*sys.PasswordBoxes[0], "1"));
+    ASSERT_NO_FATAL_FAILURE(Enter(*sys.PasswordBoxes[1], password));
+    ASSERT_NO_FATAL_FAILURE(Enter(*sys.PasswordBoxes[2], password));
+    Press(*sys.PasswordApplyButton);
+    ASSERT_TRUE(sys.Dialog1);
+    EXPECT_EQ("Password has been changed successfully.", Core::TextOf(*sys.Dialog1->Message));
+    Press(*sys.Dialog1->OkButton);
+    ASSERT_NO_FATAL_FAILURE(LeaveSettings());
+  }
   void OpenSettings() {
     ASSERT_TRUE(TapText("Setting"));
     hub = std::dynamic_pointer_cast<Page::Setting>(home->OpenScreen(Page::Home::Setting));
@@ -210,8 +231,6 @@ class DayEnv : public ProgramEnv {
     ASSERT_FALSE(home->OpenScreen(Page::Home::Setting));
     hub.reset();
   }
-  // A row of a result table (history or log viewer) as the CSV has it:
-  // time, job, tool, status ("OK"/"NG").
   // The job "Door" made on the job manager: two screws of W1 on preset 1,
   // then wait for input 1, then output 3 held high.
   void MakeJob(const std::u16string& nameW1) {

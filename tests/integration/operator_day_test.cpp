@@ -4,9 +4,7 @@
 #include "gui/page/monitor/log_viewer.hpp"
 #include "gui/page/operation/operation_history.hpp"
 #include "gui/page/operation/operation_without_job.hpp"
-#include "gui/page/settings/setting_log.hpp"
 #include "gui/page/settings/setting_operation1.hpp"
-#include "gui/page/settings/setting_system.hpp"
 #include "gui/unit/browser.hpp"
 #include "gui/unit/error_popup.hpp"
 #include "gui/unit/fet_item.hpp"
@@ -27,25 +25,8 @@ class OperatorDay : public DayEnv {
     history.reset();
     DayEnv::DropScreens();
   }
-  // The settings screen from its tile: every log column on (log page) and the
-  // login password changed (system page); leaving saves the file.
-  void ChangeSettings(const std::string& password) {
-    ASSERT_NO_FATAL_FAILURE(OpenSettings());
-    Press(*hub->Touches[Page::Setting::Log]);
-    ASSERT_TRUE(hub->LogPage->Visible());
-    Press(*hub->LogPage->SelectAllButton);
-    Press(*hub->Touches[Page::Setting::System]);
-    auto& sys = *hub->SystemPage;
-    ASSERT_TRUE(sys.Visible());
-    ASSERT_NO_FATAL_FAILURE(Enter(*sys.PasswordBoxes[0], "1"));
-    ASSERT_NO_FATAL_FAILURE(Enter(*sys.PasswordBoxes[1], password));
-    ASSERT_NO_FATAL_FAILURE(Enter(*sys.PasswordBoxes[2], password));
-    Press(*sys.PasswordApplyButton);
-    ASSERT_TRUE(sys.Dialog1);
-    EXPECT_EQ("Password has been changed successfully.", Core::TextOf(*sys.Dialog1->Message));
-    Press(*sys.Dialog1->OkButton);
-    ASSERT_NO_FATAL_FAILURE(LeaveSettings());
-  }
+  // A row of a result table (history or log viewer) as the CSV has it:
+  // time, job, tool, status ("OK"/"NG").
   static std::vector<std::string> TableRow(Core::VerticalList& list, int r) {
     auto row = std::dynamic_pointer_cast<Unit::FetItem>(list.ViewForItem(r));
     if (!row) return {"(no row)"};

@@ -7,7 +7,6 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "gui/application/device.hpp"
@@ -18,13 +17,14 @@
 #include "native/setting.h"
 #include "native/tools.h"
 #include "sim/toolsim/toolsim.hpp"
-#include "tests/support/program_proc.hpp"
+#include "tests/ed1/working_folder.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/support.hpp"
 
 namespace {
 
-const char* kLoopStarted = "Starting main loop - press <p> to shutdown application...";
+using namespace handoff;
+using Changes = std::map<std::string, std::string>;
 
 // Settings of both editions, among them the current edition's emergency lock
 // input and its proxy keys, which the earlier edition has no use for.
@@ -46,47 +46,6 @@ std::string Record(const std::string& name) {
   r.replace(0, name.size(), name);
   r[78] = 2;
   return r;
-}
-
-// Every file under the folder's files/ and ./regtools, by path.
-using Files = std::map<std::string, std::string>;
-void Collect(const std::string& dir, Files& out) {
-  GDir* d = g_dir_open(dir.c_str(), 0, nullptr);
-  if (!d) return;
-  while (const char* name = g_dir_read_name(d)) {
-    std::string path = dir + "/" + name;
-    if (g_file_test(path.c_str(), G_FILE_TEST_IS_DIR)) Collect(path, out);
-    else out[path] = test::ReadFile(path);
-  }
-  g_dir_close(d);
-}
-Files Snapshot() {
-  Files f;
-  Collect("./files", f);
-  f["./regtools"] = test::ReadFile(REGTOOL_FILE);
-  return f;
-}
-
-// The program started in this folder, left running a while, then ended
-// with "p" from its console.
-void RunProgram(const char* binary) {
-  SCOPED_TRACE(binary);
-  test::ProgramProcess p(binary);
-  ASSERT_TRUE(p.WaitFor(kLoopStarted)) << p.output;
-  usleep(500000);
-  p.Type("p");
-  EXPECT_EQ(p.Wait(), 0) << p.output;
-}
-
-// What changed from before to after: paths with their content now (empty
-// when removed).
-Files Changed(const Files& before, const Files& after) {
-  Files out;
-  for (auto& [path, text] : after)
-    if (!before.count(path) || before.at(path) != text) out[path] = text;
-  for (auto& [path, text] : before)
-    if (!after.count(path)) out[path] = "(removed)";
-  return out;
 }
 
 struct Tools {
@@ -154,7 +113,7 @@ TEST(Ed1Handoff, WorkingFolderGoesToTheEarlierProgramAndBackUnchanged) {
 
   ASSERT_NO_FATAL_FAILURE(RunProgram(QTDAPP_ED1_BIN));
   Files earlier = Snapshot();
-  EXPECT_EQ(Files{}, Changed(current, earlier)) << "the earlier program changed nothing";
+  EXPECT_EQ(Changes{}, Changed(current, earlier)) << "the earlier program changed nothing";
 
   // A result the earlier edition logs, as its device class writes it.
   setting = dft_setting;
@@ -178,12 +137,11 @@ TEST(Ed1Handoff, WorkingFolderGoesToTheEarlierProgramAndBackUnchanged) {
   dev.reset();
   Core::ResetRuntime();
   Files withRow = Snapshot();
-  Files added = Changed(earlier, withRow);
-  ASSERT_EQ(1u, added.size());
+  ASSERT_EQ((Changes{{log, "changed"}}), Changed(earlier, withRow));
   ASSERT_EQ(earlier[log], withRow[log].substr(0, earlier[log].size())) << "the row is appended";
 
   ASSERT_NO_FATAL_FAILURE(RunProgram(QTDAPP_BIN));
-  EXPECT_EQ(Files{}, Changed(withRow, Snapshot())) << "back in the current program, nothing changed";
+  EXPECT_EQ(Changes{}, Changed(withRow, Snapshot())) << "back in the current program, nothing changed";
 
   // The current edition reads both rows: its own extended one and the
   // earlier edition's plain one.

@@ -5,6 +5,8 @@
 #include "edition1/gui/page/operation/operation_without_job.hpp"
 #include "edition1/gui/page/settings/setting_operation.hpp"
 #include "edition1/native/ring.h"
+#include "native/operation.h"
+#include "tests/ed1/working_folder.hpp"
 #include "tests/integration/operator_day.hpp"
 
 namespace {
@@ -16,6 +18,17 @@ class Ed1OperatorDay : public DayEnv {
  protected:
   Ed1OperatorDay() : DayEnv(toolsim::Profile::Earlier) {}
   int Kept() override { return (int)progrun::TodaysLogRows().size(); }
+  // The settings file as the current program left it, with keys this one
+  // has no use for: the emergency lock input and the proxy.
+  void PrepareRoot() override {
+    DayEnv::PrepareRoot();
+    g_mkdir_with_parents("files/setting", 0755);
+    test::WriteFile(SETTING_FILE, std::string(kLockInput) + kProxyEnable + kProxyPort);
+  }
+  static constexpr const char* kLockInput = "input.5                       = emergency lock\n";
+  static constexpr const char* kProxyEnable = "proxy enable                  = true\n";
+  static constexpr const char* kProxyPort = "proxy port                    = 1502\n";
+  static bool HasLine(const std::string& line) { return test::ReadFile(SETTING_FILE).find(line) != std::string::npos; }
   void DropScreens() override {
     withoutJob.reset();
     DayEnv::DropScreens();
@@ -45,6 +58,8 @@ TEST_F(Ed1OperatorDay, OneDayOfSetUpJobAndFreeFasteningWithADroppedToolAndAResta
   ASSERT_NO_FATAL_FAILURE(RegisterFromToolBox("LNVRW1", "E2"));
   ASSERT_NO_FATAL_FAILURE(ChangeSettings("Line7"));
   EXPECT_EQ(1u, setting.log.a1) << "off by default here";
+  // Saved on leaving; the current program's own keys kept as they were.
+  for (const char* line : {kLockInput, kProxyEnable, kProxyPort}) EXPECT_TRUE(HasLine(line)) << line;
   ASSERT_NO_FATAL_FAILURE(MakeJob(u"LNVRW1"));
 
   // Job mode: the job chosen on the operation screen; OK, then NG.
@@ -145,12 +160,35 @@ TEST_F(Ed1OperatorDay, OneDayOfSetUpJobAndFreeFasteningWithADroppedToolAndAResta
   // The fifteen log columns of this edition, barcode to snug.
   for (uint32_t* c = &setting.log.barcode; c <= &setting.log.snug; c++)
     EXPECT_EQ(1u, *c) << "log column " << c - &setting.log.barcode;
+  for (const char* line : {kLockInput, kProxyEnable, kProxyPort}) EXPECT_TRUE(HasLine(line)) << line;
+  EXPECT_TRUE(HasLine("operation mode                = without job\n")) << "written by this program";
   ASSERT_TRUE(Until([&] { return Saw(kTdxW1, TOOL_STATE_CONNECTED) && Saw(kTdxE2, TOOL_STATE_CONNECTED); }))
       << "the registered tools come back";
   EXPECT_EQ("LNVRW1", std::string(RegRecord(kTdxW1).name));
   EXPECT_EQ(0, ed1::get_fet_len());
   Settle(1000);
   EXPECT_EQ(rows, progrun::TodaysLogRows()) << "nothing logged again";
+
+  // The day's folder handed to the current program, run as a program of its
+  // own: it changes nothing (it adds its factory sounds), and its reader
+  // takes this program's rows.
+  DropScreens();
+  driver.reset();
+  EwDone();
+  running = false;
+  handoff::Files earlier = handoff::Snapshot();
+  ASSERT_NO_FATAL_FAILURE(handoff::RunProgram(QTDAPP_BIN));
+  EXPECT_EQ((std::map<std::string, std::string>{}), handoff::Changed(earlier, handoff::Snapshot(), "./files/sound"));
+  DayLog_t day = read_day_log(progrun::TodaysLog().c_str());
+  ASSERT_EQ(rows.size(), day.count);
+  for (size_t i = 0; i < rows.size(); i++) {
+    FetItem_t item{};
+    ASSERT_TRUE(day.Get(i, &item));
+    EXPECT_EQ(0, item.kind) << i;
+    EXPECT_STREQ(want[i].job, item.job_name) << i;
+    EXPECT_STREQ(want[i].tool, item.tool_name) << i;
+    EXPECT_EQ(std::stoi(want[i].status), item.values[11]) << i;
+  }
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ TEST_F(Ed1OperatorDay, OneDayOfSetUpJobAndFreeFasteningWithADroppedToolAndAResta
   for (const char* line : {kLockInput, kProxyEnable, kProxyPort}) EXPECT_TRUE(HasLine(line)) << line;
   ASSERT_NO_FATAL_FAILURE(MakeJob(u"LNVRW1"));
 
-  // Job mode: the job chosen on the operation screen; OK, then NG.
+  // Job mode: the job chosen on the operation screen; OK, NG (not counted),
+  // OK.
   ASSERT_TRUE(TapText("Operation"));
   page = std::dynamic_pointer_cast<Page::OperationWithJob>(home->OpenScreen(Home::OperationWithJob));
   ASSERT_TRUE(page);
@@ -82,7 +83,8 @@ TEST_F(Ed1OperatorDay, OneDayOfSetUpJobAndFreeFasteningWithADroppedToolAndAResta
   SetInput(0, false);
   Settle(2500);
   ASSERT_TRUE(TapText("Back Home"));
-  if (page->Confirm) Press(*page->Confirm->OkButton);
+  ASSERT_TRUE(page->Confirm) << "the job is still loaded";
+  Press(*page->Confirm->OkButton);
   ASSERT_FALSE(home->OpenScreen(Home::OperationWithJob));
   page.reset();
 

@@ -4,14 +4,12 @@
 // current edition knows) come back byte for byte, and a row the earlier
 // edition adds to the day's log reads back in the current one.
 #include <glib.h>
-#include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "gui/application/device.hpp"
 #include "native/barcode.h"
-#include "native/edition.h"
 #include "native/job.h"
 #include "native/operation.h"
 #include "native/setting.h"

@@ -2,7 +2,7 @@
 // headless in the test process, inside a network namespace with eth0 and
 // wlan0 (veth pairs; wlan0 holds the access point's address), against four
 // simulated tools of different model families in a second namespace on the
-// far side. Needs root.
+// far side, speaking the profile the fixture is made with. Needs root.
 #pragma once
 
 #include <arpa/inet.h>
@@ -69,6 +69,7 @@ inline std::string Describe(const toolsim::Access& a) {
 
 class ProgramEnv : public ::testing::Test {
  protected:
+  explicit ProgramEnv(toolsim::Profile p = toolsim::Profile::Current) : profile(p) {}
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to create network namespaces (CI runs as root)";
     if (Common_RunWait({"ip", "-V"}) != 0) GTEST_SKIP() << "the ip program (iproute2) is missing";
@@ -163,6 +164,7 @@ class ProgramEnv : public ::testing::Test {
     s.addr = addr;
     s.port = 5020;
     s.modelNumber = 700 + (uint32_t)model;
+    s.profile = profile;
     ASSERT_GT(sim.Add(s), 0);
   }
 
@@ -260,6 +262,7 @@ class ProgramEnv : public ::testing::Test {
     EXPECT_GT(discoEvents, before);
   }
 
+  const toolsim::Profile profile;
   test::NetNs ns{"e2e-"};
   toolsim::Sim sim;
   test::TempDir dir;

@@ -57,14 +57,14 @@ const Param kParams[34] = {
 // Each picker: its register, its start value without a tool, whether a
 // result restarts the tool (then it is dropped, not read again), its open
 // and close slots.
-struct PickerSpec {
+struct PickerEntry {
   int32_t reg;
   int32_t noTool;
   bool restarts;
   void (ParamController::*open)(Core::Object*);
   void (ParamController::*close)(Core::Object*);
 };
-const PickerSpec kPickerSpecs[ParamController::kPickers] = {
+const PickerEntry kPickerEntries[ParamController::kPickers] = {
     {240, 0, false, &ParamController::OpenSelectPreset, &ParamController::CloseSelectPreset},
     {251, 65535, true, &ParamController::OpenDriverModel, &ParamController::CloseDriverModel},
     {258, 0, false, &ParamController::OpenButtonLock, &ParamController::CloseButtonLock},
@@ -135,7 +135,7 @@ void ParamController::Load(Core::VerticalList& list, int32_t first) {
   int32_t reg = Register(k);
   LoadRow(*row, p.row, p.row.title, reg, list.Bounds().W());
   if (p.picker != kNone) {
-    row->OnSetOpenSelector(Core::Slot(SelfAs<ParamController>(), kPickerSpecs[p.picker].open));
+    row->OnSetOpenSelector(Core::Slot(SelfAs<ParamController>(), kPickerEntries[p.picker].open));
     row->OnSetListBoxTextVal(ListText(p.picker, Application::Device()->MbusGetData(reg)));
   }
 }
@@ -148,11 +148,11 @@ void ParamController::Open(Picker which) {
   Core::Root* root = GetRoot();
   if (!root) return;
   auto dev = Application::Device();
-  const PickerSpec& spec = kPickerSpecs[which];
-  auto close = Core::Slot(SelfAs<ParamController>(), spec.close);
+  const PickerEntry& entry = kPickerEntries[which];
+  auto close = Core::Slot(SelfAs<ParamController>(), entry.close);
   auto scrim = Core::New<Unit::Scrim>();
   auto picker = MakePicker(which);
-  int32_t start = dev->OnGetCurrTdx() != -1 ? dev->MbusGetData(spec.reg) : spec.noTool;
+  int32_t start = dev->OnGetCurrTdx() != -1 ? dev->MbusGetData(entry.reg) : entry.noTool;
   if (auto c = std::dynamic_pointer_cast<Unit::ChoicePicker>(picker)) {
     c->Scrim = scrim;
     c->Report = close;
@@ -207,11 +207,11 @@ void ParamController::Close(Picker which, Core::Object* sender) {
   }
   Dismiss(which);
   if (!write) return;
-  const PickerSpec& spec = kPickerSpecs[which];
-  int32_t rc = dev->MbusWrite(spec.reg, value);
+  const PickerEntry& entry = kPickerEntries[which];
+  int32_t rc = dev->MbusWrite(entry.reg, value);
   // A new model or torque unit restarts the tool: it is dropped and comes
   // back through discovery.
-  if (spec.restarts && rc == 0) {
+  if (entry.restarts && rc == 0) {
     dev->ToolLost(dev->OnGetCurrTdx());
     return;
   }

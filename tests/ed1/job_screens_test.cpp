@@ -3,16 +3,27 @@
 // the job file would be named, blank and special names kept, the step
 // editor's silent limit, and the result ring's gate closed on entering the
 // job manager and the barcode tables, where a code of another tool opens
-// nothing.
+// nothing; a tool's results on each of these screens: the tap sound before
+// the acknowledgement, and codes where the screen takes them.
 #include <glib/gstdio.h>
 
+#include <functional>
+#include <utility>
+
+// The parameter screen's headers name the shared units as Unit:: and come
+// before the without-job screen's header declares a Unit of its own.
+#include "edition1/gui/page/params/parameters.hpp"
+
+#include "edition1/gui/page/operation/operation_without_job.hpp"
 #include "edition1/native/ring.h"
 #include "gui/page/job/job_manager.hpp"
 #include "gui/page/job/param_barcode.hpp"
 #include "gui/page/job/setting_barcode.hpp"
 #include "gui/page/operation/home.hpp"
+#include "gui/page/settings/setting.hpp"
 #include "kit/core/examine.hpp"
 #include "native/job.h"
+#include "native/mbus.h"
 #include "native/setting.h"
 #include "tests/integration/tools_gui_env.hpp"
 
@@ -22,6 +33,9 @@ class Ed1JobScreens : public tools_env::ToolsGui {
  protected:
   void TearDown() override {
     jm.reset();
+    hub.reset();
+    params.reset();
+    soundSim = nullptr;
     ToolsGui::TearDown();
   }
   void Start(const std::vector<uint8_t>& types) {
@@ -83,8 +97,45 @@ class Ed1JobScreens : public tools_env::ToolsGui {
     return n;
   }
   int Row(const std::string& name) { return Application::Device()->FindJdxByName(Core::S(name)); }
+  // A result of tool 1, waited for until acknowledged and logged.
+  void Send(const toolsim::Result& r) {
+    int acks = sim.Acks(1);
+    size_t rows = CsvRows().size();
+    sim.Fasten(1, r);
+    ASSERT_TRUE(GuiUntil([&] { return sim.Acks(1) == acks + 1 && CsvRows().size() == rows + 1; }));
+    for (int i = 0; i < 10; i++) GuiPass();
+    EXPECT_EQ(acks + 1, sim.Acks(1)) << "acknowledged once";
+    EXPECT_EQ(rows + 1, CsvRows().size()) << "logged once";
+  }
+  static toolsim::Result Code(const std::string& code) {
+    toolsim::Result r;
+    r.status = 7;
+    r.barcode = code;
+    return r;
+  }
+  // The settings screen as the home screen presents it, on its barcode page.
+  void OpenSettingsBarcode() {
+    hub = Core::New<Page::Setting>();
+    app->PresentDialog(hub);
+    driver->RunUntilIdle();
+    Tap(*hub->Touches[Page::Setting::Barcode]);
+    driver->RunUntilIdle();
+  }
+  // The parameter screen on its barcode tab.
+  void OpenParamsBarcode() {
+    params = Core::New<ed1::Page::Parameters>();
+    app->PresentDialog(params);
+    driver->RunUntilIdle();
+    Tap(*params->Touches[ed1::Page::Parameters::Barcode]);
+    driver->RunUntilIdle();
+  }
 
   Core::Ref<Page::JobManager> jm;
+  Core::Ref<Page::Setting> hub;
+  Core::Ref<ed1::Page::Parameters> params;
+  // The sounds played and the simulator they look at.
+  static inline std::vector<std::pair<int, int>> heard;
+  static inline toolsim::Sim* soundSim = nullptr;
 };
 
 TEST_F(Ed1JobScreens, JobNamesAreRefusedOnlyForASlashOrAnotherJobsName) {
@@ -213,6 +264,135 @@ TEST_F(Ed1JobScreens, BarcodeTablesCloseTheGateAndACodeOfAnotherToolOpensNothing
   driver->RunFor(300);
   EXPECT_EQ(0u, ed1::fet_enable.load());
   table->Hide();
+}
+
+// Each page that takes results itself closes the gate on entry: a result
+// then sent is acknowledged and logged once and never enters the without-job
+// screen's list, which lets the tools in again when it opens.
+TEST_F(Ed1JobScreens, AResultAfterThePageClosedTheGateStaysOutOfTheList) {
+  ASSERT_NO_FATAL_FAILURE(Start({2}));
+  setting.operation.opmode = 1;  // without job: the gate alone keeps results out
+  auto dev = Application::Device();
+  ed1::clear_fet();
+  const struct {
+    const char* page;
+    std::function<void()> open, close;
+  } cases[] = {
+      {"job manager", [&] { OpenJobManager(); },
+       [&] {
+         jm->BackHome(nullptr);
+         app->DismissDialog(jm);
+         jm.reset();
+       }},
+      {"barcode settings", [&] { OpenSettingsBarcode(); },
+       [&] {
+         app->DismissDialog(hub);
+         hub.reset();
+       }},
+      {"tool barcode table", [&] { OpenParamsBarcode(); },
+       [&] {
+         app->DismissDialog(params);
+         params.reset();
+       }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    dev->OnSetFetEnable(0xFF);
+    ASSERT_NO_FATAL_FAILURE(c.open());
+    EXPECT_EQ(0u, ed1::fet_enable.load());
+    ASSERT_TRUE(GuiUntil([&] { return sim.Reg(1, 4015) == 2; }));
+    toolsim::Result r;
+    r.status = 1;
+    ASSERT_NO_FATAL_FAILURE(Send(r));
+    EXPECT_EQ(0, ed1::get_fet_len()) << "kept out of the list";
+    c.close();
+    driver->RunUntilIdle();
+  }
+
+  auto screen = Core::New<ed1::Page::OperationWithoutJob>();
+  app->PresentDialog(screen);
+  ASSERT_TRUE(GuiUntil([&] { return sim.Reg(1, 4015) == 2; }));
+  EXPECT_EQ(1u, ed1::fet_enable.load() & 1u);
+  toolsim::Result r;
+  r.status = 1;
+  ASSERT_NO_FATAL_FAILURE(Send(r));
+  EXPECT_EQ(1, ed1::get_fet_len());
+  EXPECT_EQ(1, screen->List->NoOfItems());
+  app->DismissDialog(screen);
+}
+
+// A result while each job screen is uppermost: one tap sound, heard before
+// the tool has its acknowledgement; a code goes where that screen takes
+// codes. The job manager leaves the results to the screens over it.
+TEST_F(Ed1JobScreens, ToolEventsPlayTheTapSoundBeforeTheAcknowledgement) {
+  ASSERT_NO_FATAL_FAILURE(Start({2}));
+  auto dev = Application::Device();
+  // Each sound, with the acknowledgements tool 1 had received when it played.
+  soundSim = &sim;
+  dev->nativeServices.sound = [](int n) {
+    Modbus_FlushAcks();
+    heard.emplace_back(n, soundSim ? soundSim->Acks(1) : -1);
+  };
+  ASSERT_NO_FATAL_FAILURE(OpenJobManager());
+  ASSERT_EQ(0, dev->JobCreateNew(u"Door"));
+  jm->RefreshJobs();
+  jm->List->SetSelectedItem(0);
+  Core::Ref<Page::StepDelay> delay;
+  toolsim::Result ok;
+  ok.status = 1;
+  const struct {
+    const char* screen;
+    std::function<void()> open;
+    toolsim::Result result;
+    std::function<void()> check;
+  } cases[] = {
+      {"job manager", [] {}, ok, [] {}},
+      {"step editor",
+       [&] {
+         Tap(*jm->Buttons[5]);  // "Edit"
+         ASSERT_TRUE(jm->StepEditor);
+       },
+       ok, [] {}},
+      // A barcode delay shown with a range of a code typed before.
+      {"delay editor",
+       [&] {
+         Tap(*jm->StepEditor->AddButtons[3]);
+         delay = jm->StepEditor->Delay;
+         ASSERT_TRUE(delay->Visible());
+         delay->OnSetDelayType(2);
+         delay->CodeBox->OnSetString(u"OLD-CODE-1");
+         delay->OnSetBarcodeRange(1);
+       },
+       Code("LOT-9"),
+       [&] {
+         EXPECT_EQ(u"LOT-9", delay->CodeBox->OnGetString());
+         EXPECT_EQ(0, delay->BarcodeRange) << "All";
+       }},
+      {"job barcode page",
+       [&] {
+         jm->CancelStepEditor(nullptr);
+         ASSERT_FALSE(jm->StepEditor);
+         Tap(*jm->Buttons[7]);  // "Barcode"
+         ASSERT_TRUE(jm->Barcode);
+       },
+       Code("SER-4711"),
+       [&] {
+         auto editor = jm->Barcode->Editor;
+         ASSERT_TRUE(editor);
+         EXPECT_EQ(u"SER-4711", editor->CodeBox->String);
+         EXPECT_EQ(-1, editor->Index) << "a new entry";
+       }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.screen);
+    ASSERT_NO_FATAL_FAILURE(c.open());
+    driver->RunUntilIdle();
+    heard.clear();
+    int acks = sim.Acks(1);
+    ASSERT_NO_FATAL_FAILURE(Send(c.result));
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{1, acks}}), heard) << "ok.wav once, before the acknowledgement";
+    c.check();
+  }
 }
 
 }  // namespace

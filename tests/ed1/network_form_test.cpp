@@ -109,6 +109,34 @@ TEST_F(Ed1NetworkForm, WritesGoToTheLinkedToolAtItsOwnRegisters) {
   EXPECT_TRUE(NetworkToolUntouched(267, 392));
 }
 
+// "Set" fills the boxes with the controller's own access point; "Close"
+// then leaves the linked tool as it was and writes nothing anywhere.
+TEST_F(Ed1NetworkForm, CloseAfterSetSendsNothing) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  g_strlcpy(setting.network.ssid, "controller-ap", sizeof setting.network.ssid);
+  g_strlcpy(setting.network.wifi_password, "ap-passphrase", sizeof setting.network.wifi_password);
+  auto page = Arrive();
+  ASSERT_TRUE(page);
+  NewWrites();  // the opening's country and address mode
+  std::vector<uint16_t> before;
+  for (uint16_t r = 267; r <= 319; r++) before.push_back(usb.Holding(r));
+  int taps = Sounds(1);
+  Tap(*page->SetButton);
+  EXPECT_EQ(u"controller-ap", page->SsidBox->String);
+  EXPECT_EQ(u"ap-passphrase", page->PskBox->String);
+  Tap(*page->CloseButton);
+  driver->RunUntilIdle();
+  EXPECT_FALSE(app->NetConfigPage());
+  EXPECT_EQ(nullptr, app->ModalGroup());
+  EXPECT_EQ(taps + 2, Sounds(1)) << "\"Set\" and \"Close\" each tap once";
+  EXPECT_EQ(Writes{}, NewWrites());
+  std::vector<uint16_t> after;
+  for (uint16_t r = 267; r <= 319; r++) after.push_back(usb.Holding(r));
+  EXPECT_EQ(before, after);
+  EXPECT_EQ("old-network-name-with-a-long-tai", Text(287));
+  EXPECT_TRUE(NetworkToolUntouched(267, 392));
+}
+
 TEST_F(Ed1NetworkForm, SaveTellsAFailedSendAndKeepsTheForm) {
   ASSERT_NO_FATAL_FAILURE(Start());
   auto page = Arrive();

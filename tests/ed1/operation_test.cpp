@@ -214,6 +214,44 @@ TEST_F(Ed1Operation, StoredResultsFetchedThroughTheBackupManagerStayOutOfTheList
   EXPECT_EQ(1, screen->List->NoOfItems());
 }
 
+// A code a tool reads chooses the preset from that tool's own table: an
+// entry of area 0 by the whole code, one of area 1 by the characters from..to
+// (1-based) of a code long enough; the first match wins. No match, or the
+// tool's barcode switch off, leaves register 4004 as it was. Both kinds of
+// tool: KJ-type frames carry the code as it comes, LN-type ones in a block.
+TEST_F(Ed1Operation, ACodeFromAToolChoosesThePresetFromItsTable) {
+  Start({2, 1});
+  for (int tdx : {0, 1}) {
+    dev->SetSettingBarcodeTdx(tdx, true);
+    ASSERT_EQ(0, dev->BarcodeAddPreset(tdx, u"xxABCyy", 1, 3, 5, 4));
+    ASSERT_EQ(0, dev->BarcodeAddPreset(tdx, u"CODE1", 0, 0, 0, 7));
+    ASSERT_EQ(0, dev->BarcodeAddPreset(tdx, u"CODE1", 0, 0, 0, 9));
+  }
+  Open();
+  const struct {
+    int n;
+    std::string code;
+    uint16_t preset;  // register 4004 afterwards; 0: untouched
+  } cases[] = {
+      {1, "CODE1", 7}, {1, "zzABCqq", 4}, {1, "QQABC", 4}, {1, "zzAB", 0}, {1, "CODE12", 0},
+      {1, "ABC", 0},   {2, "CODE1", 7},   {2, "zzABCqq", 4}, {2, "CODE2", 0},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.n) + " " + c.code);
+    sim.SetReg(c.n, 4004, 0);
+    toolsim::Result r = Res(7, 1);
+    r.barcode = c.code;
+    Send(c.n, r);
+    EXPECT_EQ(c.preset, sim.Reg(c.n, 4004));
+  }
+  dev->SetSettingBarcodeTdx(0, false);
+  sim.SetReg(1, 4004, 0);
+  toolsim::Result r = Res(7, 1);
+  r.barcode = "CODE1";
+  Send(1, r);
+  EXPECT_EQ(0, sim.Reg(1, 4004)) << "the tool's switch off";
+}
+
 TEST_F(Ed1Operation, ErrorCodeListOpensOverAScrimAndCloses) {
   Start({2});
   Open();

@@ -14,11 +14,13 @@
 #include "edition1/native/ring.h"
 #include "native/setting.h"
 #include "tests/support/fault_run.hpp"
+#include "tests/support/own_process.hpp"
 #include "tests/support/ports.hpp"
 
 namespace {
 
 TEST(Ed1ResultFaults, EveryResultIsLoggedOnceAndKeptInTheRingOnceWhileLinksFail) {
+  if (test::RanInOwnProcess()) return;  // the whole program: a process of its own
   auto addr = [](int k) { return test::OwnLoopback(60 + k); };
   faultrun::Config cfg = faultrun::ShortRun(23);
   cfg.barcodeEvery = 3;

@@ -19,6 +19,7 @@
 #include "native/graph.h"
 #include "native/setting.h"
 #include "tests/integration/tools_env.hpp"
+#include "tests/support/own_process.hpp"
 #include "tests/support/regtools.hpp"
 
 namespace {
@@ -307,6 +308,8 @@ class Server {
 };
 
 TEST_F(Ed1Tools, ForwardedFramesCarryTheToolIndexBehindTheByteCount) {
+  // The forwarding service starts with the service threads, once per process.
+  if (test::RanInOwnProcess()) return;
   Server server;
   AddEarlier("a", 2);
   AddEarlier("b", 1);

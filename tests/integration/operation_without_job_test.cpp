@@ -15,6 +15,7 @@
 #include "kit/core/examine.hpp"
 #include "native/operation.h"
 #include "sim/toolsim/toolsim.hpp"
+#include "tests/support/own_process.hpp"
 #include "tests/support/support.hpp"
 
 namespace {
@@ -42,6 +43,10 @@ FetItem_t Item(int i) {
 
 class OperationWithoutJobTools : public ::testing::Test {
  protected:
+  // The whole program runs once per process.
+  void SetUp() override {
+    if (test::RanInOwnProcess()) GTEST_SKIP() << "run in a process of its own";
+  }
   // Starts the program and toolsim with tools of these model types, each on
   // an address of this process's own; registers them all.
   void StartWith(const std::vector<uint8_t>& models, const std::function<void()>& settings = {}) {

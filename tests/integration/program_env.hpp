@@ -30,6 +30,7 @@
 #include "sim/toolsim/toolsim.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/netns.hpp"
+#include "tests/support/own_process.hpp"
 #include "tests/support/support.hpp"
 
 namespace e2e {
@@ -72,6 +73,7 @@ class ProgramEnv : public ::testing::Test {
   explicit ProgramEnv(toolsim::Profile p = toolsim::Profile::Current) : profile(p) {}
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to create network namespaces (CI runs as root)";
+    if (test::RanInOwnProcess()) GTEST_SKIP() << "run in a process of its own";
     if (Common_RunWait({"ip", "-V"}) != 0) GTEST_SKIP() << "the ip program (iproute2) is missing";
     ASSERT_TRUE(ns.Up(kAddrs));
 

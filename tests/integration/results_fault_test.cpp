@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/fault_run.hpp"
+#include "tests/support/own_process.hpp"
 #include "tests/support/ports.hpp"
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 class ResultFaults : public ::testing::TestWithParam<bool> {};
 
 TEST_P(ResultFaults, EveryResultIsLoggedOnceWhileLinksAreCutClosedDroppedAndMuted) {
+  if (test::RanInOwnProcess()) return;  // the whole program: a process of its own
   // Addresses of this process's own (tests run in parallel).
   auto addr = [](int k) { return test::OwnLoopback(60 + k); };
   faultrun::Config cfg = faultrun::ShortRun(17);

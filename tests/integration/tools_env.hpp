@@ -17,6 +17,7 @@
 
 #include "native/debug.h"
 #include "native/disco.h"
+#include "native/ew_driver.h"
 #include "native/mbus.h"
 #include "native/threads.h"
 #include "native/tools.h"
@@ -53,8 +54,13 @@ inline uint32_t Ip(const char* dotted) {
 }
 
 // Starts the controller's services; tools are added to sim before Start().
+// The services outlive a test (the threads run once per process): when the
+// test is done, discovery is closed, the tools dismissed and the tables and
+// message queue emptied, so the next test of the process starts as the first.
 class ToolsEnv : public ::testing::Test {
  protected:
+  // After every subclass's TearDown and members, before the simulator goes.
+  ~ToolsEnv() override { StopController(); }
   void StartController() {
     test::UseDevice(&dev);
     Debug_Init();
@@ -186,6 +192,44 @@ class ToolsEnv : public ::testing::Test {
     if (!toolsim::Sim::WaitFor([&] { return done->load(); }, 15000)) return false;  // done leaks: the call may come
     delete done;
     return true;
+  }
+
+  // Undoes StartController. Works whatever the test left behind.
+  void StopController() {
+    if (!Threads_GetContext(LOOP_DISCO_ETH)) return;  // never started
+    // No more discovery: no advertisement moves a tool on to a new connect.
+    CloseDisco(discoCtxEth, LOOP_DISCO_ETH);
+    CloseDisco(discoCtxWlan, LOOP_DISCO_WLAN);
+    // Connects on their way run to their end before the tools go.
+    GAsyncQueue* connects = Threads_GetQueue(LOOP_MODBUS);
+    while (RunOn(LOOP_MODBUS) && connects && g_async_queue_length(connects) > 0) {
+    }
+    Modbus_FlushAcks();
+    ToolManager_DismissTool_All();
+    for (int loop : {LOOP_DATABACKUP, LOOP_GRAPH, LOOP_BARCODE}) RunOn(loop);
+    g_mutex_lock(&regTools.mutex);
+    for (guint i = 0; i < regTools.array->len; i++) ToolLink_Free(g_array_index(regTools.array, RegTool_t, i).link);
+    g_array_set_size(regTools.array, 0);
+    g_mutex_unlock(&regTools.mutex);
+    ToolManager_RemoveAll_DiscoTools();
+    ToolManager_SetCurrTdx(-1);
+    // What the services told the screens of this test is not the next test's.
+    EwDriver_Deinitialize();
+    test::UseDevice(&dev);
+    EwDriver_ProcessData();
+    EwDriver_Deinitialize();
+  }
+  static void CloseDisco(DiscoCtx_t& c, int loop) {
+    if (c.watch) {
+      g_source_destroy(c.watch);
+      g_source_unref(c.watch);
+      c.watch = nullptr;
+    }
+    RunOn(loop);  // a datagram being handled is done with the socket
+    if (c.channel) g_io_channel_unref(c.channel);
+    c.channel = nullptr;
+    if (c.sock >= 0) close(c.sock);
+    c.sock = -1;
   }
 
   test::TempDir dir;

@@ -100,16 +100,7 @@ Fill Fastening(uint32_t screws, bool image) {
     WorkPicture("files/image/plate.png");
     st.fasten.use_image = 1;
     g_strlcpy(st.fasten.image, "files/image/plate.png", sizeof st.fasten.image);
-    for (uint32_t k = 0; k < screws && k < 4; k++) {
-      auto& p = st.fasten.pos[k];
-      p.enabled = 1;
-      p.x = (uint32_t)tour::kHoles[k][0];
-      p.y = (uint32_t)tour::kHoles[k][1];
-      p.radius = 30;
-      p.width = 5;
-      const uint8_t colours[3][3] = {{255, 255, 0}, {0, 255, 0}, {255, 0, 0}};
-      memcpy(p.color, colours, sizeof colours);
-    }
+    tour::PlaceScrews(st, screws);
   };
 }
 

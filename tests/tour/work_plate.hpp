@@ -6,8 +6,11 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <string>
+
+#include "native/job.h"
 
 namespace tour {
 
@@ -36,5 +39,19 @@ inline void WorkPicture(const std::string& path) {
 
 // The holes on the screen: the picture at 1.25 times its size, 15 pixels from the left.
 constexpr int32_t kHoles[4][2] = {{290, 225}, {990, 225}, {290, 575}, {990, 575}};
+
+// The first screws (at most four) of a fastening step placed on the holes.
+inline void PlaceScrews(Step_t& st, uint32_t screws) {
+  for (uint32_t k = 0; k < screws && k < 4; k++) {
+    auto& p = st.fasten.pos[k];
+    p.enabled = 1;
+    p.x = (uint32_t)kHoles[k][0];
+    p.y = (uint32_t)kHoles[k][1];
+    p.radius = 30;
+    p.width = 5;
+    const uint8_t colours[3][3] = {{255, 255, 0}, {0, 255, 0}, {255, 0, 0}};
+    memcpy(p.color, colours, sizeof colours);
+  }
+}
 
 }  // namespace tour

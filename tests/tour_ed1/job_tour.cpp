@@ -1,6 +1,8 @@
 // The earlier edition's job screens: names of up to 127 characters in the
-// list, and the refusals of a slash and of another job's name.
+// list, and the refusals of a slash and of another job's name; the job
+// barcode page and the delay editor's barcode box.
 #include "gui/application/device.hpp"
+#include "native/barcode.h"
 #include "native/job.h"
 #include "tests/tour/pages.hpp"
 #include "tests/tour/tour.hpp"
@@ -57,6 +59,41 @@ Register stepLongNames("ed1-job", "step-editor", "long-names", [](Stage& s) {
   auto jm = tour::JobManagerScreen(s, dir);
   jm->List->SetSelectedItem(0);
   jm->EditSlot(nullptr);
+});
+
+// The job barcode page as the job manager's "Barcode" opens it, its rules
+// with codes of 32 characters and job names as long as they are kept.
+Register jobBarcodes("ed1-job", "barcode", "filled", [](Stage& s) {
+  auto dir = tour::JobFolder();
+  Barcode_Load();
+  auto dev = Application::Device();
+  const Core::String longest = u"Rear door right assembly line B2 " + Core::String(94, u'x');
+  dev->BarcodeAddJob(8, u"A7-2291-0042", 1, 4, 7, u"Front door assembly");
+  dev->BarcodeAddJob(8, Core::String(32, u'W'), 0, 0, 0, longest);
+  dev->BarcodeAddJob(8, u"0123456789ABCDEFGHIJKLMNOPQRSTUV", 1, 25, 32, Core::String(127, u'W'));
+  for (int i = 0; i < 8; i++)
+    dev->BarcodeAddJob(8, u"SER-10" + Core::FromInt(i), 1, 1, 3, u"Series job " + Core::FromInt(i + 1));
+  auto jm = tour::JobManagerScreen(s, dir);
+  auto closeJobs = s.close;
+  s.close = [closeJobs] {
+    closeJobs();
+    Barcode_Load();
+  };
+  s.driver.TapText("Barcode");
+  if (jm->Barcode) jm->Barcode->List->SetSelectedItem(1);
+});
+
+// A barcode delay: a code of 32 characters and the part of it the step
+// compares, From and To at their largest.
+Register delayBarcode("ed1-job", "step-editor", "delay-barcode", [](Stage& s) {
+  auto se = tour::StepScreen(s, 3);
+  auto& d = *se->Delay;
+  d.OnSetDelayType(2);
+  d.CodeBox->OnSetString(u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+  d.OnSetBarcodeRange(1);
+  d.OnSetCodeSdx(25);
+  d.FromBar->Value = 25;
+  d.FromBar->UpdateViewState(0);
 });
 
 }  // namespace

@@ -3,8 +3,11 @@
 // decoded as the screen decodes them), its I/O and error monitors, and the
 // remote screen's tool tab for both kinds of tool.
 #include <glib.h>
+#include <modbus/modbus.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "edition1/gui/page/monitor/monitor_graph.hpp"
@@ -168,8 +171,48 @@ Register remoteLn("ed1-tools", "remote", "ln-type-tool", [](Stage& s) {
   RemoteOnTool(s, 1, "LNR-A2301187 station 4 left hand");
 });
 
+// A tool of the earlier profile on loopback, registered as tool 0 with its
+// command connection open, so that the remote page reads what it holds.
+struct LinkedTool {
+  std::unique_ptr<toolsim::Sim> sim;
+  modbus_t* ctx = nullptr;
+
+  LinkedTool(uint8_t type, const char* name) {
+    toolsim::Options o;
+    o.discoPort = uint16_t(40000 + getpid() % 20000);
+    sim = std::make_unique<toolsim::Sim>(o);
+    toolsim::ToolSpec tool;
+    tool.name = name;
+    tool.model = type;
+    tool.profile = toolsim::Profile::Earlier;
+    sim->Add(tool);
+    OneTool(type, name);
+    if (!sim->Start()) return;
+    ctx = modbus_new_tcp(sim->Addr(1).c_str(), sim->Port(1));
+    if (ctx && modbus_connect(ctx) != 0) {
+      modbus_free(ctx);
+      ctx = nullptr;
+    }
+    RegTool_t* t = ToolManager_GetRegTool(0);
+    t->mbCtx = ctx;
+    t->mbConnected = ctx ? 1 : 0;
+  }
+  ~LinkedTool() {
+    NoTools();
+    if (ctx) {
+      modbus_close(ctx);
+      modbus_free(ctx);
+    }
+  }
+};
+
+// The question over the tool tab of a connected KJV tool, read as it is.
 Register remoteInit("ed1-tools", "remote", "tool-initialize-confirm", [](Stage& s) {
-  auto remote = RemoteOnTool(s, 3, "KJV-K7120455 assembly line 12");
+  auto tool = std::make_shared<LinkedTool>(3, "KJV-K7120455 assembly line 12");
+  auto remote = Core::New<Page::Remote>();
+  s.root->PresentDialog(remote);
+  s.close = [tool]() mutable { tool.reset(); };
+  Tap(s, *remote->Touches[Page::Remote::Tool]);
   Tap(s, *remote->ToolPage->InitButton);
 });
 

@@ -1,7 +1,9 @@
 // The earlier edition's operation screens: the without-job screen with its
 // result list (empty, every column with the largest values, a few columns),
 // "Clear ?", the tray warning, the error code list, the job-mode screen with a
-// built-in error text, and the notice for tools on their own controller.
+// built-in error text, its work picture and the question a wipe over it asks,
+// the tool box of an administrator, and the notice for tools on their own
+// controller.
 #include <glib.h>
 #include <unistd.h>
 
@@ -14,6 +16,8 @@
 #include "edition1/gui/page/tools/do_not_support.hpp"
 #include "edition1/native/ring.h"
 #include "gui/application/device.hpp"
+#include "gui/application/extern_bitmap.hpp"
+#include "gui/page/operation/top_down_box.hpp"
 #include "native/job.h"
 #include "native/model.h"
 #include "native/setting.h"
@@ -21,7 +25,9 @@
 #include "sim/toolsim/toolsim.hpp"
 #include "tests/support/regtools.hpp"
 #include "tests/support/support.hpp"
+#include "tests/tour/pages.hpp"
 #include "tests/tour/tour.hpp"
+#include "tests/tour/work_plate.hpp"
 
 namespace {
 
@@ -135,7 +141,7 @@ Register few("ed1-operation", "without-job", "three-columns", [](Stage& s) {
     r.barcode = st == 7 ? "WX-2026-000123456789" : "";
     Result(s, i++ % 3, r);
   }
-}, 600);
+}, 1500);  // the last barcode's banner faded
 
 Register clear("ed1-operation", "without-job", "clear-confirm", [](Stage& s) {
   Tools(2);
@@ -171,6 +177,18 @@ Register codesEnd("ed1-operation", "error-code-list", "end", [](Stage& s) {
   list.SetScrollOffset(list.MinScrollOffset());
 }, 400);
 
+// The job loaded now saved, and the job screen running it.
+Ref<Page::OperationWithJob> RunJob(Stage& s) {
+  auto dev = Application::Device();
+  dev->JobSave(0);
+  dev->JobFree();
+  auto page = Core::New<Page::OperationWithJob>(ed1::Page::WithJobPolicy());
+  s.root->PresentDialog(page);
+  page->JobLoad(0);
+  s.driver.RunFor(300);
+  return page;
+}
+
 // A job step's tool sent an NG result with the longest built-in text.
 Register jobNg("ed1-operation", "with-job", "ng-built-in-text", [](Stage& s) {
   Workplace(s);
@@ -186,12 +204,7 @@ Register jobNg("ed1-operation", "with-job", "ng-built-in-text", [](Stage& s) {
   dev->SetFastenPresetNo(0, 14);
   dev->SetFastenNoScrews(0, 99);
   dev->StepCreateNew(STEP_MESSAGE);
-  dev->JobSave(0);
-  dev->JobFree();
-  auto page = Core::New<Page::OperationWithJob>(ed1::Page::WithJobPolicy());
-  s.root->PresentDialog(page);
-  page->JobLoad(0);
-  s.driver.RunFor(300);
+  auto page = RunJob(s);
   page->OnSetFullScreenMode(false);
   toolsim::Sim sim;
   toolsim::ToolSpec tool;
@@ -207,6 +220,52 @@ Register jobNg("ed1-operation", "with-job", "ng-built-in-text", [](Stage& s) {
   dev->TriggerFastenFrame(0, static_cast<uint8_t*>(g_memdup2(f.data(), f.size())), (uint32_t)f.size());
   s.driver.RunFor(10);
 }, 400);
+
+// The job screen on a fastening step with its work picture, full screen.
+Ref<Page::OperationWithJob> PictureJob(Stage& s) {
+  Workplace(s);
+  g_mkdir_with_parents("files/image", 0755);
+  tour::WorkPicture("files/image/plate.png");
+  Application::InstallImageLoader();
+  test::ClearRegTools();
+  test::AddRegTool(test::RegTool(kLongNames[0], 2, 3));
+  auto dev = Application::Device();
+  dev->JobCreateNew(u"Front door hinge bolts, left side");
+  dev->JobLoad(0);
+  dev->StepCreateNew(STEP_FASTENING);
+  Step_t* st = get_step(0);
+  g_strlcpy(st->name, "Door panel screws", sizeof st->name);
+  g_strlcpy(st->fasten.tool_name, kLongNames[0], sizeof st->fasten.tool_name);
+  st->fasten.preset = 2;
+  st->fasten.screws = 4;
+  st->fasten.use_image = 1;
+  g_strlcpy(st->fasten.image, "files/image/plate.png", sizeof st->fasten.image);
+  tour::PlaceScrews(*st, 4);
+  dev->StepCreateNew(STEP_MESSAGE);
+  return RunJob(s);
+}
+
+Register imageView("ed1-operation", "image-view", "picture", [](Stage& s) { PictureJob(s); }, 650);
+
+// A wipe to the right over the picture: "Back ?".
+Register imageBack("ed1-operation", "image-view", "back-confirm", [](Stage& s) {
+  PictureJob(s);
+  s.driver.Drag({300, 400}, {900, 400});
+}, 400);
+
+// The tool box of an administrator on eight tools of the four types this
+// program knows, names as long as the table holds.
+Register toolBox("ed1-operation", "top-down-box", "administrator", [](Stage& s) {
+  Tools(2);
+  tour::Home(s);
+  auto dev = Application::Device();
+  dev->AccessLevel = 1;
+  dev->OnSetCurrTdx(1);
+  auto box = Core::New<Page::TopDownBox>();
+  s.root->PresentDialog(box);
+  box->BeginModal();
+  s.close = [] { test::ClearRegTools(); };
+});
 
 Register notice("ed1-tools", "do-not-support", "notice", [](Stage& s) {
   auto page = Core::New<Page::DoNotSupport>();

@@ -11,6 +11,7 @@
 #include "edition1/gui/unit/choice_picker.hpp"
 #include "edition1/gui/unit/mask_picker.hpp"
 #include "gui/application/device.hpp"
+#include "gui/unit/param_multiseq.hpp"
 #include "sim/toolsim/toolsim.hpp"
 #include "tests/support/entry.hpp"
 #include "tests/support/regtools.hpp"
@@ -198,6 +199,27 @@ Register backupType("ed1-params", "backup-data-type", "all", [](Stage& s) { Pick
 Register dispPreset("ed1-params", "select-disp-preset", "p1-p3", [](Stage& s) {
   auto p = Screen(s, 3, Parameters::Controller, true, [](Tool& t) { t.Param(240, 5, 0, 0); });
   if (auto r = ControllerRow(s, *p, 2)) Tap(s, *r->EditorAs<Unit::ParamListbox>()->Box);
+});
+
+// The command picker of a multi-sequence row, opened from the row's command.
+Register multiseqCmd("ed1-params", "multiseq-cmd", "open", [](Stage& s) {
+  auto p = Screen(s, 2, Parameters::Multiseq);
+  if (auto row = std::dynamic_pointer_cast<Unit::ParamMultiseq>(p->MultiseqPage->List->ViewForItem(2)))
+    row->OpenMultiseqCmd(nullptr);
+});
+
+// The tool's own barcode table on its tab, read, then shown with entries as
+// long as the tool holds them.
+Register barcodeTable("ed1-params", "parameters", "barcode-table", [](Stage& s) {
+  auto p = Screen(s, 3, Parameters::Barcode);
+  s.driver.RunFor(400);  // the table is read 300 ms after the tab
+  auto& t = *p->BarcodePage;
+  t.Entries[0] = {u"XABCY-12", 3, 2, 4};
+  t.Entries[1] = {u"WHOLE-CODE", 16, 0, 0};
+  t.Entries[3] = {u"0123456789ABCDEFGHIJKLMNOPQRSTUV", 17, 11, 20};
+  t.Entries[4] = {u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 65535, 65535, 65535};
+  t.List->InvalidateAll();
+  t.List->SetSelectedItem(3);
 });
 
 }  // namespace

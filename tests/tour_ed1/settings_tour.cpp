@@ -11,8 +11,10 @@
 #include "gui/page/system/system.hpp"
 #include "gui/unit/p2p_select_folder.hpp"
 #include "gui/unit/p2p_select_type.hpp"
+#include "native/barcode.h"
 #include "native/job.h"
 #include "native/setting.h"
+#include "tests/support/regtools.hpp"
 #include "tests/support/support.hpp"
 #include "tests/tour/pages.hpp"
 #include "tests/tour/tour.hpp"
@@ -108,6 +110,33 @@ Register ioInputSel("ed1-settings", "setting", "io-input-selector", [](Stage& s)
 }, 600);
 
 Register log("ed1-settings", "setting", "log", [](Stage& s) { OnPage(s, Setting::Log); });
+
+// The barcode page of the current tool (of eight with names as long as they
+// are kept), its switch on and its table full of codes of 32 characters.
+Register settingsBarcode("ed1-settings", "setting", "barcode", [](Stage& s) {
+  auto dir = std::make_shared<test::TempDir>();
+  test::ClearRegTools();
+  test::AddLongNamedTools();
+  Barcode_Load();
+  auto dev = Application::Device();
+  dev->OnSetCurrTdx(1);
+  dev->SetSettingBarcodeTdx(1, true);
+  const int32_t presets[] = {3, 16, 17, 15, 1, 7, 2, 9, 4, 5, 6, 8};
+  for (int i = 0; i < 12; i++) {
+    Core::String code = i == 1 ? Core::String(32, u'W') : u"LOT-" + Core::FromInt(7700 + i) + u"-ABCDEFGHIJKLMNOPQRSTUV";
+    dev->BarcodeAddPreset(1, code, i % 3 == 0 ? 1 : 0, i % 3 == 0 ? 25 : 0, i % 3 == 0 ? 32 : 0, presets[i]);
+  }
+  auto hub = OnPage(s, Setting::Barcode);
+  if (hub->BarcodePage) hub->BarcodePage->List->SetSelectedItem(1);
+  s.close = [dir]() mutable {
+    Application::Device()->OnSetCurrTdx(-1);
+    test::ClearRegTools();
+    dir.reset();
+    Barcode_Load();
+  };
+});
+
+Register settingsNetwork("ed1-settings", "setting", "network", [](Stage& s) { OnPage(s, Setting::Network); });
 
 Register share("ed1-settings", "setting", "share", [](Stage& s) { OnPage(s, Setting::Share); });
 

@@ -1,6 +1,6 @@
 // The earlier edition's tool screens: the tool list's model column of four
-// model types and its renaming, and the USB set-up form telling a failed
-// "Save".
+// model types and its renaming, and the USB set-up form (static addresses
+// and texts at their longest, DHCP, a failed "Save").
 #include <libusb.h>
 
 #include <cstdlib>
@@ -30,6 +30,19 @@ Register editorLongNames("ed1-tools", "edit-tool-list", "long-names", [](Stage& 
 // The keypad keeps the refused name.
 Register editorSlash("ed1-tools", "edit-tool-list", "rename-slash",
                      [](Stage& s) { tour::RenameTyped(s, u"Tail/gate"); });
+
+// The form of an attached tool with static addresses: every number at its
+// largest, SSID and passphrase of 32 characters.
+Register networkStatic("ed1-tools", "network", "static-longest", [](Stage& s) {
+  auto page = tour::NetworkPage(s, 0, false);
+  for (int b = 0; b <= Page::Network::kPortBox; b++)
+    page->NumberBoxes[(size_t)b]->OnSetString(b == Page::Network::kPortBox ? u"65535" : u"255");
+  page->SsidBox->OnSetString(u"Assembly-Line-7-Station-2-North!");
+  page->PskBox->OnSetString(u"a-passphrase-of-32-characters!!!");
+});
+
+// DHCP: the address boxes emptied and greyed, the port still open.
+Register networkDhcp("ed1-tools", "network", "dhcp", [](Stage& s) { tour::NetworkPage(s, 1, false); });
 
 // A tool on the set-up link that stopped answering before "Save".
 Register networkSaveFailed("ed1-tools", "network", "save-failed", [](Stage& s) {

@@ -60,13 +60,16 @@ CMDS="$WORK/toolsim.in"
 rm -f "$CMDS"
 mkfifo "$CMDS"
 exec 3<>"$CMDS"
-# The earlier edition's demo: its tools, of the four types it knows.
-TOOLS=(A1:4:1500:127.0.0.21 K2:2:1000:127.0.0.22 W3:5:1000:127.0.0.23)
-TOOLDESC="1 LNVRA1 (LNV family), 2 KJK2 (KJ) and 3 KWVW3 (KWV)"
-if [ "$PROGRAM" = qtdapp-ed1 ]; then
-  TOOLS=(--earlier A1:4:1500:127.0.0.21 K2:2:1000:127.0.0.22 L3:1:1000:127.0.0.23 V4:3:1000:127.0.0.24)
-  TOOLDESC="1 A1 (LNVR), 2 K2 (KJ), 3 L3 (LNR), 4 V4 (KJV)"
+# The program's tools (scripts/demo-tools); the earlier edition's are of the
+# four types it knows.
+TOOLS=()
+read -ra TOOLS < <(awk -v p="$PROGRAM" '$1 == p { $1 = ""; print }' "$TOP/scripts/demo-tools") || true
+if [ ${#TOOLS[@]} -eq 0 ]; then
+  echo "scripts/demo-tools has no tools for $PROGRAM" >&2
+  exit 1
 fi
+TOOLDESC="1 LNVRA1 (LNV family), 2 KJK2 (KJ) and 3 KWVW3 (KWV)"
+[ "$PROGRAM" = qtdapp-ed1 ] && TOOLDESC="1 A1 (LNVR), 2 K2 (KJ), 3 L3 (LNR), 4 V4 (KJV)"
 "$SIM" "${TOOLS[@]}" <&3 4>&- >"$WORK/toolsim.log" 2>&1 &
 SIM_PID=$!
 trap 'kill "$SIM_PID" 2>/dev/null || true; wait "$SIM_PID" 2>/dev/null || true; rm -f "$CMDS"' EXIT

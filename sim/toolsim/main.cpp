@@ -17,28 +17,12 @@ volatile std::sig_atomic_t stopSignal = 0;
 void Usage() {
   fprintf(stderr,
           "usage: toolsim [--disco-port P] [--group ADDR] [--control PATH] [--no-stdin] [--earlier] [TOOL ...]\n"
-          "  TOOL: NAME[:MODEL[:FIRMWARE[:ADDR[:PORT]]]], e.g. A1:4:1500:127.0.0.1:5020\n"
-          "  (model 1..6; PORT is the command port, events on PORT + 1; no PORT picks free ones)\n"
+          "  TOOL: NAME[:MODEL[:FIRMWARE[:ADDR[:PORT[:MAC]]]]], e.g. A1:4:1500:127.0.0.1:5020\n"
+          "  (model 1..6; PORT is the command port, events on PORT + 1; no PORT picks free ones;\n"
+          "  MAC is 12 hex digits, e.g. 02005e100021; none: 02005e10000N for tool N)\n"
           "  Without TOOL two tools are simulated: SIM1 (model 1) and SIM2 (model 4).\n"
           "  --earlier: the tools speak as the earlier edition's tools do.\n"
           "  Line commands come on standard input (and the control socket); \"help\" lists them.\n");
-}
-
-bool ParseTool(const std::string& text, toolsim::ToolSpec& desc) {
-  std::istringstream in(text);
-  std::string part;
-  int field = 0;
-  while (std::getline(in, part, ':')) {
-    switch (field++) {
-      case 0: desc.name = part; break;
-      case 1: desc.model = (uint8_t)atoi(part.c_str()); break;
-      case 2: desc.firmware = (uint16_t)atoi(part.c_str()); break;
-      case 3: desc.addr = part; break;
-      case 4: desc.port = (uint16_t)atoi(part.c_str()); break;
-      default: return false;
-    }
-  }
-  return !desc.name.empty() && desc.name.size() <= 16 && desc.model >= 1 && desc.model <= 6;
 }
 
 }  // namespace
@@ -66,7 +50,7 @@ int main(int argc, char** argv) {
       return 0;
     } else {
       toolsim::ToolSpec desc;
-      if (!ParseTool(a, desc)) {
+      if (!toolsim::ParseTool(a, desc)) {
         fprintf(stderr, "toolsim: bad tool \"%s\"\n", a.c_str());
         Usage();
         return 2;

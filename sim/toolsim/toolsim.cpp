@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -23,6 +24,7 @@
 #include <thread>
 
 #include "sim/toolsim/curves.hpp"
+#include "sim/toolsim/seed.hpp"
 
 namespace toolsim {
 
@@ -99,51 +101,6 @@ constexpr int kRecentErrors = 341, kRecentErrorCount = 8;
 
 // Registers of a barcode block in an earlier-profile LN frame.
 constexpr size_t kBarcodeBlock = 32;
-
-// Two characters a register, the first in the high byte, zero-padded.
-void PutText(uint16_t* regs, int first, int count, const std::string& text) {
-  for (int k = 0; k < count; k++) {
-    size_t i = 2 * (size_t)k;
-    uint8_t hi = i < text.size() ? (uint8_t)text[i] : 0, lo = i + 1 < text.size() ? (uint8_t)text[i + 1] : 0;
-    regs[first + k] = (uint16_t)(hi << 8 | lo);
-  }
-}
-
-// What an earlier-edition controller reads of a tool: its parameter blocks
-// with values and limits, its torque unit and target torques, the network
-// block of its set-up link with its Wi-Fi name and passphrase.
-void SeedEarlier(uint16_t* regs, const ToolSpec& d, int n) {
-  struct Block {
-    int first, count;
-    uint16_t value, min, max;
-  };
-  static const Block kBlocks[] = {
-      {1, 225, 1, 0, 1000},  // fastening parameters, 15 a preset
-      {238, 29, 1, 0, 1000},  // controller parameters
-      {321, 20, 0, 0, 1000},  // multi-sequence programs A and B
-      {355, 5, 0, 0, 1000},   // the KJV's own
-      {500, 225, 0, 0, 1000},  // advanced parameters, 15 a preset
-  };
-  for (const Block& b : kBlocks)
-    for (int r = b.first; r < b.first + b.count; r++) {
-      regs[r] = b.value;
-      regs[r + 1000] = b.min;
-      regs[r + 2000] = b.max;
-    }
-  for (int p = 0; p < 15; p++) {  // target torque x 100 of each preset
-    regs[15 * p + 2] = 1250;
-    regs[15 * p + 1002] = 50;
-    regs[15 * p + 2002] = 5000;
-  }
-  bool ln = d.model == 1 || d.model == 4;
-  regs[ln ? 252 : 260] = 2;  // torque unit: N.m
-  // Network block 267..319: Wi-Fi on, static 192.168.10.(100 + n)/24, gateway .1, port 5000.
-  const uint16_t net[15] = {1, 0, 192, 168, 10, (uint16_t)(100 + n), 255, 255, 255, 0, 192, 168, 10, 1, 5000};
-  for (int k = 0; k < 15; k++) regs[267 + k] = net[k];
-  PutText(regs, 287, 16, "TS-" + d.name);
-  PutText(regs, 303, 16, "pass-" + d.name);
-  regs[319] = 1;
-}
 
 struct Client {
   int fd = -1;
@@ -892,6 +849,29 @@ std::string Sim::Impl::Run(const std::string& line) {
 
 // ---- public API -----------------------------------------------------------------------
 
+bool ParseTool(const std::string& text, ToolSpec& desc) {
+  std::istringstream in(text);
+  std::string part;
+  int field = 0;
+  while (std::getline(in, part, ':')) {
+    const int f = field++;
+    if (f > 5) return false;
+    if (part.empty() && f > 0) continue;  // an empty field keeps its default
+    switch (f) {
+      case 0: desc.name = part; break;
+      case 1: desc.model = (uint8_t)atoi(part.c_str()); break;
+      case 2: desc.firmware = (uint16_t)atoi(part.c_str()); break;
+      case 3: desc.addr = part; break;
+      case 4: desc.port = (uint16_t)atoi(part.c_str()); break;
+      case 5:
+        if (part.size() != 12 || part.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
+        for (size_t k = 0; k < 6; k++) desc.mac[k] = (uint8_t)std::stoul(part.substr(2 * k, 2), nullptr, 16);
+        break;
+    }
+  }
+  return !desc.name.empty() && desc.name.size() <= 16 && desc.model >= 1 && desc.model <= 6;
+}
+
 Sim::Sim(const Options& options) : impl_(new Impl) { impl_->opt = options; }
 
 Sim::~Sim() { Stop(); }
@@ -904,7 +884,10 @@ int Sim::Add(const ToolSpec& desc) {
   int n = (int)impl_->tools.size() + 1;
   if (t->desc.mac == std::array<uint8_t, 6>{}) t->desc.mac = {0x02, 0x00, 0x5e, 0x10, 0x00, (uint8_t)n};
   t->port = desc.port;
-  if (t->Earlier()) SeedEarlier(t->regs, t->desc, n);
+  if (t->Earlier())
+    SeedEarlier(t->regs, t->desc, n);
+  else
+    SeedCurrent(t->regs, t->desc, n);
   impl_->tools.push_back(std::move(t));
   return n;
 }

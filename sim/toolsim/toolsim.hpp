@@ -15,9 +15,10 @@
 // controller do: basic 37-byte result frames for every model, a barcode as a
 // block of 32 registers (one character in the low byte, zero-padded) from
 // model types 1 and 4 and as plain bytes from the others, graph frames with
-// the 40-byte header for every model, and its parameter, network and Wi-Fi
-// registers seeded with plausible values and limits (minimum at register +
-// 1000, maximum at + 2000).
+// the 40-byte header for every model. A tool of either profile comes with its
+// parameter, network and Wi-Fi registers seeded with plausible values and
+// limits (minimum at register + 1000, maximum at + 2000), laid out as that
+// profile's controller reads them.
 #pragma once
 
 #include <array>
@@ -73,6 +74,12 @@ struct TableEntry {
   uint16_t preset = 0, from = 0, to = 0;
   std::u16string code;  // at most 32 characters
 };
+
+// Reads a tool description NAME[:MODEL[:FIRMWARE[:ADDR[:PORT[:MAC]]]]] (MAC
+// as 12 hex digits; an empty field keeps its default); false when it is not
+// one (no name or one of more than 16 characters, a model outside 1..6, a bad
+// MAC, more fields).
+bool ParseTool(const std::string& text, ToolSpec& desc);
 
 struct Options {
   std::string group = "239.66.77.43";

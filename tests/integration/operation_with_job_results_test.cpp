@@ -155,7 +155,7 @@ TEST_F(OperationWithJobResults, TwoFasteningStepsOnTwoToolsAreJudgedLoggedAndDri
   EXPECT_EQ(1, page->ScrewDone);
   EXPECT_EQ(1, f.Sign);
   EXPECT_EQ("1", Text(f.CounterText));
-  EXPECT_EQ("{parc}{fnt0}{clr0}12.62{clr2} / 12.50{fnt1}   Kgf.cm", Core::ToUtf8(f.TorqueText->GetString()));
+  EXPECT_EQ("{parc}{fnt0}{clr0}12.62{clr2} / 12.50{fnt1}   N.m", Core::ToUtf8(f.TorqueText->GetString()));
   EXPECT_EQ(1, Sounds(0));
   // NG on the second: not counted, the tool's error text from its parameter map.
   Send(1, Res(2, 2, 1603, 104));
@@ -163,7 +163,7 @@ TEST_F(OperationWithJobResults, TwoFasteningStepsOnTwoToolsAreJudgedLoggedAndDri
   EXPECT_EQ(1, page->ScrewDone);
   EXPECT_EQ(2, f.Sign);
   EXPECT_EQ("E104 : Under voltage", Text(f.ErrorText));
-  EXPECT_EQ("{parc}{fnt0}{clr1}16.03{clr2} / 12.50{fnt1}   Kgf.cm", Core::ToUtf8(f.TorqueText->GetString()));
+  EXPECT_EQ("{parc}{fnt0}{clr1}16.03{clr2} / 12.50{fnt1}   N.m", Core::ToUtf8(f.TorqueText->GetString()));
   EXPECT_EQ(1, Sounds(1));
   // An error code the map does not list shows the code alone, with no dangling colon.
   Send(1, Res(2, 2, 1603, 3));

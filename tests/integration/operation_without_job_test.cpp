@@ -133,6 +133,9 @@ TEST_F(OperationWithoutJobTools, ResultsOfInterleavedToolsReachPanelLogAndHistor
   sim->SetReg(2, 16, 0);
   sim->SetReg(2, 17, 1000);
   sim->SetReg(2, 18, 1000);
+  // Preset 3 of tool 1 and preset 1 of tool 3: no tolerance, so no range.
+  sim->SetReg(1, 33, 0);
+  sim->SetReg(3, 3, 0);
   Open();
   EXPECT_EQ("0.00", Text(screen->TorqueText));
   EXPECT_EQ("", Text(screen->UnitText));

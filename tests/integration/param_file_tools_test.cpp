@@ -77,11 +77,15 @@ TEST_F(ParamFileTools, ABackupOfOneToolIsRestoredIntoAnotherButNotItsExcludedReg
   // Restored into the second tool: every register but the excluded 10 and 20;
   // 100 and 200 (which merely contain them) are written.
   sim.ClearAccesses(2);
+  const uint16_t kept10 = sim.Reg(2, 10), kept20 = sim.Reg(2, 20);
+  ASSERT_NE(kept10, sim.Reg(1, 10));
+  ASSERT_NE(kept20, sim.Reg(1, 20));
   Restore(1, "files/tool1.csv");
   EXPECT_EQ(Error(), "");
   EXPECT_FALSE(box->Wait);
   for (int r : {1, 100, 200, 300}) EXPECT_EQ(sim.Reg(2, r), uint16_t(r * 7)) << r;
-  for (int r : {10, 20}) EXPECT_EQ(sim.Reg(2, r), 0) << r;
+  EXPECT_EQ(kept10, sim.Reg(2, 10));
+  EXPECT_EQ(kept20, sim.Reg(2, 20));
   for (auto& w : Writes(sim, 2)) EXPECT_TRUE(w.addr != 10 && w.addr != 20) << w.addr;
 }
 

@@ -197,6 +197,8 @@ TEST_P(ParamsFamily, EachKindOfItemIsWrittenToTheTool) {
   ASSERT_GE(ip, 0);
   ASSERT_GE(text, 0);
   for (int k = 0; k < 4; k++) sim.SetReg(1, Addr(12, ip, k), uint16_t(192 - k));
+  // A text the tool holds none of yet: the keypad starts empty.
+  for (int k = 0; k < 16; k++) sim.SetReg(1, Addr(12, text, k), 0);
   Tab("network");
   ASSERT_TRUE(screen->Network->Visible());
   auto ipEditor = Row(*screen->Network, ip)->EditorAs<Unit::ParamIpv4>();

@@ -104,9 +104,9 @@ void DeviceClass::SetDefaultJobName(const String& text) {
 
 String DeviceClass::GetBstToolName() { return Core::FromNative(setting.operation.bst_tool_name, 32); }
 void DeviceClass::SetBstToolName(const String& text) {
-  // At most 31 characters, though the field would hold 32.
+  // At most 32 characters: any registered tool's name, whole.
   auto& field = setting.operation.bst_tool_name;
-  SetText(text, field, sizeof field, 32);
+  SetText(text, field, sizeof field, sizeof field);
 }
 
 Core::Ref<Unit::IF_ADDR_T> DeviceClass::GetEthStaticAddrs() {

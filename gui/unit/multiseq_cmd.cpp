@@ -30,10 +30,11 @@ void MultiseqCmd::Init() {
   for (int32_t c = 0; c < 9; c++) {
     int32_t y = 90 + 70 * (c / 3);
     auto b = Core::Put<WidgetSet::RadioButton>(*this, {xs[c % 3][0], y, xs[c % 3][1], y + 50}, "Command");
+    // "Loosening (0.1 turn)" takes two lines, which start together; its unit
+    // stays with its number.
+    b->LabelView()->SetWrapText(true);
     b->SetAppearance(Core::Auto<OrangeWidgets::RadioButton35>());
     b->SetLabel(Core::String(Labels()[size_t(c)]));
-    // "Loosening (0.1 turn)" takes two lines; its unit stays with its number.
-    b->LabelView()->SetWrapText(true);
     b->SetSelector(c);
     b->SetOutlet(outlet);
     b->OnActivate = Core::Slot(self, &MultiseqCmd::OnRelease);

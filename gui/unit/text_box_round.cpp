@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "gui/application/device.hpp"
+#include "gui/unit/fit_text.hpp"
 #include "gui/unit/popup.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
@@ -38,6 +39,7 @@ void TextBoxRound::UpdateLayout(Core::Point size) {
   Text->SetBounds(plain);
   AttrText->SetBounds(inner);
   Touch->SetBounds({0, 0, size.x, size.y});
+  FitText();
 }
 
 void TextBoxRound::OnSetString(Core::String text) {
@@ -52,7 +54,18 @@ void TextBoxRound::OnSetString(Core::String text) {
     AttrText->SetString(prefix + Views::Literal(String));
   } else {
     Text->SetString(AsIs ? Views::Literal(String) : String);
+    FitText();
   }
+}
+
+void TextBoxRound::OnSetShrink(bool on) {
+  Shrink = on;
+  if (!on) Text->SetFont(Font);
+  FitText();
+}
+
+void TextBoxRound::FitText() {
+  if (Shrink && Text) FitFace(*Text, {Font, Resources::FontN22(), Resources::FontN19()});
 }
 
 void TextBoxRound::UpdateBarcodeText() {
@@ -81,6 +94,7 @@ void TextBoxRound::CenterText() {
 void TextBoxRound::OnSetFont(const Core::Ref<Resources::Font>& font) {
   Font = font;
   Text->SetFont(font);
+  FitText();
 }
 
 void TextBoxRound::OnSetTheme(int32_t theme) {

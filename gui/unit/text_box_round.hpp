@@ -30,6 +30,9 @@ class TextBoxRound : public Core::Group {
   void UpdateBarcodeText();
   // Centres the plain text (the password pop-up's box).
   void CenterText();
+  // A plain text too wide for the box takes a narrower face before it is cut
+  // with the ellipsis (a name chosen elsewhere, read whole where it can be).
+  void OnSetShrink(bool on);
 
   void TouchHandler(Core::Object* sender);
   void OpenKeypad();
@@ -56,6 +59,7 @@ class TextBoxRound : public Core::Group {
   bool AsIs = false;  // shows a text from outside (a file or tool name) with its marks
   bool Disabled = false;
   bool Numeric = false;
+  bool Shrink = false;
 
   // The entry and error pop-ups while one is open.
   Core::Ref<Unit::Keypad> Keypad;
@@ -71,6 +75,7 @@ class TextBoxRound : public Core::Group {
  private:
   // The four parts of a.b.c.d, each 0..255; false when it is not such a text.
   static bool ReadIPv4(const Core::String& text, uint32_t& address);
+  void FitText();
 };
 
 }  // namespace Unit

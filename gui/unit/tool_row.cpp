@@ -1,5 +1,7 @@
 #include "gui/unit/tool_row.hpp"
 
+#include <algorithm>
+
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 #include "gui/unit/fit_text.hpp"
@@ -9,6 +11,7 @@ namespace Unit {
 
 namespace {
 constexpr Graphics::Color kLine = Palette::FaceGrey;
+constexpr int32_t kPadding = 4;
 }  // namespace
 
 void ToolRow::MakeColumns(int n) {
@@ -16,7 +19,7 @@ void ToolRow::MakeColumns(int n) {
   for (int i = 0; i < n; i++) {
     auto t = Views::PutText(*this, {}, "Text", "", Resources::FontN22(), Palette::Ink);
     t->SetEllipsis(true);
-    t->SetPadding(4);
+    t->SetPadding(kPadding);
     Texts.push_back(t);
     auto l = Core::New<Views::Line>();
     l->SetColor(kLine);
@@ -41,10 +44,28 @@ void ToolRow::KeepWhole(int name, int model) {
   model_ = model;
 }
 
+namespace {
+std::vector<Core::Ref<Resources::Font>> Faces() {
+  return {Resources::FontN22(), Resources::FontS22(), Resources::FontS19()};
+}
+}  // namespace
+
+Core::Ref<Resources::Font> ToolRow::ModelFace(const std::vector<Core::String>& models, int32_t width) {
+  auto faces = Faces();
+  for (auto& face : faces) {
+    bool all = true;
+    for (auto& m : models) all = all && face->TextWidth(m) + 2 * kPadding <= width;
+    if (all) return face;
+  }
+  return faces.back();
+}
+
 void ToolRow::FitWhole() {
-  const std::vector<Core::Ref<Resources::Font>> faces = {Resources::FontN22(), Resources::FontS22(),
-                                                         Resources::FontS19()};
-  if (model_ >= 0 && size_t(model_) < Texts.size()) FitFace(*Texts[size_t(model_)], faces);
+  auto faces = Faces();
+  if (model_ >= 0 && size_t(model_) < Texts.size()) {
+    auto from = ColumnFace ? std::find(faces.begin(), faces.end(), ColumnFace) : faces.end();
+    FitFace(*Texts[size_t(model_)], {from == faces.end() ? faces.begin() : from, faces.end()});
+  }
   if (name_ < 0 || size_t(name_) >= Texts.size()) return;
   auto& name = *Texts[size_t(name_)];
   name.SetWrapText(false);

@@ -29,6 +29,13 @@ class ToolRow : public Core::Group {
   // After their texts or bounds change.
   void FitWhole();
 
+ public:
+  // The face of a list's model column: the largest in which each of models
+  // shows whole in a column width wide, so that the column keeps one face.
+  static Core::Ref<Resources::Font> ModelFace(const std::vector<Core::String>& models, int32_t width);
+  // Set by the list: the model column's face (else each row's own fit).
+  Core::Ref<Resources::Font> ColumnFace;
+
  private:
   int name_ = -1, model_ = -1;
 };

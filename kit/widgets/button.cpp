@@ -9,11 +9,38 @@ namespace WidgetSet {
 
 // ---------------------------------------------------------------- buttons
 
+namespace {
+
+// A button's label, which may leave its leading blanks out: a wrapping
+// label's first visible character then starts where its further lines do.
+class Label : public Views::Text {
+ public:
+  void SetHangBlanks(bool on) {
+    if (on == hang_) return;
+    hang_ = on;
+    Relayout();
+  }
+
+ protected:
+  std::vector<Views::StyledChar> Read() const override {
+    std::vector<Views::StyledChar> chars = Text::Read();
+    size_t n = 0;
+    while (hang_ && n < chars.size() && chars[n].kind == Views::StyledChar::Char && chars[n].ch == u' ') n++;
+    chars.erase(chars.begin(), chars.begin() + std::ptrdiff_t(n));
+    return chars;
+  }
+
+ private:
+  bool hang_ = false;
+};
+
+}  // namespace
+
 void ButtonBase::Init() {
   face_ = Core::New<Views::Frame>();
   faceImage_ = Core::New<Views::Image>();
   icon_ = Core::New<Views::Image>();
-  label_ = Core::New<Views::Text>();
+  label_ = Core::New<Label>();
   touch_ = Core::New<Core::SimpleTouchHandler>();
   for (auto& v : std::initializer_list<Ref<Core::View>>{face_, faceImage_, icon_, label_, touch_}) Add(v);
   auto self = Core::RefOf(this);
@@ -71,7 +98,11 @@ void ButtonBase::UpdateLayout(Point size) {
 void ButtonBase::PlaceLabel() {
   const ButtonConfig& c = cfg_ ? *cfg_ : *DefaultPushButton();
   int32_t left = c.LabelMarginLeft;
-  if (c.LabelBlanksHang && (c.LabelAlignment & Views::AlignHorzLeft) && !label_->GetWrapText()) {
+  bool hang = c.LabelBlanksHang && (c.LabelAlignment & Views::AlignHorzLeft);
+  // Blanks that hang in the margin would leave a wrapping label's further
+  // lines there: it leaves them out.
+  std::static_pointer_cast<Label>(label_)->SetHangBlanks(hang && label_->GetWrapText());
+  if (hang && !label_->GetWrapText()) {
     const String& s = label_->GetString();
     size_t blanks = std::min(s.find_first_not_of(u' '), s.size());
     auto font = c.LabelFont ? c.LabelFont : Resources::FontN25();

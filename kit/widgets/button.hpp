@@ -20,8 +20,8 @@ class ButtonConfig : public Core::Object {
   uint32_t LabelAlignment = Views::AlignHorzCenter | Views::AlignVertCenter;
   int32_t LabelMarginLeft = 0, LabelMarginRight = 0;
   // A left-aligned label's leading blanks hang into the left margin: its
-  // first visible character starts at LabelMarginLeft. Not for a wrapping
-  // label, whose further lines would start in the margin.
+  // first visible character starts at LabelMarginLeft, where a wrapping
+  // label's further lines start too.
   bool LabelBlanksHang = false;
   StateColors IconTint;
   // Icon placement: centred between the margins.

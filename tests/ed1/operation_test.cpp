@@ -145,6 +145,11 @@ TEST_F(Ed1Operation, ResultsOfSeveralToolsAreListedInRingOrderAndLoggedOnce) {
   EXPECT_EQ(nameOf[3], Text(screen->ToolText));
   EXPECT_EQ("10.04", Text(screen->TorqueText));
   EXPECT_EQ("N.m", Text(screen->UnitText));
+  // A name of one line on the line of the other values.
+  double t[4], v[4];
+  ASSERT_TRUE(screen->ToolText->InkBounds(t[0], t[1], t[2], t[3]));
+  ASSERT_TRUE(screen->TorqueText->InkBounds(v[0], v[1], v[2], v[3]));
+  EXPECT_NEAR((t[1] + t[3]) / 2, (v[1] + v[3]) / 2, 4);
 }
 
 TEST_F(Ed1Operation, TheListKeeps1024RowsAndClearStartsAgainAtOne) {

@@ -197,7 +197,8 @@ TEST_F(Params, CommandPickerLabelsShowWholeAndKeepTheirBracketsOnOneLine) {
   }
   auto loosening = picker->Buttons[5]->LabelView()->Lines();
   ASSERT_EQ(2u, loosening.size());
-  EXPECT_EQ(u"  Loosening", loosening[0]);
+  // Its blanks hang before the first line, which starts where the second does.
+  EXPECT_EQ(u"Loosening", loosening[0]);
 }
 
 TEST_F(Params, SelectBoxFitsItsChoicesAndHighlightsTheCurrentOne) {

@@ -376,7 +376,7 @@ TEST_F(DeviceTest, InputAndOutputFunctions) {
 
 TEST_F(DeviceTest, TextSettings) {
   dev->SetBstToolName(std::u16string(40, u'k'));
-  EXPECT_EQ(std::string(31, 'k'), setting.operation.bst_tool_name);
+  EXPECT_EQ(std::string(32, 'k'), setting.operation.bst_tool_name) << "a tool name of 32 characters fits whole";
   dev->SetDefaultJobName(u"Line \u4e00A");  // beyond 8 bits: a blank
   EXPECT_STREQ("Line  A", setting.operation.default_job_name);
   EXPECT_TRUE(dev->GetDefaultJobName() == u"Line  A");

@@ -39,6 +39,35 @@ class KitWidgets : public ::testing::Test {
   TestDriver drv;
 };
 
+// A label's first visible character starts a fixed step after the circle,
+// whether it begins with blanks or not and whether it wraps or not; a wrapped
+// label's further lines start there too.
+TEST_F(KitWidgets, RadioLabelsStartTogetherWhateverTheirBlanksAndLines) {
+  struct Case {
+    const char* label;
+    bool wrap;
+    size_t lines;
+  } cases[] = {{"End", false, 1}, {"   End", false, 1}, {"  End", true, 1}, {"  Loosening (0.1 turn)", true, 2}};
+  std::vector<double> starts;
+  for (auto& c : cases) {
+    auto r = Put<WidgetSet::RadioButton>({570, 100, 800, 150});
+    r->LabelView()->SetWrapText(c.wrap);
+    r->SetAppearance(Auto<OrangeWidgets::RadioButton35>());
+    r->SetLabel(c.label);
+    drv.RunFor(10);
+    auto& text = *r->LabelView();
+    EXPECT_EQ(c.lines, text.Lines().size()) << c.label;
+    if (c.wrap) {
+      for (auto& line : text.Lines()) EXPECT_NE(u' ', line.empty() ? u'x' : line.front()) << c.label;
+    }
+    double x1, y1, x2, y2;
+    ASSERT_TRUE(text.InkBounds(x1, y1, x2, y2)) << c.label;
+    starts.push_back(x1);
+    EXPECT_EQ(S(c.label), r->GetLabel()) << "the label as given";
+  }
+  for (size_t i = 1; i < starts.size(); i++) EXPECT_NEAR(starts[0], starts[i], 1.0) << cases[i].label;
+}
+
 TEST_F(KitWidgets, RadioReleaseSlotSeesTheNewValue) {
   auto owner = New<Owner>();
   auto outlet = MakeOutlet<int32_t>(owner, "Brightness", &Owner::OnGetBrightness, &Owner::OnSetBrightness);

@@ -13,8 +13,9 @@ void ParamWrapper::OnSetTitle(const Core::String& title) {
   if (!Editor) return;
   Editor->SetCaption(title);
   // A line too wide for the caption would wrap to a third line that the row
-  // cuts off: a narrower face keeps it to its own lines.
-  FitFace(*Editor->Caption, {Resources::FontN25(), Resources::FontN22(), Resources::FontN19()});
+  // cuts off: a narrower face keeps it to its own lines, first one of the
+  // same height as the titles around it.
+  FitFace(*Editor->Caption, {Resources::FontN25(), Resources::FontS25(), Resources::FontN22(), Resources::FontN19()});
   if (auto lv = EditorAs<ParamLvbar>()) lv->Bar->Caption = title;
 }
 

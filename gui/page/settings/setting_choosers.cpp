@@ -83,6 +83,7 @@ void SettingChoosers::PutChoosers(Core::Rect jobRow, Core::Rect toolRow, int32_t
   ToolBox = Core::Put<Unit::TextBoxRound>(*this, at(toolRow, boxX1, boxX2), "ToolBox");
   ToolBox->OnSetDisplayOnly();  // the tray tool is chosen with "..."
   ToolBox->AsIs = true;
+  ToolBox->OnSetShrink(true);  // a name of 32 characters read whole
   ToolButton = Core::Put<Unit::ButtonRect>(*this, at(toolRow, buttonX1, buttonX2), "ToolButton");
   ToolButton->OnSetLabel(u"...");
   ToolButton->OnRelease = Core::Slot(self, &SettingChoosers::OpenSelectTool);

@@ -62,6 +62,8 @@ void SettingLog::Init() {
 
   const SettingsEdition& edition = PagesEdition();
   PutCaption(*this, {40, 180, 600, 220}, 87, "Select Data Field");
+  // The buttons and boxes follow the notes, or the caption where there are none.
+  const int32_t top = edition.logDefaults ? 300 : 230;
   if (edition.logDefaults) {
     PutLabel(*this, {70, 225, 1060, 255}, "For data display only, Logs store all data regardless of selection.",
              Views::AlignHorzLeft | Views::AlignVertCenter);
@@ -78,7 +80,7 @@ void SettingLog::Init() {
                             {"Release All", &SettingLog::ReleaseAllProc, &ReleaseAllButton},
                             {"Default", &SettingLog::DefaultProc, &DefaultButton}};
   for (int i = 0; i < (edition.logDefaults ? 3 : 2); i++) {
-    auto b = Core::Put<Unit::ButtonRect>(*this, {70 + i * 230, 300, 280 + i * 230, 355}, actions[i].label);
+    auto b = Core::Put<Unit::ButtonRect>(*this, {70 + i * 230, top, 280 + i * 230, top + 55}, actions[i].label);
     b->OnSetLabel(Core::S(actions[i].label));
     b->OnRelease = Core::Slot(self, actions[i].proc);
     *actions[i].button = b;
@@ -92,7 +94,8 @@ void SettingLog::Init() {
     Fields[size_t(i)] = shown.outlet();
     Defaults[size_t(i)] = field.on;
     auto box = Core::Put<WidgetSet::ToggleButton>(
-        *this, {70 + col * 340, 380 + row * 53, 400 + col * 340, 428 + row * 53}, "CheckBox" + std::to_string(i));
+        *this, {70 + col * 340, top + 80 + row * 53, 400 + col * 340, top + 128 + row * 53},
+        "CheckBox" + std::to_string(i));
     box->SetAppearance(Core::Auto<OrangeWidgets::CheckBox35>());
     box->SetLabel(shown.label);
     box->SetOutlet(Fields[size_t(i)]);

@@ -1,6 +1,7 @@
 #include "gui/page/tools/edit_tool_list.hpp"
 
 #include <utility>
+#include <vector>
 
 #include "gui/application/device.hpp"
 #include "gui/page/screen_policies.hpp"
@@ -9,6 +10,7 @@
 #include "gui/unit/orange_widgets.hpp"
 #include "gui/unit/popup.hpp"
 #include "gui/unit/reg_tools_item.hpp"
+#include "gui/unit/tool_text.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
@@ -112,15 +114,26 @@ void EditToolList::Init() {
 
 // ---- the lists ---------------------------------------------------------------------
 
+// Model columns of 100 (registered) and 150 pixels (available).
 void EditToolList::RefreshRegtools() {
-  int32_t n = Application::Device()->GetRegtoolsLen();
+  auto dev = Application::Device();
+  int32_t n = dev->GetRegtoolsLen();
+  std::vector<Core::String> models;
+  for (int32_t i = 0; i < n; i++)
+    if (auto tool = dev->GetRegToolInfo(i)) models.push_back(Unit::ToolModelText(tool->ModelType, tool->ModelNumber));
+  RegModelFace = Unit::ToolRow::ModelFace(models, 100);
   RegList->SetNoOfItems(n);
   RegList->InvalidateAll();
   RegCount->SetString(Core::FromInt(n) + u" ea");
 }
 
 void EditToolList::RefreshDiscotools() {
-  int32_t n = Application::Device()->GetDiscotoolsLen();
+  auto dev = Application::Device();
+  int32_t n = dev->GetDiscotoolsLen();
+  std::vector<Core::String> models;
+  for (int32_t i = 0; i < n; i++)
+    if (auto tool = dev->GetDiscoToolInfo(i)) models.push_back(Unit::ToolModelText(tool->ModelType, tool->ModelNumber));
+  DiscoModelFace = Unit::ToolRow::ModelFace(models, 150);
   DiscoList->SetNoOfItems(n);
   DiscoList->InvalidateAll();
   DiscoCount->SetString(Core::FromInt(n) + u" ea");
@@ -130,6 +143,7 @@ void EditToolList::OnLoadRegTools(Core::Object*) {
   auto row = std::dynamic_pointer_cast<Unit::RegToolsItem>(RegList->CurrentView);
   int32_t i = RegList->CurrentItem;
   if (!row || i < 0) return;
+  row->ColumnFace = RegModelFace;
   if (auto tool = Application::Device()->GetRegToolInfo(i)) row->Show(i, *tool);
   row->SetSize({RegList->Bounds().W(), kRowHeight});
 }
@@ -138,6 +152,7 @@ void EditToolList::OnLoadDiscoTools(Core::Object*) {
   auto row = std::dynamic_pointer_cast<Unit::DiscoToolsItem>(DiscoList->CurrentView);
   int32_t i = DiscoList->CurrentItem;
   if (!row || i < 0) return;
+  row->ColumnFace = DiscoModelFace;
   if (auto tool = Application::Device()->GetDiscoToolInfo(i))
     row->Show(i, tool->ReportedName, tool->ModelType, tool->ModelNumber);
   row->SetSize({DiscoList->Bounds().W(), kRowHeight});

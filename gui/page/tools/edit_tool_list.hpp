@@ -37,6 +37,8 @@ class EditToolList : public Core::Group {
   void CloseConfirm(Core::Object* sender);
 
   Core::Ref<Core::VerticalList> RegList, DiscoList;
+  // Each list's model column in one face, that of its widest model.
+  Core::Ref<Resources::Font> RegModelFace, DiscoModelFace;
   Core::Ref<Views::Text> RegCount, DiscoCount;
   Core::Ref<Core::SimpleTouchHandler> RegSelector, DiscoSelector, RenameArea;
   Core::Ref<Unit::ButtonRect> RegisterButton, ReleaseButton;

@@ -35,11 +35,12 @@ Core::Ref<Views::Line> PutLine(Core::Group& owner, Core::Point a, Core::Point b)
   return l;
 }
 
-// The first face of the tables in which every word of a title fits its column.
+// The first face of the tables in which every word of a title fits its column,
+// five pixels clear of the lines on either side.
 Core::Ref<Resources::Font> TitleFace(const char16_t* title, int32_t width) {
   const auto& faces = ::Unit::FetFaces();
   for (const auto& face : faces)
-    if (::Unit::LongestWordWidth(title, *face) + 4 <= width) return face;
+    if (::Unit::LongestWordWidth(title, *face) + 10 <= width) return face;
   return faces.back();
 }
 
@@ -65,9 +66,9 @@ void OperationWithoutJob::Init() {
     const char* label;
     int frame;
     Core::Rect r;
-  } buttons[] = {{&ErrorCodeButton, "Error code", 40, {830, 48, 1010, 116}},
-                 {&ClearButton, "Clear", 12, {1020, 48, 1140, 116}},
-                 {&HomeButton, "Home", 57, {1150, 48, 1270, 116}}};
+  } buttons[] = {{&ErrorCodeButton, "Error code", 40, {770, 48, 950, 116}},
+                 {&ClearButton, "Clear", 12, {960, 48, 1110, 116}},
+                 {&HomeButton, "Home", 57, {1120, 48, 1270, 116}}};
   for (auto& b : buttons) {
     auto btn = Core::New<::Unit::ButtonRect>();
     btn->Name = std::string(b.label);
@@ -105,10 +106,10 @@ void OperationWithoutJob::Init() {
     if (i > 0) PutLine(*this, {cx, kPanelTop}, {cx, kPanelTop + 160});
     cx += c.width;
   }
-  ToolText->SetBounds({kLeft + 164, kPanelTop + 52, kLeft + 596, kPanelTop + 158});
   ToolText->SetFont(Resources::FontE26());
   ToolText->SetWrapText(true);
   ToolText->SetEllipsis(true);
+  ShowToolName({});
 
   // The list's header, from the log switches of now.
   Shown = Unit::FetColumnSwitches();
@@ -215,7 +216,7 @@ void OperationWithoutJob::LiveResult(int32_t t, const ::Unit::FastenEventData& r
   StatusText->SetColor(status == FetStatus::Ng || status == FetStatus::Error ? Palette::Red
                        : status == FetStatus::Ok                             ? kGreen
                                                                              : Palette::Ink);
-  ToolText->SetString(Views::Literal(dev->GetTdxToolName(t)));
+  ShowToolName(dev->GetTdxToolName(t));
   PresetText->SetString(Core::FromInt(r.Preset));
   TorqueText->SetString(Core::FromFloat(r.Ctorque / 100.0, 2));
   const auto& units = ::Page::OperationWithoutJob::kTorqueUnits;
@@ -227,6 +228,14 @@ void OperationWithoutJob::LiveResult(int32_t t, const ::Unit::FastenEventData& r
   if (status != FetStatus::Barcode) return;
   if (dev->OnGetBarcodeIF() == 1) PresentBcodeDisp(r.Barcode);
   if (dev->GetSettingBarcodeTdx(t)) ::Page::OperationWithoutJob::SelectPresetByBarcode(t, r.Barcode);
+}
+
+// On the line of the other values, or over the panel's height where it takes
+// two lines.
+void OperationWithoutJob::ShowToolName(const Core::String& name) {
+  ToolText->SetString(Views::Literal(name));
+  ToolText->SetBounds({kLeft + 164, kPanelTop + 52, kLeft + 596, kPanelTop + 158});
+  if (ToolText->Lines().size() <= 1) ToolText->SetBounds({kLeft + 164, kPanelTop + 55, kLeft + 596, kPanelTop + 115});
 }
 
 void OperationWithoutJob::RefreshList() {
@@ -398,7 +407,8 @@ void OperationWithoutJob::CloseConfirm(Core::Object* sender) {
   bool clear = sender == Confirm->OkButton.get() && Confirm->Tag == u"clear";
   ::Unit::CloseQuestion(Confirm);  // the tap sound first
   if (!clear) return;
-  for (auto& t : {StatusText, ToolText, PresetText, TorqueText, SpeedText, TimeText, UnitText}) t->SetString(u"");
+  for (auto& t : {StatusText, PresetText, TorqueText, SpeedText, TimeText, UnitText}) t->SetString(u"");
+  ShowToolName({});
   Application::Device()->ClearFet();
   List->SetNoOfItems(0);
 }

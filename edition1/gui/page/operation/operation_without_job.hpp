@@ -80,6 +80,7 @@ class OperationWithoutJob : public Core::Group {
 
  private:
   void LiveResult(int32_t tdx, const ::Unit::FastenEventData& r);
+  void ShowToolName(const Core::String& name);
   void RefreshList();
   // A tool set to work live: its ring bit, unlocked, auto lock off.
   void PrepareTool(int32_t tdx);

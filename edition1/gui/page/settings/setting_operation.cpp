@@ -50,6 +50,7 @@ void SettingOperation::Init() {
   PutChoosers(SwitchRow(kAutoStartSwitch, 0, 0, 2), SwitchRow(kTraySwitch, 0, 0, 2), kBoxX, kBoxX2, kButtonX, kButtonX2);
   JobBox->OnSetDisplayOnly();  // chosen from the job list only
   JobBox->AsIs = true;
+  JobBox->OnSetShrink(true);
 
   Core::AttachObserver(Core::Slot(self, &SettingOperation::OnAutoStartObs), dev.get(), P::AutoStartJobOnBoot.name);
   Core::AttachObserver(Core::Slot(self, &SettingOperation::OnBstObs), dev.get(), P::BitSocketTray.name);

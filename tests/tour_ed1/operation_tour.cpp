@@ -18,11 +18,9 @@
 #include "native/model.h"
 #include "native/setting.h"
 #include "native/tools.h"
-#include "gui/page/operation/top_down_box.hpp"
 #include "sim/toolsim/toolsim.hpp"
 #include "tests/support/regtools.hpp"
 #include "tests/support/support.hpp"
-#include "tests/tour/pages.hpp"
 #include "tests/tour/tour.hpp"
 
 namespace {
@@ -209,18 +207,6 @@ Register jobNg("ed1-operation", "with-job", "ng-built-in-text", [](Stage& s) {
   dev->TriggerFastenFrame(0, static_cast<uint8_t*>(g_memdup2(f.data(), f.size())), (uint32_t)f.size());
   s.driver.RunFor(10);
 }, 400);
-
-// The administrator's box on the tour's eight tools of every type: backup and
-// restore on the rows of types 2 and 3 only.
-Register box("ed1-operation", "top-down-box", "administrator", [](Stage& s) {
-  tour::Home(s);
-  auto dev = Application::Device();
-  dev->AccessLevel = 1;
-  auto box = Core::New<Page::TopDownBox>();
-  s.root->PresentDialog(box);
-  box->BeginModal();
-  s.close = [] { Application::Device()->AccessLevel = 0; };
-});
 
 Register notice("ed1-tools", "do-not-support", "notice", [](Stage& s) {
   auto page = Core::New<Page::DoNotSupport>();

@@ -1,5 +1,6 @@
 #include "gui/unit/error_item.hpp"
 
+#include "gui/unit/fit_text.hpp"
 #include "resources/palette.hpp"
 
 namespace Unit {
@@ -25,6 +26,15 @@ void ErrorItem::ShowError(int32_t i, int32_t code, const Core::String& descripti
   NoText->SetString(Core::FromInt(i + 1));
   CodeText->SetString(code != 0 ? u"E" + Core::FromInt(code) : Core::String());
   DescText->SetString(code != 0 ? description : Core::String());
+}
+
+void ErrorItem::FitWhole() {
+  const std::vector<Core::Ref<Resources::Font>> faces = {Resources::FontN22(), Resources::FontN19()};
+  DescText->SetEllipsis(false);
+  DescText->SetWrapText(false);
+  if (FitFace(*DescText, faces)) return;
+  DescText->SetWrapText(true);
+  FitFace(*DescText, faces);
 }
 
 }  // namespace Unit

@@ -6,6 +6,7 @@
 // tool tab and tool initialisation.
 #include <algorithm>
 
+#include "edition1/gui/page/monitor/monitor_errors.hpp"
 #include "edition1/gui/page/monitor/monitor_graph.hpp"
 #include "gui/application/device.hpp"
 #include "gui/page/monitor/monitor.hpp"
@@ -41,6 +42,20 @@ class Ed1Monitor : public tools_env::GuiToolsEnv {
     dev->nativeServices.sound = [](int n) { Sounds().push_back(n); };
     dev->SoundTap();
     tapSound = Sounds().back();
+  }
+  // The same with the root object: the monitor opens from the home menu's tile.
+  void StartAtHome() {
+    StartAll();
+    DiscoverAndRegisterAll();
+    StartAppWithDriver();
+    dev = Application::Device();
+    dev->nativeServices.sound = [](int) {};
+  }
+  void OpenMonitorFromHome() {
+    ASSERT_TRUE(driver->TapText("Monitor"));
+    GuiPass();
+    monitor = std::dynamic_pointer_cast<Page::Monitor>(app->Home->OpenScreen(Page::Home::Monitor));
+    ASSERT_TRUE(monitor);
   }
   void Tap(const Core::View& v) {
     GuiToolsEnv::Tap(v);
@@ -242,10 +257,13 @@ TEST_F(Ed1Monitor, TabsPlaceholdersAndLocks) {
   Current(1);
   EXPECT_EQ(Only("MonitorGraph"), Shown());
 
-  // "Back Home" locks every tool.
+  // "Back Home" locks every tool and gives each the auto-lock it had.
   Tap(*monitor->Touches[Page::Monitor::BackHomeTab]);
   EXPECT_EQ(1, exits);
-  for (int n = 1; n <= 3; n++) EXPECT_EQ(1, sim.Reg(n, 4001)) << "tool " << n;
+  for (int n = 1; n <= 3; n++) {
+    EXPECT_EQ(1, sim.Reg(n, 4001)) << "tool " << n;
+    EXPECT_EQ(1, sim.Reg(n, 264)) << "tool " << n;
+  }
 }
 
 TEST_F(Ed1Monitor, ErrorTabShowsTheToolsRecentErrors) {
@@ -288,6 +306,33 @@ TEST_F(Ed1Monitor, ErrorTabShowsTheToolsRecentErrors) {
   Tap(*monitor->Touches[Page::Monitor::ErrorTab]);
   EXPECT_EQ("E330", Core::TextOf(*static_cast<Unit::ErrorItem&>(*items[0]).CodeText));
   EXPECT_EQ("E104", Core::TextOf(*static_cast<Unit::ErrorItem&>(*items[1]).CodeText));
+}
+
+// Every text of the built-in table shows whole in its row, none cut with an
+// ellipsis; the last row has no bottom line.
+TEST_F(Ed1Monitor, EveryBuiltInErrorTextShowsWhole) {
+  AddEarlier("kj", 2);
+  StartAtHome();
+  Current(0);
+  ASSERT_NO_FATAL_FAILURE(OpenMonitorFromHome());
+  const std::vector<uint16_t> codes = {104, 107, 108, 110, 112, 113, 114, 115, 118, 120, 122, 123, 201, 220, 300,
+                                       301, 304, 330, 331, 332, 333, 334, 335, 336, 337, 338, 339, 500, 501, 999};
+  for (size_t from = 0; from < codes.size(); from += 8) {
+    for (size_t i = 0; i < 8; i++) sim.SetReg(1, int(341 + i), from + i < codes.size() ? codes[from + i] : 0);
+    Tap(*monitor->Touches[Page::Monitor::ErrorTab]);
+    ASSERT_TRUE(monitor->Error->Visible());
+    auto items =
+        Core::FindViews(monitor->Error->List, [](Core::View& v) { return dynamic_cast<Unit::ErrorItem*>(&v); });
+    ASSERT_EQ(8u, items.size());
+    std::sort(items.begin(), items.end(), [](auto& a, auto& b) { return a->Bounds().y1 < b->Bounds().y1; });
+    for (size_t i = 0; i < 8; i++) {
+      auto& row = static_cast<Unit::ErrorItem&>(*items[i]);
+      SCOPED_TRACE(Core::TextOf(*row.CodeText));
+      if (from + i < codes.size()) EXPECT_EQ(ed1::MonitorErrorText(2, codes[from + i]), row.DescText->GetString());
+      EXPECT_EQ("", test::NotWhole(*row.DescText));
+      EXPECT_EQ(i < 7, row.Lines[2]->Visible()) << "bottom line of row " << i + 1;
+    }
+  }
 }
 
 TEST_F(Ed1Monitor, RemoteToolTabAndToolInitialisation) {

@@ -9,6 +9,7 @@
 #include "resources/bitmaps.hpp"
 #include "tests/integration/param_box.hpp"
 #include "tests/integration/tools_env.hpp"
+#include "tests/integration/tools_gui_env.hpp"
 #include "tests/support/entry.hpp"
 #include "tests/support/views.hpp"
 
@@ -163,6 +164,68 @@ TEST_F(Ed1ParamFile, AFileThatWouldWriteOutsideTheBlocksIsRefusedBeforeAnyWrite)
   auto w = Writes(sim, 3);
   ASSERT_EQ(w.size(), 30u * 37u);
   for (auto& a : w) EXPECT_GE(a.addr, 5000) << a.addr;
+}
+
+class Ed1BoxOffers : public tools_env::ToolsGui {};
+
+// Backup and restore are offered on the rows of the tools they serve (types
+// 2 and 3) only: elsewhere the icons are hidden and a tap there does nothing.
+// The name proposed gives the firmware as the file's firmware line does.
+TEST_F(Ed1BoxOffers, OnlyKjTypeRowsOfferThemAndTheNameGivesTheFirmwareAsTheFile) {
+  struct Row {
+    uint8_t type;
+    uint16_t fw;
+    const char* model;  // in the proposed name; null: nothing offered
+    const char* firmware;
+  } rows[] = {{1, 1000, nullptr, nullptr},
+              {2, 1000, "KJ101", "1.0.0"},
+              {3, 2050, "KJV102", "2.5.0"},
+              {4, 1405, nullptr, nullptr}};
+  for (auto& r : rows) AddTool("B" + std::to_string(r.type), r.type, r.fw, "", toolsim::Profile::Earlier);
+  StartAll();
+  DiscoverAndRegisterAll();
+  StartGui();
+  auto dev = Application::Device();
+  dev->AccessLevel = 1;
+  driver->Drag({640, 10}, {640, 300});
+  driver->RunUntilIdle();
+  toolBox = std::dynamic_pointer_cast<Page::TopDownBox>(app->TopDownBox());
+  ASSERT_TRUE(toolBox);
+  auto& box = *toolBox;
+  using Unit::SelectToolsItem;
+  for (int tdx = 0; tdx < 4; tdx++) {
+    const Row& r = rows[tdx];
+    SCOPED_TRACE(int(r.type));
+    auto item = std::dynamic_pointer_cast<SelectToolsItem>(box.ToolList->ViewForItem(tdx));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(r.model != nullptr, item->BackupIcon->Visible());
+    EXPECT_EQ(r.model != nullptr, item->RestoreIcon->Visible());
+    const Core::Rect cell = box.ToolList->GetItemRect(tdx);
+    auto tapColumn = [&](int col) {
+      PlayedSounds().clear();
+      driver->Tap({(SelectToolsItem::kColX[col] + SelectToolsItem::kColX[col + 1]) / 2, (cell.y1 + cell.y2) / 2});
+      driver->RunUntilIdle();
+    };
+    tapColumn(SelectToolsItem::Backup);
+    if (!r.model) {
+      EXPECT_FALSE(box.SelectFolder);
+      EXPECT_TRUE(PlayedSounds().empty()) << "not answered";
+      tapColumn(SelectToolsItem::Restore);
+      EXPECT_FALSE(box.SelectFile);
+      EXPECT_TRUE(PlayedSounds().empty()) << "not answered";
+      continue;
+    }
+    ASSERT_TRUE(box.SelectFolder);
+    auto tool = dev->GetRegToolInfo(tdx);
+    EXPECT_EQ(tool->Name + u"_" + Core::S(r.model) + u"_FW" + Core::S(r.firmware) + u".csv",
+              box.SelectFolder->OnGetFilename());
+    Tap(*box.SelectFolder->CancelButton);
+    EXPECT_FALSE(box.SelectFolder);
+    tapColumn(SelectToolsItem::Restore);
+    ASSERT_TRUE(box.SelectFile);
+    Tap(*box.SelectFile->CancelButton);
+    EXPECT_FALSE(box.SelectFile);
+  }
 }
 
 }  // namespace

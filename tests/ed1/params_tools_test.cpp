@@ -30,6 +30,21 @@ class Ed1ParamTools : public tools_env::GuiToolsEnv {
     Application::Device()->nativeServices.sound = [](int) {};
     Application::Device()->OnSetCurrTdx(0);
   }
+  // Tools of these types as Start gives them, with the root object: the
+  // screen opens from the home menu's tile, as an administrator opens it.
+  void StartAtHome(std::initializer_list<uint8_t> types) {
+    for (uint8_t t : types) AddEarlier("P" + std::to_string(t), t);
+    StartAll();
+    ASSERT_NO_FATAL_FAILURE(DiscoverAndRegisterAll());
+    StartAppWithDriver();
+    Application::Device()->nativeServices.sound = [](int) {};
+    Application::Device()->OnSetCurrTdx(0);
+    ASSERT_NO_FATAL_FAILURE(LoginAsAdministrator());
+    ASSERT_TRUE(driver->TapText("Parameter"));
+    driver->RunUntilIdle();
+    page = std::dynamic_pointer_cast<Parameters>(app->Home->OpenScreen(Page::Home::Parameters));
+    ASSERT_TRUE(page);
+  }
   void Open() {
     page = Core::New<Parameters>();
     driver->root()->PresentDialog(page);
@@ -86,6 +101,26 @@ class Ed1ParamTools : public tools_env::GuiToolsEnv {
   // Waits until the current tool is gone and the screen says so.
   bool ToolGone() {
     return GuiUntil([&] { return Application::Device()->OnGetCurrTdx() == -1 && Shown(page->SelectTool); });
+  }
+
+  // The text the tool holds in the 16 registers from first.
+  std::u16string Held(int first) {
+    std::u16string out;
+    for (int k = 0; k < 16; k++)
+      for (uint16_t c : {uint16_t(sim.Reg(1, first + k) >> 8), uint16_t(sim.Reg(1, first + k) & 0xFF)}) {
+        if (c == 0) return out;
+        out.push_back(char16_t(c));
+      }
+    return out;
+  }
+  // Types text on box's keypad and enters it.
+  void TypeInto(Unit::TextBoxRound& box, const std::string& text) {
+    TapOn(box);
+    ASSERT_TRUE(box.Keypad);
+    auto keypad = box.Keypad;
+    keypad->OnSetString({});
+    test::Type(*driver, *keypad, text);
+    TapOn(*keypad->EnterKey);
   }
 
   Core::Ref<Parameters> page;
@@ -398,14 +433,7 @@ TEST_F(Ed1ParamTools, WifiTextsAreCheckedAndAPartWriteIsSaid) {
   Open();
   TapTab(Parameters::Network);
   auto& n = *page->NetworkPage;
-  auto type = [&](Unit::TextBoxRound& box, const std::string& text) {
-    TapOn(box);
-    ASSERT_TRUE(box.Keypad);
-    auto keypad = box.Keypad;
-    keypad->OnSetString({});
-    test::Type(*driver, *keypad, text);
-    TapOn(*keypad->EnterKey);
-  };
+  auto type = [&](Unit::TextBoxRound& box, const std::string& text) { TypeInto(box, text); };
   sim.ClearAccesses(1);
   // A passphrase of 7 characters is refused before any write.
   ASSERT_NO_FATAL_FAILURE(type(*n.PskBox, "short12"));
@@ -426,12 +454,56 @@ TEST_F(Ed1ParamTools, WifiTextsAreCheckedAndAPartWriteIsSaid) {
   EXPECT_EQ('n' << 8 | 'e', sim.Reg(1, 289));
   EXPECT_EQ(0, sim.Reg(1, 290));
   EXPECT_TRUE(n.SsidPartial->Visible());
+  EXPECT_EQ(u"new-ne", n.SsidBox->String) << "what the tool holds";
   TapTab(Parameters::Network);
   EXPECT_TRUE(n.SsidPartial->Visible()) << "also when read again";
   sim.RefuseWrites(1, 290, false);
   ASSERT_NO_FATAL_FAILURE(type(*n.SsidBox, "new-network-name"));
   EXPECT_FALSE(n.SsidPartial->Visible());
   EXPECT_EQ(u"new-network-name", n.SsidBox->String);
+}
+
+// After a name or passphrase was taken, an entry refused by the page or by
+// the tool leaves the box showing what the tool holds, not what it held when
+// the page was read.
+TEST_F(Ed1ParamTools, AWifiEntryNotTakenLeavesWhatTheToolHolds) {
+  ASSERT_NO_FATAL_FAILURE(StartAtHome({2}));
+  TapTab(Parameters::Network);
+  auto& n = *page->NetworkPage;
+  struct Case {
+    const char* what;
+    bool ssid;
+    std::string taken, next;
+    int refusedReg;  // the register the tool refuses, 0: none
+    const char* message;
+  } cases[] = {
+      {"SSID of 34 characters", true, "Line-9-Station-4", "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234567", 0,
+       "The SSID can have at most 32 characters."},
+      {"passphrase of 5 characters", false, "passphrase-one", "abcde", 0, "The password must have 8 to 32 characters."},
+      {"SSID the tool does not take", true, "Line-9-Station-5", "Other-Line", 287, "The tool did not take the change."},
+      {"passphrase the tool does not take", false, "passphrase-two", "passphrase-three", 303,
+       "The tool did not take the change."},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& box = c.ssid ? *n.SsidBox : *n.PskBox;
+    const int first = c.ssid ? 287 : 303;
+    ASSERT_NO_FATAL_FAILURE(TypeInto(box, c.taken));
+    ASSERT_EQ(ErrorText(), "");
+    ASSERT_EQ(Core::S(c.taken), Held(first));
+    if (c.refusedReg) sim.RefuseWrites(1, c.refusedReg, true);
+    sim.ClearAccesses(1);
+    ASSERT_NO_FATAL_FAILURE(TypeInto(box, c.next));
+    EXPECT_EQ(c.message, ErrorText());
+    ASSERT_NO_FATAL_FAILURE(CloseError());
+    if (c.refusedReg) sim.RefuseWrites(1, c.refusedReg, false);
+    EXPECT_EQ(Core::S(c.taken), Held(first));
+    EXPECT_EQ(Core::S(c.taken), box.String) << "what the tool holds";
+    EXPECT_FALSE(n.SsidPartial->Visible() || n.PskPartial->Visible());
+    // Read again, the page shows the same.
+    TapTab(Parameters::Network);
+    EXPECT_EQ(Core::S(c.taken), box.String);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "gui/application/application.hpp"
 #include "gui/application/device.hpp"
+#include "gui/page/operation/home.hpp"
 #include "kit/core/examine.hpp"
 #include "kit/testing/driver.hpp"
 #include "native/io.h"
@@ -69,6 +70,20 @@ class GuiToolsEnv : public ToolsEnv {
     app->discoScan = [](int) { return 0; };
     driver = std::make_unique<Core::TestDriver>(app, Core::Clock::Now());
     driver->TapGap = 400;  // taps of a test are never one rapid series
+  }
+  // After StartAppWithDriver: logs in on the home screen as an administrator
+  // (with password, made the login password first).
+  void LoginAsAdministrator(const char16_t* password = u"2468") {
+    auto dev = Application::Device();
+    ASSERT_EQ(0, dev->SetSysPwd(password));
+    driver->RunUntilIdle();
+    ASSERT_TRUE(driver->TapText("Login"));
+    driver->RunUntilIdle();
+    ASSERT_TRUE(app->Home->Password);
+    app->Home->Password->TextBox->OnSetString(password);
+    Tap(*app->Home->Password->OkButton);
+    driver->RunUntilIdle();
+    ASSERT_EQ(1, dev->AccessLevel);
   }
   // One pass of the main loop: the native-to-GUI queue, then timers and signals.
   void GuiPass() {

@@ -177,6 +177,12 @@ Register networkShort("ed1-params", "parameters", "network-passphrase-short", []
   auto p = Screen(s, 2, Parameters::Network);
   p->NetworkPage->OnSetPSK_Outlet(u"short12");
 });
+// A name of 34 characters refused after another was taken: the box keeps the one taken.
+Register networkLong("ed1-params", "parameters", "network-ssid-too-long", [](Stage& s) {
+  auto p = Screen(s, 2, Parameters::Network);
+  p->NetworkPage->OnSetSSID_Outlet(u"Assembly-Line-8-Station-1-South!");
+  p->NetworkPage->OnSetSSID_Outlet(u"Assembly-Line-8-Station-1-South-34");
+});
 Register readFailed("ed1-params", "parameters", "read-failed",
                     [](Stage& s) { Screen(s, 2, Parameters::Advanced, false); });
 Register writeFailed("ed1-params", "parameters", "write-failed", [](Stage& s) {

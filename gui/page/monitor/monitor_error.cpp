@@ -63,6 +63,8 @@ void MonitorError::OnLoadItems(Core::Object*) {
   int32_t code = dev->MbusGetData(kFirstReg + i);
   auto describe = Describe ? Describe : Application::GuiEdition().toolErrorText;
   row->ShowError(i, code, code != 0 && describe ? describe(ModelType, code) : Core::String());
+  if (WholeDescriptions) row->FitWhole();
+  row->Lines[2]->SetVisible(LastRowLine || i < kErrors - 1);
   row->SetSize({List->Bounds().W(), kRowH});
 }
 

@@ -24,6 +24,10 @@ class MonitorError : public Core::Group {
   // The description of a code of a tool of a model type; null: the
   // program's tool error texts (GuiEdition).
   std::u16string (*Describe)(int32_t modelType, int32_t code) = nullptr;
+  // Descriptions shown whole (Unit::ErrorItem::FitWhole) rather than cut
+  // with an ellipsis; the last row without its bottom line.
+  bool WholeDescriptions = false;
+  bool LastRowLine = true;
 
   Core::Ref<Views::Rectangle> Background;
   Core::Ref<Views::Text> Title;

@@ -49,20 +49,26 @@ std::string ParamFile::ModelText(int32_t type, int32_t model) {
   return std::string(word) + "-" + std::to_string(model);
 }
 
+std::string ParamFile::Firmware(int32_t fw) {
+  char buf[48];
+  snprintf(buf, sizeof buf, "%d.%d.%d", fw / 1000, (fw % 1000) / 10, fw % 10);
+  return buf;
+}
+
 std::string ParamFile::Header(int32_t type, int32_t model, const std::string& serial, int32_t fw, int year, int month,
                               int day) {
   char buf[512];
   snprintf(buf, sizeof buf,
-           "Driver Parameter data file,\nDriver model,%s\nDriver serial,%s\nFirmware version,%d.%d.%d\n"
+           "Driver Parameter data file,\nDriver model,%s\nDriver serial,%s\nFirmware version,%s\n"
            "Date,%04d-%02d-%02d\n",
-           ModelText(type, model).c_str(), serial.c_str(), fw / 1000, (fw % 1000) / 10, fw % 10, year, month, day);
+           ModelText(type, model).c_str(), serial.c_str(), Firmware(fw).c_str(), year, month, day);
   return buf;
 }
 
 std::string ParamFile::ShortHeader(int32_t type, int32_t model, int32_t fw) {
   char buf[256];
-  snprintf(buf, sizeof buf, "Driver Parameter data file,\nDriver model,%s\nFirmware version,%d.%d.%d\n",
-           ModelText(type, model).c_str(), fw / 1000, (fw % 1000) / 10, fw % 10);
+  snprintf(buf, sizeof buf, "Driver Parameter data file,\nDriver model,%s\nFirmware version,%s\n",
+           ModelText(type, model).c_str(), Firmware(fw).c_str());
   return buf;
 }
 

@@ -13,6 +13,8 @@ class ParamFile {
  public:
   // The model line's text of a type ("KJ-3201"); "Unknown" for other types.
   static std::string ModelText(int32_t type, int32_t model);
+  // The firmware line's version of fw: "a.b.c" (1405 gives "1.40.5", 1000 "1.0.0").
+  static std::string Firmware(int32_t fw);
   // Lines 1 to 5: header, model, serial, firmware, date.
   static std::string Header(int32_t type, int32_t model, const std::string& serial, int32_t fw, int year, int month,
                             int day);

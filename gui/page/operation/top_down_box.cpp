@@ -174,9 +174,9 @@ void TopDownBox::OnLoadTools(Core::Object*) {
   row->Texts[SelectToolsItem::Port]->SetString(reachable ? Core::FromInt(tool->Port) : u"-");
   row->Texts[SelectToolsItem::Mac]->SetString(Unit::ToolMacText(tool->Mac));
   row->Texts[SelectToolsItem::Reading]->SetString(i < 8 ? Temperatures[i] : u"");
-  bool admin = dev->AccessLevel > 0;
-  row->BackupIcon->SetVisible(admin);
-  row->RestoreIcon->SetVisible(admin);
+  bool offered = dev->AccessLevel > 0 && Offered(tool->ModelType);
+  row->BackupIcon->SetVisible(offered);
+  row->RestoreIcon->SetVisible(offered);
 }
 
 void TopDownBox::TempTimerProc(Core::Object*) {
@@ -191,6 +191,8 @@ void TopDownBox::TempTimerProc(Core::Object*) {
       row->Texts[SelectToolsItem::Reading]->SetString(reading);
   }
 }
+
+bool TopDownBox::Offered(int32_t type) const { return !Areas.fixed || !Areas.fixed(type).empty(); }
 
 int32_t TopDownBox::ToolAt(const Core::SimpleTouchHandler& area) const {
   return ToolList->GetItemAtPosition(area.HittingPos);
@@ -221,15 +223,16 @@ void TopDownBox::TouchHandler(Core::Object* sender) {
     EditWin->BeginModal();
   } else if (area == BackupArea.get() || area == RestoreArea.get()) {
     int32_t tdx = ToolAt(*area);
-    if (tdx < 0) return;
+    auto tool = tdx < 0 ? nullptr : dev->GetRegToolInfo(tdx);
+    // None offered for the tool: its icons are hidden, and the tap is not answered.
+    if (!tool || !Offered(tool->ModelType)) return;
     dev->SoundTap();
     if (!dev->GetTdxToolConn(tdx)) return;
-    auto tool = dev->GetRegToolInfo(tdx);
-    if (!tool) return;
-    if (Areas.fixed && Areas.fixed(tool->ModelType).empty()) return;
     ParamTdx = tdx;
-    Core::String model = Unit::ToolModelText(tool->ModelType, tool->ModelNumber) + u"_FW" +
-                         Unit::ToolFirmwareText(tool->FwVersion) + u".csv";
+    // A fixed layout's name gives the firmware as its file's firmware line does.
+    Core::String firmware = Areas.fixed ? Core::FromNative(ParamFile::Firmware(tool->FwVersion).c_str())
+                                        : Unit::ToolFirmwareText(tool->FwVersion);
+    Core::String model = Unit::ToolModelText(tool->ModelType, tool->ModelNumber) + u"_FW" + firmware + u".csv";
     if (area == BackupArea.get())
       OpenSelectFolder(Areas.fixed ? tool->Name + u"_" + model : u"Params_" + model);
     else

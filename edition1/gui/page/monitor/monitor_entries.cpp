@@ -20,6 +20,8 @@ void Monitor::Init() {
   UnservedPage = "DoNotSupport";
   Error->Title->SetString(u"- Displays up to 8 recent errors.");
   Error->Describe = ed1::MonitorErrorText;
+  Error->WholeDescriptions = true;
+  Error->LastRowLine = false;
   Core::AttachObserver(Core::Slot(SelfAs<Monitor>(), &Monitor::OnCurrTdxObs), Application::Device().get(), "CurrTdx");
   Enter();
 }

@@ -11,6 +11,8 @@ namespace {
 
 constexpr uint32_t kLeft = Views::AlignHorzLeft | Views::AlignVertCenter;
 constexpr int32_t kTextMax = 32, kPassMin = 8;
+// The Wi-Fi name's and passphrase's registers, two characters each.
+constexpr int32_t kSsidReg = 287, kPskReg = 303, kTextRegs = 16;
 constexpr int32_t kRowY[3] = {400, 470, 540};  // address, netmask, gateway
 const char16_t* const kNumpadTitles[3] = {u"IP address", u"Netmask", u"Gateway"};
 
@@ -129,6 +131,7 @@ void ParamNetwork::Refresh() {
     Dhcp = Country = -1;
     Core::NotifyObservers(this, "Dhcp");
     Core::NotifyObservers(this, "Country");
+    for (auto& t : texts_) t.clear();
     SsidBox->OnSetString({});
     PskBox->OnSetString({});
     for (auto& n : numbers_) n.clear();
@@ -137,8 +140,9 @@ void ParamNetwork::Refresh() {
     return;
   }
   int32_t tdx = dev->OnGetCurrTdx();
-  SsidBox->OnSetString(dev->GetTdxToolSsid(tdx));
-  PskBox->OnSetString(dev->GetTdxToolPsk(tdx));
+  texts_ = {dev->GetTdxToolSsid(tdx), dev->GetTdxToolPsk(tdx)};
+  SsidBox->OnSetString(texts_[0]);
+  PskBox->OnSetString(texts_[1]);
   ShowPartial();
   for (int32_t i = 0; i < kNumbers; i++) numbers_[size_t(i)] = Core::FromInt(dev->MbusGetData(NumberRegister(i)));
   // Shown as read; only a choice writes them.
@@ -202,33 +206,44 @@ void ParamNetwork::OnSetNumber(int32_t box, const Core::String& text) {
   shown = Core::FromInt(number);
 }
 
-bool ParamNetwork::WriteText(Unit::TextBoxRound& box, const Core::String& text, bool ssid) {
+void ParamNetwork::ShowText(int32_t i) {
   auto dev = Application::Device();
   int32_t tdx = dev->OnGetCurrTdx();
-  int32_t rc = ssid ? dev->SetTdxToolSsid(tdx, text) : dev->SetTdxToolPsk(tdx, text);
+  bool whole = true;
+  i == 0 ? dev->GetTdxToolSsid(tdx, &whole) : dev->GetTdxToolPsk(tdx, &whole);
+  if (!whole && dev->MbusRead(i == 0 ? kSsidReg : kPskReg, kTextRegs) == 0)
+    texts_[size_t(i)] = i == 0 ? dev->GetTdxToolSsid(tdx) : dev->GetTdxToolPsk(tdx);
+  (i == 0 ? SsidBox : PskBox)->OnSetString(texts_[size_t(i)]);
+}
+
+void ParamNetwork::WriteText(const Core::String& text, int32_t i) {
+  auto dev = Application::Device();
+  int32_t tdx = dev->OnGetCurrTdx();
+  int32_t rc = i == 0 ? dev->SetTdxToolSsid(tdx, text) : dev->SetTdxToolPsk(tdx, text);
+  // Taken: as the tool keeps it, one byte a character.
+  if (rc == 0) texts_[size_t(i)] = Core::FromNative(Core::ToNative(text, kTextMax + 1).c_str());
   ShowPartial();
-  if (rc == 0) return true;
-  box.OnSetString(ssid ? dev->GetTdxToolSsid(tdx) : dev->GetTdxToolPsk(tdx));
-  ShowWriteFailed();
-  return false;
+  ShowText(i);
+  if (rc != 0) ShowWriteFailed();
 }
 
 void ParamNetwork::OnSetSSID_Outlet(const Core::String& text) {
+  // Refused, not cut: a shorter name is another network.
   if (int32_t(text.size()) > kTextMax) {
-    SsidBox->OnSetString(Application::Device()->GetTdxToolSsid(Application::Device()->OnGetCurrTdx()));
+    ShowText(0);
     ShowError(u"The SSID can have at most 32 characters.");
     return;
   }
-  WriteText(*SsidBox, text, true);
+  WriteText(text, 0);
 }
 
 void ParamNetwork::OnSetPSK_Outlet(const Core::String& text) {
   if (int32_t(text.size()) < kPassMin || int32_t(text.size()) > kTextMax) {
-    PskBox->OnSetString(Application::Device()->GetTdxToolPsk(Application::Device()->OnGetCurrTdx()));
+    ShowText(1);
     ShowError(u"The password must have 8 to 32 characters.");
     return;
   }
-  WriteText(*PskBox, text, false);
+  WriteText(text, 1);
 }
 
 void ParamNetwork::OnRelease(Core::Object*) { Application::Device()->SoundTap(); }

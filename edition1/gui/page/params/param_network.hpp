@@ -3,8 +3,9 @@
 // name (287 to 302) and passphrase (303 to 318), country (319) and web
 // password (320). Opening writes nothing; each entry writes its registers
 // when it is confirmed, and a write the tool does not take is said and the
-// entry shows what it showed before. A Wi-Fi name or passphrase the tool
-// holds only in part is marked until it is written whole.
+// entry shows what it showed before. The Wi-Fi name and passphrase boxes
+// show what the tool holds, also after an entry is refused or not taken; one
+// the tool holds only in part is marked until it is written whole.
 #pragma once
 
 #include <array>
@@ -49,13 +50,18 @@ class ParamNetwork : public FixedRegisterPage {
   // Shows v as the DHCP choice: the address boxes greyed and empty while on.
   void ShowDhcp(int32_t v);
   void ShowPartial();
+  // What the tool holds of the Wi-Fi name [0] and passphrase [1]: as read,
+  // then as taken.
+  std::array<Core::String, 2> texts_;
+  // Shows text i as the tool holds it, read again when a write left it in part.
+  void ShowText(int32_t i);
   // The text each numeric box showed after the last read or taken write.
   std::array<Core::String, kNumbers> numbers_;
   // Gives box an outlet whose setter is set, on this page.
   void BindBox(Unit::TextBoxRound& box, const char* property,
                std::function<void(ParamNetwork&, const Core::String&)> set);
-  // Writes a Wi-Fi text; false (said) when it was not taken.
-  bool WriteText(Unit::TextBoxRound& box, const Core::String& text, bool ssid);
+  // Writes Wi-Fi text i; said when it was not taken.
+  void WriteText(const Core::String& text, int32_t i);
 };
 
 }  // namespace ed1::Page

@@ -3,8 +3,10 @@
 // redraw of every screen of the screenshot tour against a frame copy.
 //   BM_Screen/<shot>: one screen (the tour's shot, e.g. operation-job-
 //     fastening-picture: the job-mode screen with its work picture) redrawn
-//     whole and a frame copied, in turns: the medians full_us and
-//     frame_copy_us, and full_over_frame_copy.
+//     whole and a frame copied, in turns: full_over_frame_copy on the
+//     thread's CPU time (the medians full_cpu_us and frame_copy_cpu_us), and
+//     beside it on the wall clock (full_us, frame_copy_us,
+//     full_over_frame_copy_wall).
 // After the run one line names the screen whose redraw costs the most copies.
 #include <benchmark/benchmark.h>
 #include <glib.h>
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -129,19 +132,31 @@ void BM_RedrawRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawRatio)->Unit(benchmark::kMillisecond);
 
-// A full redraw and a frame copy, each timed, in turns; the medians of each
-// (a turn that another process interrupts does not count).
+// A full redraw and a frame copy, each timed, in turns, on the thread's CPU
+// time (which other processes on a busy machine hardly change) and on the
+// wall clock; the medians of each (a turn that another process interrupts
+// does not count).
 struct Turns {
-  std::vector<double> full, copy;
+  std::vector<double> full, copy, fullWall, copyWall;
   static double Median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
     return v[v.size() / 2];
   }
-  double Full() const { return Median(full); }
-  double Copy() const { return Median(copy); }
-  double Ratio() const { return Copy() > 0 ? Full() / Copy() : 0; }
+  static double Ratio(const std::vector<double>& a, const std::vector<double>& b) {
+    double d = Median(b);
+    return d > 0 ? Median(a) / d : 0;
+  }
+  double Ratio() const { return Ratio(full, copy); }
+  double WallRatio() const { return Ratio(fullWall, copyWall); }
 };
+
+// CPU time of the calling thread, µs.
+double ThreadCpuUs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return (double)t.tv_sec * 1e6 + (double)t.tv_nsec / 1e3;
+}
 
 void Measure(benchmark::State& state, const Core::Ref<Core::Root>& root, Turns& t) {
   using Clock = std::chrono::steady_clock;
@@ -151,17 +166,22 @@ void Measure(benchmark::State& state, const Core::Ref<Core::Root>& root, Turns& 
   root->InvalidateAll();
   root->Update(cr);  // what is made on the first draw is not counted
   for (auto _ : state) {
+    double c0 = ThreadCpuUs();
     auto t0 = Clock::now();
     root->InvalidateAll();
     root->Update(cr);
     cairo_surface_flush(surface);
     auto t1 = Clock::now();
+    double c1 = ThreadCpuUs();
     std::memcpy(to.data(), from.data(), to.size() * sizeof(uint32_t));
     benchmark::DoNotOptimize(to.data());
     benchmark::ClobberMemory();
     auto t2 = Clock::now();
-    t.full.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    t.copy.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    double c2 = ThreadCpuUs();
+    t.full.push_back(c1 - c0);
+    t.copy.push_back(c2 - c1);
+    t.fullWall.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    t.copyWall.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
   }
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
@@ -181,9 +201,12 @@ void BM_Screen(benchmark::State& state, const tour::Shot* shot) {
   });
   if (!error.empty()) return state.SkipWithError(error.c_str());
   if (t.full.empty()) return;
-  state.counters["full_us"] = t.Full();
-  state.counters["frame_copy_us"] = t.Copy();
+  state.counters["full_cpu_us"] = Turns::Median(t.full);
+  state.counters["frame_copy_cpu_us"] = Turns::Median(t.copy);
   state.counters["full_over_frame_copy"] = t.Ratio();
+  state.counters["full_us"] = Turns::Median(t.fullWall);
+  state.counters["frame_copy_us"] = Turns::Median(t.copyWall);
+  state.counters["full_over_frame_copy_wall"] = t.WallRatio();
   double& worst = Ratios()[shot->Name()];
   worst = std::max(worst, t.Ratio());
 }
@@ -211,8 +234,8 @@ int main(int argc, char** argv) {
     std::vector<double> all;
     for (auto& [name, ratio] : r) all.push_back(ratio);
     std::sort(all.begin(), all.end());
-    std::printf("screens redrawn whole: %zu, full redraw / frame copy: median %.2f, most %.2f (%s)\n", all.size(),
-                all[all.size() / 2], worst->second, worst->first.c_str());
+    std::printf("screens redrawn whole: %zu, full redraw / frame copy on CPU time: median %.2f, most %.2f (%s)\n",
+                all.size(), all[all.size() / 2], worst->second, worst->first.c_str());
   }
   if (chdir("/") == 0) test::RemoveTree(dir);
   g_free(dir);

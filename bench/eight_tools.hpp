@@ -29,9 +29,11 @@ inline long CountRows(const std::string& path) {
   return n > 0 ? n - 1 : 0;
 }
 
-// Tools named prefix1..8 on 127.0.0.firstHost and up, started and registered
-// by the running program; null when that failed.
-inline std::unique_ptr<toolsim::Sim> EightTools(Program& program, const std::string& prefix, int firstHost) {
+// Tools named prefix1..8 on 127.0.0.firstHost and up, of the edition's
+// profile, started and registered by the running program; null when that
+// failed.
+inline std::unique_ptr<toolsim::Sim> EightTools(Program& program, const std::string& prefix, int firstHost,
+                                                toolsim::Profile profile = toolsim::Profile::Current) {
   QuietStdout quiet(program.Log());
   toolsim::Options o;
   o.discoPort = program.discoPort;
@@ -43,6 +45,7 @@ inline std::unique_ptr<toolsim::Sim> EightTools(Program& program, const std::str
     s.model = models[i];
     s.firmware = models[i] == 3 ? 1400 : 1500;
     s.addr = "127.0.0." + std::to_string(firstHost + i);
+    s.profile = profile;
     sim->Add(s);
   }
   if (!sim->Start() || !program.RegisterAll(kEightTools)) return nullptr;
@@ -70,9 +73,9 @@ struct EightToolRig {
   std::unique_ptr<toolsim::Sim> sim;
   bool ok = false;
 
-  EightToolRig(const std::string& prefix, int firstHost) {
+  EightToolRig(const std::string& prefix, int firstHost, toolsim::Profile profile = toolsim::Profile::Current) {
     if (!program.Start()) return;
-    sim = EightTools(program, prefix, firstHost);
+    sim = EightTools(program, prefix, firstHost, profile);
     ok = sim != nullptr;
   }
   // With the event connections off, each tool fastens perTool times and keeps

@@ -12,6 +12,7 @@
 
 #include "gui/application/device.hpp"
 #include "kit/core/string.hpp"
+#include "native/common.h"
 #include "native/edition.h"
 #include "native/job.h"
 #include "native/model.h"
@@ -24,6 +25,8 @@ namespace Application {
 namespace {
 
 constexpr size_t kRecvBufSize = 1026;
+// Longer than any header line either edition writes.
+constexpr off_t kHeaderMax = 1024;
 
 // Appends bytes to an open file; false when not all could be written.
 bool WriteAll(int fd, const char* p, size_t len) {
@@ -55,6 +58,24 @@ void ToValues(const Unit::FastenEventData& r, uint16_t v[FET_VALUE_COUNT]) {
   v[FET_CLAMP] = r.Clamp;
   v[FET_PREVAILING] = r.Prevailing;
   v[FET_COMPENSATION] = r.Compensation;
+}
+
+enum class Header { Whole, Missing, Cut };
+
+// Whether a day's file begins with a whole line: missing, or a first line
+// cut short (empty, or no line feed in it) as a kill or a full disk left it.
+// Such a line was never a row reported written.
+Header NeedsHeader(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return errno == ENOENT ? Header::Missing : Header::Whole;
+  if (!S_ISREG(st.st_mode) || st.st_size > kHeaderMax) return Header::Whole;
+  if (st.st_size == 0) return Header::Cut;
+  int fd = Common_OpenRegular(path);
+  if (fd < 0) return Header::Whole;
+  char text[kHeaderMax];
+  ssize_t n = pread(fd, text, sizeof text, 0);
+  close(fd);
+  return n >= 0 && !memchr(text, '\n', (size_t)n) ? Header::Cut : Header::Whole;
 }
 
 }  // namespace
@@ -133,14 +154,35 @@ int32_t DeviceClass::WriteEventLog(int32_t jdx, int32_t sdx, int32_t tdx,
     char name[32];
     snprintf(name, sizeof name, "/%04d%02d%02d.csv", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
     std::string path = dir + name;
+    const FetLogFormat_t& format = *Edition().logFormat;
+    // The header is put in place whole before any row, so that no kill
+    // leaves a day's file whose first line is a row or a cut header.
+    bool created = false;
+    switch (NeedsHeader(path)) {
+      case Header::Whole: break;
+      case Header::Missing:
+        created = true;
+        [[fallthrough]];
+      case Header::Cut:
+        if (Common_WriteFileAtomic(path, format.header, strlen(format.header), 0644) != 0) path.clear();
+        break;
+    }
+    // Read and write: the last byte is looked at. Never waits on a FIFO.
+    int fd = path.empty() ? -1 : open(path.c_str(), O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC);
     struct stat st;
-    bool existed = stat(path.c_str(), &st) == 0;
-    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+      close(fd);
+      fd = -1;
+    }
     if (fd >= 0) {
-      off_t before = existed ? st.st_size : 0;
+      off_t before = st.st_size;
       GString* row = g_string_sized_new(512);
-      const FetLogFormat_t& format = *Edition().logFormat;
-      if (!existed) g_string_append(row, format.header);
+      // A line left without its line feed (a power cut, a row the full disk
+      // cut that could not be taken back) is ended first: this row reads
+      // back on a line of its own.
+      char last = '\n';
+      if (before > 0 && pread(fd, &last, 1, before - 1) != 1) last = '\n';
+      if (last != '\n') g_string_append_c(row, '\n');
       fet_format_row(row, timeText, jobName, stepName.c_str(), barcode.c_str(), toolName.c_str(), values, extended,
                      format.trailingComma);
       bool ok = WriteAll(fd, row->str, row->len);
@@ -148,11 +190,9 @@ int32_t DeviceClass::WriteEventLog(int32_t jdx, int32_t sdx, int32_t tdx,
       if (!ok) {
         // A full disk: take back the part of this row that got written, so
         // the next row starts on a line of its own.
-        if (existed) {
-          if (ftruncate(fd, before) != 0) {
-          }
-        } else {
+        if (created) {
           g_unlink(path.c_str());
+        } else if (ftruncate(fd, before) != 0) {
         }
       }
       if (close(fd) != 0) ok = false;

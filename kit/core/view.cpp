@@ -344,6 +344,15 @@ void Group::InvalidateViewState() {
   if (Root* r = GetRoot()) r->QueueViewState(self);
 }
 
+void Group::InvalidateViewStateForRedraw() {
+  Root* r = GetRoot();
+  auto self = std::dynamic_pointer_cast<Group>(weak_from_this().lock());
+  if (!r || !self) return InvalidateViewState();  // nothing draws it yet
+  if (viewStatePending_) return;
+  viewStatePending_ = true;
+  r->QueueViewState(self);
+}
+
 void Group::OnViewStateSignal(Object*) { FlushViewState(); }
 
 void Group::FlushViewState() {

@@ -156,6 +156,9 @@ class Group : public View {
   // and when the selected state given by a list changes.
   virtual void UpdateViewState(uint32_t state) {}
   void InvalidateViewState();
+  // The same, but the hook runs only before the next redraw: for work that
+  // only the picture needs, done at most once a frame however often asked.
+  void InvalidateViewStateForRedraw();
   uint32_t GetViewState() const;
   bool Selected() const { return selected_; }
   // Set by lists for their rows.

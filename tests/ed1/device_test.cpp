@@ -194,6 +194,42 @@ TEST_F(Ed1Device, LogRowsOfEighteenFieldsEachEndingInACommaAndNoHistory) {
   EXPECT_STREQ("KJ line 3, left", first.tool_name);
 }
 
+// A day's file left empty, or cut inside a header (its own or the current
+// edition's), by a kill or a power cut: the next row comes after the whole
+// header of this edition and reads back as the current program's history
+// and log viewer read the day.
+TEST_F(Ed1Device, DayFileWithoutAWholeHeaderGetsItBeforeTheNextRow) {
+  const std::string head = LOG_CSV_COLUMNS_BASIC "\n";
+  const std::string currentHead = LOG_CSV_HEADER;
+  const std::string cases[] = {"", head.substr(0, 9), head.substr(0, head.size() - 1), currentHead.substr(0, 200)};
+  const std::string log = progrun::TodaysLog();
+  g_mkdir_with_parents(log.substr(0, log.rfind('/')).c_str(), 0777);
+  toolsim::Sim sim;
+  toolsim::ToolSpec tool;
+  tool.model = 2;
+  tool.profile = toolsim::Profile::Earlier;
+  sim.Add(tool);
+  toolsim::Result made;
+  made.screw = 6;
+  Tools::frame = sim.ResultFrame(1, made);
+  for (const std::string& before : cases) {
+    SCOPED_TRACE("file before: \"" + before + "\"");
+    test::WriteFile(log, before);
+    ASSERT_EQ(0, dev->WriteEventLog(-1, -1, 0, dev->GetFastenEventData(0), 1));
+    std::string text = test::ReadFile(log);
+    ASSERT_EQ(head, text.substr(0, head.size()));
+    std::string row = text.substr(head.size());
+    EXPECT_EQ(1, std::count(row.begin(), row.end(), '\n'));
+    EXPECT_EQ(",,,,\"KJ line 3, left\",850,1,12.50,12.48,300,0,0,720,6,0,0,1,0,\n", row.substr(19));
+    DayLog_t read = read_day_log(log.c_str());
+    ASSERT_EQ(1u, read.count);
+    FetItem_t item{};
+    ASSERT_TRUE(read.Get(0, &item));
+    EXPECT_STREQ("KJ line 3, left", item.tool_name);
+    EXPECT_EQ(6, item.values[FET_SCREW_NO]);
+  }
+}
+
 TEST_F(Ed1Device, FetEnableIsTheRingsGate) {
   EXPECT_EQ(0xFFu, dev->OnGetFetEnable());
   dev->OnSetFetEnable(0x05);

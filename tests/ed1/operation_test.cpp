@@ -167,6 +167,19 @@ TEST_F(Ed1Operation, TheListKeeps1024RowsAndClearStartsAgainAtOne) {
   ASSERT_TRUE(newest);
   EXPECT_EQ("1025", Text(newest->NoText));
   EXPECT_EQ(screen->List->MinScrollOffset(), screen->List->ScrollOffset());
+  // Results faster than the frames: each row shown is its ring item once drawn.
+  const size_t rows = CsvRows().size();
+  for (uint16_t i = 3; i <= 7; i++) sim.Fasten(1, Res(1, i));
+  ASSERT_TRUE(GuiUntil([&] { return CsvRows().size() == rows + 5; }));
+  ASSERT_TRUE(Row(1023));
+  int shown = 0;
+  for (int k = 1023; k >= 0 && screen->List->ViewForItem(k); k--, shown++) {
+    ed1::FetRingItem_t item;
+    ASSERT_TRUE(ed1::fet_get_row(k, &item));
+    EXPECT_EQ(std::to_string(item.sequence), Text(Row(k)->NoText)) << k;
+  }
+  EXPECT_GT(shown, 5);
+  EXPECT_EQ("1030", Text(Row(1023)->NoText));
 
   // "Clear ?" cancelled keeps everything; confirmed empties list, ring and panel.
   Tap(*screen->ClearButton);

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <ctime>
 #include <functional>
 
+#include "gui/application/device.hpp"
 #include "gui/page/monitor/log_viewer.hpp"
 #include "gui/page/operation/home.hpp"
 #include "kit/testing/fit.hpp"
@@ -68,7 +71,8 @@ class LogViewerTest : public test::BrowserFixture {
     Put(name, text);
   }
   // The file manager as the home screen makes it, opened on ./files/log (or
-  // the USB drive's root), then the file tapped and "Open?" confirmed;
+  // the USB drive's root), then the file tapped (through its folders, as in
+  // "2026/12/14/20261214.csv") and "Open?" confirmed;
   // beforeOk runs between the two.
   void OpenViewer(const std::string& file = "20261214.csv", bool drive = false,
                   const std::function<void()>& beforeOk = nullptr) {
@@ -82,7 +86,9 @@ class LogViewerTest : public test::BrowserFixture {
       ChooseDrive(1);
     else
       TapRow("log");
-    TapRow(file);
+    for (size_t at = 0, slash; (slash = file.find('/', at)) != std::string::npos; at = slash + 1)
+      TapRow(file.substr(at, slash - at));  // the day's folders
+    TapRow(file.substr(file.rfind('/') + 1));
     ASSERT_TRUE(browser->Confirm);
     if (beforeOk) beforeOk();
     Tap(*browser->Confirm->OkButton);
@@ -350,6 +356,34 @@ TEST_F(LogViewerTest, EmptyLogShowsAnEmptyTable) {
     EXPECT_TRUE(viewer->NoTitle->Visible());
     CloseAll();
   }
+}
+
+// A day's file that a kill left empty before its first row: the result
+// logged next puts the header first, and the viewer opened on the day through
+// its folders shows the row.
+TEST_F(LogViewerTest, ResultLoggedIntoADayFileLeftEmptyIsShown) {
+  AllColumns();
+  time_t now = time(nullptr);
+  struct tm tm {};
+  localtime_r(&now, &tm);
+  char day[40];
+  snprintf(day, sizeof day, "%04d/%02d/%02d/%04d%02d%02d.csv", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+           tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  const std::string path = std::string("files/log/") + day;
+  MkDir(path.substr(0, path.rfind('/')));
+  Put(path, "");
+  auto result = Core::New<Unit::FastenEventData>();
+  result->Ttorque = 1250;
+  result->ScrewNo = 4;
+  result->ResultStatus = 1;
+  ASSERT_EQ(0, Application::Device()->WriteEventLog(-1, -1, 0, result, 1));
+  EXPECT_EQ(std::string(LOG_CSV_HEADER), Read(path).substr(0, strlen(LOG_CSV_HEADER)));
+  OpenViewer(day);
+  ASSERT_EQ(1, viewer->List->NoOfItems());
+  EXPECT_EQ("1", No(0));
+  EXPECT_EQ("12.50", Cell(0, 7));
+  EXPECT_EQ("4", Cell(0, 13));
+  CloseAll();
 }
 
 }  // namespace

@@ -307,6 +307,65 @@ TEST_F(FasteningLogTest, RestartContinuesTheDaysNumbering) {
   EXPECT_EQ(0, get_fet_len());
 }
 
+// A day's file left without a whole first line (a kill between its creation
+// and its first row, a power cut inside the header): the next result puts the
+// whole header in place first, and its row reads back, in the history after a
+// restart and in the log viewer. Rows of either edition's form.
+TEST_F(FasteningLogTest, DayFileWithoutAWholeHeaderGetsItBeforeTheNextRow) {
+  const std::string head = LOG_CSV_HEADER;
+  const std::string earlierHead = LOG_CSV_COLUMNS_BASIC "\n";
+  const std::string earlierRow = "2024-01-02 03:04:05,,,,earlier,1,2,12.50,12.49,5,6,7,8,9,10,11,1,13,\n";
+  const std::string row = ",,,,tool-0,850,3,12.34,0.05,600,1,2,90,4,0,1,1,7";
+  struct Case {
+    const char* name;
+    const char* before;  // null: no file
+    std::string file;    // what the day's file holds before the result
+    std::string begins;  // what it begins with after
+    size_t rows;         // rows read back
+  };
+  const Case cases[] = {
+      {"no file", nullptr, "", head, 1},
+      {"empty", "", "", head, 1},
+      {"cut after a few names", "", head.substr(0, 12), head, 1},
+      {"cut before the line feed", "", head.substr(0, head.size() - 1), head, 1},
+      {"the earlier edition's header cut", "", earlierHead.substr(0, 40), head, 1},
+      {"whole header", "", head, head, 1},
+      {"the earlier edition's header and row", "", earlierHead + earlierRow, earlierHead + earlierRow, 2},
+      {"a row cut short", "", head + "2024-01-02 03:04:05,,,,cut", head + "2024-01-02 03:04:05,,,,cut\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setting.operation.load_log_day_onboot = 0;
+    Operation_Init();
+    g_unlink(Today().c_str());
+    if (c.before) {
+      g_mkdir_with_parents(Today().substr(0, Today().rfind('/')).c_str(), 0777);
+      test::WriteFile(Today(), c.file);
+    }
+    ASSERT_EQ(0, dev->WriteEventLog(-1, -1, 0, Result(), 1));
+    std::string text = test::ReadFile(Today());
+    EXPECT_EQ(c.begins, text.substr(0, c.begins.size()));
+    auto lines = Lines(text);
+    ASSERT_EQ(c.rows + 1, lines.size());
+    EXPECT_EQ(row, AfterTime(lines.back()));
+    EXPECT_FALSE(g_file_test((Today() + ".new").c_str(), G_FILE_TEST_EXISTS));
+    // After a restart the history holds the row; so does the viewer.
+    setting.operation.load_log_day_onboot = 1;
+    Operation_Init();
+    ASSERT_EQ((int)c.rows, get_fet_len());
+    FetItem_t item;
+    ASSERT_TRUE(fet_get_newest_item(0, &item));
+    EXPECT_STREQ("tool-0", item.tool_name);
+    EXPECT_EQ(1234, (int)item.values[FET_TTORQUE]);
+    const DayLog_t& shown = open_log_for_viewer(Today().c_str());
+    ASSERT_EQ(c.rows, shown.count);
+    ASSERT_TRUE(shown.Get(c.rows - 1, &item));
+    EXPECT_STREQ("tool-0", item.tool_name);
+    close_log_for_viewer();
+  }
+  setting.operation.load_log_day_onboot = 0;
+}
+
 // Hostile day logs, read at start-up into the history and by the log viewer
 // alike: which rows are kept (how many, the first and last by tool name and
 // number), what is said about it, and that the next result continues the

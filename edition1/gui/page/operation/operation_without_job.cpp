@@ -240,11 +240,21 @@ void OperationWithoutJob::ShowToolName(const Core::String& name) {
 
 void OperationWithoutJob::RefreshList() {
   int32_t count = Application::Device()->GetFetLen();
-  if (List->NoOfItems() != count)
+  if (List->NoOfItems() != count) {
     List->SetNoOfItems(count);
-  else
-    List->InvalidateAll();
+  } else {
+    // The full ring moved up by one: every row shown is filled again, once
+    // before the frame is drawn, however many results came within it.
+    listMoved_ = true;
+    InvalidateViewStateForRedraw();
+  }
   List->SetScrollOffset(List->MinScrollOffset());  // the newest at the bottom
+}
+
+void OperationWithoutJob::UpdateViewState(uint32_t) {
+  if (!listMoved_) return;
+  listMoved_ = false;
+  List->InvalidateAll();
 }
 
 void OperationWithoutJob::OnLoadItem(Core::Object*) {

@@ -21,6 +21,7 @@ namespace ed1::Page {
 class OperationWithoutJob : public Core::Group {
  public:
   void Init() override;
+  void UpdateViewState(uint32_t state) override;
 
   // Device object's events.
   void FastenEventProc(Core::Object* sender);
@@ -82,6 +83,7 @@ class OperationWithoutJob : public Core::Group {
   void LiveResult(int32_t tdx, const ::Unit::FastenEventData& r);
   void ShowToolName(const Core::String& name);
   void RefreshList();
+  bool listMoved_ = false;  // the rows shown are to be filled again
   // A tool set to work live: its ring bit, unlocked, auto lock off.
   void PrepareTool(int32_t tdx);
   // A tool back at work after its stored results: its ring bit, auto lock

@@ -256,6 +256,94 @@ TEST_F(Ed1Tools, GraphFramesOfTheFortyByteHeaderAndTheEnableAnswerOfAnyFunctionC
   Graph_DisableCB_ByTdx(0);
 }
 
+// The answer to the enable request comes with function code 3 (and others):
+// each one is taken as the answer, so enabling again and again never dismisses
+// the tool; a graph frame shorter than its header is logged as the watch says.
+TEST_F(Ed1Tools, EnableAnswersOfAnyFunctionCodeKeepTheToolAndShortGraphFramesAreLogged) {
+  AddEarlier("kj", 2);
+  StartAll();
+  DiscoverAndRegisterAll();
+  ASSERT_EQ(0, Graph_EnableCB_ByTdx(0));
+  for (uint8_t fn : {3, 4, 16, 6}) {
+    SCOPED_TRACE(fn);
+    sim.SetEnableAnswer(1, fn);
+    for (int i = 0; i < 4; i++) {
+      ASSERT_EQ(0, Modbus_WriteRaw_EnableGraphTrigger(0));
+      ASSERT_TRUE(Until([&] { return Graph_GetEnableTriggerRefCnt() == 0; })) << "request " << i;
+    }
+    EXPECT_EQ((uint32_t)TOOL_STATE_CONNECTED, State(0));
+  }
+  EXPECT_EQ(1, sim.CommandClients(1)) << "the same command connection throughout";
+  EXPECT_FALSE(Logged("malformed frame"));
+  std::vector<uint8_t> shortFrame(30, 0);
+  shortFrame[5] = 24;  // MBAP length: 30 bytes in all
+  shortFrame[7] = 3;
+  ASSERT_TRUE(sim.SendRaw(1, false, shortFrame));
+  EXPECT_TRUE(Until([&] { return Logged("event len too short (30)"); }));
+  Graph_DisableCB_ByTdx(0);
+}
+
+// A result frame that stops short of the length its header announces is
+// flushed and logged with the bytes that came; the next result is taken.
+TEST_F(Ed1Tools, AResultFrameCutShortIsLoggedAndTheNextOneTaken) {
+  AddEarlier("ln", 1);
+  AddEarlier("kj", 2);
+  StartAll();
+  DiscoverAndRegisterAll();
+  Live(0);
+  Live(1);
+  toolsim::Result kjCode;
+  kjCode.barcode = std::string(34, 'k');
+  struct Case {
+    int tool;
+    std::vector<uint8_t> frame;
+    size_t sent;
+    const char* line;
+  } cases[] = {
+      {1, sim.ResultFrame(1, {}), 20, "invalid data len from tdx.0, expect 37 but 20"},
+      {2, sim.ResultFrame(2, kjCode), 50, "invalid data len from tdx.1, expect 71 but 50"},
+      {2, sim.ResultFrame(2, {}), 5, "invalid data len from tdx.1, expect 37 but 5"},
+  };
+  int ring = 0;
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_GT(c.frame.size(), c.sent);
+    ASSERT_TRUE(sim.SendRaw(c.tool, true, {c.frame.begin(), c.frame.begin() + (long)c.sent}));
+    ASSERT_TRUE(Until([&] { return Logged(c.line); }));
+    EXPECT_EQ(ring, ed1::get_fet_len());
+    Fasten(c.tool, {});
+    EXPECT_EQ(++ring, ed1::get_fet_len());
+    EXPECT_EQ(37, Record(c.tool - 1).recvLen);
+  }
+}
+
+// A frame whose byte count disagrees with its length is taken by its length
+// (nothing reads the byte count), and the tool's later results follow it.
+TEST_F(Ed1Tools, AResultFrameWithAWrongByteCountIsTakenAndLaterResultsFollow) {
+  AddEarlier("kj", 2);
+  StartAll();
+  DiscoverAndRegisterAll();
+  Live(0);
+  toolsim::Result odd;
+  odd.a1 = 0x0B0B;
+  auto frame = sim.ResultFrame(1, odd);
+  frame[8] = 0xFF;
+  for (int i = 1; i <= 3; i++) {
+    ASSERT_TRUE(sim.SendRaw(1, true, frame));  // sent again and again, as a tool does
+    ASSERT_TRUE(Until([&] { return Fastenings(0) == i; }));
+  }
+  toolsim::Result later;
+  later.a1 = 0x0C0C;
+  Fasten(1, later);
+  ASSERT_EQ(4, ed1::get_fet_len());
+  ed1::FetRingItem_t item;
+  ASSERT_TRUE(ed1::fet_get_row(0, &item));
+  EXPECT_EQ(0x0B0B, item.values[5]);
+  ASSERT_TRUE(ed1::fet_get_row(3, &item));
+  EXPECT_EQ(0x0C0C, item.values[5]);
+  EXPECT_EQ((uint32_t)TOOL_STATE_CONNECTED, State(0));
+}
+
 // The forwarding server: a TCP server on loopback that reads whole frames.
 class Server {
  public:

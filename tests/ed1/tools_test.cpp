@@ -317,30 +317,35 @@ TEST_F(Ed1Tools, AResultFrameCutShortIsLoggedAndTheNextOneTaken) {
   }
 }
 
-// A frame whose byte count disagrees with its length is taken by its length
-// (nothing reads the byte count), and the tool's later results follow it.
-TEST_F(Ed1Tools, AResultFrameWithAWrongByteCountIsTakenAndLaterResultsFollow) {
+// A result whose byte count disagrees with its length is taken by its length
+// (nothing reads the byte count). A tool sends its stored results one at a
+// time, each after the acknowledgement of the one before: those behind such a
+// result follow it.
+TEST_F(Ed1Tools, AResultWithAWrongByteCountIsTakenAndTheStoredOnesBehindItFollow) {
   AddEarlier("kj", 2);
   StartAll();
   DiscoverAndRegisterAll();
-  Live(0);
-  toolsim::Result odd;
-  odd.a1 = 0x0B0B;
-  auto frame = sim.ResultFrame(1, odd);
-  frame[8] = 0xFF;
-  for (int i = 1; i <= 3; i++) {
-    ASSERT_TRUE(sim.SendRaw(1, true, frame));  // sent again and again, as a tool does
-    ASSERT_TRUE(Until([&] { return Fastenings(0) == i; }));
+  const uint16_t a1s[] = {0x0B0B, 0x0C0C, 0x0D0D};
+  for (uint16_t a1 : a1s) {  // stored: the event connection is not asked for results yet
+    toolsim::Result r;
+    r.a1 = a1;
+    if (a1 == a1s[0]) r.byteCount = 0xFF;
+    sim.Fasten(1, r);
   }
-  toolsim::Result later;
-  later.a1 = 0x0C0C;
-  Fasten(1, later);
-  ASSERT_EQ(4, ed1::get_fet_len());
-  ed1::FetRingItem_t item;
-  ASSERT_TRUE(ed1::fet_get_row(0, &item));
-  EXPECT_EQ(0x0B0B, item.values[5]);
-  ASSERT_TRUE(ed1::fet_get_row(3, &item));
-  EXPECT_EQ(0x0C0C, item.values[5]);
+  ASSERT_EQ(3, sim.Stored(1));
+  ASSERT_EQ(0, fastening_event_enable(0, 0));  // live and stored results
+  for (int i = 1; i <= 3; i++) {
+    ASSERT_TRUE(Until([&] { return Fastenings(0) == i; })) << "result " << i;
+    ASSERT_EQ(MBUS_OK, Modbus_Write(0, 4016, 1, 1));  // as the screens acknowledge it
+  }
+  ASSERT_TRUE(Until([&] { return sim.Stored(1) + sim.Unacked(1) == 0; }));
+  ASSERT_EQ(3, ed1::get_fet_len());
+  for (int k = 0; k < 3; k++) {
+    ed1::FetRingItem_t item;
+    ASSERT_TRUE(ed1::fet_get_row(k, &item));
+    EXPECT_EQ(a1s[k], item.values[5]) << "row " << k;
+  }
+  EXPECT_FALSE(Logged("malformed frame"));
   EXPECT_EQ((uint32_t)TOOL_STATE_CONNECTED, State(0));
 }
 

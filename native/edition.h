@@ -16,6 +16,7 @@ struct ToolLinkRegs_t;      // native/model.h
 struct ToolModel_t;         // native/model.h
 struct BstPoller_t;         // native/bst.h
 struct TtyLinkLayout_t;     // native/usb.h
+struct GraphWatchLines_t;   // native/graph.h
 
 struct EditionProfile {
   // Settings: the keys of the settings file in file order, the record's
@@ -42,6 +43,14 @@ struct EditionProfile {
   // A 12-byte frame on a watched command connection answers the graph enable
   // request whatever its function code (else only with function code 6).
   bool graphAnswerAnyFunction;
+  // The graph watch's trace and log lines.
+  const GraphWatchLines_t* graphLines;
+  // A response frame whose byte count disagrees with its length is refused
+  // (else it is taken by its length, which is all its readers go by).
+  bool frameByteCountChecked;
+  // A result frame that does not come whole is logged with the bytes that
+  // came (else it is dropped without a line).
+  bool resultCutLogged;
   // The frame forwarded for a result frame of length bytes, built into out
   // (size bytes): its length, or 0 when it cannot be forwarded (logged).
   uint32_t (*forwardFrame)(int32_t tdx, const uint8_t* frame, uint32_t length, uint8_t* out, uint32_t size);

@@ -10,6 +10,7 @@
 #include "native/bef.h"
 #include "native/bst.h"
 #include "native/edition.h"
+#include "native/graph.h"
 #include "native/mbus_proxy.h"
 #include "native/model.h"
 #include "native/operation.h"
@@ -212,6 +213,9 @@ const ToolModel_t kModels[] = {
 };
 static_assert(std::size(kModels) == TOOL_MODEL_MAX + 1);
 
+const GraphWatchLines_t kGraphLines = {"recv graph event", "event is graph enable response",
+                                       "event is graph data (%d bytes)", "unit len too short (%d)"};
+
 const EditionProfile kCurrent = {
     .settingKeys = configs,
     .settingKeyCount = (uint32_t)std::size(configs),
@@ -228,6 +232,9 @@ const EditionProfile kCurrent = {
     .models = kModels,
     .modelCount = (int)std::size(kModels),
     .graphAnswerAnyFunction = false,
+    .graphLines = &kGraphLines,
+    .frameByteCountChecked = true,
+    .resultCutLogged = false,
     .forwardFrame = Bef_FrameUnitIsTool,
     .ttyLink = &kTtyLink,
     .tray = &bst_poller_block,

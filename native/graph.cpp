@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 
 #include "native/debug.h"
 #include "native/edition.h"
@@ -97,10 +98,20 @@ int Modbus_WriteRaw_EnableGraphTrigger(int tdx) {
   return 0;
 }
 
+namespace {
+
+void LogTooShort(int len) {
+  char line[64];
+  snprintf(line, sizeof line, Edition().graphLines->tooShort, len);
+  Debug_WriteLog(1, "%s", line);
+}
+
+}  // namespace
+
 int Graph_CheckFrame(const uint8_t* f, int len, uint8_t modelType, uint16_t fwVersion, bool* copy) {
   *copy = false;
   if (len < 10) {
-    Debug_WriteLog(1, "unit len too short (%d)", len);
+    LogTooShort(len);
     return -1;
   }
   const ToolModel_t* model = ToolModel_Get(modelType);
@@ -108,7 +119,7 @@ int Graph_CheckFrame(const uint8_t* f, int len, uint8_t modelType, uint16_t fwVe
     uint8_t fn = f[7];
     if (fn != 100 && fn != 101) return -1;  // not a graph frame: ignored
     if (len < (fn == 100 ? 16 : 44)) {
-      Debug_WriteLog(1, "unit len too short (%d)", len);
+      LogTooShort(len);
       return -1;
     }
     *copy = true;
@@ -116,7 +127,7 @@ int Graph_CheckFrame(const uint8_t* f, int len, uint8_t modelType, uint16_t fwVe
   }
   int header = ToolModel_GraphHeader(model, fwVersion);
   if (len < header) {
-    Debug_WriteLog(1, "unit len too short (%d)", len);
+    LogTooShort(len);
     return -1;
   }
   int n = Be16(f + 18);
@@ -155,13 +166,16 @@ gboolean Graph_RecvCB(GIOChannel*, GIOCondition, gpointer data) {
     return G_SOURCE_CONTINUE;
   }
   t->recvLen = len;
-  LOG_TRACE(DBG_MODBUS, "recv graph event");
-  if (len == 12 && (t->recvBuf[7] == 6 || Edition().graphAnswerAnyFunction)) {
-    LOG_TRACE(DBG_MODBUS, "event is graph enable response");
+  const EditionProfile& e = Edition();
+  LOG_TRACE(DBG_MODBUS, "%s", e.graphLines->received);
+  if (len == 12 && (t->recvBuf[7] == 6 || e.graphAnswerAnyFunction)) {
+    LOG_TRACE(DBG_MODBUS, "%s", e.graphLines->answer);
     Graph_EnableTrigger_RefCnt.store(0);
     return G_SOURCE_CONTINUE;
   }
-  LOG_TRACE(DBG_MODBUS, "event is graph data (%d bytes)", len);
+  char trace[64];
+  snprintf(trace, sizeof trace, e.graphLines->data, len);
+  LOG_TRACE(DBG_MODBUS, "%s", trace);
   bool copy = false;
   if (Graph_CheckFrame(t->recvBuf, len, t->modelType, t->fwVersion, &copy) == 0)
     EwDriver_PushMsgQ_RecvGraphData(tdx, copy ? g_memdup2(t->recvBuf, (gsize)len) : nullptr);

@@ -6,6 +6,16 @@
 
 #include <cstdint>
 
+// The lines of the graph watch: traces of a frame received, of the answer to
+// the enable request and of graph data (a format for its length), and the log
+// line of a frame shorter than its header (a format for its length).
+struct GraphWatchLines_t {
+  const char* received;
+  const char* answer;
+  const char* data;
+  const char* tooShort;
+};
+
 // Enable requests sent and not yet acknowledged.
 int32_t Graph_GetEnableTriggerRefCnt(void);
 void Graph_SetEnableTriggerRefCnt(int32_t count);

@@ -42,9 +42,11 @@ bool IsLinkError(int err) {
 }
 
 // Receives exactly n bytes before the deadline (monotonic µs): n, 0 when the
-// peer closed the connection, -1 on error or time-out (errno).
-int RecvAll(int fd, uint8_t* buf, int n, gint64 deadline) {
-  int got = 0;
+// peer closed the connection, -1 on error or time-out (errno). *got: the bytes
+// that came.
+int RecvAll(int fd, uint8_t* buf, int n, gint64 deadline, int* gotOut) {
+  int& got = *gotOut;
+  got = 0;
   while (got < n) {
     gint64 left = deadline - g_get_monotonic_time();
     struct pollfd p = {fd, POLLIN, 0};
@@ -688,57 +690,62 @@ int Modbus_SendFrame(modbus_t* ctx, const uint8_t* frame, int length) {
 
 namespace {
 
-int RecvFrameImpl(modbus_t* ctx, uint8_t* buf, int size, int timeoutMs, bool response) {
+int RecvFrameImpl(modbus_t* ctx, uint8_t* buf, int size, int timeoutMs, bool response, int* received) {
+  int head = 0, body = 0;
+  auto done = [&](int rc) {
+    if (received) *received = head + body;
+    return rc;
+  };
   int fd = ctx ? modbus_get_socket(ctx) : -1;
   if (fd < 0 || !buf) {
     errno = EBADF;
-    return -1;
+    return done(-1);
   }
   int limit = std::min(size, TOOL_FRAME_MAX);
   gint64 deadline = g_get_monotonic_time() + (gint64)timeoutMs * 1000;
-  int rc = RecvAll(fd, buf, MBUS_MBAP_LEN, deadline);
+  int rc = RecvAll(fd, buf, MBUS_MBAP_LEN, deadline, &head);
   if (rc < 0) {
     int err = errno;
     Modbus_FlushInput(ctx);  // a torn header
     errno = err;
   }
-  if (rc <= 0) return rc;
+  if (rc <= 0) return done(rc);
   int length = Be16(buf + 4);  // bytes from the unit identifier on
   int total = 6 + length;
   if (length < 2 || total > limit) {
     Modbus_FlushInput(ctx);
     errno = EMBBADDATA;
-    return -1;
+    return done(-1);
   }
-  rc = RecvAll(fd, buf + MBUS_MBAP_LEN, total - MBUS_MBAP_LEN, deadline);
+  rc = RecvAll(fd, buf + MBUS_MBAP_LEN, total - MBUS_MBAP_LEN, deadline, &body);
   if (rc <= 0) {
     int err = errno;
     if (rc < 0) Modbus_FlushInput(ctx);  // drop the rest of a torn frame
     errno = err;
-    return rc;
+    return done(rc);
   }
   // The byte count must agree with the frame: one byte for reads (3, 4), two
   // bytes for the tools' long responses (100 to 102).
-  if (!response) return total;
+  if (!response || !Edition().frameByteCountChecked) return done(total);
   uint8_t fn = buf[7];
   bool bad = false;
   if (fn == 3 || fn == 4) bad = total < 9 || buf[8] != total - 9;
   if (fn >= 100 && fn <= 102) bad = total < 10 || Be16(buf + 8) != total - 10;
   if (bad) {
     errno = EMBBADDATA;
-    return -1;
+    return done(-1);
   }
-  return total;
+  return done(total);
 }
 
 }  // namespace
 
-int Modbus_RecvFrame(modbus_t* ctx, uint8_t* buf, int size, int timeoutMs) {
-  return RecvFrameImpl(ctx, buf, size, timeoutMs, true);
+int Modbus_RecvFrame(modbus_t* ctx, uint8_t* buf, int size, int timeoutMs, int* received) {
+  return RecvFrameImpl(ctx, buf, size, timeoutMs, true, received);
 }
 
 int Modbus_RecvRequest(modbus_t* ctx, uint8_t* buf, int size, int timeoutMs) {
-  return RecvFrameImpl(ctx, buf, size, timeoutMs, false);
+  return RecvFrameImpl(ctx, buf, size, timeoutMs, false, nullptr);
 }
 
 int Modbus_RecvResponse(modbus_t* ctx, uint16_t tid, uint8_t* buf, int size, int timeoutMs) {
@@ -810,15 +817,23 @@ void EventLinkLost(int tdx, RegTool_t* t) {
 // One result frame of tdx from the event connection into buf (regTools held):
 // its length, or 0 when nothing whole came (logged), -1 when the connection is gone.
 int ReceiveResult(int tdx, RegTool_t* t, uint8_t* buf, int size) {
-  int len = Modbus_RecvFrame(t->evCtx, buf, size, MBUS_RESPONSE_TIMEOUT_MS);
+  int got = 0;
+  int len = Modbus_RecvFrame(t->evCtx, buf, size, MBUS_RESPONSE_TIMEOUT_MS, &got);
   int err = errno;
   if (len == 0 || (len < 0 && IsLinkError(err))) return -1;
+  const ToolModel_t* model = ToolModel_Get(t->modelType);
+  int min = ToolModel_ResultFrameLen(model, t->fwVersion);
+  if (len < 0 && Edition().resultCutLogged) {
+    // Flushed already; the length its header announced, when it came.
+    int expect = got >= MBUS_MBAP_LEN ? 6 + Be16(buf + 4) : min;
+    Debug_WriteLog(1, "%s.%d : invalid data len from tdx.%d, expect %d but %d, %s\n", "fastening_event_cb", __LINE__,
+                   tdx, expect, got, modbus_strerror(err));
+    return 0;
+  }
   if (len < 0) {
     if (err == EMBBADDATA) LOG_ERR("malformed frame from tdx.%d dropped", tdx);
     return 0;
   }
-  const ToolModel_t* model = ToolModel_Get(t->modelType);
-  int min = ToolModel_ResultFrameLen(model, t->fwVersion);
   if (len < min) {
     Modbus_FlushInput(t->evCtx);
     Debug_WriteLog(1, "%s.%d : invalid data len from tdx.%d, expect %d but %d, %s\n", "fastening_event_cb", __LINE__,

@@ -112,8 +112,8 @@ int Modbus_SendFrame(modbus_t* ctx, const uint8_t* frame, int length);
 // most 5120) within timeoutMs. Returns its length, 0 when the peer closed the
 // connection, or -1 (errno: ETIMEDOUT, EMBBADDATA for a malformed frame, or the
 // socket's error). After a malformed or oversized frame the pending input is
-// flushed.
-int Modbus_RecvFrame(modbus_t* ctx, uint8_t* buf, int size, int timeoutMs);
+// flushed. *received (when given): the bytes that came, whole frame or not.
+int Modbus_RecvFrame(modbus_t* ctx, uint8_t* buf, int size, int timeoutMs, int* received = nullptr);
 // Receives one request frame (no byte-count check); same results.
 int Modbus_RecvRequest(modbus_t* ctx, uint8_t* buf, int size, int timeoutMs);
 // Waits for the response whose transaction identifier is tid, dropping other

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
@@ -343,52 +344,67 @@ void AppendSection(GString* out, const char* heading) {
   g_string_append_printf(out, "\n%s\n#\n# %s\n#\n%s\n\n", bar.c_str(), heading, bar.c_str());
 }
 
-// One line of the file. section is the heading the line stands under (the
-// writer puts each heading in a comment line "# heading"); last collects the
-// last value read for each key of the table, and whether it was taken.
+// What the lines of one key of the table left: whether any of them was
+// taken, and the value to write back when none was (the last one that is not
+// empty, as an empty value changes nothing in either program).
 struct ReadValue {
   std::string value;
   bool taken = false;
   bool seen = false;
 };
 
-void ReadLine(const char* line, std::string& section, std::vector<ReadValue>& last) {
+// Keeps value in place of kept unless it is empty and kept is not.
+void KeepLater(std::string& kept, std::string& value, bool empty) {
+  if (empty && !kept.empty()) return;
+  explicit_bzero(kept.data(), kept.size());
+  kept.swap(value);
+}
+
+// One line of the file. section is the heading the line stands under (the
+// writer puts each heading in a comment line "# heading"); last collects, for
+// each key of the table, what its lines left. True when the line holds a key
+// that an earlier line held too.
+bool ReadLine(const char* line, std::string& section, std::vector<ReadValue>& last) {
   if (line[0] == '#') {
     if (line[1] == ' ') {
       std::string heading(line + 2);
       RightTrim(heading);
       if (!heading.empty()) section = heading;
     }
-    return;
+    return false;
   }
-  if (line[0] == '\0' || line[0] == '\n' || line[0] == '\r') return;
+  if (line[0] == '\0' || line[0] == '\n' || line[0] == '\r') return false;
   const char* sep = strstr(line, " = ");
-  if (!sep) return;
+  if (!sep) return false;
   std::string key(line, (size_t)(sep - line));
   std::string rest(sep + 3);
   RightTrim(key);
   RightTrim(rest);
   const ConfigEntry_t* e = FindKey(key);
   if (!e) {
-    if (key.empty() || HasControl(key) || HasControl(rest)) return;
+    if (key.empty() || HasControl(key) || HasControl(rest)) return false;
     for (auto& k : keptKeys)
       if (k.key == key) {
-        k.section = section;
-        k.value.swap(rest);
-        return;
+        if (!rest.empty() || k.value.empty()) k.section = section;
+        KeepLater(k.value, rest, rest.empty());
+        return true;
       }
     keptKeys.push_back({section, key, rest});
-    return;
+    return false;
   }
   // A second separator ends the value.
   size_t vend = rest.find(" = ");
   std::string value = rest.substr(0, vend);
   RightTrim(value);
   ReadValue& r = last[(size_t)(e - Keys().data())];
+  bool again = r.seen;
   r.seen = true;
-  r.taken = TakeValue(*e, value);
-  r.value.swap(rest);
+  // A field once taken holds the value in use: no later line that could not
+  // be taken is written back over it.
+  if (TakeValue(*e, value)) r.taken = true;
+  KeepLater(r.value, rest, value.empty());
   explicit_bzero(value.data(), value.size());
+  return again;
 }
 
 // Runs the text file's migration from the legacy fixed-layout file. True when
@@ -405,11 +421,23 @@ bool MigrateLegacy() {
       size_t n = fread(buf.data(), 1, buf.size(), f);
       fclose(f);
       if (n == buf.size()) {
+        // The text file it replaces gives what the old record does not hold:
+        // the fields it lacks, and the keys and values this program cannot
+        // take, which go back into the new file as they were.
+        if (g_file_test(SETTING_FILE, G_FILE_TEST_EXISTS)) load_setting_plain_text();
         uint8_t* rec = reinterpret_cast<uint8_t*>(&setting);
         for (uint32_t i = 0; i < map->spanCount; i++) {
           const SettingLegacySpan_t& sp = map->spans[i];
           memcpy(rec + sp.recordOffset, buf.data() + sp.fileOffset, sp.length);
         }
+        for (const auto& v : keptValues)
+          if (memcmp(v.field.data(), FieldPtr(*v.entry), v.entry->size) != 0)
+            LOG_ERR("\"%s\" of %s replaced by %s", v.entry->key, SETTING_FILE, SETTING_LEGACY_FILE);
+        // A level the tables lack is applied as the last one (100): it is
+        // stored as that one.
+        if (setting.system.brightness >= std::size(kBrightnessValue))
+          setting.system.brightness = std::size(kBrightnessValue) - 1;
+        if (setting.system.volume >= std::size(kVolumePercent)) setting.system.volume = std::size(kVolumePercent) - 1;
         // The old record keeps texts as they were; make sure each ends in the
         // field and holds no control character.
         for (const auto& c : Keys())
@@ -476,7 +504,7 @@ int load_setting_plain_text(void) {
     if (errno == EFBIG) Common_KeepDamaged(SETTING_FILE, "far too large");
     return -1;
   }
-  bool damaged = false;
+  bool damaged = false, repeated = false;
   std::string section;
   std::vector<ReadValue> last(Keys().size());
   size_t pos = 0;
@@ -494,7 +522,7 @@ int load_setting_plain_text(void) {
       line.erase(std::remove(line.begin(), line.end(), '\0'), line.end());
     }
     if (DamagedLine(line.c_str())) damaged = true;
-    ReadLine(line.c_str(), section, last);
+    if (ReadLine(line.c_str(), section, last)) repeated = true;
     explicit_bzero(&line[0], line.size());
   }
   explicit_bzero(&data[0], data.size());
@@ -508,7 +536,10 @@ int load_setting_plain_text(void) {
     explicit_bzero(r.value.data(), r.value.size());
   }
   // Kept before the next save replaces it.
-  if (damaged) Common_KeepDamaged(SETTING_FILE, "lines the program does not write");
+  if (damaged)
+    Common_KeepDamaged(SETTING_FILE, "lines the program does not write");
+  else if (repeated)
+    Common_KeepDamaged(SETTING_FILE, "keys written more than once");
   return 0;
 }
 

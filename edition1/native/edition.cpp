@@ -14,6 +14,7 @@
 #include "edition1/native/forward.h"
 #include "edition1/native/ring.h"
 #include "native/edition.h"
+#include "native/graph.h"
 #include "native/model.h"
 #include "native/operation.h"
 #include "native/setting.h"
@@ -235,6 +236,9 @@ const ToolModel_t kModels[] = {
 };
 static_assert(std::size(kModels) == TOOL_MODEL_MAX + 1);
 
+const GraphWatchLines_t kGraphLines = {"success to recv trigger event", "event is trigger enable response",
+                                       "event is trigger data (%d)", "event len too short (%d)"};
+
 }  // namespace
 
 const Setting_t dft_setting = MakeDefaults();
@@ -259,6 +263,11 @@ const EditionProfile& Edition(void) {
       .models = kModels,
       .modelCount = (int)std::size(kModels),
       .graphAnswerAnyFunction = true,
+      .graphLines = &kGraphLines,
+      // Checked by nothing that reads these frames: the result and graph
+      // rules go by the length, and so does every reader.
+      .frameByteCountChecked = false,
+      .resultCutLogged = true,
       .forwardFrame = ed1::Bef_FrameIndexInserted,
       .ttyLink = &kTtyLink,
       .tray = &ed1::bst_poller_each,

@@ -358,7 +358,7 @@ struct Sim::Impl {
     Put16(f, (uint16_t)(3 + body.size()));
     f.push_back(1);
     f.push_back(3);
-    f.push_back((uint8_t)body.size());
+    f.push_back((uint8_t)(r.byteCount >= 0 ? r.byteCount : (int)body.size()));
     f.insert(f.end(), body.begin(), body.end());
     if (r.frameBytes > 0) f.resize((size_t)r.frameBytes);
     return f;

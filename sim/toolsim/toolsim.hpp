@@ -55,6 +55,8 @@ struct Result {
   // Fault injection: the frame cut or zero-padded to this many bytes, its MBAP
   // length and byte count following (0: the frame as made).
   int frameBytes = 0;
+  // Fault injection: the byte count sent in place of the frame's (-1: as made).
+  int byteCount = -1;
 };
 
 // One request the tool received on its command port, in arrival order.

@@ -149,6 +149,49 @@ TEST_F(Ed1Settings, InputFunctionsAreFoundInTheStoredText) {
   }
 }
 
+// A key written more than once: the field holds the value it took, and a save
+// writes that key once, with that value; a key this edition lacks goes back
+// with its last value that is not empty. The file as read is kept aside.
+TEST_F(Ed1Settings, AKeyWrittenTwiceIsSavedOnceWithTheValueInUse) {
+  struct Case {
+    const char* lines;
+    const char* key;
+    std::function<bool()> inUse;
+    const char* saved;
+  } cases[] = {
+      {"ssid = shopnet\nssid = \n", "ssid", [] { return std::string(setting.network.ssid) == "shopnet"; },
+       "shopnet"},
+      {"ssid = \nssid = shopnet\n", "ssid", [] { return std::string(setting.network.ssid) == "shopnet"; },
+       "shopnet"},
+      {"operation mode = without job\noperation mode = bogus\n", "operation mode",
+       [] { return setting.operation.opmode == 1; }, "without job"},
+      {"input.5 = skip\ninput.5 = emergency lock\n", "input.5",
+       [] { return setting.io.input[4] == SYS_IN_SKIP; }, "skip"},
+      // Neither line taken: the function this edition lacks goes back.
+      {"input.5 = emergency lock\ninput.5 = \n", "input.5", [] { return setting.io.input[4] == 0; },
+       "emergency lock"},
+      {"proxy port = 1502\nproxy port = \n", "proxy port", [] { return true; }, "1502"},
+      {"ok = chime.wav\nok = bell.wav\n", "ok", [] { return true; }, "bell.wav"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    g_remove(SETTING_FILE ".damaged");
+    setting = dft_setting;
+    WriteSettings(c.lines);
+    ASSERT_EQ(0, load_setting_plain_text());
+    EXPECT_TRUE(c.inUse());
+    EXPECT_EQ(test::ReadFile(SETTING_FILE ".damaged"), test::ReadFile(SETTING_FILE));
+    ASSERT_EQ(0, save_setting());
+    EXPECT_EQ(std::vector<std::string>{c.saved}, ValuesOf(File(), c.key));
+    // After a restart, and through the current edition, the same.
+    setting = dft_setting;
+    ASSERT_EQ(0, load_setting());
+    EXPECT_TRUE(c.inUse());
+    ThroughCurrent();
+    EXPECT_EQ(std::vector<std::string>{c.saved}, ValuesOf(File(), c.key));
+  }
+}
+
 std::string U32(uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
 
 // The older record's image: each field at its offset in that record, less the
@@ -217,6 +260,56 @@ TEST_F(Ed1Settings, LegacyFileIsConvertedWithItsTextsCut) {
   ASSERT_EQ(0, load_setting_plain_text());
   EXPECT_EQ(0, memcmp(&converted, &setting, sizeof setting));
   EXPECT_EQ(File().find("7788"), std::string::npos);
+}
+
+// A legacy file found beside a settings file of the current edition replaces
+// what the old record holds; the rest (keys and functions this edition lacks,
+// the service password, the barcode interface) stays as that file had it.
+// A brightness level the tables lack is applied and stored as 100.
+TEST_F(Ed1Settings, LegacyFileBesideACurrentEditionsFileKeepsWhatItLacks) {
+  struct Case {
+    const char* what;
+    uint32_t legacyInput5;
+    const char* input5;  // as the current edition then reads it
+    bool logged;
+  } cases[] = {
+      {"the old record's input left off", 0, "emergency lock", false},
+      {"the old record's input set", SYS_IN_SKIP, "skip", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteSettings(std::string(kCurrentValues) + "barcode interfae = remote\nssid = shopnet\n");
+    ThroughCurrent();
+    test::WriteFile(SETTING_LEGACY_FILE, Legacy({
+                                             {0, U32(1)},                // operation mode: without job
+                                             {220 + 4 * 4, U32(c.legacyInput5)},
+                                             {460, std::string("oldnet")},  // ssid
+                                             {1136, U32(7)},             // brightness: no such level
+                                         }));
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(0, load_setting());
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(g_file_test(SETTING_LEGACY_FILE, G_FILE_TEST_EXISTS));
+    EXPECT_EQ(1u, setting.operation.opmode);
+    EXPECT_STREQ("oldnet", setting.network.ssid);
+    EXPECT_EQ(c.legacyInput5, setting.io.input[4]);
+    EXPECT_EQ(1u, setting.operation.barcode_if);
+    EXPECT_TRUE(setting_check_password(setting.service_password, "svc-pass-7"));
+    EXPECT_EQ(Backlight(), "100\n");
+    EXPECT_EQ(3u, setting.system.brightness);
+    EXPECT_EQ(std::vector<std::string>{"100"}, ValuesOf(File(), "brightness"));
+    EXPECT_EQ(c.logged, out.find("\"input.5\" of " SETTING_FILE " replaced") != std::string::npos) << out;
+
+    ThroughCurrent();
+    std::string file = File();
+    EXPECT_EQ(std::vector<std::string>{c.input5}, ValuesOf(file, "input.5"));
+    EXPECT_EQ(std::vector<std::string>{"1502"}, ValuesOf(file, "proxy port"));
+    EXPECT_EQ(std::vector<std::string>{"true"}, ValuesOf(file, "proxy enable"));
+    EXPECT_EQ(std::vector<std::string>{"click.wav"}, ValuesOf(file, "tap"));
+    EXPECT_EQ(std::vector<std::string>{"true"}, ValuesOf(file, "param on operation"));
+    EXPECT_EQ(std::vector<std::string>{"oldnet"}, ValuesOf(file, "ssid"));
+    EXPECT_EQ(std::vector<std::string>{"remote"}, ValuesOf(file, "barcode interfae"));
+  }
 }
 
 // A legacy file of any other size (the current edition's among them) is

@@ -257,6 +257,99 @@ TEST_F(Ed1Tools, GraphFramesOfTheFortyByteHeaderAndTheEnableAnswerOfAnyFunctionC
   Graph_DisableCB_ByTdx(0);
 }
 
+// The answer to the enable request comes with function code 3 (and others):
+// each one is taken as the answer, so enabling again and again never dismisses
+// the tool; a graph frame shorter than its header is logged as the watch says.
+TEST_F(Ed1Tools, EnableAnswersOfAnyFunctionCodeKeepTheToolAndShortGraphFramesAreLogged) {
+  AddEarlier("kj", 2);
+  StartAll();
+  DiscoverAndRegisterAll();
+  ASSERT_EQ(0, Graph_EnableCB_ByTdx(0));
+  for (uint8_t fn : {3, 4, 16, 6}) {
+    SCOPED_TRACE(fn);
+    sim.SetEnableAnswer(1, fn);
+    for (int i = 0; i < 4; i++) {
+      ASSERT_EQ(0, Modbus_WriteRaw_EnableGraphTrigger(0));
+      ASSERT_TRUE(Until([&] { return Graph_GetEnableTriggerRefCnt() == 0; })) << "request " << i;
+    }
+    EXPECT_EQ((uint32_t)TOOL_STATE_CONNECTED, State(0));
+  }
+  EXPECT_EQ(1, sim.CommandClients(1)) << "the same command connection throughout";
+  EXPECT_FALSE(Logged("malformed frame"));
+  std::vector<uint8_t> shortFrame(30, 0);
+  shortFrame[5] = 24;  // MBAP length: 30 bytes in all
+  shortFrame[7] = 3;
+  ASSERT_TRUE(sim.SendRaw(1, false, shortFrame));
+  EXPECT_TRUE(Until([&] { return Logged("event len too short (30)"); }));
+  Graph_DisableCB_ByTdx(0);
+}
+
+// A result frame that stops short of the length its header announces is
+// flushed and logged with the bytes that came; the next result is taken.
+TEST_F(Ed1Tools, AResultFrameCutShortIsLoggedAndTheNextOneTaken) {
+  AddEarlier("ln", 1);
+  AddEarlier("kj", 2);
+  StartAll();
+  DiscoverAndRegisterAll();
+  Live(0);
+  Live(1);
+  toolsim::Result kjCode;
+  kjCode.barcode = std::string(34, 'k');
+  struct Case {
+    int tool;
+    std::vector<uint8_t> frame;
+    size_t sent;
+    const char* line;
+  } cases[] = {
+      {1, sim.ResultFrame(1, {}), 20, "invalid data len from tdx.0, expect 37 but 20"},
+      {2, sim.ResultFrame(2, kjCode), 50, "invalid data len from tdx.1, expect 71 but 50"},
+      {2, sim.ResultFrame(2, {}), 5, "invalid data len from tdx.1, expect 37 but 5"},
+  };
+  int ring = 0;
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_GT(c.frame.size(), c.sent);
+    ASSERT_TRUE(sim.SendRaw(c.tool, true, {c.frame.begin(), c.frame.begin() + (long)c.sent}));
+    ASSERT_TRUE(Until([&] { return Logged(c.line); }));
+    EXPECT_EQ(ring, ed1::get_fet_len());
+    Fasten(c.tool, {});
+    EXPECT_EQ(++ring, ed1::get_fet_len());
+    EXPECT_EQ(37, Record(c.tool - 1).recvLen);
+  }
+}
+
+// A result whose byte count disagrees with its length is taken by its length
+// (nothing reads the byte count). A tool sends its stored results one at a
+// time, each after the acknowledgement of the one before: those behind such a
+// result follow it.
+TEST_F(Ed1Tools, AResultWithAWrongByteCountIsTakenAndTheStoredOnesBehindItFollow) {
+  AddEarlier("kj", 2);
+  StartAll();
+  DiscoverAndRegisterAll();
+  const uint16_t a1s[] = {0x0B0B, 0x0C0C, 0x0D0D};
+  for (uint16_t a1 : a1s) {  // stored: the event connection is not asked for results yet
+    toolsim::Result r;
+    r.a1 = a1;
+    if (a1 == a1s[0]) r.byteCount = 0xFF;
+    sim.Fasten(1, r);
+  }
+  ASSERT_EQ(3, sim.Stored(1));
+  ASSERT_EQ(0, fastening_event_enable(0, 0));  // live and stored results
+  for (int i = 1; i <= 3; i++) {
+    ASSERT_TRUE(Until([&] { return Fastenings(0) == i; })) << "result " << i;
+    ASSERT_EQ(MBUS_OK, Modbus_Write(0, 4016, 1, 1));  // as the screens acknowledge it
+  }
+  ASSERT_TRUE(Until([&] { return sim.Stored(1) + sim.Unacked(1) == 0; }));
+  ASSERT_EQ(3, ed1::get_fet_len());
+  for (int k = 0; k < 3; k++) {
+    ed1::FetRingItem_t item;
+    ASSERT_TRUE(ed1::fet_get_row(k, &item));
+    EXPECT_EQ(a1s[k], item.values[5]) << "row " << k;
+  }
+  EXPECT_FALSE(Logged("malformed frame"));
+  EXPECT_EQ((uint32_t)TOOL_STATE_CONNECTED, State(0));
+}
+
 // The forwarding server: a TCP server on loopback that reads whole frames.
 class Server {
  public:

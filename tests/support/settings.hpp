@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "native/debug.h"
 #include "native/setting.h"
@@ -27,6 +28,24 @@ class SettingsTest : public ::testing::Test {
   void WriteSettings(const std::string& text) {
     g_mkdir_with_parents("files/setting", 0777);
     test::WriteFile(SETTING_FILE, text);
+  }
+
+  // The values of every line of key in a settings text, in file order.
+  static std::vector<std::string> ValuesOf(const std::string& text, const std::string& key) {
+    std::vector<std::string> values;
+    size_t pos = 0;
+    while (pos < text.size()) {
+      size_t end = text.find('\n', pos);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(pos, end - pos);
+      pos = end + 1;
+      size_t sep = line.find(" = ");
+      if (sep == std::string::npos || line[0] == '#') continue;
+      std::string k = line.substr(0, sep);
+      while (!k.empty() && k.back() == ' ') k.pop_back();
+      if (k == key) values.push_back(line.substr(sep + 3));
+    }
+    return values;
   }
 
   test::TempDir tmp;

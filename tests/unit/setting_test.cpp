@@ -259,6 +259,47 @@ TEST_F(SettingTest, WhatItCannotTakeIsWrittenBackUnlessChanged) {
   EXPECT_EQ(0, memcmp(&read, &setting, sizeof setting));
 }
 
+// A key written more than once: the field holds the value it took, and a save
+// writes that key once, with that value; a key the program lacks goes back
+// with its last value that is not empty. The file as read is kept aside.
+TEST_F(SettingTest, AKeyWrittenTwiceIsSavedOnceWithTheValueInUse) {
+  struct Case {
+    const char* lines;
+    const char* key;
+    std::function<bool()> inUse;
+    const char* saved;
+  } cases[] = {
+      {"ssid = shopnet\nssid = \n", "ssid", [] { return std::string(setting.network.ssid) == "shopnet"; },
+       "shopnet"},
+      {"operation mode = without job\noperation mode = bogus\n", "operation mode",
+       [] { return setting.operation.opmode == 1; }, "without job"},
+      {"operation mode = bogus\noperation mode = without job\n", "operation mode",
+       [] { return setting.operation.opmode == 1; }, "without job"},
+      {"input.5 = emergency lock\ninput.5 = \n", "input.5",
+       [] { return setting.io.input[4] == SYS_IN_EMERGENCY_LOCK; }, "emergency lock"},
+      {"ok = chime.wav\nok = \n", "ok", [] { return std::string(setting.sound.ok) == "chime.wav"; }, "chime.wav"},
+      {"gateway = 10.0.0.9\ngateway = 10.0.0\n", "gateway", [] { return setting.network.gateway == 0x0A000009; },
+       "10.0.0.9"},
+      {"fancy column = wide\nfancy column = \n", "fancy column", [] { return true; }, "wide"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    g_remove(SETTING_FILE ".damaged");
+    setting = dft_setting;
+    WriteSettings(c.lines);
+    ASSERT_EQ(0, load_setting_plain_text());
+    EXPECT_TRUE(c.inUse());
+    EXPECT_EQ(test::ReadFile(SETTING_FILE ".damaged"), test::ReadFile(SETTING_FILE));
+    ASSERT_EQ(0, save_setting());
+    EXPECT_EQ(std::vector<std::string>{c.saved}, ValuesOf(test::ReadFile(SETTING_FILE), c.key));
+    setting = dft_setting;
+    ASSERT_EQ(0, load_setting());  // the next start
+    EXPECT_TRUE(c.inUse());
+    EXPECT_EQ(std::vector<std::string>{c.saved}, ValuesOf(test::ReadFile(SETTING_FILE), c.key));
+  }
+  ASSERT_TRUE(amixer->WaitForCalls(std::size(cases)));
+}
+
 TEST_F(SettingTest, MissingFileReadsNothing) {
   EXPECT_EQ(-1, load_setting_plain_text());
 }
@@ -281,7 +322,7 @@ TEST_F(SettingTest, LegacyFileIsConverted) {
   ASSERT_EQ(1696u, legacy.size());
   g_mkdir_with_parents("files/setting", 0777);
   test::WriteFile(SETTING_LEGACY_FILE, legacy);
-  // A text file next to it is not read when the legacy file converts.
+  // A text file next to it gives way to the legacy file in what that holds.
   test::WriteFile(SETTING_FILE, "operation mode = with job\n");
 
   ASSERT_EQ(0, load_setting());
@@ -299,6 +340,31 @@ TEST_F(SettingTest, LegacyFileIsConverted) {
   ASSERT_EQ(0, load_setting_plain_text());
   EXPECT_EQ(0, memcmp(&converted, &setting, sizeof setting));
   EXPECT_EQ(std::string::npos, test::ReadFile(SETTING_FILE).find("7788"));
+}
+
+// What the legacy record lacks comes from the text file it replaces; a
+// brightness level the tables lack is applied and stored as 100.
+TEST_F(SettingTest, LegacyFileBesideATextFileKeepsWhatItLacks) {
+  Setting_t rec = dft_setting;
+  rec.operation.opmode = 1;
+  rec.system.brightness = 9;
+  std::string legacy(reinterpret_cast<char*>(&rec), 16);
+  legacy.append(reinterpret_cast<char*>(&rec) + 20, 1680);
+  g_mkdir_with_parents("files/setting", 0777);
+  test::WriteFile(SETTING_LEGACY_FILE, legacy);
+  test::WriteFile(SETTING_FILE,
+                  "operation mode = with job\nbarcode interfae = remote\nservice password = svc-9\n"
+                  "fancy column = wide\n");
+  ASSERT_EQ(0, load_setting());
+  EXPECT_FALSE(g_file_test(SETTING_LEGACY_FILE, G_FILE_TEST_EXISTS));
+  EXPECT_EQ(1u, setting.operation.opmode);
+  EXPECT_EQ(1u, setting.operation.barcode_if);
+  EXPECT_TRUE(setting_check_password(setting.service_password, "svc-9"));
+  EXPECT_EQ(Backlight(), "100\n");
+  std::string file = test::ReadFile(SETTING_FILE);
+  EXPECT_EQ(std::vector<std::string>{"100"}, ValuesOf(file, "brightness"));
+  EXPECT_EQ(std::vector<std::string>{"wide"}, ValuesOf(file, "fancy column"));
+  ASSERT_TRUE(amixer->WaitForCalls(1));
 }
 
 TEST_F(SettingTest, LegacyFileStaysWhenItsConversionCannotBeSaved) {

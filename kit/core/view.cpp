@@ -385,6 +385,12 @@ Point Group::AbsoluteOrigin() const {
   return p;
 }
 
+void (*View::Gone)(const View*) = nullptr;
+
+View::~View() {
+  if (Gone) Gone(this);
+}
+
 // ---------------------------------------------------------------- Root
 
 void Root::Init() {
@@ -556,10 +562,6 @@ bool Root::FindPopup(cairo_t* cr, std::vector<Group*>& path, std::vector<size_t>
 }
 
 bool Root::PaintKept(cairo_t* cr, const Rect& a, const std::vector<Group*>& path, const std::vector<size_t>& split) {
-  if (!beneath_.surface) {
-    beneath_.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bounds_.W(), bounds_.H());
-    if (cairo_surface_status(beneath_.surface) != CAIRO_STATUS_SUCCESS) return false;
-  }
   // Another path, other views beneath or another background: all of it is
   // drawn again.
   std::vector<const View*> views;
@@ -593,6 +595,17 @@ bool Root::PaintKept(cairo_t* cr, const Rect& a, const std::vector<Group*>& path
     }
   }
   Rect shown = Uncovered(a, cover);
+  // The picture is made when some of it shows: beneath a pop-up that covers
+  // the whole screen there is none.
+  if (!shown.IsEmpty() && !beneath_.surface) {
+    beneath_.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bounds_.W(), bounds_.H());
+    if (cairo_surface_status(beneath_.surface) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(beneath_.surface);
+      beneath_.surface = nullptr;
+      return false;
+    }
+    beneath_.stale.assign(1, Rect{0, 0, bounds_.W(), bounds_.H()});
+  }
   // The changed parts that reach into it are drawn whole.
   std::vector<Rect> old;
   old.swap(beneath_.stale);

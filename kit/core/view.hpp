@@ -69,6 +69,11 @@ class Root;
 
 class View : public Object {
  public:
+  ~View() override;
+  // Told of every view as it goes away (what the kit keeps for a view, such
+  // as its scaled pictures, goes with it); null: nobody listens.
+  static void (*Gone)(const View* view);
+
   Rect Bounds() const { return bounds_; }
   virtual void SetBounds(const Rect& r);
   void SetPosition(Point p) { SetBounds(bounds_.Move(p - bounds_.Origin())); }

@@ -4,10 +4,24 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace Resources {
 
 namespace {
+// The bitmaps that keep pictures painted by a view, by view.
+std::unordered_map<const Core::View*, std::vector<Bitmap*>>& KeptFor() {
+  static auto* users = new std::unordered_map<const Core::View*, std::vector<Bitmap*>>;
+  return *users;
+}
+void ViewGone(const Core::View* view) {
+  auto& users = KeptFor();
+  auto it = users.find(view);
+  if (it == users.end()) return;
+  std::vector<Bitmap*> bitmaps = std::move(it->second);
+  users.erase(it);
+  for (Bitmap* b : bitmaps) b->ForgetUser(view);
+}
 ImageLoader& Loader() {
   static ImageLoader loader;
   return loader;
@@ -18,7 +32,10 @@ std::map<std::string, BitmapMaker>& Makers() {
 }
 }  // namespace
 
-Bitmap::~Bitmap() { Clear(); }
+Bitmap::~Bitmap() {
+  Clear();
+  for (auto& [view, bitmaps] : KeptFor()) bitmaps.erase(std::remove(bitmaps.begin(), bitmaps.end(), this), bitmaps.end());
+}
 
 void Bitmap::Clear() {
   DropStretched();
@@ -46,8 +63,14 @@ void Bitmap::SetContent(cairo_surface_t* strip, int frameW, int frameH, int fram
 
 cairo_surface_t* Bitmap::FrameSurface(int frame) {
   if (frame < 0 || frame >= frames_) return nullptr;
+  // A single frame is the strip itself: painted scaled, a part of a strip
+  // would first be copied whole.
   if (!frameCache_[frame])
-    frameCache_[frame] = cairo_surface_create_for_rectangle(strip_, double(frame) * frameW_, 0, frameW_, frameH_);
+    frameCache_[frame] = frames_ == 1 && cairo_image_surface_get_width(strip_) == frameW_ &&
+                                 cairo_image_surface_get_height(strip_) == frameH_
+                             ? cairo_surface_reference(strip_)
+                                      : cairo_surface_create_for_rectangle(strip_, double(frame) * frameW_, 0,
+                                                                           frameW_, frameH_);
   return frameCache_[frame];
 }
 
@@ -63,15 +86,15 @@ bool OnPixelGrid(cairo_t* cr, double x, double y, double w, double h) {
 }  // namespace
 
 void Bitmap::DrawFrame(cairo_t* cr, int frame, double x, double y, double w, double h, Graphics::Color tint,
-                       int opacity) {
+                       int opacity, const Core::View* user) {
   cairo_surface_t* s = FrameSurface(frame);
   if (!s || w <= 0 || h <= 0) return;
   if ((w != frameW_ || h != frameH_) && OnPixelGrid(cr, x, y, w, h)) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     Core::Rect place{int(x + m.x0), int(y + m.y0), int(x + m.x0 + w), int(y + m.y0 + h)};
-    if (cairo_surface_t* kept = ScaledFrame(frame, place)) {
-      PaintKept(cr, kept, {int(x), int(y), int(x + w), int(y + h)}, tint, opacity);
+    if (const Stretched* kept = ScaledFrame(frame, place, user)) {
+      PaintKept(cr, *kept, {int(x), int(y), int(x + w), int(y + h)}, tint, opacity);
       return;
     }
   }
@@ -108,36 +131,38 @@ constexpr int64_t kMaxKeptBytes = 4 * 1024 * 1024;
 constexpr int64_t kMaxKeptPixels = 1280 * 800;
 }  // namespace
 
-void Bitmap::DrawNineSlice(cairo_t* cr, int frame, const Core::Rect& dst, Graphics::Color tint, int opacity) {
+void Bitmap::DrawNineSlice(cairo_t* cr, int frame, const Core::Rect& dst, Graphics::Color tint, int opacity,
+                           const Core::View* user) {
   cairo_surface_t* s = FrameSurface(frame);
   if (!s || dst.IsEmpty()) return;
-  cairo_surface_t* st = StretchedFrame(frame, dst.W(), dst.H());
+  const Stretched* st = StretchedFrame(frame, dst.W(), dst.H(), user);
   if (!st) {
     DrawSlices(cr, s, dst, tint, opacity);
     return;
   }
-  PaintKept(cr, st, dst, tint, opacity);
+  PaintKept(cr, *st, dst, tint, opacity);
 }
 
-void Bitmap::PaintKept(cairo_t* cr, cairo_surface_t* kept, const Core::Rect& dst, Graphics::Color tint,
+void Bitmap::PaintKept(cairo_t* cr, const Stretched& kept, const Core::Rect& dst, Graphics::Color tint,
                        int opacity) {
   cairo_save(cr);
   cairo_rectangle(cr, dst.x1, dst.y1, dst.W(), dst.H());
   cairo_clip(cr);
+  int x = dst.x1 - kept.origin.x, y = dst.y1 - kept.origin.y;
   if (mask_) {
     Graphics::SetSource(cr, tint, opacity);
-    cairo_mask_surface(cr, kept, dst.x1, dst.y1);
+    cairo_mask_surface(cr, kept.surface, x, y);
   } else {
-    cairo_set_source_surface(cr, kept, dst.x1, dst.y1);
+    cairo_set_source_surface(cr, kept.surface, x, y);
     cairo_paint_with_alpha(cr, Graphics::Alpha(tint) / 255.0 * opacity / 255.0);
   }
   cairo_restore(cr);
 }
 
-cairo_surface_t* Bitmap::StretchedFrame(int frame, int w, int h) {
+const Bitmap::Stretched* Bitmap::StretchedFrame(int frame, int w, int h, const Core::View* user) {
   if (int64_t(w) * h > kMaxKeptPixels) return nullptr;
   Core::Rect size{0, 0, w, h};
-  if (cairo_surface_t* st = FindKept(frame, size, true)) return st;
+  if (const Stretched* kept = FindKept(frame, size, true, user)) return kept;
   // The pieces drawn once onto a clear surface of the target's size: a mask
   // for alpha bitmaps (tinted when painted), colours otherwise.
   cairo_surface_t* st = cairo_image_surface_create(mask_ ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, w, h);
@@ -149,23 +174,31 @@ cairo_surface_t* Bitmap::StretchedFrame(int frame, int w, int h) {
   DrawSlices(c, FrameSurface(frame), size, Graphics::White, 255);
   cairo_destroy(c);
   cairo_surface_flush(st);
-  return Keep(frame, size, true, st);
+  return Keep(frame, size, true, st, {0, 0}, user);
 }
 
-cairo_surface_t* Bitmap::ScaledFrame(int frame, const Core::Rect& place) {
+const Bitmap::Stretched* Bitmap::ScaledFrame(int frame, const Core::Rect& place, const Core::View* user) {
   if (int64_t(place.W()) * place.H() > kMaxKeptPixels || place.x1 < 0 || place.y1 < 0) return nullptr;
-  if (cairo_surface_t* kept = FindKept(frame, place, false)) return kept;
+  if (const Stretched* kept = FindKept(frame, place, false, user)) return kept;
   // Scaled where it is painted, on a clear surface reaching from the origin:
   // the filter samples the frame at the very points it does when it paints
-  // into the screen, so the kept picture has the same pixels.
+  // into the screen, so the kept picture has the same pixels. Where place
+  // lies near the origin, that surface is kept as it is.
   cairo_format_t format = mask_ ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32;
   cairo_surface_t* scratch = cairo_image_surface_create(format, place.x2, place.y2);
+  if (cairo_surface_status(scratch) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(scratch);
+    return nullptr;
+  }
+  cairo_t* c = cairo_create(scratch);
+  DrawScaled(c, FrameSurface(frame), place.x1, place.y1, place.W(), place.H(), Graphics::White, 255);
+  cairo_destroy(c);
+  cairo_surface_flush(scratch);
+  if (int64_t(place.x2) * place.y2 * 4 <= int64_t(place.W()) * place.H() * 5)
+    return Keep(frame, place, false, scratch, place.Origin(), user);
   cairo_surface_t* kept = cairo_image_surface_create(format, place.W(), place.H());
-  bool ok = cairo_surface_status(scratch) == CAIRO_STATUS_SUCCESS && cairo_surface_status(kept) == CAIRO_STATUS_SUCCESS;
+  bool ok = cairo_surface_status(kept) == CAIRO_STATUS_SUCCESS;
   if (ok) {
-    cairo_t* c = cairo_create(scratch);
-    DrawScaled(c, FrameSurface(frame), place.x1, place.y1, place.W(), place.H(), Graphics::White, 255);
-    cairo_destroy(c);
     c = cairo_create(kept);
     cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(c, scratch, -place.x1, -place.y1);
@@ -178,39 +211,70 @@ cairo_surface_t* Bitmap::ScaledFrame(int frame, const Core::Rect& place) {
     cairo_surface_destroy(kept);
     return nullptr;
   }
-  return Keep(frame, place, false, kept);
+  return Keep(frame, place, false, kept, {0, 0}, user);
 }
 
-cairo_surface_t* Bitmap::FindKept(int frame, const Core::Rect& place, bool nineSlice) {
+Bitmap::Stretched* Bitmap::FindKept(int frame, const Core::Rect& place, bool nineSlice, const Core::View* user) {
   stretchClock_++;
   for (auto& e : stretched_) {
     if (e.frame == frame && e.place == place && e.nineSlice == nineSlice &&
         (!nineSlice || (e.slices.left == NineSlice.left && e.slices.top == NineSlice.top &&
                         e.slices.right == NineSlice.right && e.slices.bottom == NineSlice.bottom))) {
       e.used = stretchClock_;
-      return e.surface;
+      NoteUser(e, user);
+      return &e;
     }
   }
   return nullptr;
 }
 
-cairo_surface_t* Bitmap::Keep(int frame, const Core::Rect& place, bool nineSlice, cairo_surface_t* surface) {
+namespace {
+int64_t SurfaceBytes(cairo_surface_t* s) {
+  return int64_t(cairo_image_surface_get_width(s)) * cairo_image_surface_get_height(s) *
+         (cairo_image_surface_get_format(s) == CAIRO_FORMAT_A8 ? 1 : 4);
+}
+}  // namespace
+
+int64_t Bitmap::KeptBytes() const {
+  int64_t n = 0;
+  for (auto& e : stretched_) n += SurfaceBytes(e.surface);
+  return n;
+}
+
+const Bitmap::Stretched* Bitmap::Keep(int frame, const Core::Rect& place, bool nineSlice, cairo_surface_t* surface,
+                                      Core::Point origin, const Core::View* user) {
   // Make room: drop the least recently used until the new one fits.
-  const int64_t pixelBytes = mask_ ? 1 : 4;
-  auto bytes = [&] {
-    int64_t n = 0;
-    for (auto& e : stretched_) n += int64_t(e.place.W()) * e.place.H() * pixelBytes;
-    return n;
-  };
-  int64_t added = int64_t(place.W()) * place.H() * pixelBytes;
-  while (!stretched_.empty() && (stretched_.size() >= kMaxStretched || bytes() + added > kMaxKeptBytes)) {
+  int64_t added = SurfaceBytes(surface);
+  while (!stretched_.empty() && (stretched_.size() >= kMaxStretched || KeptBytes() + added > kMaxKeptBytes)) {
     auto old = std::min_element(stretched_.begin(), stretched_.end(),
                                 [](const Stretched& a, const Stretched& b) { return a.used < b.used; });
     cairo_surface_destroy(old->surface);
     stretched_.erase(old);
   }
-  stretched_.push_back({frame, place, nineSlice, NineSlice, stretchClock_, surface});
-  return surface;
+  stretched_.push_back({frame, place, nineSlice, NineSlice, stretchClock_, surface, origin, {}});
+  NoteUser(stretched_.back(), user);
+  return &stretched_.back();
+}
+
+void Bitmap::NoteUser(Stretched& e, const Core::View* user) {
+  if (!user || std::find(e.users.begin(), e.users.end(), user) != e.users.end()) return;
+  e.users.push_back(user);
+  Core::View::Gone = ViewGone;
+  auto& bitmaps = KeptFor()[user];
+  if (std::find(bitmaps.begin(), bitmaps.end(), this) == bitmaps.end()) bitmaps.push_back(this);
+}
+
+void Bitmap::ForgetUser(const Core::View* user) {
+  for (size_t i = stretched_.size(); i-- > 0;) {
+    auto& users = stretched_[i].users;
+    auto it = std::find(users.begin(), users.end(), user);
+    if (it == users.end()) continue;
+    users.erase(it);
+    if (users.empty()) {
+      cairo_surface_destroy(stretched_[i].surface);
+      stretched_.erase(stretched_.begin() + i);
+    }
+  }
 }
 
 void Bitmap::DropStretched() {

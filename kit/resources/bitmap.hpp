@@ -42,12 +42,20 @@ class Bitmap : public Core::Object {
   // Paints a frame scaled into the rectangle (x, y, w, h). A frame scaled to
   // a whole-pixel size on the pixel grid is kept per frame and size (as the
   // stretched frames are), so the next time it is painted in one step.
+  // user: the view that paints it; a kept picture that views painted goes
+  // when the last of them goes.
   void DrawFrame(cairo_t* cr, int frame, double x, double y, double w, double h, Graphics::Color tint,
-                 int opacity);
+                 int opacity, const Core::View* user = nullptr);
   // Paints a frame as a nine-slice over dst: corners kept, edges and middle
   // stretched. The stretched picture is kept per frame and size (a few of
   // them), so a frame of the same size is painted in one step next time.
-  void DrawNineSlice(cairo_t* cr, int frame, const Core::Rect& dst, Graphics::Color tint, int opacity);
+  void DrawNineSlice(cairo_t* cr, int frame, const Core::Rect& dst, Graphics::Color tint, int opacity,
+                     const Core::View* user = nullptr);
+  // Kept pictures: how many, and of how many bytes.
+  size_t KeptCount() const { return stretched_.size(); }
+  int64_t KeptBytes() const;
+  // The view went away: the kept pictures only it painted go.
+  void ForgetUser(const Core::View* user);
 
   // Content changed: observers of property "Content" are told, views redraw.
   void Changed();
@@ -58,19 +66,22 @@ class Bitmap : public Core::Object {
   // Paints frame surface s scaled into (x, y, w, h).
   void DrawScaled(cairo_t* cr, cairo_surface_t* s, double x, double y, double w, double h, Graphics::Color tint,
                   int opacity);
+  struct Stretched;
   // Paints a kept picture of dst's size at dst.
-  void PaintKept(cairo_t* cr, cairo_surface_t* kept, const Core::Rect& dst, Graphics::Color tint, int opacity);
+  void PaintKept(cairo_t* cr, const Stretched& kept, const Core::Rect& dst, Graphics::Color tint, int opacity);
   // The frame stretched (nine-slice) to w x h (kept), or null when it is too
   // large to keep.
-  cairo_surface_t* StretchedFrame(int frame, int w, int h);
+  const Stretched* StretchedFrame(int frame, int w, int h, const Core::View* user);
   // The frame scaled into place (target pixels) as painted there (kept), or
   // null when it is too large to keep.
-  cairo_surface_t* ScaledFrame(int frame, const Core::Rect& place);
-  cairo_surface_t* FindKept(int frame, const Core::Rect& place, bool nineSlice);
+  const Stretched* ScaledFrame(int frame, const Core::Rect& place, const Core::View* user);
+  Stretched* FindKept(int frame, const Core::Rect& place, bool nineSlice, const Core::View* user);
   // Takes surface into the kept ones, making room for it.
-  cairo_surface_t* Keep(int frame, const Core::Rect& place, bool nineSlice, cairo_surface_t* surface);
+  const Stretched* Keep(int frame, const Core::Rect& place, bool nineSlice, cairo_surface_t* surface,
+                        Core::Point origin, const Core::View* user);
   void DropStretched();
-  // A kept picture: a nine-slice frame of place's size, or a frame scaled into place.
+  // A kept picture: a nine-slice frame of place's size, or a frame scaled
+  // into place; origin: where place's corner lies in surface.
   struct Stretched {
     int frame = 0;
     Core::Rect place;
@@ -78,7 +89,10 @@ class Bitmap : public Core::Object {
     Insets slices;
     uint64_t used = 0;
     cairo_surface_t* surface = nullptr;
+    Core::Point origin;
+    std::vector<const Core::View*> users;
   };
+  void NoteUser(Stretched& e, const Core::View* user);
   std::vector<Stretched> stretched_;
   uint64_t stretchClock_ = 0;
   cairo_surface_t* strip_ = nullptr;

@@ -36,7 +36,7 @@ void Image::Draw(cairo_t* cr, const Rect& clip, Point origin, int opacity) {
   d = d.Move(bounds_.Move(origin).Origin());
   cairo_save(cr);
   ClipTo(cr, clip);
-  bitmap_->DrawFrame(cr, frame_, d.x1, d.y1, d.W(), d.H(), color_, opacity);
+  bitmap_->DrawFrame(cr, frame_, d.x1, d.y1, d.W(), d.H(), color_, opacity, this);
   cairo_restore(cr);
 }
 

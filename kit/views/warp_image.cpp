@@ -52,7 +52,7 @@ void WarpImage::Draw(cairo_t* cr, const Rect& clip, Point origin, int opacity) {
   cairo_rotate(cr, -angle_ * M_PI / 180.0);
   cairo_scale(cr, sx_, sy_);
   cairo_translate(cr, -ax, -ay);
-  bitmap_->DrawFrame(cr, frame_, 0, 0, fs.x, fs.y, color_, opacity);
+  bitmap_->DrawFrame(cr, frame_, 0, 0, fs.x, fs.y, color_, opacity, this);
   cairo_restore(cr);
 }
 

@@ -101,7 +101,7 @@ void Slider::Draw(cairo_t* cr, const Core::Rect& clip, Point origin, int opacity
       cairo_save(cr);
       cairo_rectangle(cr, a.x1, a.y1, a.W(), a.H());
       cairo_clip(cr);
-      c.Track->DrawNineSlice(cr, part == 0 ? c.TrackLeftFrame : c.TrackRightFrame, track, Graphics::White, opacity);
+      c.Track->DrawNineSlice(cr, part == 0 ? c.TrackLeftFrame : c.TrackRightFrame, track, Graphics::White, opacity, this);
       cairo_restore(cr);
     }
   }

@@ -63,7 +63,7 @@ void HorizontalValueBar::Draw(cairo_t* cr, const Core::Rect& clip, Point origin,
     cairo_save(cr);
     cairo_rectangle(cr, area.x1, area.y1, area.W(), area.H());
     cairo_clip(cr);
-    c.Track->DrawNineSlice(cr, part == 0 ? c.TrackLeftFrame : c.TrackRightFrame, r, Graphics::White, opacity);
+    c.Track->DrawNineSlice(cr, part == 0 ? c.TrackLeftFrame : c.TrackRightFrame, r, Graphics::White, opacity, this);
     cairo_restore(cr);
   }
   Group::Draw(cr, clip, origin, opacity);

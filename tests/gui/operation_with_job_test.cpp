@@ -170,6 +170,61 @@ TEST_F(OperationWithJobTest, AutoStartOpensTheScreenWithTheDefaultJob) {
 
 // A job of message steps runs through at 100 ms a step and ends with
 // "Job OK !!!" and the Job OK pulse; then it restarts or is released.
+// Back home gives back the job's work picture and what was kept of the
+// pictures the screen's views painted; opened again, the screen shows the
+// picture again and gives it back again.
+TEST_F(OperationWithJobTest, BackHomeGivesBackTheWorkPictureAndWhatWasKeptForTheScreen) {
+  AddTool("Front door left", "A1B2C3D4", 2, 3201, 0);
+  g_mkdir_with_parents("files/image", 0755);
+  test::WritePng("files/image/part.png", 400, 256, {PNG_COLOR_TYPE_RGB, 8}, [](int x, int y, uint16_t* v) {
+    v[0] = x & 0xFF;
+    v[1] = y & 0xFF;
+    v[2] = 0x80;
+  });
+  int32_t jdx = MakeJob("Door", {{STEP_FASTENING, [](Step_t& s) {
+                                    g_strlcpy(s.fasten.tool_name, "Front door left", sizeof s.fasten.tool_name);
+                                    s.fasten.screws = 2;
+                                    s.fasten.use_image = 1;
+                                    g_strlcpy(s.fasten.image, "files/image/part.png", sizeof s.fasten.image);
+                                  }}});
+  // The pictures kept by all named bitmaps.
+  auto kept = [] {
+    size_t n = 0;
+    for (auto& name : Resources::BitmapNames()) n += Resources::GetBitmap(name)->KeptCount();
+    return n;
+  };
+  dev->OnSetOpmode(0);
+  Start();
+  driver->RunUntilIdle();
+  const size_t before = kept();
+  auto picture = Bitmap::BitmapOperImageView();
+  for (int round = 1; round <= 2; round++) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    ASSERT_TRUE(TapText("Operation"));
+    driver->RunUntilIdle();
+    page = std::dynamic_pointer_cast<OperationWithJob>(home->OpenScreen(Home::OperationWithJob));
+    ASSERT_TRUE(page);
+    page->JobLoad(jdx);
+    driver->RunFor(300);
+    ASSERT_TRUE(TapText("Full Screen"));
+    driver->RunUntilIdle();
+    ASSERT_TRUE(page->ImageView->Visible());
+    EXPECT_FALSE(picture->IsEmpty());
+    EXPECT_EQ(1u, picture->KeptCount()) << "the picture scaled to the screen";
+    page->OnSetFullScreenMode(false);
+    driver->RunUntilIdle();
+    ASSERT_TRUE(TapText("Back Home"));
+    ConfirmOk();
+    driver->RunUntilIdle();
+    ASSERT_FALSE(home->OpenScreen(Home::OperationWithJob));
+    page.reset();
+    driver->RunUntilIdle();
+    EXPECT_TRUE(picture->IsEmpty());
+    EXPECT_EQ(0u, picture->KeptCount());
+    EXPECT_EQ(before, kept()) << "nothing kept for the closed screen";
+  }
+}
+
 class JobEndTest : public OperationWithJobTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(JobEndTest, TheEndOfTheJobRestartsOrReleasesIt) {

@@ -255,6 +255,61 @@ TEST_F(KitImages, AScaledPictureKeptHasThePixelsOfTheFrameScaledThere) {
   EXPECT_TRUE(painted(cases[0].bounds) == expected(cases[0].bounds, 255));
 }
 
+// What is kept of a frame for the views that paint it (stretched frames,
+// pictures scaled into place) goes when the last of those views goes; a view
+// that paints it again after that has the same pixels.
+TEST_F(KitImages, AKeptPictureGoesWithTheLastViewThatPaintedIt) {
+  auto round = Resources::GetBitmap("BitmapRoundRect");
+  auto circle = Resources::GetBitmap("BitmapCircle30");
+  auto frame = [&](const Core::Rect& bounds) {
+    auto f = New<Views::Frame>();
+    f->SetBitmap(round);
+    f->SetColor(Graphics::Hex(0x00FF00));
+    f->SetBounds(bounds);
+    root->Add(f);
+    return Ref<View>(f);
+  };
+  auto image = [&](const Core::Rect& bounds) {
+    auto img = New<Views::Image>();
+    img->SetBitmap(circle);
+    img->SetAlignment(Views::ImageStretch);
+    img->SetBounds(bounds);
+    root->Add(img);
+    return Ref<View>(img);
+  };
+  const size_t rounds = round->KeptCount(), circles = circle->KeptCount();
+  // Two frames of one size share a stretched frame; a third has its own.
+  std::vector<Ref<View>> views = {frame({100, 100, 500, 200}), frame({100, 300, 500, 400}),
+                                  frame({600, 100, 700, 500}), image({800, 100, 900, 250})};
+  auto pixels = [&] {
+    std::vector<uint32_t> px;
+    for (int y = 0; y < 800; y++)
+      for (int x = 0; x < 1280; x++) px.push_back(canvas.Px(x, y));
+    return px;
+  };
+  Redraw();
+  const std::vector<uint32_t> first = pixels();
+  struct Step {
+    size_t gone;
+    size_t rounds, circles;
+  } steps[] = {{0, 2, 1}, {2, 1, 1}, {3, 1, 0}, {1, 0, 0}};
+  for (auto& s : steps) {
+    SCOPED_TRACE(testing::Message() << "view " << s.gone << " gone");
+    root->Remove(views[s.gone]);
+    views[s.gone].reset();
+    ProcessSignals();
+    EXPECT_EQ(rounds + s.rounds, round->KeptCount());
+    EXPECT_EQ(circles + s.circles, circle->KeptCount());
+  }
+  // Made again, the same pixels.
+  views = {frame({100, 100, 500, 200}), frame({100, 300, 500, 400}), frame({600, 100, 700, 500}),
+           image({800, 100, 900, 250})};
+  Redraw();
+  EXPECT_TRUE(pixels() == first);
+  EXPECT_EQ(rounds + 2, round->KeptCount());
+  EXPECT_EQ(circles + 1, circle->KeptCount());
+}
+
 TEST_F(KitImages, NamedResources) {
   auto icons = Resources::GetBitmap("BitmapCommonIcons40");
   ASSERT_TRUE(icons);

@@ -477,6 +477,8 @@ void OperationWithJob::Leave() {
   // Manager closed, every tool locked and its event connection off.
   Results->Leave();
   JobRelease(1);
+  // The work picture is loaded again by the next run's step.
+  Bitmap::BitmapOperImageView()->OnSetName(u"");
   Core::signal(OnDismiss, this);
 }
 

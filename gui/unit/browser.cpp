@@ -216,6 +216,21 @@ Core::Ref<Browser> Browser::OpenPicker(Core::Root& root, const Core::String& fol
   return b;
 }
 
+Core::Ref<Browser> Browser::MakeManager(const Core::Slot& onDismiss) {
+  auto b = Core::New<Browser>();
+  b->OkButton->SetLabel("Close");
+  b->OkButton->OnRelease = onDismiss;
+  b->CancelButton->SetVisible(false);
+  b->CancelButton->SetEnabled(false);
+  b->Depth = 0;
+  b->RootName = u"internal storage";
+  b->InternalRoot = u"./files";
+  b->OnSetRoot(u"./files");
+  b->ManagerMode = true;
+  b->UpdateFiles();
+  return b;
+}
+
 void Browser::OnSetRoot(const Core::String& root) {
   Root = root;
   RefreshDiskInfo();

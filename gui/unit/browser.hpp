@@ -135,6 +135,10 @@ class Browser : public Core::Group {
   // A picture picker over root, rooted at folder as "internal storage", modal;
   // OK and Cancel both signal onClose.
   static Core::Ref<Browser> OpenPicker(Core::Root& root, const Core::String& folder, const Core::Slot& onClose);
+  // The file manager of the home menu: the browser on internal storage
+  // ("./files"), its OK button labelled "Close" signalling onDismiss, no
+  // Cancel button; listed, not yet presented.
+  static Core::Ref<Browser> MakeManager(const Core::Slot& onDismiss);
 
   // Signalled after a file row was touched outside select mode (pickers show the choice).
   Core::Slot OnFileTouched;

@@ -1,13 +1,48 @@
-// The earlier edition's home screen at start: "auto start job on boot" opens
-// the job-mode screen only in the mode "with job" and only with an existing
-// default job, which it then loads; otherwise the home screen stays.
+// The earlier edition's home screen: every tile of its menus opens its
+// screen; at start "auto start job on boot" opens the job-mode screen only in
+// the mode "with job" and only with an existing default job, which it then
+// loads; otherwise the home screen stays.
+// The parameter screen's headers name the shared units before the
+// without-job screen's own units are declared.
+#include "edition1/gui/page/params/parameters.hpp"
+#include "edition1/gui/page/operation/operation_without_job.hpp"
+#include "gui/page/job/job_manager.hpp"
+#include "gui/page/monitor/monitor.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
+#include "gui/page/settings/setting.hpp"
+#include "gui/page/system/system.hpp"
+#include "gui/page/tools/remote.hpp"
+#include "gui/unit/browser.hpp"
 #include "native/job.h"
+#include "tests/gui/home_tiles.hpp"
 #include "tests/gui/screens_fixture.hpp"
 
 namespace {
 
 using Page::Home;
+
+// The file manager: the browser on internal storage, without a log viewer.
+bool IsFileManager(Core::Group& g) {
+  auto* b = dynamic_cast<Unit::Browser*>(&g);
+  return b && b->ManagerMode && b->Root == u"./files" && !b->MakeLogViewer;
+}
+
+using Ed1HomeTiles = test::HomeTiles;
+
+TEST_F(Ed1HomeTiles, EveryTileOpensItsScreen) {
+  using test::Is;
+  ExpectEveryTileOpensItsScreen({
+      {"Operation", 0, Home::OperationWithJob, Is<Page::OperationWithJob>, &Home::DismissOperation},
+      {"Operation", 1, Home::OperationWithoutJob, Is<ed1::Page::OperationWithoutJob>, &Home::DismissOperation},
+      {"Job Manager", 0, Home::JobManager, Is<Page::JobManager>, &Home::DismissJobManager},
+      {"Parameter", 0, Home::Parameters, Is<ed1::Page::Parameters>, &Home::DismissParameter},
+      {"Monitor", 0, Home::Monitor, Is<Page::Monitor>, &Home::DismissMonitor},
+      {"Remote", 0, Home::Remote, Is<Page::Remote>, &Home::DismissRemote},
+      {"Setting", 0, Home::Setting, Is<Page::Setting>, &Home::DismissSetting},
+      {"System", 0, Home::System, Is<Page::System>, &Home::DismissSystem},
+      {"File browser", 0, Home::Browser, IsFileManager, &Home::DismissBrowser},
+  });
+}
 
 struct Boot {
   uint32_t opmode;

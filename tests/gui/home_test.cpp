@@ -6,12 +6,20 @@
 #include <functional>
 #include <map>
 
+#include "gui/page/job/job_manager.hpp"
 #include "gui/page/monitor/monitor.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
+#include "gui/page/operation/operation_without_job.hpp"
+#include "gui/page/params/parameters.hpp"
+#include "gui/page/settings/setting.hpp"
+#include "gui/page/system/system.hpp"
+#include "gui/page/tools/remote.hpp"
 #include "gui/unit/browser.hpp"
 #include "native/browser.h"
 #include "native/job.h"
 #include "native/setting.h"
+#include "tests/gui/home_tiles.hpp"
+#include "tests/gui/screen_state.hpp"
 #include "tests/gui/screens_fixture.hpp"
 #include "tests/support/entry.hpp"
 #include "tests/support/gpio.hpp"
@@ -366,15 +374,11 @@ TEST_F(RealScreensTest, AScreenTakesTouchesWhereItHasNoControl) {
     if (c.admin && !home->AdminMenu) Login("2468");
     dev->OnSetOpmode(c.opmode);
     dev->OnSetCurrTdx(c.currTdx);
-    ASSERT_TRUE(TapText(c.tile));
-    driver->RunUntilIdle();
-    auto screen = home->OpenScreen(c.screen);
+    auto screen = test::OpenByTile(*driver, *home, c.tile, c.screen);
     ASSERT_TRUE(screen);
     if (c.prepare) c.prepare(*screen);
     driver->RunUntilIdle();
-    const auto rootDialogs = app->Dialogs(), homeDialogs = home->Dialogs(), ownDialogs = screen->Dialogs();
-    const auto modal = app->ModalGroup();
-    const int32_t level = dev->AccessLevel, page = dev->CurrPage;
+    const auto before = test::ScreenState::Of(*app, *home, *screen);
     for (auto p : c.points) {
       SCOPED_TRACE(testing::Message() << "at " << p.x << "," << p.y);
       const auto* tile = TileUnder(p);
@@ -388,12 +392,7 @@ TEST_F(RealScreensTest, AScreenTakesTouchesWhereItHasNoControl) {
         EXPECT_EQ(t == c.screen, home->OpenScreen(Home::Screen(t)) != nullptr) << "screen " << t;
       EXPECT_FALSE(home->Password) << "no login";
       EXPECT_FALSE(home->ErrorPopup);
-      EXPECT_EQ(rootDialogs, app->Dialogs());
-      EXPECT_EQ(homeDialogs, home->Dialogs());
-      EXPECT_EQ(ownDialogs, screen->Dialogs()) << "nothing of the screen opened";
-      EXPECT_EQ(modal, app->ModalGroup());
-      EXPECT_EQ(level, dev->AccessLevel);
-      EXPECT_EQ(page, dev->CurrPage);
+      before.ExpectSame(*app, *home, *screen);
     }
     ((*home).*c.close)(nullptr);
     driver->RunUntilIdle();
@@ -470,6 +469,29 @@ TEST_F(HomeTest, OperationWarnsWhenTheLogGoesToAMissingMicroSd) {
   ASSERT_TRUE(TapText("Operation"));
   driver->RunUntilIdle();
   EXPECT_FALSE(home->ErrorPopup);
+}
+
+using HomeTiles = test::HomeTiles;
+
+// The file manager: the browser on internal storage, day logs open in the log viewer.
+bool IsFileManager(Core::Group& g) {
+  auto* b = dynamic_cast<Unit::Browser*>(&g);
+  return b && b->ManagerMode && b->Root == u"./files" && b->MakeLogViewer;
+}
+
+TEST_F(HomeTiles, EveryTileOpensItsScreen) {
+  using test::Is;
+  ExpectEveryTileOpensItsScreen({
+      {"Operation", 0, Home::OperationWithJob, Is<Page::OperationWithJob>, &Home::DismissOperation},
+      {"Operation", 1, Home::OperationWithoutJob, Is<Page::OperationWithoutJob>, &Home::DismissOperation},
+      {"Job Manager", 0, Home::JobManager, Is<Page::JobManager>, &Home::DismissJobManager},
+      {"Parameter", 0, Home::Parameters, Is<Page::Parameters>, &Home::DismissParameter},
+      {"Monitor", 0, Home::Monitor, Is<Page::Monitor>, &Home::DismissMonitor},
+      {"Remote", 0, Home::Remote, Is<Page::Remote>, &Home::DismissRemote},
+      {"Setting", 0, Home::Setting, Is<Page::Setting>, &Home::DismissSetting},
+      {"System", 0, Home::System, Is<Page::System>, &Home::DismissSystem},
+      {"File browser", 0, Home::Browser, IsFileManager, &Home::DismissBrowser},
+  });
 }
 
 // ---- boot actions ------------------------------------------------------------

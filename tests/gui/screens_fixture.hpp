@@ -101,6 +101,10 @@ class ScreensFixture : public ::testing::Test {
   void StartAsAdministrator(const char16_t* password = u"2468") {
     ASSERT_EQ(0, dev->SetSysPwd(password));
     Start();
+    LogIn(password);
+  }
+  // Logs in through the guest menu's "Login" tile.
+  void LogIn(const char16_t* password) {
     ASSERT_TRUE(TapText("Login"));
     driver->RunUntilIdle();
     ASSERT_TRUE(home->Password);

@@ -146,10 +146,12 @@ bool Home::Present(Screen s, void (Home::*onDismiss)(Core::Object*)) {
     return false;
   }
   // The screen takes every touch in its area: where it has no control of its
-  // own, no tile of the menu beneath answers.
+  // own, no tile of the menu beneath answers. A downward wipe is handed on,
+  // so the root's wipe from the status bar still opens the tool box.
   auto cover = Core::New<Core::SimpleTouchHandler>();
   cover->Name = "TouchCover";
   cover->SetBounds({0, 0, page->Bounds().W(), page->Bounds().H()});
+  cover->RetargetCondition = Core::WipeDown;
   page->Add(cover);
   page->RestackBottom(cover);
   screens_[s] = page;

@@ -19,18 +19,9 @@ namespace Page {
 
 namespace {
 
-// The file manager: the browser over internal storage; "Close" (its OK button) closes it.
+// The file manager, day logs opening in the log viewer.
 Core::Ref<Core::Group> MakeFileManager(const Core::Slot& onDismiss) {
-  auto b = Core::New<Unit::Browser>();
-  b->OkButton->SetLabel("Close");
-  b->OkButton->OnRelease = onDismiss;
-  b->CancelButton->SetVisible(false);
-  b->CancelButton->SetEnabled(false);
-  b->Depth = 0;
-  b->RootName = u"internal storage";
-  b->InternalRoot = u"./files";
-  b->OnSetRoot(u"./files");
-  b->ManagerMode = true;
+  auto b = Unit::Browser::MakeManager(onDismiss);
   b->MakeLogViewer = [](const Core::String& path, const Core::String& root,
                         const Core::Slot& onClose) -> Core::Ref<Core::Group> {
     // The viewer takes its rows when it is made.
@@ -39,7 +30,6 @@ Core::Ref<Core::Group> MakeFileManager(const Core::Slot& onDismiss) {
     viewer->OnClose = onClose;
     return viewer;
   };
-  b->UpdateFiles();
   return b;
 }
 

@@ -1,5 +1,4 @@
-// The screens the home menus open in the earlier edition; a tile without one
-// says "Not available.".
+// The screens the home menus open in the earlier edition.
 #include "edition1/gui/page/monitor/monitor_entries.hpp"
 #include "edition1/gui/page/operation/operation_policies.hpp"
 #include "edition1/gui/page/params/parameters.hpp"
@@ -10,6 +9,7 @@
 #include "gui/page/operation/top_down_box.hpp"
 #include "gui/page/settings/setting.hpp"
 #include "gui/page/system/system.hpp"
+#include "gui/unit/browser.hpp"
 
 namespace Page {
 
@@ -23,6 +23,10 @@ std::array<Home::Maker, Home::kScreens> HomeScreens() {
   makers[Home::Parameters] = ScreenMaker<ed1::Page::Parameters, &ed1::Page::Parameters::OnClose>();
   makers[Home::Monitor] = ed1::Page::MakeMonitor;
   makers[Home::Remote] = ed1::Page::MakeRemote;
+  // The file manager; this program has no log viewer.
+  makers[Home::Browser] = [](const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
+    return Unit::Browser::MakeManager(onDismiss);
+  };
   return makers;
 }
 

@@ -208,8 +208,10 @@ class ToolsEnv : public ::testing::Test {
     ToolManager_DismissTool_All();
     for (int loop : {LOOP_DATABACKUP, LOOP_GRAPH, LOOP_BARCODE}) RunOn(loop);
     g_mutex_lock(&regTools.mutex);
-    for (guint i = 0; i < regTools.array->len; i++) ToolLink_Free(g_array_index(regTools.array, RegTool_t, i).link);
-    g_array_set_size(regTools.array, 0);
+    if (regTools.array) {  // a test may start the services without loading the tool list
+      for (guint i = 0; i < regTools.array->len; i++) ToolLink_Free(g_array_index(regTools.array, RegTool_t, i).link);
+      g_array_set_size(regTools.array, 0);
+    }
     g_mutex_unlock(&regTools.mutex);
     ToolManager_RemoveAll_DiscoTools();
     ToolManager_SetCurrTdx(-1);

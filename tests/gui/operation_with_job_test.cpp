@@ -168,8 +168,6 @@ TEST_F(OperationWithJobTest, AutoStartOpensTheScreenWithTheDefaultJob) {
   EXPECT_EQ(1, ShownPanel());
 }
 
-// A job of message steps runs through at 100 ms a step and ends with
-// "Job OK !!!" and the Job OK pulse; then it restarts or is released.
 // Back home gives back the job's work picture and what was kept of the
 // pictures the screen's views painted; opened again, the screen shows the
 // picture again and gives it back again.
@@ -206,8 +204,7 @@ TEST_F(OperationWithJobTest, BackHomeGivesBackTheWorkPictureAndWhatWasKeptForThe
     ASSERT_TRUE(page);
     page->JobLoad(jdx);
     driver->RunFor(300);
-    ASSERT_TRUE(TapText("Full Screen"));
-    driver->RunUntilIdle();
+    // The step shows its picture over the whole screen (the screen opens in full-screen mode).
     ASSERT_TRUE(page->ImageView->Visible());
     EXPECT_FALSE(picture->IsEmpty());
     EXPECT_EQ(1u, picture->KeptCount()) << "the picture scaled to the screen";
@@ -225,6 +222,8 @@ TEST_F(OperationWithJobTest, BackHomeGivesBackTheWorkPictureAndWhatWasKeptForThe
   }
 }
 
+// A job of message steps runs through at 100 ms a step and ends with
+// "Job OK !!!" and the Job OK pulse; then it restarts or is released.
 class JobEndTest : public OperationWithJobTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(JobEndTest, TheEndOfTheJobRestartsOrReleasesIt) {

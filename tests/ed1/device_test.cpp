@@ -226,7 +226,7 @@ TEST_F(Ed1Device, DayFileWithoutAWholeHeaderGetsItBeforeTheNextRow) {
     FetItem_t item{};
     ASSERT_TRUE(read.Get(0, &item));
     EXPECT_STREQ("KJ line 3, left", item.tool_name);
-    EXPECT_EQ(6, item.values[FET_SCREW_NO]);
+    EXPECT_EQ(6, int(item.values[FET_SCREW_NO]));  // a copy: the packed item leaves the field unaligned
   }
 }
 

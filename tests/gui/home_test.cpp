@@ -7,6 +7,7 @@
 #include <map>
 
 #include "gui/page/monitor/monitor.hpp"
+#include "gui/page/monitor/monitor_graph.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/unit/browser.hpp"
 #include "native/browser.h"

@@ -30,6 +30,8 @@ class Setting : public Unit::MenuHub {
   ~Setting() override;
   void Init() override;
 
+  // Turns between the two operation pages of the program that has them
+  // (defined with its table of entries).
   void ChangeOperation1(Core::Object* sender);
   void ChangeOperation2(Core::Object* sender);
 

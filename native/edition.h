@@ -1,6 +1,20 @@
-// The edition profile: the tables and strategies by which a program of this
-// tree differs from the other edition's. Each program links exactly one
-// definition of Edition(); the native modules read their tables through it.
+// The edition contract of the native layer. A program of this tree is the
+// shared code and one edition; the edition defines each hook below once, in
+// the file named above it; that file has the same path in every edition (from
+// the tree's root for the current one, from edition1/ for the earlier one).
+// The native modules read their tables through it. The GUI layer's contract is
+// gui/application/edition.hpp; the link check (tests/link/edition_cut.sh)
+// reads the "hook" lines of both.
+//
+// native/edition_profile.cpp
+// hook Edition       the profile: the tables and strategies by which this
+//                    program differs from the other edition's (EditionProfile)
+// hook dft_setting   the settings record's defaults (settingDefaults points here)
+//
+// knob EditionProfile  settings keys, defaults and legacy file; folders; service
+//                      loops; sounds; result keeping and log layout; tool link
+//                      and model table; frame forwarding; USB set-up link; tray
+//                      poll; board set-up
 #pragma once
 
 #include <cstdint>
@@ -72,3 +86,4 @@ struct EditionProfile {
 };
 
 const EditionProfile& Edition(void);
+extern const Setting_t dft_setting;

@@ -4,10 +4,18 @@
 // select box is written to the current tool and read back at once.
 #pragma once
 
-#include "gui/unit/check_list.hpp"
-#include "gui/unit/select_box.hpp"
+#include "gui/application/carriers.hpp"
+#include "kit/core/touch.hpp"
+#include "kit/views/frame.hpp"
+#include "kit/views/image.hpp"
+#include "kit/views/text.hpp"
 
 namespace Unit {
+
+// The choosers of the parameter maps, complete where the maps are
+// (list_box_map.cpp).
+class CheckList;
+class SelectBox;
 
 class ListBox : public Core::Group {
  public:

@@ -1,7 +1,9 @@
 // The list box bound to a parameter-map item (the current edition's maps):
 // its value's option, and the select box or check list it opens.
 #include "gui/application/device.hpp"
+#include "gui/unit/check_list.hpp"
 #include "gui/unit/list_box.hpp"
+#include "gui/unit/select_box.hpp"
 
 namespace Unit {
 

@@ -8,6 +8,7 @@
 
 #include "gui/page/job/job_manager.hpp"
 #include "gui/page/monitor/monitor.hpp"
+#include "gui/page/monitor/monitor_graph.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/page/operation/operation_without_job.hpp"
 #include "gui/page/params/parameters.hpp"

@@ -10,6 +10,9 @@
 #include "tests/support/gpio.hpp"
 #include "native/mbus.h"
 #include "tests/gui/screens_fixture.hpp"
+#include "gui/page/monitor/monitor_graph.hpp"
+#include "gui/page/monitor/monitor_graph_kjv.hpp"
+#include "gui/page/monitor/monitor_graph_lnv.hpp"
 
 namespace {
 

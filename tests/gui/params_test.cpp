@@ -13,6 +13,7 @@
 #include "gui/unit/param_multiseq.hpp"
 #include "gui/unit/param_text.hpp"
 #include "gui/unit/param_trace.hpp"
+#include "gui/unit/select_box.hpp"
 #include "native/mbus.h"
 #include "native/xml.h"
 #include "resources/bitmaps.hpp"

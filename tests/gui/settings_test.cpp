@@ -4,6 +4,9 @@
 #include <glib/gstdio.h>
 
 #include "gui/page/settings/setting.hpp"
+#include "gui/page/settings/setting_operation1.hpp"
+#include "gui/page/settings/setting_operation2.hpp"
+#include "gui/page/settings/setting_sound.hpp"
 #include "native/job.h"
 #include "tests/gui/screens_fixture.hpp"
 #include "tests/support/entry.hpp"

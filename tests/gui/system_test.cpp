@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "gui/page/system/system.hpp"
+#include "gui/page/system/system_param_xml.hpp"
 #include "gui/unit/ew_log_item.hpp"
 #include "gui/unit/xml_unit.hpp"
 #include "native/xml.h"

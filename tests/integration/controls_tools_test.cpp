@@ -1,10 +1,12 @@
 // The register-bound controls (switch, level bar, list box with its select box
 // and check list) writing the registers of a simulated tool on loopback.
 #include "gui/application/device.hpp"
+#include "gui/unit/check_list.hpp"
 #include "gui/unit/error_popup.hpp"
 #include "gui/unit/list_box.hpp"
 #include "gui/unit/lv_bar.hpp"
 #include "gui/unit/rect_switch.hpp"
+#include "gui/unit/select_box.hpp"
 #include "kit/testing/driver.hpp"
 #include "native/xml.h"
 #include "tests/integration/tools_env.hpp"

@@ -7,8 +7,10 @@
 
 #include "gui/application/device.hpp"
 #include "gui/page/params/parameters.hpp"
+#include "gui/unit/check_list.hpp"
 #include "gui/unit/param_ipv4.hpp"
 #include "gui/unit/param_text.hpp"
+#include "gui/unit/select_box.hpp"
 #include "kit/core/examine.hpp"
 #include "kit/testing/driver.hpp"
 #include "native/setting.h"

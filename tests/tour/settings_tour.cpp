@@ -9,6 +9,8 @@
 #include "gui/application/device.hpp"
 #include "gui/page/operation/home.hpp"
 #include "gui/page/settings/setting.hpp"
+#include "gui/page/settings/setting_operation1.hpp"
+#include "gui/page/settings/setting_operation2.hpp"
 #include "native/job.h"
 #include "native/setting.h"
 #include "native/tools.h"

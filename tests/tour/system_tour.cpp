@@ -11,6 +11,7 @@
 
 #include "gui/application/device.hpp"
 #include "gui/page/system/system.hpp"
+#include "gui/page/system/system_param_xml.hpp"
 #include "gui/unit/p2p_select_file.hpp"
 #include "gui/unit/p2p_select_type.hpp"
 #include "tests/support/support.hpp"

@@ -11,14 +11,17 @@
 #include <vector>
 
 #include "gui/page/monitor/monitor_error.hpp"
-#include "gui/page/monitor/monitor_graph.hpp"
-#include "gui/page/monitor/monitor_graph_kjv.hpp"
-#include "gui/page/monitor/monitor_graph_lnv.hpp"
+#include "gui/page/monitor/monitor_graph_page.hpp"
 #include "gui/page/monitor/monitor_io.hpp"
 #include "gui/unit/menu_hub.hpp"
 #include "gui/unit/please_select_tool.hpp"
 
 namespace Page {
+
+// Graph screens of one program only: complete where its table of entries makes them.
+class MonitorGraph;
+class MonitorGraphLNV;
+class MonitorGraphKJV;
 
 class Monitor : public Unit::MenuHub {
  public:

@@ -1,6 +1,9 @@
 // The monitor of this program: its tabs and pages.
 #include "gui/application/device.hpp"
 #include "gui/page/monitor/monitor.hpp"
+#include "gui/page/monitor/monitor_graph.hpp"
+#include "gui/page/monitor/monitor_graph_kjv.hpp"
+#include "gui/page/monitor/monitor_graph_lnv.hpp"
 #include "native/model.h"
 
 namespace Page {

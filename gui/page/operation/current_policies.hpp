@@ -1,5 +1,5 @@
-// The current program's hooks of the shared operation screens: the ones that
-// read its parameter maps (current_policies.cpp, linked only into it).
+// The current program's policy of the shared job-mode screen: the part that
+// reads its parameter maps (current_policies.cpp, linked only into it).
 #pragma once
 
 #include "gui/page/operation/operation_with_job.hpp"

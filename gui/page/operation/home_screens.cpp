@@ -1,4 +1,5 @@
-// Which screen each home menu tile opens.
+// Which screen each home menu tile opens, what is loaded before those screens
+// read it, and the parameter areas of the tools (read from the maps).
 #include "gui/application/device.hpp"
 #include "gui/application/edition.hpp"
 #include "gui/page/job/job_manager.hpp"
@@ -9,6 +10,7 @@
 #include "gui/page/operation/home_maker.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/page/operation/operation_without_job.hpp"
+#include "gui/page/operation/top_down_box.hpp"
 #include "gui/page/params/parameters.hpp"
 #include "gui/page/settings/setting.hpp"
 #include "gui/page/system/system.hpp"
@@ -85,6 +87,17 @@ std::array<Home::Maker, Home::kScreens> HomeScreens() {
   makers[Home::System] = ScreenMaker<Page::System, &Page::System::OnClose>();
   makers[Home::Setting] = ScreenMaker<Page::Setting, &Page::Setting::OnExit>();
   return makers;
+}
+
+std::function<void()> HomeScreenData() { return Application::GuiEdition().prepareMaps; }
+
+TopDownBox::ParamAreas TopDownBoxAreas() {
+  TopDownBox::ParamAreas a;
+  a.load = Application::GuiEdition().prepareMaps;
+  a.version = [](int32_t type) { return Application::Device()->XmapGet_Meta_Version(type); };
+  a.backup = [](int32_t type) { return Application::Device()->XmapGet_Meta_Backup(type); };
+  a.restore = [](int32_t type) { return Application::Device()->XmapGet_Meta_Restore(type); };
+  return a;
 }
 
 }  // namespace Page

@@ -40,16 +40,6 @@ Setting::~Setting() = default;
 
 const Unit::MenuColumn::Look& Setting::ColumnLook() { return kLook; }
 
-void Setting::ChangeOperation1(Core::Object*) {
-  Conceal(*Operation2);
-  Reveal(*Operation1);
-}
-
-void Setting::ChangeOperation2(Core::Object*) {
-  Conceal(*Operation1);
-  Reveal(*Operation2);
-}
-
 void Setting::Leave() {
   NetworkPage->RunPendingNow();  // a Wi-Fi restart still waiting: wlan0 up now
   SharePage->RunPendingNow();    // an FTP start still waiting: started now

@@ -10,14 +10,16 @@
 #include "gui/page/settings/setting_io.hpp"
 #include "gui/page/settings/setting_log.hpp"
 #include "gui/page/settings/setting_network.hpp"
-#include "gui/page/settings/setting_operation1.hpp"
-#include "gui/page/settings/setting_operation2.hpp"
 #include "gui/page/settings/setting_share.hpp"
-#include "gui/page/settings/setting_sound.hpp"
 #include "gui/page/settings/setting_system.hpp"
 #include "gui/unit/menu_hub.hpp"
 
 namespace Page {
+
+// Pages of one program only: complete where its table of entries makes them.
+class SettingOperation1;
+class SettingOperation2;
+class SettingSound;
 
 class Setting : public Unit::MenuHub {
  public:
@@ -28,6 +30,8 @@ class Setting : public Unit::MenuHub {
   ~Setting() override;
   void Init() override;
 
+  // Turns between the two operation pages of the program that has them
+  // (defined with its table of entries).
   void ChangeOperation1(Core::Object* sender);
   void ChangeOperation2(Core::Object* sender);
 

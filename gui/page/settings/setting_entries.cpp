@@ -5,6 +5,9 @@
 #include "gui/page/settings/pages_edition.hpp"
 #include "gui/page/settings/setting.hpp"
 #include "gui/page/settings/setting_log.hpp"
+#include "gui/page/settings/setting_operation1.hpp"
+#include "gui/page/settings/setting_operation2.hpp"
+#include "gui/page/settings/setting_sound.hpp"
 #include "resources/palette.hpp"
 
 namespace Page {
@@ -78,6 +81,16 @@ void Setting::Init() {
   Operation1->OnPageSwitch = Core::Slot(self, &Setting::ChangeOperation2);
   Operation2->OnPageSwitch = Core::Slot(self, &Setting::ChangeOperation1);
   Open(Operation);
+}
+
+void Setting::ChangeOperation1(Core::Object*) {
+  Conceal(*Operation2);
+  Reveal(*Operation1);
+}
+
+void Setting::ChangeOperation2(Core::Object*) {
+  Conceal(*Operation1);
+  Reveal(*Operation2);
 }
 
 }  // namespace Page

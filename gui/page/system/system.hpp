@@ -8,12 +8,15 @@
 #include "gui/page/system/debug.hpp"
 #include "gui/page/system/system_info.hpp"
 #include "gui/page/system/system_network.hpp"
-#include "gui/page/system/system_param_xml.hpp"
 #include "gui/page/system/system_storage.hpp"
 #include "gui/page/system/system_vendor.hpp"
 #include "gui/unit/menu_hub.hpp"
 
 namespace Page {
+
+// The parameter-map page of one program only: complete where its table of
+// entries makes it.
+class SystemParamXml;
 
 class System : public Unit::MenuHub {
  public:

@@ -1,5 +1,6 @@
 // The system hub of this program: its entries and pages.
 #include "gui/page/system/system.hpp"
+#include "gui/page/system/system_param_xml.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 

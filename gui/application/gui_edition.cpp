@@ -5,7 +5,6 @@
 
 #include "gui/application/device.hpp"
 #include "gui/application/edition.hpp"
-#include "gui/page/screen_policies.hpp"
 #include "native/model.h"
 
 namespace Application {
@@ -43,12 +42,3 @@ const EditionGui& GuiEdition() {
 }
 
 }  // namespace Application
-
-namespace Page {
-
-const ScreenPolicies& EditionScreens() {
-  static const ScreenPolicies policies;
-  return policies;
-}
-
-}  // namespace Page

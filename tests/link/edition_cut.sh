@@ -21,8 +21,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 # Symbols an archive defines (weak ones too), and those it defines strongly:
 # the ones only one definition in a program may have.
-defined() { nm -C --defined-only "$@" 2>/dev/null | awk 'NF >= 3 && $2 ~ /^[TDBRVWu]$/ { $1 = ""; $2 = ""; sub(/^  /, ""); print }' | sort -u; }
-strong() { nm -C --defined-only "$@" 2>/dev/null | awk 'NF >= 3 && $2 ~ /^[TDBR]$/ { $1 = ""; $2 = ""; sub(/^  /, ""); print }' | sort -u; }
+# (the sanitizer build adds an __odr_asan marker beside each global: not a name of ours)
+defined() { nm -C --defined-only "$@" 2>/dev/null | awk 'NF >= 3 && $2 ~ /^[TDBRVWu]$/ && $3 !~ /^__odr_asan/ { $1 = ""; $2 = ""; sub(/^  /, ""); print }' | sort -u; }
+strong() { nm -C --defined-only "$@" 2>/dev/null | awk 'NF >= 3 && $2 ~ /^[TDBR]$/ && $3 !~ /^__odr_asan/ { $1 = ""; $2 = ""; sub(/^  /, ""); print }' | sort -u; }
 undefined_with_object() {
   nm -A -C -u "$@" 2>/dev/null | sed -E 's/^([^:]+:[^:]+):[[:space:]]+U[[:space:]]+/\1\t/'
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "gui/application/current_device.hpp"
 #include "gui/application/device.hpp"
 #include "gui/page/monitor/log_viewer.hpp"
 #include "native/operation.h"
@@ -61,16 +62,16 @@ struct Screen {
 void BM_LogViewerOpen(benchmark::State& state) {
   Day day(state.range(0));
   Screen s;
-  auto dev = Application::Device();
+  auto current = Application::CurrentDevice();
   for (auto _ : state) {
-    dev->OpenLogForViewer(Core::FromNative(day.path.c_str()), Core::FromNative(day.dir));
+    current->OpenLogForViewer(Core::FromNative(day.path.c_str()), Core::FromNative(day.dir));
     auto viewer = Core::New<Page::LogViewer>();
     s.root->PresentDialog(viewer);
     s.Draw();
     if (viewer->List->NoOfItems() != state.range(0)) state.SkipWithError("rows lost");
     s.root->DismissDialog(viewer);
     s.Draw();
-    dev->CloseLogForViewer();
+    current->CloseLogForViewer();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -79,8 +80,8 @@ BENCHMARK(BM_LogViewerOpen)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond
 void BM_LogViewerScrollPage(benchmark::State& state) {
   Day day(10000);
   Screen s;
-  auto dev = Application::Device();
-  dev->OpenLogForViewer(Core::FromNative(day.path.c_str()), Core::FromNative(day.dir));
+  auto current = Application::CurrentDevice();
+  current->OpenLogForViewer(Core::FromNative(day.path.c_str()), Core::FromNative(day.dir));
   auto viewer = Core::New<Page::LogViewer>();
   s.root->PresentDialog(viewer);
   s.Draw();
@@ -93,7 +94,7 @@ void BM_LogViewerScrollPage(benchmark::State& state) {
   }
   state.counters["pages_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   s.root->DismissDialog(viewer);
-  dev->CloseLogForViewer();
+  current->CloseLogForViewer();
 }
 BENCHMARK(BM_LogViewerScrollPage)->Unit(benchmark::kMillisecond);
 

@@ -22,6 +22,7 @@
 
 #include "bench/peak_memory.hpp"
 #include "bench/program_bench.hpp"
+#include "gui/application/current_device.hpp"
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/page/operation/operation_without_job.hpp"
@@ -89,7 +90,7 @@ int64_t OpenTodayInViewer(benchprog::Program& program, Page::Home& home) {
   browser->CsvPath = Core::FromNative(progrun::TodaysLog().c_str());
   browser->PresentLogViewer();
   program.RunFor(1000);
-  return browser->LogViewer ? Application::Device()->GetLenForViewer() : -1;
+  return browser->LogViewer ? Application::CurrentDevice()->GetLenForViewer() : -1;
 }
 
 // A job of a fastening step on tool T1 with the work picture and its four

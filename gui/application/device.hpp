@@ -1,11 +1,12 @@
 // The device class: the GUI's one view of the device layer. One instance, the
 // auto object Application::Device(), locked for the run by the start-up code.
-// Its members are grouped by area; each area has its own source file.
+// Its members are grouped by area; each area has its own source file. Both
+// programs link all of it: what only one edition asks of the device is a
+// class of that edition's library (the current one's: current_device.hpp).
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,18 @@ using String = std::u16string;
   X(DebugFlagBEF, DBG_BEF)         \
   X(DebugFlagBST, DBG_BST)         \
   X(DebugFlagProxy, DBG_PROXY)
+
+// The parameter widget (Unit::ParamWrapper) an item is edited with: a map
+// item's kind, or a fixed register of a page.
+enum ParamForm : int32_t {
+  ParamFormNone = 0,  // kinds 5, 6, above 8, and missing items
+  ParamFormSwitch,    // Unit::ParamSwitch
+  ParamFormLvbar,     // Unit::ParamLvbar
+  ParamFormListbox,   // Unit::ParamListbox
+  ParamFormHeader,    // Unit::ParamHeader
+  ParamFormIpv4,      // Unit::ParamIpv4
+  ParamFormText,      // Unit::ParamText
+};
 
 class DeviceClass : public Core::Object, public EwDevice {
  public:
@@ -223,11 +236,6 @@ class DeviceClass : public Core::Object, public EwDevice {
   int32_t FindRegTdxByName(const String& name);
   void ToolLost(int32_t tdx);
   void ToolLostByNetif(int32_t netIf);
-  // The tool's Wi-Fi name and passphrase (Edition().toolLink): up to 32
-  // characters as 16 registers; stops at the first write that fails and
-  // returns its result (0 done).
-  int32_t SetTdxToolSsid(int32_t tdx, const String& text);
-  int32_t SetTdxToolPsk(int32_t tdx, const String& text);
   void TriggerEventEnable();
   int32_t TriggerEventEnableResCnt = 0;
   void OnSetTriggerEventEnableResCnt(int32_t count);
@@ -590,81 +598,6 @@ class DeviceClass : public Core::Object, public EwDevice {
   void P2PLoad(const String& path);
   // ===== end of the settings pages' services =================================
 
-
-  // ===== Parts only the current edition links =================================
-  // Declared here, defined in their own files, so a program without the part
-  // fails to link, not to run, when shared code reaches for it.
-
-  // ---- Parameter maps (device_xmap.cpp) --------------------------------------
-  // Type 1..6, group 0..12, item index in the group.
-  // The parameter widget an item's kind is edited with.
-  enum ParamForm : int32_t {
-    ParamFormNone = 0,  // kinds 5, 6, above 8, and missing items
-    ParamFormSwitch,    // Unit::ParamSwitch
-    ParamFormLvbar,     // Unit::ParamLvbar
-    ParamFormListbox,   // Unit::ParamListbox
-    ParamFormHeader,    // Unit::ParamHeader
-    ParamFormIpv4,      // Unit::ParamIpv4
-    ParamFormText,      // Unit::ParamText
-  };
-  int32_t XmapGet_ParamGroup_NoItems(int32_t type, int32_t group);
-  String XmapGet_ParamGroupItem_Name(int32_t type, int32_t group, int32_t item);  // empty when missing
-  int32_t XmapGet_ParamGroupItem_Addr(int32_t type, int32_t group, int32_t item, int32_t k);
-  int32_t XmapGet_ParamGroupItem_NoAddrs(int32_t type, int32_t group, int32_t item);
-  ParamForm XmapGet_ParamGroupItem_Form(int32_t type, int32_t group, int32_t item);
-  Core::Ref<Unit::ParaItemDataSw> XmapGet_ParamGroupItem_SwLable(int32_t type, int32_t group, int32_t item);
-  Core::Ref<Unit::ParaItemDataNum> XmapGet_ParamGroupItem_Num(int32_t type, int32_t group, int32_t item);
-  Core::Ref<Unit::ParaItemDataList> XmapGet_ParamGroupItem_List(int32_t type, int32_t group, int32_t item);
-  int32_t XmapGet_ParamGroup_NoAddrSpace(int32_t type, int32_t group, int32_t column);
-  Core::Ref<Unit::AddrSpace> XmapGet_ParamGroup_AddrSpace(int32_t type, int32_t group, int32_t column, int32_t k);
-  String XmapGet_Meta_Version(int32_t type);  // empty when absent
-  String XmapGet_Meta_Backup(int32_t type);
-  String XmapGet_Meta_Restore(int32_t type);  // registers not restored, "%04d" joined by ","
-  String XmapGet_Error_Desc(int32_t type, int32_t code);  // empty when the map has none
-  int32_t XmlIsParsingDone();
-  int32_t XmlParsingAll();
-  enum MapResult : int32_t { MapDone = 0, MapInvalid = 1, MapMismatch = 2, MapRefused = 3, MapNotWritten = -1 };
-  // Replaces the map of family type (1..6) with file when the parse the maps
-  // get at start takes it whole and it carries the family's model word:
-  // written beside the map, checked there, renamed over it, then the family's
-  // parsed map rebuilt. Otherwise nothing changes; for MapRefused (entity
-  // declarations, a register beyond the tool's) why gets the reason.
-  int32_t ReplaceXmap(int32_t type, const String& file, String* why = nullptr);
-  // Removes every "*.xml" of ./xmap and parses the maps again (the families
-  // then have none); the number removed, or -1 without the folder.
-  int32_t DeleteAllXmaps();
-
-  // ---- Modbus proxy (device_proxy.cpp) -----------------------------------------
-  // Modbus proxy stop, and start on the stored port.
-  void ProxyStop();
-  void ProxyStart();
-  bool ProxyListening();
-
-  // ---- The log viewer's day (device_log_viewer.cpp) ----------------------------
-  // Parses a day's log for the viewer: only a regular file inside root, the
-  // storage it was chosen on; anything else gives no rows (logged).
-  void OpenLogForViewer(const String& path, const String& root);
-  void CloseLogForViewer();
-  int32_t GetLenForViewer();
-  // The oldest rows of the day that were left out, past the rows a day keeps.
-  int32_t GetLeftOutForViewer();
-  // ===== end of the current edition's parts ====================================
-
-  // ===== Parts only the earlier edition links (edition1/gui/application) =======
-  // The result ring's gate: bit n lets the results of tool n into the ring
-  // (the native gate holds it; this is its cached copy).
-  uint32_t FetEnable = 0xFF;
-  uint32_t OnGetFetEnable();
-  void OnSetFetEnable(uint32_t value);
-  // The tool's Wi-Fi name and passphrase from the register cache (the caller
-  // reads the registers from the tool first): the characters of the 16
-  // registers, the first of each in its high byte, up to 32 or a zero byte;
-  // empty for a bad index. *whole, when asked for, is false when a write of
-  // that text to the tool stopped part-way: what it holds is part old, part new.
-  String GetTdxToolSsid(int32_t tdx, bool* whole = nullptr);
-  String GetTdxToolPsk(int32_t tdx, bool* whole = nullptr);
-  // ===== end of the earlier edition's parts ====================================
-
  private:
   // Per tool, the frame of the fastening event being delivered; set just
   // before the event's handlers run (a frameless event clears it).
@@ -684,11 +617,6 @@ class DeviceClass : public Core::Object, public EwDevice {
   void CreateEvents();
   void FireInput(int32_t no, int32_t level);
   void PlayCue(int cue);
-  // Tools (by MAC) whose Wi-Fi name (bit 0) or passphrase (bit 1) a write left
-  // part-way: the tool holds some new registers and some old.
-  std::map<std::array<uint8_t, 6>, uint8_t> halfWritten_;
-  int32_t WriteToolText(int32_t tdx, int32_t base, uint8_t bit, const String& text);
-  String ReadToolText(int32_t tdx, int32_t base, uint8_t bit, bool* whole);  // the earlier edition's
 };
 
 // The auto object Application::Device.

@@ -1,11 +1,11 @@
-// Device class: the Modbus proxy server (the current edition's).
-#include "gui/application/device.hpp"
+// The current edition's device class: the Modbus proxy server.
+#include "gui/application/current_device.hpp"
 #include "native/mbus_proxy.h"
 
 namespace Application {
 
-void DeviceClass::ProxyStop() { stop_proxy(); }
-void DeviceClass::ProxyStart() { start_proxy(); }
-bool DeviceClass::ProxyListening() { return Proxy_IsListening(); }
+void CurrentDeviceClass::ProxyStop() { stop_proxy(); }
+void CurrentDeviceClass::ProxyStart() { start_proxy(); }
+bool CurrentDeviceClass::ProxyListening() { return Proxy_IsListening(); }
 
 }  // namespace Application

@@ -195,42 +195,6 @@ void DeviceClass::ToolLost(int32_t tdx) { ToolManager_DismissTool_ByTdx(tdx, 1);
 
 void DeviceClass::ToolLostByNetif(int32_t netIf) { ToolManager_DismissTool_ByNetIf((uint32_t)netIf); }
 
-// Writes up to 32 characters as 16 registers, two characters each, the first
-// in the high byte; stops at the first write that fails, and then remembers
-// that the tool may hold part of the new text.
-int32_t DeviceClass::WriteToolText(int32_t tdx, int32_t base, uint8_t bit, const String& text) {
-  std::array<uint8_t, 6> mac{};
-  {
-    ScopedLock table = RegToolsLock();
-    RegTool_t* t = CheckTdx(tdx) ? nullptr : ToolManager_GetRegTool(tdx);
-    if (!t) return MBUS_ERR_TDX;
-    memcpy(mac.data(), t->mac, mac.size());
-  }
-  char buf[64] = {};
-  std::string t = Core::ToNative(text, 33);
-  memcpy(buf, t.data(), t.size());
-  int rc = MBUS_OK, written = 0;
-  for (int k = 0; k < 16 && rc == MBUS_OK; k++) {
-    uint16_t v = (uint16_t)((uint8_t)buf[2 * k] << 8 | (uint8_t)buf[2 * k + 1]);
-    rc = Modbus_Write(tdx, base + k, v, 1);
-    if (rc == MBUS_OK) written++;
-  }
-  // A write that timed out may have reached the tool all the same.
-  if (rc == MBUS_OK)
-    halfWritten_[mac] &= (uint8_t)~bit;
-  else if (written > 0 || rc == MBUS_ERR_DISMISSED)
-    halfWritten_[mac] |= bit;
-  return rc;
-}
-
-int32_t DeviceClass::SetTdxToolSsid(int32_t tdx, const String& text) {
-  return WriteToolText(tdx, Edition().toolLink->ssid, 1, text);
-}
-
-int32_t DeviceClass::SetTdxToolPsk(int32_t tdx, const String& text) {
-  return WriteToolText(tdx, Edition().toolLink->psk, 2, text);
-}
-
 void DeviceClass::TriggerEventEnable() { Modbus_WriteRaw_EnableGraphTrigger(ToolManager_GetCurrTdx()); }
 
 void DeviceClass::OnSetTriggerEventEnableResCnt(int32_t count) {

@@ -1,5 +1,6 @@
-// Device class: the parameter maps (the current edition's XML maps): their
-// items for the parameter pages, and replacing or removing a family's map.
+// The current edition's device class: the parameter maps (its XML maps):
+// their items for the parameter pages, and replacing or removing a family's
+// map; and the class's auto object.
 #include <dirent.h>
 #include <glib.h>
 #include <sys/stat.h>
@@ -9,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "gui/application/device.hpp"
+#include "gui/application/current_device.hpp"
 #include "gui/application/device_files.hpp"
 #include "kit/core/string.hpp"
 #include "native/common.h"
@@ -33,33 +34,33 @@ int32_t CheckMapFile(const std::string& file, int32_t type, std::string& why) {
   why = reason ? reason : "";
   g_free(reason);
   switch (verdict) {
-    case XMAP_ACCEPTED: return DeviceClass::MapDone;
-    case XMAP_OTHER_MODEL: return DeviceClass::MapMismatch;
+    case XMAP_ACCEPTED: return CurrentDeviceClass::MapDone;
+    case XMAP_OTHER_MODEL: return CurrentDeviceClass::MapMismatch;
     case XMAP_ENTITIES:
-    case XMAP_BAD_REGISTER: return DeviceClass::MapRefused;
-    default: return DeviceClass::MapInvalid;
+    case XMAP_BAD_REGISTER: return CurrentDeviceClass::MapRefused;
+    default: return CurrentDeviceClass::MapInvalid;
   }
 }
 
 }  // namespace
 
-int32_t DeviceClass::XmapGet_ParamGroup_NoItems(int32_t type, int32_t group) {
+int32_t CurrentDeviceClass::XmapGet_ParamGroup_NoItems(int32_t type, int32_t group) {
   return xmap_GetParamGroup_NoItems(type, group);
 }
 
-String DeviceClass::XmapGet_ParamGroupItem_Name(int32_t type, int32_t group, int32_t item) {
+String CurrentDeviceClass::XmapGet_ParamGroupItem_Name(int32_t type, int32_t group, int32_t item) {
   return Core::FromNative(xmap_GetParamGroupItem_Name(type, group, item));
 }
 
-int32_t DeviceClass::XmapGet_ParamGroupItem_Addr(int32_t type, int32_t group, int32_t item, int32_t k) {
+int32_t CurrentDeviceClass::XmapGet_ParamGroupItem_Addr(int32_t type, int32_t group, int32_t item, int32_t k) {
   return xmap_GetParamGroupItem_Addr(type, group, item, k);
 }
 
-int32_t DeviceClass::XmapGet_ParamGroupItem_NoAddrs(int32_t type, int32_t group, int32_t item) {
+int32_t CurrentDeviceClass::XmapGet_ParamGroupItem_NoAddrs(int32_t type, int32_t group, int32_t item) {
   return xmap_GetParamGroupItem_NoAddrs(type, group, item);
 }
 
-DeviceClass::ParamForm DeviceClass::XmapGet_ParamGroupItem_Form(int32_t type, int32_t group, int32_t item) {
+ParamForm CurrentDeviceClass::XmapGet_ParamGroupItem_Form(int32_t type, int32_t group, int32_t item) {
   if (!xmap_GetItem(type, group, item)) return ParamFormNone;
   switch (xmap_GetParamGroupItem_Kind(type, group, item)) {
     case XMAP_KIND_SWITCH: return ParamFormSwitch;
@@ -73,23 +74,24 @@ DeviceClass::ParamForm DeviceClass::XmapGet_ParamGroupItem_Form(int32_t type, in
   }
 }
 
-Core::Ref<Unit::ParaItemDataSw> DeviceClass::XmapGet_ParamGroupItem_SwLable(int32_t type, int32_t group,
-                                                                            int32_t item) {
+Core::Ref<Unit::ParaItemDataSw> CurrentDeviceClass::XmapGet_ParamGroupItem_SwLable(int32_t type, int32_t group,
+                                                                                   int32_t item) {
   auto d = Core::New<Unit::ParaItemDataSw>();
   d->Label1 = Core::FromNative(xmap_GetParamGroupItem_SwLabel(type, group, item, 0));
   d->Label2 = Core::FromNative(xmap_GetParamGroupItem_SwLabel(type, group, item, 1));
   return d;
 }
 
-Core::Ref<Unit::ParaItemDataNum> DeviceClass::XmapGet_ParamGroupItem_Num(int32_t type, int32_t group, int32_t item) {
+Core::Ref<Unit::ParaItemDataNum> CurrentDeviceClass::XmapGet_ParamGroupItem_Num(int32_t type, int32_t group,
+                                                                                int32_t item) {
   auto d = Core::New<Unit::ParaItemDataNum>();
   d->Decimals = xmap_GetParamGroupItem_Decimals(type, group, item);
   d->UnitText = Core::FromNative(xmap_GetParamGroupItem_Unit(type, group, item));
   return d;
 }
 
-Core::Ref<Unit::ParaItemDataList> DeviceClass::XmapGet_ParamGroupItem_List(int32_t type, int32_t group,
-                                                                           int32_t item) {
+Core::Ref<Unit::ParaItemDataList> CurrentDeviceClass::XmapGet_ParamGroupItem_List(int32_t type, int32_t group,
+                                                                                  int32_t item) {
   auto d = Core::New<Unit::ParaItemDataList>();
   if (!xmap_GetItem(type, group, item)) return d;
   int options = xmap_GetParamGroupItem_NoOptions(type, group, item);
@@ -110,12 +112,12 @@ Core::Ref<Unit::ParaItemDataList> DeviceClass::XmapGet_ParamGroupItem_List(int32
   return d;
 }
 
-int32_t DeviceClass::XmapGet_ParamGroup_NoAddrSpace(int32_t type, int32_t group, int32_t column) {
+int32_t CurrentDeviceClass::XmapGet_ParamGroup_NoAddrSpace(int32_t type, int32_t group, int32_t column) {
   return xmap_GetParamGroup_NoAddrSpace(type, group, column);
 }
 
-Core::Ref<Unit::AddrSpace> DeviceClass::XmapGet_ParamGroup_AddrSpace(int32_t type, int32_t group, int32_t column,
-                                                                     int32_t k) {
+Core::Ref<Unit::AddrSpace> CurrentDeviceClass::XmapGet_ParamGroup_AddrSpace(int32_t type, int32_t group,
+                                                                            int32_t column, int32_t k) {
   auto d = Core::New<Unit::AddrSpace>();
   int32_t start = 0, count = 0;
   xmap_GetParamGroup_AddrSpace(type, group, column, k, &start, &count);
@@ -124,19 +126,19 @@ Core::Ref<Unit::AddrSpace> DeviceClass::XmapGet_ParamGroup_AddrSpace(int32_t typ
   return d;
 }
 
-String DeviceClass::XmapGet_Meta_Version(int32_t type) { return Core::FromNative(xmap_GetMeta_Version(type)); }
-String DeviceClass::XmapGet_Meta_Backup(int32_t type) { return Core::FromNative(xmap_GetMeta_Backup(type)); }
-String DeviceClass::XmapGet_Meta_Restore(int32_t type) { return Core::FromNative(xmap_GetMeta_Restore(type)); }
+String CurrentDeviceClass::XmapGet_Meta_Version(int32_t type) { return Core::FromNative(xmap_GetMeta_Version(type)); }
+String CurrentDeviceClass::XmapGet_Meta_Backup(int32_t type) { return Core::FromNative(xmap_GetMeta_Backup(type)); }
+String CurrentDeviceClass::XmapGet_Meta_Restore(int32_t type) { return Core::FromNative(xmap_GetMeta_Restore(type)); }
 
 // Every listed code is found, the first entry of the list too.
-String DeviceClass::XmapGet_Error_Desc(int32_t type, int32_t code) {
+String CurrentDeviceClass::XmapGet_Error_Desc(int32_t type, int32_t code) {
   return Core::FromNative(xmap_GetError_Desc(type, code));
 }
 
-int32_t DeviceClass::XmlIsParsingDone() { return xml_IsParsingDone(); }
-int32_t DeviceClass::XmlParsingAll() { return xml_ParseAll(); }
+int32_t CurrentDeviceClass::XmlIsParsingDone() { return xml_IsParsingDone(); }
+int32_t CurrentDeviceClass::XmlParsingAll() { return xml_ParseAll(); }
 
-int32_t DeviceClass::ReplaceXmap(int32_t type, const String& file, String* why) {
+int32_t CurrentDeviceClass::ReplaceXmap(int32_t type, const String& file, String* why) {
   if (why) why->clear();
   if (!xmap_FileName(type)) return MapInvalid;
   const std::string src = Common_Path(DeviceFiles::Path(file)), map = xmap_FileName(type), temp = map + ".upd";
@@ -169,7 +171,7 @@ int32_t DeviceClass::ReplaceXmap(int32_t type, const String& file, String* why) 
   return MapDone;
 }
 
-int32_t DeviceClass::DeleteAllXmaps() {
+int32_t CurrentDeviceClass::DeleteAllXmaps() {
   int32_t removed = -1;
   if (DIR* d = opendir("xmap")) {
     removed = 0;
@@ -187,5 +189,7 @@ int32_t DeviceClass::DeleteAllXmaps() {
   XmlParsingAll();
   return removed;
 }
+
+Core::Ref<CurrentDeviceClass> CurrentDevice() { return Core::Auto<CurrentDeviceClass>(); }
 
 }  // namespace Application

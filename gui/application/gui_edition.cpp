@@ -3,7 +3,7 @@
 // screens and its etc sound for the USB set-up link.
 #include <iterator>
 
-#include "gui/application/device.hpp"
+#include "gui/application/current_device.hpp"
 #include "gui/application/edition.hpp"
 #include "native/model.h"
 
@@ -12,19 +12,19 @@ namespace Application {
 namespace {
 
 void PrepareMaps() {
-  auto dev = Device();
-  if (!dev->XmlIsParsingDone()) dev->XmlParsingAll();
+  auto maps = CurrentDevice();
+  if (!maps->XmlIsParsingDone()) maps->XmlParsingAll();
 }
 
 // Only the known model types have a map with descriptions.
 std::u16string ToolErrorText(int32_t modelType, int32_t code) {
   if (ToolModel_Get(modelType)->type == 0) return {};
-  return Device()->XmapGet_Error_Desc(modelType, code);
+  return CurrentDevice()->XmapGet_Error_Desc(modelType, code);
 }
 
-void ProxyStop() { Device()->ProxyStop(); }
-void ProxyStart() { Device()->ProxyStart(); }
-int32_t DeleteAllMaps() { return Device()->DeleteAllXmaps(); }
+void ProxyStop() { CurrentDevice()->ProxyStop(); }
+void ProxyStart() { CurrentDevice()->ProxyStart(); }
+int32_t DeleteAllMaps() { return CurrentDevice()->DeleteAllXmaps(); }
 
 const char16_t* const kInputFunctions[] = {u"",           u"Job select.1", u"Job select.2",     u"Job select.3",
                                            u"Job select.4", u"Job select.5", u"Job select.6",     u"Job select.7",

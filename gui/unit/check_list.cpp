@@ -1,5 +1,6 @@
 #include "gui/unit/check_list.hpp"
 
+#include "gui/application/current_device.hpp"
 #include "gui/application/device.hpp"
 #include "gui/unit/popup.hpp"
 
@@ -16,7 +17,8 @@ void CheckList::Init() {
 }
 
 void CheckList::Refresh() {
-  LoadOptions(Application::Device()->XmapGet_ParamGroupItem_List(MapType, MapGroup, MapItem), kMaxRows, kButtonH);
+  LoadOptions(Application::CurrentDevice()->XmapGet_ParamGroupItem_List(MapType, MapGroup, MapItem), kMaxRows,
+              kButtonH);
   Core::Rect list = List->Bounds();
   // Centred below the list, as the other pop-ups' single OK.
   Core::Point size = OkButton->Bounds().Size();

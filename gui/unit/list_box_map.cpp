@@ -1,5 +1,6 @@
 // The list box bound to a parameter-map item (the current edition's maps):
 // its value's option, and the select box or check list it opens.
+#include "gui/application/current_device.hpp"
 #include "gui/application/device.hpp"
 #include "gui/unit/check_list.hpp"
 #include "gui/unit/list_box.hpp"
@@ -17,7 +18,8 @@ void ListBox::Refresh(int32_t type, int32_t group, int32_t item, int32_t index) 
   MapItem = item;
   AddrIndex = index;
   auto dev = Application::Device();
-  ItemList = dev->XmapGet_ParamGroupItem_List(type, group, item);
+  auto maps = Application::CurrentDevice();
+  ItemList = maps->XmapGet_ParamGroupItem_List(type, group, item);
   openMapChooser_ = &ListBox::OpenMapChooser;
   if (index < 0 || index > 98) return;
   int32_t addr = Register();

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "gui/application/current_device.hpp"
 #include "gui/application/device.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
@@ -62,7 +63,7 @@ uint16_t ParamModel::Pack(int32_t kind, int32_t data1, int32_t data2) {
 }
 
 int32_t ParamModel::Register() const {
-  return Application::Device()->XmapGet_ParamGroupItem_Addr(MapType, MapGroup, MapItem, Column);
+  return Application::CurrentDevice()->XmapGet_ParamGroupItem_Addr(MapType, MapGroup, MapItem, Column);
 }
 
 void ParamModel::Refresh(int32_t type, int32_t group, int32_t item, int32_t column) {

@@ -11,7 +11,7 @@ namespace Unit {
 
 class ParamWrapper : public Core::Group {
  public:
-  using Form = Application::DeviceClass::ParamForm;
+  using Form = Application::ParamForm;
 
   void Init() override;
   void UpdateLayout(Core::Point size) override;

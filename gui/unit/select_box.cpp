@@ -1,11 +1,12 @@
 #include "gui/unit/select_box.hpp"
 
+#include "gui/application/current_device.hpp"
 #include "gui/application/device.hpp"
 
 namespace Unit {
 
 void SelectBox::Refresh() {
-  LoadOptions(Application::Device()->XmapGet_ParamGroupItem_List(MapType, MapGroup, MapItem), kMaxRows, 0);
+  LoadOptions(Application::CurrentDevice()->XmapGet_ParamGroupItem_List(MapType, MapGroup, MapItem), kMaxRows, 0);
   SelectedRow = -1;
   if (AddrIndex >= 0 && AddrIndex < ItemList->NoAddrs) {
     int32_t v = Application::Device()->MbusGetData(ItemList->Addrs[AddrIndex]);

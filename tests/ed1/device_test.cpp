@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "edition1/gui/application/device_ed1.hpp"
 #include "edition1/native/ring.h"
 #include "gui/application/device.hpp"
 #include "kit/core/string.hpp"
@@ -231,13 +232,14 @@ TEST_F(Ed1Device, DayFileWithoutAWholeHeaderGetsItBeforeTheNextRow) {
 }
 
 TEST_F(Ed1Device, FetEnableIsTheRingsGate) {
-  EXPECT_EQ(0xFFu, dev->OnGetFetEnable());
-  dev->OnSetFetEnable(0x05);
+  auto gate = Core::New<ed1::DeviceClass>();
+  EXPECT_EQ(0xFFu, gate->OnGetFetEnable());
+  gate->OnSetFetEnable(0x05);
   EXPECT_EQ(0x05u, ed1::fet_enable.load());
-  EXPECT_EQ(0x05u, dev->FetEnable);
+  EXPECT_EQ(0x05u, gate->FetEnable);
   ed1::fet_enable = 0x80;
-  EXPECT_EQ(0x80u, dev->OnGetFetEnable());
-  EXPECT_EQ(0x80u, dev->FetEnable);
+  EXPECT_EQ(0x80u, gate->OnGetFetEnable());
+  EXPECT_EQ(0x80u, gate->FetEnable);
 }
 
 TEST_F(Ed1Device, TrayWriteWithoutATrayFailsAtOnce) { EXPECT_EQ(-1, dev->BstWrite(3200, 4)); }

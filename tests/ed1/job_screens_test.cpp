@@ -12,6 +12,7 @@
 
 // The parameter screen's headers name the shared units as Unit:: and come
 // before the without-job screen's header declares a Unit of its own.
+#include "edition1/gui/application/device_ed1.hpp"
 #include "edition1/gui/page/params/parameters.hpp"
 
 #include "edition1/gui/page/operation/operation_without_job.hpp"
@@ -141,9 +142,10 @@ class Ed1JobScreens : public tools_env::ToolsGui {
 TEST_F(Ed1JobScreens, JobNamesAreRefusedOnlyForASlashOrAnotherJobsName) {
   ASSERT_NO_FATAL_FAILURE(Start({2}));
   auto dev = Application::Device();
-  dev->OnSetFetEnable(0xFF);
+  auto gate = ed1::Device();
+  gate->OnSetFetEnable(0xFF);
   ASSERT_NO_FATAL_FAILURE(OpenJobManager());
-  EXPECT_EQ(0u, dev->OnGetFetEnable());
+  EXPECT_EQ(0u, gate->OnGetFetEnable());
   EXPECT_EQ(0u, ed1::fet_enable.load());
 
   const std::string l127(127, 'L');
@@ -232,7 +234,8 @@ TEST_F(Ed1JobScreens, StepCopyStopsAtTheLimitSilentlyAndBlankStepNamesAreKept) {
 TEST_F(Ed1JobScreens, BarcodeTablesCloseTheGateAndACodeOfAnotherToolOpensNothing) {
   ASSERT_NO_FATAL_FAILURE(Start({2, 3}));
   auto dev = Application::Device();
-  dev->OnSetFetEnable(0xFF);
+  auto gate = ed1::Device();
+  gate->OnSetFetEnable(0xFF);
   auto tools = test::Place<Page::SettingBarcode>(*driver->root(), {190, 40, 1280, 800});
   tools->Show();
   EXPECT_EQ(0u, ed1::fet_enable.load());
@@ -258,7 +261,7 @@ TEST_F(Ed1JobScreens, BarcodeTablesCloseTheGateAndACodeOfAnotherToolOpensNothing
   Tap(*tools->Editor->CancelButton);
   tools->Hide();
 
-  dev->OnSetFetEnable(0xFF);
+  gate->OnSetFetEnable(0xFF);
   auto table = test::Place<Page::ParamBarcode>(*driver->root(), {190, 40, 1280, 800});
   table->Show();
   driver->RunFor(300);
@@ -272,7 +275,7 @@ TEST_F(Ed1JobScreens, BarcodeTablesCloseTheGateAndACodeOfAnotherToolOpensNothing
 TEST_F(Ed1JobScreens, AResultAfterThePageClosedTheGateStaysOutOfTheList) {
   ASSERT_NO_FATAL_FAILURE(Start({2}));
   setting.operation.opmode = 1;  // without job: the gate alone keeps results out
-  auto dev = Application::Device();
+  auto gate = ed1::Device();
   ed1::clear_fet();
   const struct {
     const char* page;
@@ -297,7 +300,7 @@ TEST_F(Ed1JobScreens, AResultAfterThePageClosedTheGateStaysOutOfTheList) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.page);
-    dev->OnSetFetEnable(0xFF);
+    gate->OnSetFetEnable(0xFF);
     ASSERT_NO_FATAL_FAILURE(c.open());
     EXPECT_EQ(0u, ed1::fet_enable.load());
     ASSERT_TRUE(GuiUntil([&] { return sim.Reg(1, 4015) == 2; }));

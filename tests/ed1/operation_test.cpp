@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "edition1/gui/application/device_ed1.hpp"
 #include "edition1/gui/page/operation/operation_policies.hpp"
 #include "edition1/gui/page/operation/operation_without_job.hpp"
 #include "edition1/gui/unit/error_list_item.hpp"
@@ -225,7 +226,7 @@ TEST_F(Ed1Operation, StoredResultsFetchedThroughTheBackupManagerStayOutOfTheList
   EXPECT_EQ(3u, CsvRows().size());
   EXPECT_EQ(0, sim.Stored(1));
   EXPECT_EQ(0, ed1::get_fet_len()) << "stored results are logged, not listed";
-  EXPECT_EQ(0x3u, dev->OnGetFetEnable() & 0x3u) << "both tools' results let into the ring again";
+  EXPECT_EQ(0x3u, ed1::Device()->OnGetFetEnable() & 0x3u) << "both tools' results let into the ring again";
   EXPECT_EQ(0, sim.Reg(1, 4001));
   Send(1, Res(1, 9));
   EXPECT_EQ(1, ed1::get_fet_len());

@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+#include "edition1/gui/application/device_ed1.hpp"
 #include "edition1/native/ring.h"
 #include "gui/application/device.hpp"
 #include "kit/core/string.hpp"
@@ -438,8 +439,9 @@ TEST_F(Ed1Tools, ForwardedFramesCarryTheToolIndexBehindTheByteCount) {
   }
 }
 
-// The device class on these tools: screw count and auto lock at this
-// edition's registers, and a Wi-Fi name that a write left half-written.
+// The device classes on these tools: screw count and auto lock at this
+// edition's registers, and the tool's Wi-Fi name and passphrase as written,
+// with a name that a write left half-written.
 TEST_F(Ed1Tools, DeviceClassRegistersAndAHalfWrittenWifiName) {
   AddEarlier("kj", 2);
   AddEarlier("lnvr", 4);
@@ -456,30 +458,41 @@ TEST_F(Ed1Tools, DeviceClassRegistersAndAHalfWrittenWifiName) {
   EXPECT_EQ("w262=5, w264=1", Seq(sim.Accesses(1)));
   EXPECT_EQ("w247=6, w264=0", Seq(sim.Accesses(2)));
 
+  auto wifi = Core::New<ed1::DeviceClass>();
   bool whole = false;
   ASSERT_EQ(MBUS_OK, Modbus_Read(0, 287, 32, 1));
-  EXPECT_EQ(u"TS-kj", dev->GetTdxToolSsid(0, &whole));
+  EXPECT_EQ(u"TS-kj", wifi->GetTdxToolSsid(0, &whole));
   EXPECT_TRUE(whole);
-  EXPECT_EQ(u"pass-kj", dev->GetTdxToolPsk(0, &whole));
+  EXPECT_EQ(u"pass-kj", wifi->GetTdxToolPsk(0, &whole));
   EXPECT_TRUE(whole);
   const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";  // cut to 32
-  ASSERT_EQ(MBUS_OK, dev->SetTdxToolSsid(0, Core::FromNative(name.c_str())));
+  ASSERT_EQ(MBUS_OK, wifi->SetTdxToolSsid(0, Core::FromNative(name.c_str())));
   ASSERT_EQ(MBUS_OK, Modbus_Read(0, 287, 16, 1));
-  EXPECT_EQ(Core::FromNative(name.substr(0, 32).c_str()), dev->GetTdxToolSsid(0, &whole));
+  EXPECT_EQ(Core::FromNative(name.substr(0, 32).c_str()), wifi->GetTdxToolSsid(0, &whole));
   EXPECT_TRUE(whole);
   sim.RefuseWrites(1, 291, true);  // the fifth register of the name
-  EXPECT_EQ(MBUS_ERR_WRITE, dev->SetTdxToolSsid(0, u"new name"));
+  EXPECT_EQ(MBUS_ERR_WRITE, wifi->SetTdxToolSsid(0, u"new name"));
   ASSERT_EQ(MBUS_OK, Modbus_Read(0, 287, 32, 1));
-  EXPECT_EQ(u"new nameIJKLMNOPQRSTUVWXYZ012345", dev->GetTdxToolSsid(0, &whole)) << "what the tool holds";
+  EXPECT_EQ(u"new nameIJKLMNOPQRSTUVWXYZ012345", wifi->GetTdxToolSsid(0, &whole)) << "what the tool holds";
   EXPECT_FALSE(whole);
-  dev->GetTdxToolPsk(0, &whole);
+  wifi->GetTdxToolPsk(0, &whole);
   EXPECT_TRUE(whole) << "the passphrase was not touched";
   sim.RefuseWrites(1, 291, false);
-  EXPECT_EQ(MBUS_OK, dev->SetTdxToolSsid(0, u"new name"));
+  EXPECT_EQ(MBUS_OK, wifi->SetTdxToolSsid(0, u"new name"));
   ASSERT_EQ(MBUS_OK, Modbus_Read(0, 287, 16, 1));
-  EXPECT_EQ(u"new name", dev->GetTdxToolSsid(0, &whole));
+  EXPECT_EQ(u"new name", wifi->GetTdxToolSsid(0, &whole));
   EXPECT_TRUE(whole);
-  EXPECT_EQ(u"", dev->GetTdxToolSsid(5, &whole));
+  EXPECT_EQ(u"", wifi->GetTdxToolSsid(5, &whole));
+
+  // The registers as written: two characters each, the first in the high
+  // byte, the rest of the 16 zero; a longer text cut to 32 characters.
+  EXPECT_EQ(MBUS_OK, wifi->SetTdxToolSsid(1, u"abc"));
+  EXPECT_EQ(0x6162, sim.Reg(2, 287));
+  EXPECT_EQ(0x6300, sim.Reg(2, 288));
+  for (int a = 289; a <= 302; a++) EXPECT_EQ(0, sim.Reg(2, a)) << a;
+  EXPECT_EQ(MBUS_OK, wifi->SetTdxToolPsk(1, u"0123456789012345678901234567890123456789"));
+  EXPECT_EQ(('0' << 8) | '1', sim.Reg(2, 303));
+  EXPECT_EQ(('0' << 8) | '1', sim.Reg(2, 318));  // cut to 32 characters
 }
 
 }  // namespace

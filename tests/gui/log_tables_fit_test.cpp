@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/application/current_device.hpp"
 #include "gui/page/monitor/log_viewer.hpp"
 #include "gui/page/operation/operation_history.hpp"
 #include "native/operation.h"
@@ -21,7 +22,7 @@ class LogTablesFitTest : public test::ScreensFixture {
  protected:
   void TearDown() override {
     clear_fet();
-    Application::Device()->CloseLogForViewer();
+    Application::CurrentDevice()->CloseLogForViewer();
     ScreensFixture::TearDown();
   }
   static void Columns(const Unit::FetSwitches& on) {
@@ -96,7 +97,7 @@ TEST_F(LogTablesFitTest, EveryTitleAndValueShowsWholeForEveryCountOfColumns) {
     Check("history", on, *history->NoTitle, *history->TimeTitle, history->Titles, *history->List);
     home->DismissDialog(history);
 
-    Application::Device()->CloseLogForViewer();
+    Application::CurrentDevice()->CloseLogForViewer();
     std::vector<FetItem_t> rows;
     for (uint16_t status : {0, 4}) {
       rows.push_back(test::LargestResult(status));

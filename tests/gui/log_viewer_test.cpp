@@ -8,6 +8,7 @@
 #include <ctime>
 #include <functional>
 
+#include "gui/application/current_device.hpp"
 #include "gui/application/device.hpp"
 #include "gui/page/monitor/log_viewer.hpp"
 #include "gui/page/operation/home.hpp"
@@ -52,7 +53,7 @@ class LogViewerTest : public test::BrowserFixture {
   }
   void TearDown() override {
     viewer.reset();
-    Application::Device()->CloseLogForViewer();
+    Application::CurrentDevice()->CloseLogForViewer();
     BrowserFixture::TearDown();
   }
   // The log switches: exactly the columns given (1-based as in the settings page).
@@ -262,20 +263,20 @@ TEST_F(LogViewerTest, DayPastTheRowsKeptShowsItsNewestAndSaysSo) {
 TEST_F(LogViewerTest, CloseAsksAndOnlyOkFreesTheRows) {
   WriteLog({Row(), Row()});
   OpenViewer();
-  auto dev = Application::Device();
+  auto current = Application::CurrentDevice();
   Tap(*viewer->CloseTouch);
   ASSERT_TRUE(viewer->Confirm);
   EXPECT_EQ("Close?", Core::TextOf(*viewer->Confirm->Message));
   Tap(*viewer->Confirm->CancelButton);
   driver->RunUntilIdle();
   EXPECT_FALSE(viewer->Confirm);
-  EXPECT_EQ(2, dev->GetLenForViewer());
+  EXPECT_EQ(2, current->GetLenForViewer());
   EXPECT_EQ(viewer, root->ModalGroup());
 
   Tap(*viewer->CloseTouch);
   Tap(*viewer->Confirm->OkButton);
   driver->RunUntilIdle();
-  EXPECT_EQ(0, dev->GetLenForViewer());
+  EXPECT_EQ(0, current->GetLenForViewer());
   EXPECT_FALSE(browser->LogViewer);
   EXPECT_EQ(browser, root->ModalGroup());
   EXPECT_TRUE(browser->Dialogs().empty());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/application/current_device.hpp"
 #include "gui/page/operation/home.hpp"
 #include "gui/page/params/parameters.hpp"
 #include "gui/unit/multiseq_cmd.hpp"
@@ -90,7 +91,7 @@ TEST_F(Params, ASwitchRowRefusesANonBooleanValue) {
 }
 
 TEST_F(Params, ModelStepRowsDecodeTheirRegister) {
-  const int reg = Application::Device()->XmapGet_ParamGroupItem_Addr(1, 11, 2, 4);
+  const int reg = Application::CurrentDevice()->XmapGet_ParamGroupItem_Addr(1, 11, 2, 4);
   ASSERT_GT(reg, 0);
   auto row = Place<Unit::ParamModel>({0, 0, 1030, 60});
   struct Case {
@@ -203,13 +204,13 @@ TEST_F(Params, CommandPickerLabelsShowWholeAndKeepTheirBracketsOnOneLine) {
 }
 
 TEST_F(Params, SelectBoxFitsItsChoicesAndHighlightsTheCurrentOne) {
-  auto dev = Application::Device();
+  auto maps = Application::CurrentDevice();
   // Controller "LCD button lock": three choices.
   int item = -1;
-  for (int i = 0; i < dev->XmapGet_ParamGroup_NoItems(1, 9); i++)
-    if (dev->XmapGet_ParamGroupItem_Name(1, 9, i) == u"LCD button lock") item = i;
+  for (int i = 0; i < maps->XmapGet_ParamGroup_NoItems(1, 9); i++)
+    if (maps->XmapGet_ParamGroupItem_Name(1, 9, i) == u"LCD button lock") item = i;
   ASSERT_GE(item, 0);
-  const int reg = dev->XmapGet_ParamGroupItem_Addr(1, 9, item, 0);
+  const int reg = maps->XmapGet_ParamGroupItem_Addr(1, 9, item, 0);
   mBusReadBuf[0][reg] = 2;
   auto box = Core::New<Unit::SelectBox>();
   box->MapType = 1;
@@ -225,7 +226,7 @@ TEST_F(Params, SelectBoxFitsItsChoicesAndHighlightsTheCurrentOne) {
   EXPECT_EQ(-1, box->SelectedRow);
 
   // The model-step kind list keeps its choice in the top four bits.
-  const int step = dev->XmapGet_ParamGroupItem_Addr(1, 11, 0, 0);
+  const int step = maps->XmapGet_ParamGroupItem_Addr(1, 11, 0, 0);
   mBusReadBuf[0][step] = 0x3105;
   box->MapGroup = 11;
   box->MapItem = 0;

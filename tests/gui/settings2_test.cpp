@@ -8,6 +8,7 @@
 #include <functional>
 #include <utility>
 
+#include "gui/application/current_device.hpp"
 #include "gui/application/device_props.hpp"
 #include "gui/page/job/barcode_editor_job.hpp"
 #include "gui/page/job/step_editor.hpp"
@@ -427,7 +428,7 @@ TEST_F(SharePage, GroupsValidateStoreAndOnlyChangesApply) {
   TapAndIdle(*p->ProxyApplyButton);
   EXPECT_EQ(setting.share.proxy_port, 1600u);
   EXPECT_EQ(setting.share.proxy_enable, 0u);
-  EXPECT_FALSE(Application::Device()->ProxyListening());
+  EXPECT_FALSE(Application::CurrentDevice()->ProxyListening());
 }
 
 TEST_F(SharePage, FtpDisabledTakesAnyAccountAndStopsTheServerWithoutTimer) {

@@ -1,6 +1,7 @@
 // The parameter-map page (a family's map replaced from a chosen file, never
 // by a file that the parse at start would not take whole, or that belongs to
 // another family) and the peer-to-peer pickers as an opener uses them.
+#include "gui/application/current_device.hpp"
 #include "gui/page/system/system_param_xml.hpp"
 #include "gui/unit/p2p_select_folder.hpp"
 #include "gui/unit/p2p_select_type.hpp"
@@ -47,12 +48,14 @@ class ParamXmlPage : public test::ScreensFixture {
     home->Add(page);
     page->SetBounds({190, 40, 1280, 800});
     dev->AccessLevel = 1;
-    dev->XmlParsingAll();
+    maps = Application::CurrentDevice();
+    maps->XmlParsingAll();
     page->Refresh();
     driver->RunUntilIdle();
   }
   void TearDown() override {
     page.reset();
+    maps.reset();
     ScreensFixture::TearDown();
   }
   void Tap(const Core::View& v) { test::TouchView(*driver, v); }
@@ -85,12 +88,13 @@ class ParamXmlPage : public test::ScreensFixture {
   // The KJ family still works as before: version, file and parsed items.
   void ExpectOldKj() {
     EXPECT_EQ(test::ReadFile("xmap/KJ.xml"), kj);
-    EXPECT_EQ(dev->XmapGet_Meta_Version(2), u"v1.0");
+    EXPECT_EQ(maps->XmapGet_Meta_Version(2), u"v1.0");
     EXPECT_EQ(Core::TextOf(*Row(3)->Version), "v1.0");
-    EXPECT_EQ(dev->XmapGet_ParamGroupItem_Name(2, 0, 0), u"Type");
+    EXPECT_EQ(maps->XmapGet_ParamGroupItem_Name(2, 0, 0), u"Type");
   }
 
   std::string kj;
+  Core::Ref<Application::CurrentDeviceClass> maps;
   Core::Ref<Page::SystemParamXml> page;
 };
 
@@ -117,9 +121,9 @@ TEST_F(ParamXmlPage, AGoodMapReplacesTheFamilysMap) {
   test::WriteFile("files/maps/kj-new.xml", fresh);
   EXPECT_EQ(Update(3, "kj-new.xml"), "Updated successfully");
   EXPECT_EQ(test::ReadFile("xmap/KJ.xml"), fresh);
-  EXPECT_EQ(dev->XmapGet_Meta_Version(2), u"v2.5");
+  EXPECT_EQ(maps->XmapGet_Meta_Version(2), u"v2.5");
   EXPECT_EQ(Core::TextOf(*Row(3)->Version), "v2.5");
-  EXPECT_EQ(dev->XmapGet_ParamGroupItem_Name(2, 0, 0), u"Type");
+  EXPECT_EQ(maps->XmapGet_ParamGroupItem_Name(2, 0, 0), u"Type");
   EXPECT_FALSE(g_file_test("xmap/KJ.xml.upd", G_FILE_TEST_EXISTS));
   // A family that had no map gets one.
   std::string ln = SourceMap("LN.xml");

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "gui/application/current_device.hpp"
 #include "gui/page/system/system.hpp"
 #include "gui/page/system/system_param_xml.hpp"
 #include "gui/unit/ew_log_item.hpp"
@@ -386,15 +387,16 @@ TEST_F(SystemPages, VendorSerialTouchTestMapRemovalAndParamSwitch) {
   test::WriteFile("xmap/LN.xml", "<Map><Meta><ver value=\"v1\"/><model value=\"LN\"/></Meta></Map>");
   test::WriteFile("xmap/KJ.xml", "<Map><Meta><ver value=\"v2\"/><model value=\"KJ\"/></Meta></Map>");
   test::WriteFile("xmap/notes.txt", "keep");
-  dev->XmlParsingAll();
-  ASSERT_EQ(dev->XmapGet_Meta_Version(1), u"v1");
+  auto maps = Application::CurrentDevice();
+  maps->XmlParsingAll();
+  ASSERT_EQ(maps->XmapGet_Meta_Version(1), u"v1");
   Tap(*vendor->DeleteXmlButton);
   ASSERT_TRUE(vendor->Confirm);
   Tap(*vendor->Confirm->OkButton);
   EXPECT_FALSE(g_file_test("xmap/LN.xml", G_FILE_TEST_EXISTS));
   EXPECT_FALSE(g_file_test("xmap/KJ.xml", G_FILE_TEST_EXISTS));
   EXPECT_TRUE(g_file_test("xmap/notes.txt", G_FILE_TEST_EXISTS));
-  EXPECT_EQ(dev->XmapGet_Meta_Version(1), u"");
+  EXPECT_EQ(maps->XmapGet_Meta_Version(1), u"");
 
   // The switch writes the settings file at once.
   unlink("files/setting/setting.lumo");

@@ -1,5 +1,6 @@
 // The register-bound controls (switch, level bar, list box with its select box
 // and check list) writing the registers of a simulated tool on loopback.
+#include "gui/application/current_device.hpp"
 #include "gui/application/device.hpp"
 #include "gui/unit/check_list.hpp"
 #include "gui/unit/error_popup.hpp"
@@ -55,7 +56,7 @@ class ControlsTools : public tools_env::ToolsEnv {
     test::WriteFile("xmap/LN.xml", "<?xml version=\"1.0\"?>\n<map><Meta><ver v=\"1.0\"/><model m=\"LN\"/>"
                                    "<backup b=\"1~400\"/></Meta><Parameter>" +
                                        fastening + model + "</Parameter><Error></Error></map>\n");
-    ASSERT_EQ(0, Application::Device()->XmlParsingAll());
+    ASSERT_EQ(0, Application::CurrentDevice()->XmlParsingAll());
   }
   uint16_t Reg(int addr) { return sim.Reg(1, addr); }
   // Sets a register in the tool and reads it into the controller's cache.
@@ -216,7 +217,7 @@ TEST_F(ControlsTools, ListBoxChoosesInTheSelectBoxAndShowsWhatTheToolHolds) {
 
 TEST_F(ControlsTools, ModelModeWritesTheRowIntoTheHighBits) {
   WriteMap();
-  auto list = Application::Device()->XmapGet_ParamGroupItem_List(1, 11, 0);
+  auto list = Application::CurrentDevice()->XmapGet_ParamGroupItem_List(1, 11, 0);
   ASSERT_EQ(6, list->Kind);
   Preset(300, 0x3005);
   auto box = Place<Unit::ListBox>({100, 100, 350, 150});

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "gui/application/application.hpp"
+#include "gui/application/current_device.hpp"
 #include "gui/application/device.hpp"
 #include "gui/page/operation/home.hpp"
 #include "kit/core/examine.hpp"
@@ -116,7 +117,7 @@ class GuiToolsEnv : public ToolsEnv {
     g_mkdir_with_parents("xmap", 0755);
     std::string to = std::string("xmap/") + file;
     test::WriteFile(to, test::ReadFile(std::string(QTD_SOURCE_DIR "/data/xmap/") + file));
-    Application::Device()->XmlParsingAll();
+    Application::CurrentDevice()->XmlParsingAll();
   }
   void Tap(const Core::View& v) { test::TouchView(*driver, v); }
   std::vector<std::vector<std::string>> CsvRows() { return progrun::TodaysLogRows(); }

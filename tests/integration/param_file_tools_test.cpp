@@ -1,5 +1,6 @@
 // The tool-parameter backup file of the top-down tool box: written from one
 // simulated tool and restored into another over the real Modbus link.
+#include "gui/application/current_device.hpp"
 #include "gui/application/device.hpp"
 #include "gui/page/operation/top_down_box.hpp"
 #include "kit/testing/driver.hpp"
@@ -34,7 +35,7 @@ class ParamFileTools : public tools_env::ToolsEnv, protected parambox::Box {
     test::WriteFile("xmap/KJ.xml", "<?xml version=\"1.0\"?>\n<map><Meta><ver v=\"1.0\"/><model m=\"KJ\"/>"
                                    "<backup b=\"1~300\"/><restore><r>10</r><r>20</r></restore></Meta>"
                                    "<Parameter></Parameter><Error></Error></map>\n");
-    ASSERT_EQ(0, dev->XmlParsingAll());
+    ASSERT_EQ(0, Application::CurrentDevice()->XmlParsingAll());
     ProgramBitmaps::Register();
     driver = std::make_unique<Core::TestDriver>();
     box = Core::New<Page::TopDownBox>();

@@ -5,6 +5,7 @@
 // registers, and a tool that goes away while a page is open.
 #include <functional>
 
+#include "gui/application/current_device.hpp"
 #include "gui/application/device.hpp"
 #include "gui/page/params/parameters.hpp"
 #include "gui/unit/check_list.hpp"
@@ -22,7 +23,7 @@
 
 namespace {
 
-using Form = Application::DeviceClass::ParamForm;
+using Form = Application::ParamForm;
 
 class ParamsTools : public tools_env::ToolsEnv {
  protected:
@@ -52,13 +53,14 @@ class ParamsTools : public tools_env::ToolsEnv {
     Application::InstallDeviceHooks();
     EwDriver_AttachDevice();
     auto dev = Application::Device();
+    auto maps = Application::CurrentDevice();
     dev->nativeServices.sound = [](int) {};
     dev->OnSetBackupManager(false);
     ProgramBitmaps::Register();
     driver = std::make_unique<Core::TestDriver>();
     dev->OnSetCurrTdx(0);
     driver->Pass();
-    if (!dev->XmlIsParsingDone()) dev->XmlParsingAll();
+    if (!maps->XmlIsParsingDone()) maps->XmlParsingAll();
   }
   void Open() {
     screen = Core::New<Page::Parameters>();
@@ -80,15 +82,15 @@ class ParamsTools : public tools_env::ToolsEnv {
   }
   // The first item of group g with this form (and list kind), -1 when none.
   int Find(int g, Form form, int listKind = -1) {
-    auto dev = Application::Device();
-    for (int i = 0; i < dev->XmapGet_ParamGroup_NoItems(type, g); i++)
-      if (dev->XmapGet_ParamGroupItem_Form(type, g, i) == form &&
-          (listKind < 0 || dev->XmapGet_ParamGroupItem_List(type, g, i)->Kind == listKind))
+    auto maps = Application::CurrentDevice();
+    for (int i = 0; i < maps->XmapGet_ParamGroup_NoItems(type, g); i++)
+      if (maps->XmapGet_ParamGroupItem_Form(type, g, i) == form &&
+          (listKind < 0 || maps->XmapGet_ParamGroupItem_List(type, g, i)->Kind == listKind))
         return i;
     return -1;
   }
   int Addr(int g, int item, int column = 0) {
-    return Application::Device()->XmapGet_ParamGroupItem_Addr(type, g, item, column);
+    return Application::CurrentDevice()->XmapGet_ParamGroupItem_Addr(type, g, item, column);
   }
   // The row of an item on a two-list page, scrolled into view.
   Core::Ref<Unit::ParamWrapper> Row(Page::ParamGroupPage& page, int item) {
@@ -173,7 +175,7 @@ TEST_P(ParamsFamily, EachKindOfItemIsWrittenToTheTool) {
   EXPECT_EQ(Core::ToUtf8(headRow->Title), Core::TextOf(*headRow->Editor->Caption));
   auto selRow = Row(*screen->Controller, select);
   auto box = selRow->EditorAs<Unit::ParamListbox>()->Box;
-  auto options = Application::Device()->XmapGet_ParamGroupItem_List(type, 9, select);
+  auto options = Application::CurrentDevice()->XmapGet_ParamGroupItem_List(type, 9, select);
   EXPECT_EQ(Core::ToUtf8(options->Options[1]), Core::TextOf(*box->Text));
   Tap(*box);
   auto selectBox = Dialog<Unit::SelectBox>();

@@ -423,13 +423,6 @@ TEST_F(ToolsEnv, DeviceCommandsWriteTheirRegisters) {
   StartAll();
   DiscoverAndRegisterAll();
   auto device = Application::Device();
-  EXPECT_EQ(MBUS_OK, device->SetTdxToolSsid(1, u"abc"));
-  EXPECT_EQ(0x6162, sim.Reg(2, 360));
-  EXPECT_EQ(0x6300, sim.Reg(2, 361));
-  for (int a = 362; a <= 375; a++) EXPECT_EQ(0, sim.Reg(2, a)) << a;
-  EXPECT_EQ(MBUS_OK, device->SetTdxToolPsk(0, u"0123456789012345678901234567890123456789"));
-  EXPECT_EQ(('0' << 8) | '1', sim.Reg(1, 376));
-  EXPECT_EQ(('0' << 8) | '1', sim.Reg(1, 391));  // cut to 32 characters
   device->ToolLockExceptTdx(2);
   EXPECT_EQ(1, sim.Reg(1, 4001));
   EXPECT_EQ(1, sim.Reg(2, 4001));

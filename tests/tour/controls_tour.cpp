@@ -1,6 +1,6 @@
 // The controls: buttons, the register switch, the level bar with its numpad,
 // the list box in its looks, the select box and the check list.
-#include "gui/application/device.hpp"
+#include "gui/application/current_device.hpp"
 #include "gui/unit/button_rect.hpp"
 #include "gui/unit/list_box.hpp"
 #include "gui/unit/lv_bar.hpp"
@@ -120,7 +120,7 @@ void Map() {
   test::WriteFile("xmap/LN.xml", "<?xml version=\"1.0\"?>\n<map><Meta><ver v=\"1.0\"/><model m=\"LN\"/>"
                                  "<backup b=\"1~400\"/></Meta><Parameter>" +
                                      group + "</Parameter><Error></Error></map>\n");
-  Application::Device()->XmlParsingAll();
+  Application::CurrentDevice()->XmlParsingAll();
 }
 
 Register listBoxes("unit", "list-box", "looks", [](Stage& s) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/application/current_device.hpp"
 #include "gui/application/device.hpp"
 #include "gui/page/monitor/log_viewer.hpp"
 #include "gui/page/monitor/monitor.hpp"
@@ -128,7 +129,7 @@ Register monitorError("monitor", "error", "codes", [](Stage& s) {
     test::TempDir dir;
     g_mkdir_with_parents("xmap", 0755);
     test::WriteFile("xmap/KJ.xml", test::ReadFile(std::string(QTD_SOURCE_DIR) + "/data/xmap/KJ.xml"));
-    Application::Device()->XmlParsingAll();
+    Application::CurrentDevice()->XmlParsingAll();
   }
   auto page = MonitorScreen(s);
   Tap(s, *page->Touches[Page::Monitor::ErrorTab]);
@@ -177,12 +178,12 @@ void ViewerLog(int older = 0) {
     g_string_free(row, TRUE);
   }
   test::WriteFile("day.csv", text);
-  Application::Device()->OpenLogForViewer(u"day.csv", u".");
+  Application::CurrentDevice()->OpenLogForViewer(u"day.csv", u".");
 }
 
 // Every column on and twenty results at their widest, with eight-digit numbers.
 void LargestLog() {
-  Application::Device()->CloseLogForViewer();
+  Application::CurrentDevice()->CloseLogForViewer();
   std::vector<FetItem_t> rows;
   for (int i = 0; i < 20; i++) {
     rows.push_back(test::LargestResult(uint16_t(i % 8)));
@@ -201,7 +202,7 @@ Ref<Page::LogViewer> OpenViewer(Stage& s, std::initializer_list<int> columns, bo
   s.root->PresentDialog(viewer);
   viewer->BeginModal();
   s.driver.RunUntilIdle();
-  s.close = [] { Application::Device()->CloseLogForViewer(); };
+  s.close = [] { Application::CurrentDevice()->CloseLogForViewer(); };
   return viewer;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/application/current_device.hpp"
 #include "gui/application/device.hpp"
 #include "gui/application/extern_bitmap.hpp"
 #include "gui/page/operation/current_policies.hpp"
@@ -284,7 +285,7 @@ void ErrorMap() {
   g_mkdir_with_parents("xmap", 0755);
   std::string text = test::ReadFile(QTD_SOURCE_DIR "/data/xmap/KJ.xml");
   g_file_set_contents("xmap/KJ.xml", text.c_str(), (gssize)text.size(), nullptr);
-  Application::Device()->XmlParsingAll();
+  Application::CurrentDevice()->XmlParsingAll();
 }
 
 Register judgedOk("operation", "job", "judged-ok", [](Stage& s) {

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "gui/application/current_device.hpp"
 #include "gui/application/device.hpp"
 #include "gui/page/params/parameters.hpp"
 #include "gui/unit/param_text.hpp"
@@ -23,7 +24,7 @@ namespace {
 using tour::ParamScreen;
 using tour::Register;
 using tour::Stage;
-using Form = Application::DeviceClass::ParamForm;
+using Form = Application::ParamForm;
 
 // A simulated tool of one model type, registered as tool 0 with its command
 // connection open, its registers filled with plausible values.
@@ -69,28 +70,28 @@ struct Tool {
     sim->SetReg(1, a + 2000, max);
   }
   void Fill(uint8_t type) {
-    auto dev = Application::Device();
+    auto maps = Application::CurrentDevice();
     const uint16_t steps[] = {0x1A05, 0x2064, 0x3203, 0x4802, 0x501E, 0x1305};
     const uint16_t seq[] = {4003, 1001, 3050, 5010, 6002, 7005, 8000, 2000};
     const char* text = "Line-7 Station 2";
     for (int g = 0; g < XMAP_GROUPS; g++)
-      for (int i = 0; i < dev->XmapGet_ParamGroup_NoItems(type, g); i++)
+      for (int i = 0; i < maps->XmapGet_ParamGroup_NoItems(type, g); i++)
         for (int c = 0; c < 2; c++) {
-          int a = dev->XmapGet_ParamGroupItem_Addr(type, g, i, c);
-          auto form = dev->XmapGet_ParamGroupItem_Form(type, g, i);
+          int a = maps->XmapGet_ParamGroupItem_Addr(type, g, i, c);
+          auto form = maps->XmapGet_ParamGroupItem_Form(type, g, i);
           if (g == 10) Param(a, c ? 0 : seq[i % 8], 0, 0);
           else if (g == 11) Param(a, c ? 0 : steps[i % 6], 0, 0);
           else if (form == Form::ParamFormSwitch) Param(a, uint16_t(i % 2), 0, 1);
           else if (form == Form::ParamFormLvbar) Param(a, uint16_t(50 + i * 37 % 400), 0, 1000);
-          else if (form == Form::ParamFormListbox) Param(a, uint16_t(dev->XmapGet_ParamGroupItem_List(type, g, i)->Kind == 4 ? 5 : 1), 0, 0);
+          else if (form == Form::ParamFormListbox) Param(a, uint16_t(maps->XmapGet_ParamGroupItem_List(type, g, i)->Kind == 4 ? 5 : 1), 0, 0);
         }
     // The advanced mode: prevailing control.
-    for (int c = 0; c < 2; c++) Param(dev->XmapGet_ParamGroupItem_Addr(type, 4, 0, c), 2, 0, 4);
-    for (int i = 0; i < dev->XmapGet_ParamGroup_NoItems(type, 12); i++) {
-      auto form = dev->XmapGet_ParamGroupItem_Form(type, 12, i);
-      int n = dev->XmapGet_ParamGroupItem_NoAddrs(type, 12, i);
+    for (int c = 0; c < 2; c++) Param(maps->XmapGet_ParamGroupItem_Addr(type, 4, 0, c), 2, 0, 4);
+    for (int i = 0; i < maps->XmapGet_ParamGroup_NoItems(type, 12); i++) {
+      auto form = maps->XmapGet_ParamGroupItem_Form(type, 12, i);
+      int n = maps->XmapGet_ParamGroupItem_NoAddrs(type, 12, i);
       for (int k = 0; k < n; k++) {
-        int a = dev->XmapGet_ParamGroupItem_Addr(type, 12, i, k);
+        int a = maps->XmapGet_ParamGroupItem_Addr(type, 12, i, k);
         if (form == Form::ParamFormIpv4) sim->SetReg(1, a, uint16_t(k == 0 ? 192 : k == 1 ? 168 : k == 2 ? 10 : 20 + i));
         if (form == Form::ParamFormText)
           sim->SetReg(1, a, uint16_t(i % 2 ? (k * 2 < 16 ? text[k * 2] << 8 | text[k * 2 + 1] : 0) : 0));
@@ -172,10 +173,10 @@ Core::Ref<Unit::ParamWrapper> Row(Page::ParamGroupPage& page, int item) {
 }
 
 int Find(uint8_t type, int group, int kind) {
-  auto dev = Application::Device();
-  for (int i = 0; i < dev->XmapGet_ParamGroup_NoItems(type, group); i++)
-    if (dev->XmapGet_ParamGroupItem_Form(type, group, i) == Form::ParamFormListbox &&
-        dev->XmapGet_ParamGroupItem_List(type, group, i)->Kind == kind)
+  auto maps = Application::CurrentDevice();
+  for (int i = 0; i < maps->XmapGet_ParamGroup_NoItems(type, group); i++)
+    if (maps->XmapGet_ParamGroupItem_Form(type, group, i) == Form::ParamFormListbox &&
+        maps->XmapGet_ParamGroupItem_List(type, group, i)->Kind == kind)
       return i;
   return -1;
 }

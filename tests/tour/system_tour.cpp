@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "gui/application/current_device.hpp"
 #include "gui/application/device.hpp"
 #include "gui/page/system/system.hpp"
 #include "gui/page/system/system_param_xml.hpp"
@@ -40,7 +41,7 @@ struct Work {
       test::WriteFile("root/dev/mmcblk1p1", "");
     }
     setenv("QTD_ROOT", (dir->path() + "/root").c_str(), 1);
-    Application::Device()->XmlParsingAll();
+    Application::CurrentDevice()->XmlParsingAll();
   }
   ~Work() { unsetenv("QTD_ROOT"); }
 };

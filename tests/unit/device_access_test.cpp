@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/application/current_device.hpp"
 #include "gui/application/device.hpp"
 #include "kit/core/string.hpp"
 #include "native/barcode.h"
@@ -19,6 +20,7 @@
 #include "tests/support/standin.hpp"
 #include "tests/support/support.hpp"
 
+using Application::CurrentDeviceClass;
 using Application::DeviceClass;
 
 namespace {
@@ -101,6 +103,7 @@ class DeviceAccess : public ::testing::Test {
   void SetUp() override {
     Debug_Init();
     dev = Core::New<DeviceClass>();
+    maps = Core::New<CurrentDeviceClass>();
     FakeBarcodes::lists.clear();
     FakeBarcodes::calls.clear();
     FakeBarcodes::result = 0;
@@ -111,6 +114,7 @@ class DeviceAccess : public ::testing::Test {
   }
   test::TempDir dir;
   Core::Ref<DeviceClass> dev;
+  Core::Ref<CurrentDeviceClass> maps;
 };
 
 TEST_F(DeviceAccess, CurrentBarcodeEntryOfEachKindOfTable) {
@@ -305,34 +309,34 @@ void WriteLnMap() {
 
 TEST_F(DeviceAccess, ParameterMapItemsAndTheirWidgets) {
   WriteLnMap();
-  EXPECT_EQ(dev->XmlIsParsingDone(), 0);
-  EXPECT_EQ(dev->XmlParsingAll(), 0);
-  EXPECT_EQ(dev->XmlIsParsingDone(), 1);
+  EXPECT_EQ(maps->XmlIsParsingDone(), 0);
+  EXPECT_EQ(maps->XmlParsingAll(), 0);
+  EXPECT_EQ(maps->XmlIsParsingDone(), 1);
 
-  EXPECT_EQ(dev->XmapGet_Meta_Version(1), u"1.07");
-  EXPECT_EQ(dev->XmapGet_Meta_Backup(1), u"1~400");
-  EXPECT_EQ(dev->XmapGet_Meta_Version(2), u"");  // KJ has no map here
+  EXPECT_EQ(maps->XmapGet_Meta_Version(1), u"1.07");
+  EXPECT_EQ(maps->XmapGet_Meta_Backup(1), u"1~400");
+  EXPECT_EQ(maps->XmapGet_Meta_Version(2), u"");  // KJ has no map here
 
-  EXPECT_EQ(dev->XmapGet_ParamGroup_NoItems(1, 0), 9);
-  EXPECT_EQ(dev->XmapGet_ParamGroupItem_Name(1, 0, 0), u"Torque");
-  EXPECT_EQ(dev->XmapGet_ParamGroupItem_NoAddrs(1, 0, 0), 2);
-  EXPECT_EQ(dev->XmapGet_ParamGroupItem_Addr(1, 0, 0, 1), 16);
+  EXPECT_EQ(maps->XmapGet_ParamGroup_NoItems(1, 0), 9);
+  EXPECT_EQ(maps->XmapGet_ParamGroupItem_Name(1, 0, 0), u"Torque");
+  EXPECT_EQ(maps->XmapGet_ParamGroupItem_NoAddrs(1, 0, 0), 2);
+  EXPECT_EQ(maps->XmapGet_ParamGroupItem_Addr(1, 0, 0, 1), 16);
 
-  using F = DeviceClass::ParamForm;
-  const F forms[] = {DeviceClass::ParamFormLvbar,   DeviceClass::ParamFormLvbar,  DeviceClass::ParamFormSwitch,
-                     DeviceClass::ParamFormListbox, DeviceClass::ParamFormHeader, DeviceClass::ParamFormListbox,
-                     DeviceClass::ParamFormIpv4,    DeviceClass::ParamFormText,   DeviceClass::ParamFormNone};
-  for (int i = 0; i < 9; i++) EXPECT_EQ(dev->XmapGet_ParamGroupItem_Form(1, 0, i), forms[i]) << "item " << i;
+  using F = Application::ParamForm;
+  const F forms[] = {F::ParamFormLvbar,   F::ParamFormLvbar,  F::ParamFormSwitch,
+                     F::ParamFormListbox, F::ParamFormHeader, F::ParamFormListbox,
+                     F::ParamFormIpv4,    F::ParamFormText,   F::ParamFormNone};
+  for (int i = 0; i < 9; i++) EXPECT_EQ(maps->XmapGet_ParamGroupItem_Form(1, 0, i), forms[i]) << "item " << i;
 
-  auto sw = dev->XmapGet_ParamGroupItem_SwLable(1, 0, 2);
+  auto sw = maps->XmapGet_ParamGroupItem_SwLable(1, 0, 2);
   EXPECT_EQ(sw->Label1, u"CW");
   EXPECT_EQ(sw->Label2, u"CCW");
-  auto num = dev->XmapGet_ParamGroupItem_Num(1, 0, 0);
+  auto num = maps->XmapGet_ParamGroupItem_Num(1, 0, 0);
   EXPECT_EQ(num->Decimals, 2);
   EXPECT_EQ(num->UnitText, u"N.m");
-  EXPECT_EQ(dev->XmapGet_ParamGroupItem_Num(1, 0, 1)->UnitText, u"");
+  EXPECT_EQ(maps->XmapGet_ParamGroupItem_Num(1, 0, 1)->UnitText, u"");
 
-  auto list = dev->XmapGet_ParamGroupItem_List(1, 0, 3);
+  auto list = maps->XmapGet_ParamGroupItem_List(1, 0, 3);
   EXPECT_EQ(list->NoOptions, 3);
   EXPECT_EQ(list->Options[2], u"Auto");
   EXPECT_EQ(list->Kind, 2);
@@ -341,7 +345,7 @@ TEST_F(DeviceAccess, ParameterMapItemsAndTheirWidgets) {
   EXPECT_EQ(list->Addrs[1], 19);
 
   // The model group's list offers the six step kinds.
-  auto steps = dev->XmapGet_ParamGroupItem_List(1, 11, 0);
+  auto steps = maps->XmapGet_ParamGroupItem_List(1, 11, 0);
   EXPECT_EQ(steps->NoOptions, 6);
   EXPECT_EQ(steps->Kind, 6);
   EXPECT_EQ(steps->Options[0], u"None");
@@ -350,29 +354,29 @@ TEST_F(DeviceAccess, ParameterMapItemsAndTheirWidgets) {
   EXPECT_EQ(steps->Addrs[2], 302);
 
   // Column 0 reads registers 1 to 8 in one block.
-  EXPECT_EQ(dev->XmapGet_ParamGroup_NoAddrSpace(1, 0, 0), 1);
-  auto space = dev->XmapGet_ParamGroup_AddrSpace(1, 0, 0, 0);
+  EXPECT_EQ(maps->XmapGet_ParamGroup_NoAddrSpace(1, 0, 0), 1);
+  auto space = maps->XmapGet_ParamGroup_AddrSpace(1, 0, 0, 0);
   EXPECT_EQ(space->Start, 1);
   EXPECT_EQ(space->Count, 8);
   // A group without a range list.
-  EXPECT_EQ(dev->XmapGet_ParamGroup_NoAddrSpace(1, 9, 0), 0);
-  auto empty = dev->XmapGet_ParamGroup_AddrSpace(1, 9, 0, 0);
+  EXPECT_EQ(maps->XmapGet_ParamGroup_NoAddrSpace(1, 9, 0), 0);
+  auto empty = maps->XmapGet_ParamGroup_AddrSpace(1, 9, 0, 0);
   EXPECT_EQ(empty->Start, 0);
   EXPECT_EQ(empty->Count, 1);
 }
 
 TEST_F(DeviceAccess, MissingMapItemsGiveEmptyResults) {
   WriteLnMap();
-  dev->XmlParsingAll();
+  maps->XmlParsingAll();
   for (auto [type, group, item] : {std::tuple{1, 0, 9}, {1, 0, -1}, {1, 3, 0}, {2, 0, 0}, {7, 0, 0}, {1, 13, 0}}) {
     SCOPED_TRACE(std::to_string(type) + "/" + std::to_string(group) + "/" + std::to_string(item));
-    EXPECT_EQ(dev->XmapGet_ParamGroupItem_Name(type, group, item), u"");
-    EXPECT_EQ(dev->XmapGet_ParamGroupItem_Addr(type, group, item, 0), -1);
-    EXPECT_EQ(dev->XmapGet_ParamGroupItem_NoAddrs(type, group, item), 0);
-    EXPECT_EQ(dev->XmapGet_ParamGroupItem_Form(type, group, item), DeviceClass::ParamFormNone);
-    auto sw = dev->XmapGet_ParamGroupItem_SwLable(type, group, item);
+    EXPECT_EQ(maps->XmapGet_ParamGroupItem_Name(type, group, item), u"");
+    EXPECT_EQ(maps->XmapGet_ParamGroupItem_Addr(type, group, item, 0), -1);
+    EXPECT_EQ(maps->XmapGet_ParamGroupItem_NoAddrs(type, group, item), 0);
+    EXPECT_EQ(maps->XmapGet_ParamGroupItem_Form(type, group, item), Application::ParamFormNone);
+    auto sw = maps->XmapGet_ParamGroupItem_SwLable(type, group, item);
     EXPECT_EQ(sw->Label1 + sw->Label2, u"");
-    auto list = dev->XmapGet_ParamGroupItem_List(type, group, item);
+    auto list = maps->XmapGet_ParamGroupItem_List(type, group, item);
     EXPECT_EQ(list->NoOptions + list->NoAddrs, 0);
     EXPECT_EQ(list->Options[0], u"");
   }
@@ -380,14 +384,14 @@ TEST_F(DeviceAccess, MissingMapItemsGiveEmptyResults) {
 
 TEST_F(DeviceAccess, ErrorTextsOfToolErrorCodes) {
   WriteLnMap();
-  dev->XmlParsingAll();
+  maps->XmlParsingAll();
   // The first entry of the error list is found like any other.
-  EXPECT_EQ(dev->XmapGet_Error_Desc(1, 101), u"Over torque");
-  EXPECT_EQ(dev->XmapGet_Error_Desc(1, 7), u"Motor stall");
-  EXPECT_EQ(dev->XmapGet_Error_Desc(1, 8), u"");
-  EXPECT_EQ(dev->XmapGet_Error_Desc(1, 1000), u"");
-  EXPECT_EQ(dev->XmapGet_Error_Desc(1, -1), u"");
-  EXPECT_EQ(dev->XmapGet_Error_Desc(2, 101), u"");
+  EXPECT_EQ(maps->XmapGet_Error_Desc(1, 101), u"Over torque");
+  EXPECT_EQ(maps->XmapGet_Error_Desc(1, 7), u"Motor stall");
+  EXPECT_EQ(maps->XmapGet_Error_Desc(1, 8), u"");
+  EXPECT_EQ(maps->XmapGet_Error_Desc(1, 1000), u"");
+  EXPECT_EQ(maps->XmapGet_Error_Desc(1, -1), u"");
+  EXPECT_EQ(maps->XmapGet_Error_Desc(2, 101), u"");
 }
 
 }  // namespace

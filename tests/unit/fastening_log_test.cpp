@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/application/current_device.hpp"
 #include "gui/application/device.hpp"
 #include "kit/core/string.hpp"
 #include "native/job.h"
@@ -182,8 +183,9 @@ TEST_F(FasteningLogTest, FieldsWithCommasAndQuotesRoundTrip) {
             AfterTime(lines[1]));
   EXPECT_EQ(",,,plain,tool-0,850,3,12.34,0.05,600,1,2,90,4,0,1,1,7", AfterTime(lines[2]));
 
-  dev->OpenLogForViewer(Core::FromNative(Today().c_str()), u"files");
-  ASSERT_EQ(2, dev->GetLenForViewer());
+  auto current = Core::New<Application::CurrentDeviceClass>();
+  current->OpenLogForViewer(Core::FromNative(Today().c_str()), u"files");
+  ASSERT_EQ(2, current->GetLenForViewer());
   FetItem_t a, b;
   ASSERT_TRUE(g_viewer_log.Get(0, &a));
   ASSERT_TRUE(g_viewer_log.Get(1, &b));
@@ -196,8 +198,8 @@ TEST_F(FasteningLogTest, FieldsWithCommasAndQuotesRoundTrip) {
   EXPECT_EQ(7, (int)a.values[FET_SNUG]);
   EXPECT_EQ(65535, (int)a.values[FET_COMPENSATION]);
   EXPECT_EQ(2u, (uint32_t)b.number);
-  dev->CloseLogForViewer();
-  EXPECT_EQ(0, dev->GetLenForViewer());
+  current->CloseLogForViewer();
+  EXPECT_EQ(0, current->GetLenForViewer());
 }
 
 TEST_F(FasteningLogTest, ReadingRows) {
@@ -228,8 +230,9 @@ TEST_F(FasteningLogTest, ReadingRows) {
   test::WriteFile("day.csv", LOG_CSV_HEADER);
   EXPECT_EQ(0u, open_log_for_viewer("day.csv").count);
   EXPECT_EQ(0u, open_log_for_viewer("missing.csv").count);
-  dev->OpenLogForViewer(u"missing.csv", u".");
-  EXPECT_EQ(0, dev->GetLenForViewer());
+  auto current = Core::New<Application::CurrentDeviceClass>();
+  current->OpenLogForViewer(u"missing.csv", u".");
+  EXPECT_EQ(0, current->GetLenForViewer());
 }
 
 // An empty line (or one of a carriage return) is no result: it neither gets

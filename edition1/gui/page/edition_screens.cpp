@@ -5,6 +5,7 @@
 // settings page, and the set-up form's Wi-Fi buttons are silent.
 #include "gui/page/screen_policies.hpp"
 
+#include "edition1/gui/application/device_ed1.hpp"
 #include "gui/application/device.hpp"
 #include "native/job.h"
 #include "native/tools.h"
@@ -50,7 +51,7 @@ std::optional<NameRefusal> StepNames(const Core::String& name, const Core::Strin
   return std::nullopt;
 }
 
-void CloseResultGate() { Application::Device()->OnSetFetEnable(0); }
+void CloseResultGate() { ed1::Device()->OnSetFetEnable(0); }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "gui/page/monitor/log_viewer.hpp"
 
+#include "gui/application/current_device.hpp"
 #include "gui/application/device.hpp"
 #include "gui/unit/message_popups.hpp"
 #include "native/operation.h"
@@ -53,11 +54,11 @@ void LogViewer::Init() {
 
   // A day longer than the rows kept shows its newest, and a note under the
   // table says so.
-  auto dev = Application::Device();
-  const int32_t leftOut = dev->GetLeftOutForViewer();
+  auto current = Application::CurrentDevice();
+  const int32_t leftOut = current->GetLeftOutForViewer();
   const int32_t listBottom = leftOut > 0 ? kListBottom - Unit::kFetRowHeight : kListBottom;
   if (leftOut > 0) {
-    const int32_t shown = dev->GetLenForViewer();
+    const int32_t shown = current->GetLenForViewer();
     LeftOutLine = PutLine(*this, {kLeft, listBottom}, {kLeft + Unit::kFetRowWidth, listBottom});
     LeftOutNote = Views::PutText(*this, {kLeft + 10, listBottom, 1230, kListBottom}, "LeftOutNote",
                                  u"Only the newest " + Core::FromInt(shown) + u" of " +
@@ -82,7 +83,7 @@ void LogViewer::Init() {
   CloseTouch = Core::Put<Core::SimpleTouchHandler>(*this, {1233, 750, 1280, 800}, "CloseTouch");
   CloseTouch->OnRelease = Core::Slot(self, &LogViewer::OnRelease);
 
-  List->SetNoOfItems(dev->GetLenForViewer());
+  List->SetNoOfItems(current->GetLenForViewer());
   List->SetScrollOffset(0);
 }
 
@@ -114,10 +115,11 @@ void LogViewer::OpenConfirm(const Core::String& message, const Core::String& tag
 void LogViewer::CloseConfirm(Core::Object* sender) {
   if (!Confirm) return;
   auto dev = Application::Device();
+  auto current = Application::CurrentDevice();
   dev->SoundTap();
   auto confirm = Unit::ClosePopup(Confirm);
   if (sender == confirm->OkButton.get() && confirm->Tag == u"Close") {
-    dev->CloseLogForViewer();
+    current->CloseLogForViewer();
     List->SetNoOfItems(0);
     Core::signal(OnClose, this);
   }

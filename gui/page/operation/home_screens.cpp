@@ -1,6 +1,6 @@
 // Which screen each home menu tile opens, what is loaded before those screens
 // read it, and the parameter areas of the tools (read from the maps).
-#include "gui/application/device.hpp"
+#include "gui/application/current_device.hpp"
 #include "gui/application/edition.hpp"
 #include "gui/page/job/job_manager.hpp"
 #include "gui/page/monitor/log_viewer.hpp"
@@ -27,7 +27,7 @@ Core::Ref<Core::Group> MakeFileManager(const Core::Slot& onDismiss) {
   b->MakeLogViewer = [](const Core::String& path, const Core::String& root,
                         const Core::Slot& onClose) -> Core::Ref<Core::Group> {
     // The viewer takes its rows when it is made.
-    Application::Device()->OpenLogForViewer(path, root);
+    Application::CurrentDevice()->OpenLogForViewer(path, root);
     auto viewer = Core::New<Page::LogViewer>();
     viewer->OnClose = onClose;
     return viewer;
@@ -94,9 +94,9 @@ std::function<void()> HomeScreenData() { return Application::GuiEdition().prepar
 TopDownBox::ParamAreas TopDownBoxAreas() {
   TopDownBox::ParamAreas a;
   a.load = Application::GuiEdition().prepareMaps;
-  a.version = [](int32_t type) { return Application::Device()->XmapGet_Meta_Version(type); };
-  a.backup = [](int32_t type) { return Application::Device()->XmapGet_Meta_Backup(type); };
-  a.restore = [](int32_t type) { return Application::Device()->XmapGet_Meta_Restore(type); };
+  a.version = [](int32_t type) { return Application::CurrentDevice()->XmapGet_Meta_Version(type); };
+  a.backup = [](int32_t type) { return Application::CurrentDevice()->XmapGet_Meta_Backup(type); };
+  a.restore = [](int32_t type) { return Application::CurrentDevice()->XmapGet_Meta_Restore(type); };
   return a;
 }
 

@@ -1,5 +1,6 @@
 #include "gui/page/params/param_group_page.hpp"
 
+#include "gui/application/current_device.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
@@ -42,9 +43,10 @@ int32_t ParamGroupPage::CurrentType() {
 
 void ParamGroupPage::ReadGroup(int32_t type, int32_t group, int32_t column) {
   auto dev = Application::Device();
-  int32_t n = dev->XmapGet_ParamGroup_NoAddrSpace(type, group, column);
+  auto maps = Application::CurrentDevice();
+  int32_t n = maps->XmapGet_ParamGroup_NoAddrSpace(type, group, column);
   for (int32_t i = 0; i < n; i++) {
-    auto range = dev->XmapGet_ParamGroup_AddrSpace(type, group, column, i);
+    auto range = maps->XmapGet_ParamGroup_AddrSpace(type, group, column, i);
     if (range->Start <= 0 || range->Count <= 0) continue;
     for (int32_t block : {0, 1000, 2000}) dev->MbusRead(range->Start + block, range->Count);
   }
@@ -62,7 +64,7 @@ void ParamGroupPage::Refresh() {
   Column = Selector ? Selector->No - 1 : 0;
   if (!ChooseGroup()) return;
   ReadGroup(Type, Group, Column);
-  NoItems = Application::Device()->XmapGet_ParamGroup_NoItems(Type, Group);
+  NoItems = Application::CurrentDevice()->XmapGet_ParamGroup_NoItems(Type, Group);
   FillLists();
 }
 
@@ -91,17 +93,17 @@ void ParamGroupPage::OnLoadRight(Core::Object*) {
 }
 
 void ParamGroupPage::LoadCommon(Unit::ParamWrapper& row, int32_t item) {
-  auto dev = Application::Device();
-  row.OnSetClassType(dev->XmapGet_ParamGroupItem_Form(Type, Group, item));
-  row.OnSetTitle(dev->XmapGet_ParamGroupItem_Name(Type, Group, item));
-  row.OnSetMbusAddr(dev->XmapGet_ParamGroupItem_Addr(Type, Group, item, Column));
+  auto maps = Application::CurrentDevice();
+  row.OnSetClassType(maps->XmapGet_ParamGroupItem_Form(Type, Group, item));
+  row.OnSetTitle(maps->XmapGet_ParamGroupItem_Name(Type, Group, item));
+  row.OnSetMbusAddr(maps->XmapGet_ParamGroupItem_Addr(Type, Group, item, Column));
   row.OnSetExtRefreshTrigger(Core::Slot(SelfAs<ParamGroupPage>(), &ParamGroupPage::RefreshAction));
   if (row.EditorAs<Unit::ParamSwitch>()) {
-    auto sw = dev->XmapGet_ParamGroupItem_SwLable(Type, Group, item);
+    auto sw = maps->XmapGet_ParamGroupItem_SwLable(Type, Group, item);
     row.OnSetSwLeftName(sw->Label1);
     row.OnSetSwRightName(sw->Label2);
   } else if (row.EditorAs<Unit::ParamLvbar>()) {
-    row.OnSetLvbarNoDec(dev->XmapGet_ParamGroupItem_Num(Type, Group, item)->Decimals);
+    row.OnSetLvbarNoDec(maps->XmapGet_ParamGroupItem_Num(Type, Group, item)->Decimals);
   } else if (auto lb = row.EditorAs<Unit::ParamListbox>()) {
     lb->Box->Refresh(Type, Group, item, Column);
   }

@@ -1,5 +1,6 @@
 #include "gui/page/params/param_io.hpp"
 
+#include "gui/application/current_device.hpp"
 #include "gui/page/params/param_group_page.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
@@ -22,11 +23,11 @@ void ParamIo::Init() {
 }
 
 void ParamIo::Refresh() {
-  auto dev = Application::Device();
+  auto maps = Application::CurrentDevice();
   Type = ParamGroupPage::CurrentType();
   ParamGroupPage::ReadGroup(Type, kGroup, 0);
-  InputList->SetNoOfItems(dev->XmapGet_ParamGroupItem_NoAddrs(Type, kGroup, 0));
-  OutputList->SetNoOfItems(dev->XmapGet_ParamGroupItem_NoAddrs(Type, kGroup, 1));
+  InputList->SetNoOfItems(maps->XmapGet_ParamGroupItem_NoAddrs(Type, kGroup, 0));
+  OutputList->SetNoOfItems(maps->XmapGet_ParamGroupItem_NoAddrs(Type, kGroup, 1));
   InputList->InvalidateAll();
   OutputList->InvalidateAll();
 }
@@ -35,7 +36,7 @@ void ParamIo::Load(Core::VerticalList& list, int32_t item) {
   auto row = std::dynamic_pointer_cast<Unit::ParamListbox>(list.CurrentView);
   if (!row) return;
   int32_t k = list.CurrentItem;
-  row->SetCaption(Application::Device()->XmapGet_ParamGroupItem_Name(Type, kGroup, item) + u" " +
+  row->SetCaption(Application::CurrentDevice()->XmapGet_ParamGroupItem_Name(Type, kGroup, item) + u" " +
                   Core::FromInt(k + 1));
   row->Box->Refresh(Type, kGroup, item, k);
 }

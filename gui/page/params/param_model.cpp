@@ -1,5 +1,6 @@
 #include "gui/page/params/param_model.hpp"
 
+#include "gui/application/current_device.hpp"
 #include "gui/page/params/param_group_page.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
@@ -30,7 +31,7 @@ void ParamModel::Refresh() {
   Type = ParamGroupPage::CurrentType();
   Column = Selector->No - 1;
   ParamGroupPage::ReadGroup(Type, kGroup, Column);
-  NoItems = Application::Device()->XmapGet_ParamGroup_NoItems(Type, kGroup);
+  NoItems = Application::CurrentDevice()->XmapGet_ParamGroup_NoItems(Type, kGroup);
   Selector->SetVisible(NoItems >= 1);
   Selector->SetEnabled(NoItems >= 1);
   List->SetNoOfItems(NoItems);

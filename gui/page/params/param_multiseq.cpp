@@ -1,5 +1,6 @@
 #include "gui/page/params/param_multiseq.hpp"
 
+#include "gui/application/current_device.hpp"
 #include "gui/page/params/param_group_page.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
@@ -26,7 +27,7 @@ void ParamMultiseq::Refresh() {
   Type = ParamGroupPage::CurrentType();
   Column = Selector->AB - 1;
   ParamGroupPage::ReadGroup(Type, kGroup, Column);
-  NoItems = Application::Device()->XmapGet_ParamGroup_NoItems(Type, kGroup);
+  NoItems = Application::CurrentDevice()->XmapGet_ParamGroup_NoItems(Type, kGroup);
   // Once shown the tab bar stays.
   if (NoItems >= 1) {
     Selector->SetVisible(true);
@@ -40,10 +41,11 @@ void ParamMultiseq::OnLoadItem(Core::Object*) {
   auto row = std::dynamic_pointer_cast<Unit::ParamMultiseq>(List->CurrentView);
   if (!row) return;
   auto dev = Application::Device();
+  auto maps = Application::CurrentDevice();
   int32_t item = List->CurrentItem;
   auto refresh = Core::Slot(SelfAs<ParamMultiseq>(), &ParamMultiseq::RefreshAction);
   row->StepText->SetString(u"Step." + Core::FromInt(item + 1));
-  row->OnSetMbusAddr(dev->XmapGet_ParamGroupItem_Addr(Type, kGroup, item, Column));
+  row->OnSetMbusAddr(maps->XmapGet_ParamGroupItem_Addr(Type, kGroup, item, Column));
   row->ChangeSlot = refresh;
   row->Bar->OnChange = refresh;
   row->Bar->CmdPrefixMode = true;

@@ -1,5 +1,6 @@
 #include "gui/page/system/system_param_xml.hpp"
 
+#include "gui/application/current_device.hpp"
 #include "gui/application/device.hpp"
 #include "gui/unit/job_popups.hpp"
 #include "gui/unit/message_popups.hpp"
@@ -46,8 +47,8 @@ void SystemParamXml::Init() {
 }
 
 void SystemParamXml::Refresh() {
-  auto dev = Application::Device();
-  if (!dev->XmlIsParsingDone()) dev->XmlParsingAll();
+  auto maps = Application::CurrentDevice();
+  if (!maps->XmlIsParsingDone()) maps->XmlParsingAll();
   List->SetNoOfItems(6);
   List->InvalidateAll();
 }
@@ -58,13 +59,14 @@ void SystemParamXml::OnLoadItem(Core::Object*) {
   if (!row || i < 0 || i >= 6) return;
   auto self = SelfAs<SystemParamXml>();
   auto dev = Application::Device();
+  auto maps = Application::CurrentDevice();
   using Handler = void (SystemParamXml::*)(Core::Object*);
   static constexpr Handler kHandlers[6] = {&SystemParamXml::UpdateLNR, &SystemParamXml::UpdateLNVR,
                                            &SystemParamXml::UpdateLNVR_Plus, &SystemParamXml::UpdateKJ,
                                            &SystemParamXml::UpdateKJV, &SystemParamXml::UpdateKWV};
   row->No->SetString(Core::FromInt(i + 1));
   row->Model->SetString(Core::FromNative(kFamilies[i].model));
-  row->Version->SetString(dev->XmapGet_Meta_Version(kFamilies[i].type));
+  row->Version->SetString(maps->XmapGet_Meta_Version(kFamilies[i].type));
   row->UpdateButton->OnRelease = Core::Slot(self, kHandlers[i]);
   row->UpdateButton->SetEnabled(dev->AccessLevel != 0);
   row->SetSize({List->Bounds().W(), List->ItemHeight()});
@@ -143,20 +145,20 @@ void SystemParamXml::TimerProc(Core::Object*) {
   // The chosen file is parsed before anything is written; the old map stays
   // unless the new one is whole and of the family.
   Core::String why;
-  int32_t rc = Application::Device()->ReplaceXmap(TargetType, ChosenFile, &why);
+  int32_t rc = Application::CurrentDevice()->ReplaceXmap(TargetType, ChosenFile, &why);
   Refresh();
-  CloseProcessWait(rc == Application::DeviceClass::MapDone);
+  CloseProcessWait(rc == Application::CurrentDeviceClass::MapDone);
   switch (rc) {
-    case Application::DeviceClass::MapDone:
+    case Application::CurrentDeviceClass::MapDone:
       OpenDialog1(u"Message", u"Updated successfully", {});
       break;
-    case Application::DeviceClass::MapMismatch:
+    case Application::CurrentDeviceClass::MapMismatch:
       OpenDialog1(u"Error", u"Update failed, model mismatch", {});
       break;
-    case Application::DeviceClass::MapInvalid:
+    case Application::CurrentDeviceClass::MapInvalid:
       OpenDialog1(u"Error", u"Update failed, invalid xml format", {});
       break;
-    case Application::DeviceClass::MapRefused:
+    case Application::CurrentDeviceClass::MapRefused:
       OpenDialog1(u"Error", u"Update failed, " + Views::Literal(why), {});
       break;
     default:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "edition1/gui/application/device_ed1.hpp"
 #include "edition1/native/ring.h"
 #include "gui/application/device.hpp"
 #include "gui/page/operation/operation_without_job.hpp"
@@ -279,7 +280,7 @@ void OperationWithoutJob::PresentBcodeDisp(const Core::String& code) {
 // ---- tools ---------------------------------------------------------------------------------
 
 void OperationWithoutJob::SetGate(int32_t tdx, bool on) {
-  auto dev = Application::Device();
+  auto dev = ed1::Device();
   uint32_t gate = dev->OnGetFetEnable(), bit = 1u << tdx;
   dev->OnSetFetEnable(on ? gate | bit : gate & ~bit);
 }

@@ -1,5 +1,6 @@
 #include "edition1/gui/page/params/param_network.hpp"
 
+#include "edition1/gui/application/device_ed1.hpp"
 #include "gui/application/device.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
@@ -140,7 +141,8 @@ void ParamNetwork::Refresh() {
     return;
   }
   int32_t tdx = dev->OnGetCurrTdx();
-  texts_ = {dev->GetTdxToolSsid(tdx), dev->GetTdxToolPsk(tdx)};
+  auto wifi = ed1::Device();
+  texts_ = {wifi->GetTdxToolSsid(tdx), wifi->GetTdxToolPsk(tdx)};
   SsidBox->OnSetString(texts_[0]);
   PskBox->OnSetString(texts_[1]);
   ShowPartial();
@@ -154,12 +156,12 @@ void ParamNetwork::Refresh() {
 }
 
 void ParamNetwork::ShowPartial() {
-  auto dev = Application::Device();
-  int32_t tdx = dev->OnGetCurrTdx();
+  int32_t tdx = Application::Device()->OnGetCurrTdx();
   bool ssid = true, psk = true;
   if (!Failed) {
-    dev->GetTdxToolSsid(tdx, &ssid);
-    dev->GetTdxToolPsk(tdx, &psk);
+    auto wifi = ed1::Device();
+    wifi->GetTdxToolSsid(tdx, &ssid);
+    wifi->GetTdxToolPsk(tdx, &psk);
   }
   SsidPartial->SetVisible(!ssid);
   PskPartial->SetVisible(!psk);
@@ -208,18 +210,19 @@ void ParamNetwork::OnSetNumber(int32_t box, const Core::String& text) {
 
 void ParamNetwork::ShowText(int32_t i) {
   auto dev = Application::Device();
+  auto wifi = ed1::Device();
   int32_t tdx = dev->OnGetCurrTdx();
   bool whole = true;
-  i == 0 ? dev->GetTdxToolSsid(tdx, &whole) : dev->GetTdxToolPsk(tdx, &whole);
+  i == 0 ? wifi->GetTdxToolSsid(tdx, &whole) : wifi->GetTdxToolPsk(tdx, &whole);
   if (!whole && dev->MbusRead(i == 0 ? kSsidReg : kPskReg, kTextRegs) == 0)
-    texts_[size_t(i)] = i == 0 ? dev->GetTdxToolSsid(tdx) : dev->GetTdxToolPsk(tdx);
+    texts_[size_t(i)] = i == 0 ? wifi->GetTdxToolSsid(tdx) : wifi->GetTdxToolPsk(tdx);
   (i == 0 ? SsidBox : PskBox)->OnSetString(texts_[size_t(i)]);
 }
 
 void ParamNetwork::WriteText(const Core::String& text, int32_t i) {
-  auto dev = Application::Device();
-  int32_t tdx = dev->OnGetCurrTdx();
-  int32_t rc = i == 0 ? dev->SetTdxToolSsid(tdx, text) : dev->SetTdxToolPsk(tdx, text);
+  auto wifi = ed1::Device();
+  int32_t tdx = Application::Device()->OnGetCurrTdx();
+  int32_t rc = i == 0 ? wifi->SetTdxToolSsid(tdx, text) : wifi->SetTdxToolPsk(tdx, text);
   // Taken: as the tool keeps it, one byte a character.
   if (rc == 0) texts_[size_t(i)] = Core::FromNative(Core::ToNative(text, kTextMax + 1).c_str());
   ShowPartial();

@@ -10,6 +10,7 @@
 #include "native/bef.h"
 #include "native/bst.h"
 #include "native/edition.h"
+#include "native/edition_tables.h"
 #include "native/graph.h"
 #include "native/mbus_proxy.h"
 #include "native/model.h"
@@ -36,103 +37,48 @@ Setting_t MakeDefaults() {
   return s;
 }
 
-#define INPUT(n) ENUMF("input." #n, io.input[n - 1], kInputFunc)
-
-
 }  // namespace
 
 const Setting_t dft_setting = MakeDefaults();
 
 namespace {
 
-const ConfigEntry_t configs[] = {
-    SECTION("Setting -> Operation"),
-    ENUMF("operation mode", operation.opmode, kOpmode),
-    ENUMF("screw count direction", operation.screw_count_dir, kCountDir),
-    ENUMF("screw count unit", operation.screw_count_unit, kCountUnit),
-    ENUMF("job selection type", operation.job_sel_type, kJobSelType),
-    ENUMF("barcode interfae", operation.barcode_if, kBarcodeIf),
-    SWITCH("auto start job on boot", operation.auto_start_job),
-    TEXT("default job name", operation.default_job_name),
-    SWITCH("skip without pwd", operation.skip_without_pwd),
-    SWITCH("back without pwd", operation.back_without_pwd),
-    SWITCH("reset without pwd", operation.reset_without_pwd),
-    SWITCH("disp job reset", operation.disp_job_reset),
-    SWITCH("job sel without pwd", operation.job_sel_without_pwd),
-    SWITCH("auto job restart", operation.auto_job_restart),
-    SWITCH("backup manager", operation.backup_manager),
-    SWITCH("bit socket tray", operation.bit_socket_tray),
+// This edition's own rows, each part where it is written.
+constexpr ConfigEntry_t kOwnOperation[] = {
     SWITCH("param on operation", operation.param_on_operation),
     SWITCH("load log day onboot", operation.load_log_day_onboot),
-    TEXT("bst tool name", operation.bst_tool_name),
+};
+constexpr ConfigEntry_t kOwnOperationLast[] = {
     ENUMF("barcode scan job running", operation.barcode_scan_job_running, kScanJobRunning),
-    SECTION("Setting -> I/O -> Input"),
-    INPUT(1), INPUT(2), INPUT(3), INPUT(4), INPUT(5), INPUT(6), INPUT(7), INPUT(8),
-    INPUT(9), INPUT(10), INPUT(11), INPUT(12), INPUT(13), INPUT(14), INPUT(15), INPUT(16),
-    SECTION("Setting -> I/O -> Output"),
-    OUTPUT(1), OUTPUT(2), OUTPUT(3), OUTPUT(4), OUTPUT(5), OUTPUT(6), OUTPUT(7), OUTPUT(8),
-    OUTPUT(9), OUTPUT(10), OUTPUT(11), OUTPUT(12), OUTPUT(13), OUTPUT(14), OUTPUT(15), OUTPUT(16),
-    SECTION("Setting -> Log"),
-    ENUMF("path", log.path, kLogPath),
+};
+constexpr ConfigEntry_t kOwnLogNames[] = {
     SWITCH("job name", log.job_name),
     SWITCH("step name", log.step_name),
-    SWITCH("barcode", log.barcode),
-    SWITCH("tool name", log.tool_name),
-    SWITCH("fasten time", log.fasten_time),
-    SWITCH("preset no", log.preset_no),
-    SWITCH("target torque", log.target_torque),
-    SWITCH("converted torque", log.converted_torque),
-    SWITCH("speed", log.speed),
-    SWITCH("a1", log.a1),
-    SWITCH("a2", log.a2),
-    SWITCH("a3", log.a3),
-    SWITCH("screw no", log.screw_no),
-    SWITCH("error", log.error),
-    SWITCH("direction", log.direction),
-    SWITCH("status", log.status),
-    SWITCH("snug", log.snug),
+};
+constexpr ConfigEntry_t kOwnLogValues[] = {
     SWITCH("seating", log.seating),
     SWITCH("clamp", log.clamp),
     SWITCH("prevailing", log.prevailing),
     SWITCH("compensation", log.compensation),
-    SECTION("Setting -> Barcode"),
-    BCTOOL(1), BCTOOL(2), BCTOOL(3), BCTOOL(4), BCTOOL(5), BCTOOL(6), BCTOOL(7), BCTOOL(8),
-    SECTION("Network -> Ethernet"),
-    ENUMF("dhcp", network.dhcp, kDhcp),
-    IPV4("ip", network.ip),
-    IPV4("netmask", network.netmask),
-    IPV4("gateway", network.gateway),
-    SECTION("Network -> Wi-Fi"),
-    TEXT("ssid", network.ssid),
-    TEXT("wifi password", network.wifi_password),
-    ENUMF("band", network.band, kBand),
-    SECTION("Network -> Wi-Fi -> Advanced"),
-    ENUMF("country", network.country, kCountry),
-    ENUMF("channel mode", network.channel_mode, kChannelMode),
-    NUMBER("manual channel", network.manual_channel),
-    SECTION("Share -> FTP"),
-    SWITCH("ftp enable", share.ftp_enable),
-    TEXT("ftp username", share.ftp_username),
-    TEXT("ftp password", share.ftp_password),
-    SECTION("Share -> Backup event forwarding"),
-    SWITCH("bef enable", share.bef_enable),
-    IPV4("bef server ip", share.bef_server_ip),
-    NUMBER("bef port", share.bef_port),
+};
+constexpr ConfigEntry_t kProxy[] = {
     SECTION("Share -> Modbus proxy server"),
     SWITCH("proxy enable", share.proxy_enable),
     NUMBER("proxy port", share.proxy_port),
-    SECTION("System"),
-    TEXT("login password", system.login_password),
-    TEXT("service password", service_password),
-    ENUMF("language", system.language, kLanguage),
-    ENUMF("brightness", system.brightness, kBrightness),
-    ENUMF("volume", system.volume, kVolume),
+};
+constexpr ConfigEntry_t kSound[] = {
     SECTION("Sound"),
     TEXT("ok", sound.ok),
     TEXT("ng", sound.ng),
     TEXT("etc", sound.etc),
     TEXT("tap", sound.tap),
 };
+
+using namespace SettingRows;
+constexpr auto configs =
+    JoinTables(kOperation, kOwnOperation, kBstToolName, kOwnOperationLast, Inputs(kInputFunc), kOutputs, kLogHead,
+               kOwnLogNames, kLogBarcode, kLogToolName, kLogValues, kOwnLogValues, kBarcodeToForwarding, kProxy,
+               kSystem, kSound);
 static_assert(std::size(configs) == 121);
 
 // The old record: its first 16 bytes, then all from byte 20 of the record on.
@@ -142,23 +88,11 @@ const SettingLegacyMap_t kLegacy = {1696, kLegacySpans, (uint32_t)std::size(kLeg
 const char* const kFolders[] = {"./files",       "./files/log",   "./files/job", "./files/setting",
                                 "./files/image", "./files/sound", "./xmap"};
 
-const ThreadsLoop_t kLoops[] = {
-    {"0", ThreadFunc_Default, false, nullptr},
-    {"A", ThreadFunc_DiscoFromEth, false, nullptr},
-    {"B", ThreadFunc_DiscoFromWlan, false, nullptr},
-    {"C", ThreadFunc_Modbus, true, nullptr},
-    {"D", ThreadFunc_DataBackUp, false, nullptr},
-    {"E", ThreadFunc_Graph, false, nullptr},
-    {"F", ThreadFunc_Barcode, false, nullptr},
-    {"G", ThreadFunc_Netlink, false, nullptr},
-    {"H", ThreadFunc_MicroSdState, false, nullptr},
-    {"I", ThreadFunc_Hostapd, true, nullptr},
-    {"J", ThreadFunc_Sound, true, nullptr},
-    {"K", ThreadFunc_Gpio, false, nullptr},
-    {"L", ThreadFunc_BEF, true, nullptr},
+constexpr ThreadsLoop_t kOwnLoops[] = {
     {"M", ThreadFunc_BST, true, nullptr},
     {"N", ThreadFunc_ModbusRelay, false, Proxy_ThreadStart},
 };
+constexpr auto kLoops = JoinTables(kSharedLoops, kOwnLoops);
 static_assert(std::size(kLoops) == LOOP_COUNT);
 
 // Four sounds named in the settings, in the working files; the factory
@@ -217,13 +151,13 @@ const GraphWatchLines_t kGraphLines = {"recv graph event", "event is graph enabl
                                        "event is graph data (%d bytes)", "unit len too short (%d)"};
 
 const EditionProfile kCurrent = {
-    .settingKeys = configs,
+    .settingKeys = configs.data(),
     .settingKeyCount = (uint32_t)std::size(configs),
     .settingDefaults = &dft_setting,
     .settingLegacy = &kLegacy,
     .folders = kFolders,
     .folderCount = (uint32_t)std::size(kFolders),
-    .loops = kLoops,
+    .loops = kLoops.data(),
     .loopCount = (int)std::size(kLoops),
     .sounds = &kSounds,
     .results = &kResults,

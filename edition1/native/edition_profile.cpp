@@ -5,7 +5,6 @@
 // frame rules, the set-up link, the tray poll and the board set-up.
 #include <glib.h>
 
-#include <array>
 #include <cstddef>
 #include <iterator>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "edition1/native/forward.h"
 #include "edition1/native/ring.h"
 #include "native/edition.h"
+#include "native/edition_tables.h"
 #include "native/graph.h"
 #include "native/model.h"
 #include "native/operation.h"
@@ -41,142 +41,136 @@ Setting_t MakeDefaults() {
   return s;
 }
 
-// A row of the key table with the field's offset in the older 1144-byte
-// record, whose image is the legacy settings file.
-struct Row {
-  ConfigEntry_t entry;
+using namespace SettingRows;
+constexpr auto configs = JoinTables(kOperation, kBstToolName, Inputs(kInputNames, kInputFunc), kOutputs, kLogHead,
+                                    kLogToolName, kLogBarcode, kLogValues, kBarcodeToForwarding, kSystem);
+static_assert(std::size(configs) == 104);
+
+// The older 1144-byte record, whose image is the legacy settings file: where
+// each field stands in it (an array as one field). The service password is
+// not in it.
+struct OldField {
   uint32_t old;
+  uint32_t offset;
+  uint32_t size;
 };
-
-constexpr uint32_t kNotInOldRecord = UINT32_MAX;
-
-#define INPUT(n) \
-  {{"input." #n, OFF(io.input[n - 1]), 4, CONFIG_ENUM, kInputNames, kInputFunc}, 220 + 4 * (n - 1)}
-#define OLD_OUTPUT(n) {OUTPUT(n), 284 + 4 * (n - 1)}
-#define OLD_BCTOOL(n) {BCTOOL(n), 412 + 4 * (n - 1)}
-
-const Row kRows[] = {
-    {SECTION("Setting -> Operation"), 0},
-    {ENUMF("operation mode", operation.opmode, kOpmode), 0},
-    {ENUMF("screw count direction", operation.screw_count_dir, kCountDir), 4},
-    {ENUMF("screw count unit", operation.screw_count_unit, kCountUnit), 8},
-    {ENUMF("job selection type", operation.job_sel_type, kJobSelType), 12},
-    {ENUMF("barcode interfae", operation.barcode_if, kBarcodeIf), 16},
-    {SWITCH("auto start job on boot", operation.auto_start_job), 20},
-    {TEXT("default job name", operation.default_job_name), 24},
-    {SWITCH("skip without pwd", operation.skip_without_pwd), 152},
-    {SWITCH("back without pwd", operation.back_without_pwd), 156},
-    {SWITCH("reset without pwd", operation.reset_without_pwd), 160},
-    {SWITCH("disp job reset", operation.disp_job_reset), 164},
-    {SWITCH("job sel without pwd", operation.job_sel_without_pwd), 168},
-    {SWITCH("auto job restart", operation.auto_job_restart), 172},
-    {SWITCH("backup manager", operation.backup_manager), 176},
-    {SWITCH("bit socket tray", operation.bit_socket_tray), 180},
-    {TEXT("bst tool name", operation.bst_tool_name), 184},
-    {SECTION("Setting -> I/O -> Input"), 0},
-    INPUT(1), INPUT(2), INPUT(3), INPUT(4), INPUT(5), INPUT(6), INPUT(7), INPUT(8),
-    INPUT(9), INPUT(10), INPUT(11), INPUT(12), INPUT(13), INPUT(14), INPUT(15), INPUT(16),
-    {SECTION("Setting -> I/O -> Output"), 0},
-    OLD_OUTPUT(1), OLD_OUTPUT(2), OLD_OUTPUT(3), OLD_OUTPUT(4), OLD_OUTPUT(5), OLD_OUTPUT(6),
-    OLD_OUTPUT(7), OLD_OUTPUT(8), OLD_OUTPUT(9), OLD_OUTPUT(10), OLD_OUTPUT(11), OLD_OUTPUT(12),
-    OLD_OUTPUT(13), OLD_OUTPUT(14), OLD_OUTPUT(15), OLD_OUTPUT(16),
-    {SECTION("Setting -> Log"), 0},
-    {ENUMF("path", log.path, kLogPath), 348},
-    {SWITCH("tool name", log.tool_name), 352},
-    {SWITCH("barcode", log.barcode), 356},
-    {SWITCH("fasten time", log.fasten_time), 360},
-    {SWITCH("preset no", log.preset_no), 364},
-    {SWITCH("target torque", log.target_torque), 368},
-    {SWITCH("converted torque", log.converted_torque), 372},
-    {SWITCH("speed", log.speed), 376},
-    {SWITCH("a1", log.a1), 380},
-    {SWITCH("a2", log.a2), 384},
-    {SWITCH("a3", log.a3), 388},
-    {SWITCH("screw no", log.screw_no), 392},
-    {SWITCH("error", log.error), 396},
-    {SWITCH("direction", log.direction), 400},
-    {SWITCH("status", log.status), 404},
-    {SWITCH("snug", log.snug), 408},
-    {SECTION("Setting -> Barcode"), 0},
-    OLD_BCTOOL(1), OLD_BCTOOL(2), OLD_BCTOOL(3), OLD_BCTOOL(4),
-    OLD_BCTOOL(5), OLD_BCTOOL(6), OLD_BCTOOL(7), OLD_BCTOOL(8),
-    {SECTION("Network -> Ethernet"), 0},
-    {ENUMF("dhcp", network.dhcp, kDhcp), 444},
-    {IPV4("ip", network.ip), 448},
-    {IPV4("netmask", network.netmask), 452},
-    {IPV4("gateway", network.gateway), 456},
-    {SECTION("Network -> Wi-Fi"), 0},
-    {TEXT("ssid", network.ssid), 460},
-    {TEXT("wifi password", network.wifi_password), 588},
-    {ENUMF("band", network.band, kBand), 716},
-    {SECTION("Network -> Wi-Fi -> Advanced"), 0},
-    {ENUMF("country", network.country, kCountry), 720},
-    {ENUMF("channel mode", network.channel_mode, kChannelMode), 724},
-    {NUMBER("manual channel", network.manual_channel), 728},
-    {SECTION("Share -> FTP"), 0},
-    {SWITCH("ftp enable", share.ftp_enable), 732},
-    {TEXT("ftp username", share.ftp_username), 736},
-    {TEXT("ftp password", share.ftp_password), 864},
-    {SECTION("Share -> Backup event forwarding"), 0},
-    {SWITCH("bef enable", share.bef_enable), 992},
-    {IPV4("bef server ip", share.bef_server_ip), 996},
-    {NUMBER("bef port", share.bef_port), 1000},
-    {SECTION("System"), 0},
-    {TEXT("login password", system.login_password), 1004},
-    // The same service password as the current edition's, so that a save here
-    // keeps it.
-    {TEXT("service password", service_password), kNotInOldRecord},
-    {ENUMF("language", system.language, kLanguage), 1132},
-    {ENUMF("brightness", system.brightness, kBrightness), 1136},
-    {ENUMF("volume", system.volume, kVolume), 1140},
+#define OLD(at, f) {at, OFF(f), SZ(f)}
+constexpr OldField kOldRecord[] = {
+    OLD(0, operation.opmode),
+    OLD(4, operation.screw_count_dir),
+    OLD(8, operation.screw_count_unit),
+    OLD(12, operation.job_sel_type),
+    OLD(16, operation.barcode_if),
+    OLD(20, operation.auto_start_job),
+    OLD(24, operation.default_job_name),
+    OLD(152, operation.skip_without_pwd),
+    OLD(156, operation.back_without_pwd),
+    OLD(160, operation.reset_without_pwd),
+    OLD(164, operation.disp_job_reset),
+    OLD(168, operation.job_sel_without_pwd),
+    OLD(172, operation.auto_job_restart),
+    OLD(176, operation.backup_manager),
+    OLD(180, operation.bit_socket_tray),
+    OLD(184, operation.bst_tool_name),
+    OLD(220, io.input),
+    OLD(284, io.output),
+    OLD(348, log.path),
+    OLD(352, log.tool_name),
+    OLD(356, log.barcode),
+    OLD(360, log.fasten_time),
+    OLD(364, log.preset_no),
+    OLD(368, log.target_torque),
+    OLD(372, log.converted_torque),
+    OLD(376, log.speed),
+    OLD(380, log.a1),
+    OLD(384, log.a2),
+    OLD(388, log.a3),
+    OLD(392, log.screw_no),
+    OLD(396, log.error),
+    OLD(400, log.direction),
+    OLD(404, log.status),
+    OLD(408, log.snug),
+    OLD(412, barcode.tool),
+    OLD(444, network.dhcp),
+    OLD(448, network.ip),
+    OLD(452, network.netmask),
+    OLD(456, network.gateway),
+    OLD(460, network.ssid),
+    OLD(588, network.wifi_password),
+    OLD(716, network.band),
+    OLD(720, network.country),
+    OLD(724, network.channel_mode),
+    OLD(728, network.manual_channel),
+    OLD(732, share.ftp_enable),
+    OLD(736, share.ftp_username),
+    OLD(864, share.ftp_password),
+    OLD(992, share.bef_enable),
+    OLD(996, share.bef_server_ip),
+    OLD(1000, share.bef_port),
+    OLD(1004, system.login_password),
+    OLD(1132, system.language),
+    OLD(1136, system.brightness),
+    OLD(1140, system.volume),
 };
-static_assert(std::size(kRows) == 104);
+#undef OLD
+constexpr uint32_t kOldRecordSize = 1144;
 
-template <size_t N>
-std::array<ConfigEntry_t, N> KeysOf(const Row (&rows)[N]) {
-  std::array<ConfigEntry_t, N> keys{};
-  for (size_t i = 0; i < N; i++) keys[i] = rows[i].entry;
-  return keys;
+// The old field that holds a key row's field, or null.
+constexpr const OldField* OldFieldOf(const ConfigEntry_t& e) {
+  for (const OldField& f : kOldRecord)
+    if (e.offset >= f.offset && e.offset + e.size <= f.offset + f.size) return &f;
+  return nullptr;
 }
+
+// The old fields follow each other without overlapping, up to the record's
+// end; each is made of key rows, and every key row but the service password
+// has its old field.
+constexpr bool OldRecordFitsTheKeys() {
+  uint32_t end = 0;
+  for (const OldField& f : kOldRecord) {
+    if (f.old < end) return false;
+    end = f.old + f.size;
+    uint32_t covered = 0;
+    for (const ConfigEntry_t& e : configs)
+      if (e.type != CONFIG_SECTION && e.offset >= f.offset && e.offset + e.size <= f.offset + f.size)
+        covered += e.size;
+    if (covered != f.size) return false;
+  }
+  if (end != kOldRecordSize) return false;
+  for (const ConfigEntry_t& e : configs)
+    if (e.type != CONFIG_SECTION && !OldFieldOf(e) && e.offset != OFF(service_password)) return false;
+  return true;
+}
+static_assert(OldRecordFitsTheKeys());
 
 // The legacy file is the old record without its bytes 16 to 19: file bytes 0
 // to 15 are record bytes 0 to 15, file bytes 16 on are record bytes 20 on.
 // Record bytes 16 to 19 ("barcode interfae") are not in the file.
-constexpr uint32_t kLegacySize = 1140;
 constexpr uint32_t kLegacyGapAt = 16, kLegacyGap = 4;
+constexpr uint32_t kLegacySize = kOldRecordSize - kLegacyGap;
 
+// A span for each key row in the file, in the order of the rows.
 std::vector<SettingLegacySpan_t> LegacySpans() {
   std::vector<SettingLegacySpan_t> spans;
-  for (const Row& r : kRows) {
-    const ConfigEntry_t& e = r.entry;
-    if (e.type == CONFIG_SECTION || r.old == kNotInOldRecord) continue;
-    if (r.old + e.size <= kLegacyGapAt)
-      spans.push_back({r.old, e.offset, e.size});
-    else if (r.old >= kLegacyGapAt + kLegacyGap)
-      spans.push_back({r.old - kLegacyGap, e.offset, e.size});
+  for (const ConfigEntry_t& e : configs) {
+    const OldField* f = e.type == CONFIG_SECTION ? nullptr : OldFieldOf(e);
+    if (!f) continue;
+    uint32_t old = f->old + (e.offset - f->offset);
+    if (old + e.size <= kLegacyGapAt)
+      spans.push_back({old, e.offset, e.size});
+    else if (old >= kLegacyGapAt + kLegacyGap)
+      spans.push_back({old - kLegacyGap, e.offset, e.size});
   }
   return spans;
 }
 
 const char* const kFolders[] = {"./files", "./files/log", "./files/job", "./files/setting", "./files/image"};
 
-const ThreadsLoop_t kLoops[] = {
-    {"0", ThreadFunc_Default, false, nullptr},
-    {"A", ThreadFunc_DiscoFromEth, false, nullptr},
-    {"B", ThreadFunc_DiscoFromWlan, false, nullptr},
-    {"C", ThreadFunc_Modbus, true, nullptr},
-    {"D", ThreadFunc_DataBackUp, false, nullptr},
-    {"E", ThreadFunc_Graph, false, nullptr},
-    {"F", ThreadFunc_Barcode, false, nullptr},
-    {"G", ThreadFunc_Netlink, false, nullptr},
-    {"H", ThreadFunc_MicroSdState, false, nullptr},
-    {"I", ThreadFunc_Hostapd, true, nullptr},
-    {"J", ThreadFunc_Sound, true, nullptr},
-    {"K", ThreadFunc_Gpio, false, nullptr},
-    {"L", ThreadFunc_BEF, true, nullptr},
+constexpr ThreadsLoop_t kOwnLoops[] = {
     // Only polls: tray writes are made by the caller.
     {"M", ThreadFunc_BST, false, nullptr},
 };
+constexpr auto kLoops = JoinTables(kSharedLoops, kOwnLoops);
 static_assert(std::size(kLoops) == LOOP_PROXY);
 
 // Three factory sounds, read where they were installed: 0 tab (played at
@@ -244,7 +238,6 @@ const GraphWatchLines_t kGraphLines = {"success to recv trigger event", "event i
 const Setting_t dft_setting = MakeDefaults();
 
 const EditionProfile& Edition(void) {
-  static const auto configs = KeysOf(kRows);
   static const std::vector<SettingLegacySpan_t> spans = LegacySpans();
   static const SettingLegacyMap_t legacy = {kLegacySize, spans.data(), (uint32_t)spans.size()};
   static const EditionProfile profile = {
@@ -254,7 +247,7 @@ const EditionProfile& Edition(void) {
       .settingLegacy = &legacy,
       .folders = kFolders,
       .folderCount = (uint32_t)std::size(kFolders),
-      .loops = kLoops,
+      .loops = kLoops.data(),
       .loopCount = (int)std::size(kLoops),
       .sounds = &kSounds,
       .results = &ed1::fet_sink,

@@ -45,7 +45,7 @@ void JobPopups::CloseInputName() { ClosePopup(InputName); }
 void JobPopups::CloseConfirm() { ClosePopup(Confirm); }
 
 void JobPopups::CloseAll() {
-  ClosePopup(Error);
+  CloseMessage(Error, Sound::None);
   CloseConfirm();
   CloseInputName();
 }

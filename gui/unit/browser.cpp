@@ -608,14 +608,8 @@ void Browser::PasteDone() {
 void Browser::PasteCancel(Core::Object*) { SelectMenuVisible(1); }
 
 void Browser::PresentDialog1(const Core::String& title, const Core::String& message, const Core::String& tag) {
-  if (Error) return;
-  Application::Device()->SoundNg();
-  OpenPopup(Error, *this, [&](ErrorPopup& p) {
-    p.SetTitle(title);
-    p.SetMessage(message);
-    p.Tag = tag;
-    p.OkButton->OnRelease = Core::Slot(SelfAs<Browser>(), &Browser::DismissDialog1);
-  });
+  OpenMessage(*this, Error, title, message, tag, Core::Slot(SelfAs<Browser>(), &Browser::DismissDialog1),
+              {.sound = Sound::Ng});
 }
 
 void Browser::DismissDialog1(Core::Object*) {

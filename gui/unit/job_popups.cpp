@@ -41,21 +41,11 @@ void JobPopups::OpenConfirm(Core::View& from, const Core::String& text, const Co
   });
 }
 
-void JobPopups::OpenError(Core::View& from, const Core::String& title, const Core::String& text,
-                          const Core::Slot& handler) {
-  OpenPopup(Error, RootOf(from), [&](ErrorPopup& p) {
-    p.SetTitle(title);
-    p.SetMessage(text);
-    p.OkButton->OnRelease = handler;
-  });
-}
-
 void JobPopups::CloseInputName() { ClosePopup(InputName); }
 void JobPopups::CloseConfirm() { ClosePopup(Confirm); }
-void JobPopups::CloseError() { ClosePopup(Error); }
 
 void JobPopups::CloseAll() {
-  CloseError();
+  CloseMessage(Error, Sound::None);
   CloseConfirm();
   CloseInputName();
 }

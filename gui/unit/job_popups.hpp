@@ -1,13 +1,13 @@
 // The pop-ups of the job and step screens: at most one name dialog, one
 // confirm pop-up and one error pop-up at a time, each over its own scrim on
-// the root view and modal; the reference is dropped when it closes.
+// the root view and modal; the reference is dropped when it closes. The
+// error pop-up is opened with Unit::OpenMessage.
 #pragma once
 
 #include <span>
 
 #include "gui/unit/button_rect.hpp"
-#include "gui/unit/confirm_popup.hpp"
-#include "gui/unit/error_popup.hpp"
+#include "gui/unit/message_popups.hpp"
 #include "gui/unit/string_input.hpp"
 
 namespace Unit {
@@ -19,11 +19,8 @@ class JobPopups {
                      const Core::String& tag, const Core::Slot& handler);
   // Unless one is open; both buttons signal handler.
   void OpenConfirm(Core::View& from, const Core::String& text, const Core::String& tag, const Core::Slot& handler);
-  // Unless one is open; its button signals handler.
-  void OpenError(Core::View& from, const Core::String& title, const Core::String& text, const Core::Slot& handler);
   void CloseInputName();
   void CloseConfirm();
-  void CloseError();
   void CloseAll();
 
   Core::Ref<Unit::StringInput> InputName;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "gui/application/device.hpp"
-#include "gui/unit/error_popup.hpp"
+#include "gui/unit/message_popups.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
@@ -118,22 +118,12 @@ void Numpad::CloseOf(Core::Ref<Numpad>& numpad) { ClosePopup(numpad); }
 
 void Numpad::OpenErrorOver(Core::Ref<ErrorPopup>& error, const Core::Ref<Numpad>& numpad, Core::Root& root,
                            const Core::String& message, const Core::Slot& onOk) {
-  if (error) return;
-  Application::Device()->SoundNg();
-  OpenPopup(
-      error, root,
-      [&](ErrorPopup& p) {
-        p.SetMessage(message);
-        p.OkButton->OnRelease = onOk;
-      },
-      false);
-  if (numpad) numpad->ShowWithTexts(false);
+  if (OpenMessage(root, error, u"Error", message, {}, onOk, {.sound = Sound::Ng, .scrim = false}) && numpad)
+    numpad->ShowWithTexts(false);
 }
 
 void Numpad::CloseErrorOver(Core::Ref<ErrorPopup>& error, const Core::Ref<Numpad>& numpad) {
-  Application::Device()->SoundTap();
-  if (!ClosePopup(error)) return;
-  if (numpad) numpad->ShowWithTexts(true);
+  if (CloseMessage(error) && numpad) numpad->ShowWithTexts(true);
 }
 
 void Numpad::CloseWithOpener(Core::Ref<ErrorPopup>& error, Core::Ref<Numpad>& numpad) {

@@ -81,9 +81,9 @@ void P2P_SelectFile::DismissBrowser(Core::Object* sender) {
 }
 
 void P2P_SelectFile::PresentDialog1(const Core::String& title, const Core::String& message, const Core::String& tag) {
-  if (auto root = GetRoot())
-    Unit::OpenMessage(*root, ErrorPopup, title, message, tag,
-                      Core::Slot(SelfAs<P2P_SelectFile>(), &P2P_SelectFile::DismissDialog1));
+  Unit::OpenMessage(*this, ErrorPopup, title, message, tag,
+                    Core::Slot(SelfAs<P2P_SelectFile>(), &P2P_SelectFile::DismissDialog1),
+                    {.host = Unit::MessageHost::Root});
 }
 
 void P2P_SelectFile::DismissDialog1(Core::Object*) { Unit::CloseMessage(ErrorPopup); }

@@ -1,7 +1,9 @@
 // The modal pattern of the pop-ups: answers reaching the opener, the scrim
-// taking the touches beside a pop-up, pop-ups stacked, the busy animations.
+// taking the touches beside a pop-up, pop-ups stacked, the busy animations,
+// the message opener's ways.
 #include "gui/unit/confirm_popup.hpp"
 #include "gui/unit/error_popup.hpp"
+#include "gui/unit/message_popups.hpp"
 #include "gui/unit/processing.hpp"
 #include "gui/unit/scanning.hpp"
 #include "tests/gui/unit_fixture.hpp"
@@ -134,6 +136,70 @@ TEST_F(PopupTest, ScanningStepsEvery300MsAndProcessingTurnsOncePerSecond) {
   EXPECT_NEAR(90, busy->Progress->Angle(), 5) << "it never stops by itself";
   busy->Close();
   EXPECT_TRUE(root->Dialogs().empty());
+}
+
+TEST_F(PopupTest, TheMessageOpenerTakesItsHostSoundAndOkSignalByTheWayAsked) {
+  using Unit::MessageHost;
+  using Unit::Sound;
+  enum Host { OnPage, OnRoot, None };
+  struct Case {
+    const char* name;
+    Unit::MessageWay way;
+    bool shown;  // the page is on the root
+    const char16_t* title;
+    Host host;
+    std::vector<int> sounds;  // 1 NG, 2 other
+  };
+  const Case cases[] = {
+      {"an error on the page", {}, true, u"Error", OnPage, {1}},
+      {"a message opens silently", {}, true, u"Message", OnPage, {}},
+      {"no sound even for an error", {.sound = Sound::None}, true, u"Error", OnPage, {}},
+      {"a warning with NG", {.sound = Sound::Ng}, true, u"Warning", OnPage, {1}},
+      {"root once shown", {.host = MessageHost::RootOrGiven, .sound = Sound::Etc}, true, u"Error", OnRoot, {2}},
+      {"page before it is shown", {.host = MessageHost::RootOrGiven}, false, u"Error", OnPage, {1}},
+      {"root only", {.host = MessageHost::Root, .okOnActivate = true}, true, u"Error", OnRoot, {1}},
+      {"root only, not shown: nothing", {.host = MessageHost::Root}, false, u"Error", None, {}},
+      {"over a pop-up: no scrim", {.host = MessageHost::Root, .scrim = false}, true, u"Error", OnRoot, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sounds().clear();
+    auto page = Core::New<Core::Group>();
+    page->SetBounds({0, 0, 1280, 800});
+    if (c.shown) screen->Add(page);
+    Core::Ref<Unit::ErrorPopup> ref;
+    int oks = 0;
+    auto ok = Core::Slot::Function([&](Core::Object*) { oks++; });
+    bool opened = Unit::OpenMessage(*page, ref, c.title, u"text", u"tag", ok, c.way);
+    EXPECT_EQ(c.host != None, opened);
+    EXPECT_EQ(c.sounds, Sounds());
+    if (c.host == None) {
+      EXPECT_FALSE(ref);
+      continue;
+    }
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(c.host == OnRoot ? static_cast<Core::Group*>(root.get()) : page.get(), ref->Host());
+    EXPECT_EQ(Core::String(c.title), ref->Title->GetString());
+    EXPECT_EQ(u"tag", ref->Tag);
+    EXPECT_EQ(c.way.scrim, bool(ref->Scrim));
+    EXPECT_EQ(c.way.okOnActivate, ref->OkButton->OnActivate == ok);
+    EXPECT_EQ(!c.way.okOnActivate, ref->OkButton->OnRelease == ok);
+    auto first = ref;
+    EXPECT_FALSE(Unit::OpenMessage(*page, ref, u"Error", u"again", {}, ok, c.way)) << "never two";
+    EXPECT_EQ(first, ref);
+    EXPECT_EQ(c.sounds, Sounds()) << "no sound for the one refused";
+    if (c.shown) {
+      Tap(*ref->OkButton);
+      EXPECT_EQ(1, oks);
+    }
+    EXPECT_EQ(first, Unit::CloseMessage(ref));
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(nullptr, first->Host());
+    EXPECT_EQ(3, Sounds().back()) << "closing taps";
+    EXPECT_EQ(nullptr, Unit::CloseMessage(ref, Sound::None));
+  }
+  EXPECT_TRUE(root->Dialogs().empty());
+  EXPECT_TRUE(root->ModalStack().empty());
 }
 
 }  // namespace

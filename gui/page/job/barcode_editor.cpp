@@ -1,6 +1,7 @@
 #include "gui/page/job/barcode_editor.hpp"
 
 #include "gui/application/device.hpp"
+#include "gui/unit/message_popups.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
@@ -151,22 +152,13 @@ bool BarcodeEditor::CheckStorable(const Core::String& text, const char16_t* what
     why = Core::String(what) + u" can be up to " + Core::FromInt(int32_t(max)) + u" characters.";
   else
     return true;
-  if (Error) return false;
-  Core::Root* root = GetRoot();
-  if (!root) return false;
-  Application::Device()->SoundNg();
-  Unit::OpenPopup(Error, *root, [&](Unit::ErrorPopup& p) {
-    p.SetTitle(u"Error");
-    p.SetMessage(why);
-    p.OkButton->OnActivate = Core::Slot(SelfAs<BarcodeEditor>(), &BarcodeEditor::CloseError);
-  });
+  Unit::OpenMessage(*this, Error, u"Error", why, {}, Core::Slot(SelfAs<BarcodeEditor>(), &BarcodeEditor::CloseError),
+                    {.host = Unit::MessageHost::Root, .sound = Unit::Sound::Ng, .okOnActivate = true});
   return false;
 }
 
 void BarcodeEditor::CloseError(Core::Object*) {
-  if (!Error) return;
-  Application::Device()->SoundTap();
-  Unit::ClosePopup(Error);
+  if (Error) Unit::CloseMessage(Error);
 }
 
 }  // namespace Page

@@ -1,6 +1,7 @@
 #include "gui/page/job/barcode_screen.hpp"
 
 #include "gui/application/device.hpp"
+#include "gui/unit/message_popups.hpp"
 #include "kit/views/put.hpp"
 #include "native/result_status.h"
 #include "resources/palette.hpp"
@@ -115,34 +116,26 @@ void BarcodeScreen::CloseConfirm(Core::Object* sender) {
   ConfirmAnswered(popup->Tag, sender == popup->OkButton.get());
 }
 
-void BarcodeScreen::OpenDialog(Core::Ref<Unit::ErrorPopup>& slot, const Core::String& title,
-                               const Core::String& text, void (BarcodeScreen::*close)(Core::Object*)) {
-  Core::Root* root = GetRoot();
-  if (slot || !root) return;
-  Application::Device()->SoundNg();
-  Unit::OpenPopup(slot, *root, [&](Unit::ErrorPopup& p) {
-    p.SetTitle(title);
-    p.SetMessage(text);
-    p.OkButton->OnActivate = Core::Slot(SelfAs<BarcodeScreen>(), close);
-  });
-}
-
-void BarcodeScreen::CloseDialog(Core::Ref<Unit::ErrorPopup>& slot) {
-  if (!slot) return;
-  Application::Device()->SoundTap();
-  Unit::ClosePopup(slot);
-}
+// The messages open over the root only, with the NG sound; OK answers a release inside it.
+constexpr Unit::MessageWay kDialogWay{.host = Unit::MessageHost::Root, .sound = Unit::Sound::Ng, .okOnActivate = true};
 
 void BarcodeScreen::OpenDialog1(const Core::String& title, const Core::String& text) {
-  OpenDialog(Dialog1, title, text, &BarcodeScreen::CloseDialog1);
+  Unit::OpenMessage(*this, Dialog1, title, text, {}, Core::Slot(SelfAs<BarcodeScreen>(), &BarcodeScreen::CloseDialog1),
+                    kDialogWay);
 }
 
 void BarcodeScreen::OpenDialog2(const Core::String& title, const Core::String& text) {
-  OpenDialog(Dialog2, title, text, &BarcodeScreen::CloseDialog2);
+  Unit::OpenMessage(*this, Dialog2, title, text, {}, Core::Slot(SelfAs<BarcodeScreen>(), &BarcodeScreen::CloseDialog2),
+                    kDialogWay);
 }
 
-void BarcodeScreen::CloseDialog1(Core::Object*) { CloseDialog(Dialog1); }
-void BarcodeScreen::CloseDialog2(Core::Object*) { CloseDialog(Dialog2); }
+// The tap sound only when one is open.
+void BarcodeScreen::CloseDialog1(Core::Object*) {
+  if (Dialog1) Unit::CloseMessage(Dialog1);
+}
+void BarcodeScreen::CloseDialog2(Core::Object*) {
+  if (Dialog2) Unit::CloseMessage(Dialog2);
+}
 
 void BarcodeScreen::OpenDialogOfKind(int kind, const Core::String& title, const Core::String& text) {
   if (kind == 1)

@@ -65,11 +65,6 @@ class BarcodeScreen : public Core::Group {
   void CloseEditor(Core::Group& host, bool modal);
   // The pop-ups' hooks for the pending-result glue (kind 1 or 2).
   void OpenDialogOfKind(int kind, const Core::String& title, const Core::String& text);
-
- private:
-  void OpenDialog(Core::Ref<Unit::ErrorPopup>& slot, const Core::String& title, const Core::String& text,
-                  void (BarcodeScreen::*close)(Core::Object*));
-  void CloseDialog(Core::Ref<Unit::ErrorPopup>& slot);
 };
 
 }  // namespace Page

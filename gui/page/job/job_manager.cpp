@@ -330,17 +330,13 @@ void JobManager::DeleteProc() {
 }
 
 void JobManager::OpenDialog1(const Core::String& title, const Core::String& text) {
-  if (Popups.Error) return;
-  Application::Device()->SoundNg();
-  Popups.OpenError(*this, title, text, Core::Slot(SelfAs<JobManager>(), &JobManager::CloseDialog1));
+  Unit::OpenMessage(*this, Popups.Error, title, text, {}, Core::Slot(SelfAs<JobManager>(), &JobManager::CloseDialog1),
+                    {.host = Unit::MessageHost::RootOrGiven, .sound = Unit::Sound::Ng});
 }
 
 void JobManager::OpenDialog2(const Core::String& title, const Core::String& text) { OpenDialog1(title, text); }
 
-void JobManager::CloseDialog1(Core::Object*) {
-  Application::Device()->SoundTap();
-  Popups.CloseError();
-}
+void JobManager::CloseDialog1(Core::Object*) { Unit::CloseMessage(Popups.Error); }
 
 // ---- step editor ------------------------------------------------------------------
 

@@ -355,15 +355,15 @@ void StepEditor::CloseConfirm(Core::Object* sender) {
 }
 
 void StepEditor::OpenDialog1(const Core::String& title, const Core::String& text) {
-  if (Popups.Error) return;
-  Popups.OpenError(*this, title, text, Core::Slot(SelfAs<StepEditor>(), &StepEditor::CloseDialog1));
-  if (EditionScreens().stepErrorSound) Application::Device()->SoundNg();
+  // The edition's NG sound once it is open.
+  if (Unit::OpenMessage(*this, Popups.Error, title, text, {},
+                        Core::Slot(SelfAs<StepEditor>(), &StepEditor::CloseDialog1),
+                        {.host = Unit::MessageHost::RootOrGiven, .sound = Unit::Sound::None}) &&
+      EditionScreens().stepErrorSound)
+    Application::Device()->SoundNg();
 }
 
-void StepEditor::CloseDialog1(Core::Object*) {
-  Application::Device()->SoundTap();
-  Popups.CloseError();
-}
+void StepEditor::CloseDialog1(Core::Object*) { Unit::CloseMessage(Popups.Error); }
 
 // ---- results and barcodes ----------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "gui/application/device.hpp"
+#include "gui/unit/message_popups.hpp"
 #include "kit/views/border.hpp"
 #include "kit/views/put.hpp"
 #include "native/graph.h"
@@ -494,18 +495,11 @@ void MonitorGraphPage::TouchOnRelease(Core::Object* sender) {
 }
 
 void MonitorGraphPage::OpenError(const Core::String& title, const Core::String& text) {
-  Core::Root* root = GetRoot();
-  if (!root) return;
-  Unit::OpenPopup(Popup, *root, [&](Unit::ErrorPopup& p) {
-    p.SetTitle(title);
-    p.SetMessage(text);
-    p.OkButton->OnActivate = Core::Slot(SelfAs<MonitorGraphPage>(), &MonitorGraphPage::CloseError);
-  });
+  Unit::OpenMessage(*this, Popup, title, text, {},
+                    Core::Slot(SelfAs<MonitorGraphPage>(), &MonitorGraphPage::CloseError),
+                    {.host = Unit::MessageHost::Root, .sound = Unit::Sound::None, .okOnActivate = true});
 }
 
-void MonitorGraphPage::CloseError(Core::Object*) {
-  Application::Device()->SoundTap();
-  Unit::ClosePopup(Popup);
-}
+void MonitorGraphPage::CloseError(Core::Object*) { Unit::CloseMessage(Popup); }
 
 }  // namespace Page

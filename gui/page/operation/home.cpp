@@ -346,15 +346,9 @@ void Home::ScanningTimeOutProc(Core::Object*) {
 // ---- error pop-up ---------------------------------------------------------------
 
 void Home::OpenDialog1(const Core::String& title, const Core::String& text, const Core::String& tag) {
-  // Warnings open with the NG sound too (Unit::OpenMessage keeps it for errors).
-  if (ErrorPopup) return;
-  Application::Device()->SoundNg();
-  Unit::OpenPopup(ErrorPopup, *this, [&](Unit::ErrorPopup& p) {
-    p.SetTitle(title);
-    p.SetMessage(text);
-    p.Tag = tag;
-    p.OkButton->OnRelease = Core::Slot(SelfAs<Home>(), &Home::CloseDialog1);
-  });
+  // Warnings open with the NG sound too.
+  Unit::OpenMessage(*this, ErrorPopup, title, text, tag, Core::Slot(SelfAs<Home>(), &Home::CloseDialog1),
+                    {.sound = Unit::Sound::Ng});
 }
 
 void Home::CloseDialog1(Core::Object*) { Unit::CloseMessage(ErrorPopup); }

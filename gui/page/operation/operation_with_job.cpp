@@ -484,33 +484,23 @@ void OperationWithJob::Leave() {
 
 // ---- pop-ups ----------------------------------------------------------------------
 
-void OperationWithJob::OpenError(Core::Ref<Unit::ErrorPopup>& popup, const Core::String& title,
-                                 const Core::String& text, void (OperationWithJob::*close)(Core::Object*)) {
-  if (popup) return;
-  Play(policy_.popupSound);
-  Unit::OpenPopup(popup, *this, [&](Unit::ErrorPopup& p) {
-    p.SetTitle(title);
-    p.SetMessage(text);
-    p.OkButton->OnRelease = Core::Slot(SelfAs<OperationWithJob>(), close);
-  });
-}
-
 void OperationWithJob::OpenDialog1(const Core::String& title, const Core::String& text) {
-  OpenError(Dialog1, title, text, &OperationWithJob::CloseDialog1);
+  Unit::OpenMessage(*this, Dialog1, title, text, {},
+                    Core::Slot(SelfAs<OperationWithJob>(), &OperationWithJob::CloseDialog1),
+                    {.sound = policy_.popupSound});
 }
 
 void OperationWithJob::OpenDialog2(const Core::String& title, const Core::String& text) {
-  OpenError(Dialog2, title, text, &OperationWithJob::CloseDialog2);
+  Unit::OpenMessage(*this, Dialog2, title, text, {},
+                    Core::Slot(SelfAs<OperationWithJob>(), &OperationWithJob::CloseDialog2),
+                    {.sound = policy_.popupSound});
 }
 
 void OperationWithJob::CloseDialog1(Core::Object*) { Unit::CloseMessage(Dialog1); }
 
-void OperationWithJob::CloseDialog2(Core::Object*) {
-  Play(policy_.etcSound);
-  Unit::ClosePopup(Dialog2);
-}
+void OperationWithJob::CloseDialog2(Core::Object*) { Unit::CloseMessage(Dialog2, policy_.etcSound); }
 
-void OperationWithJob::DismissDialog1() { Unit::ClosePopup(Dialog1); }
+void OperationWithJob::DismissDialog1() { Unit::CloseMessage(Dialog1, Unit::Sound::None); }
 
 void OperationWithJob::OpenSelectJob() {
   auto self = SelfAs<OperationWithJob>();
@@ -555,15 +545,7 @@ static_assert(std::size(kQuestions) == size_t(OperationWithJob::Action::OpenJob)
 
 }  // namespace
 
-void OperationWithJob::Play(Sound sound) const {
-  auto dev = Application::Device();
-  switch (sound) {
-    case Sound::Tap: dev->SoundTap(); break;
-    case Sound::Etc: dev->SoundEtc(); break;
-    case Sound::Ok: dev->SoundOk(); break;
-    case Sound::Ng: dev->SoundNg(); break;
-  }
-}
+void OperationWithJob::Play(Sound sound) const { Unit::Play(sound); }
 
 void OperationWithJob::OpenConfirm(Action action) {
   auto self = SelfAs<OperationWithJob>();

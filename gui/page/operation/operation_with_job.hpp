@@ -27,6 +27,7 @@
 #include "gui/unit/button_rect.hpp"
 #include "gui/unit/confirm_popup.hpp"
 #include "gui/unit/error_popup.hpp"
+#include "gui/unit/message_popups.hpp"
 #include "gui/unit/password.hpp"
 #include "gui/unit/pending_results.hpp"
 #include "gui/unit/select_job.hpp"
@@ -44,7 +45,7 @@ namespace Page {
 
 class OperationWithJob : public Core::Group {
  public:
-  enum class Sound : uint8_t { Tap, Etc, Ok, Ng };
+  using Sound = Unit::Sound;
   // What differs between the programs that run this screen; the one who
   // makes the screen passes it (the defaults are the current program's but
   // for the error texts, which come from its parameter maps).
@@ -315,9 +316,6 @@ class OperationWithJob : public Core::Group {
   // Locks the tools the tray's state asks for (by the policy).
   void TrayLock();
   Policy policy_;
-  // Unless popup is open: the pop-up sound, then an error pop-up into popup.
-  void OpenError(Core::Ref<Unit::ErrorPopup>& popup, const Core::String& title, const Core::String& text,
-                 void (OperationWithJob::*close)(Core::Object*));
   void CloseSelector();
   // The job result over the full-screen picture where it is shown, else under the status bar.
   void PlaceJobResult();

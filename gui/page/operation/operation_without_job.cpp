@@ -527,28 +527,17 @@ void OperationWithoutJob::WipeOnBottom(Core::Object*) {
 
 // ---- pop-ups ------------------------------------------------------------------------
 
-void OperationWithoutJob::OpenDialog(Core::Ref<Unit::ErrorPopup>& popup, const Core::String& title,
-                                     const Core::String& message,
-                                     void (OperationWithoutJob::*onClose)(Core::Object*)) {
-  if (popup) return;
-  Application::Device()->SoundEtc();
-  Core::Group* root = GetRoot();
-  Unit::OpenPopup(popup, root ? *root : *this, [&](Unit::ErrorPopup& p) {
-    p.SetTitle(title);
-    p.SetMessage(message);
-    p.OkButton->OnRelease = Core::Slot(SelfAs<OperationWithoutJob>(), onClose);
-  });
-}
-
-void OperationWithoutJob::CloseDialog(Core::Ref<Unit::ErrorPopup>& popup) { Unit::CloseMessage(popup); }
-
 void OperationWithoutJob::OpenDialog1(const Core::String& title, const Core::String& message) {
-  OpenDialog(Dialog1, title, message, &OperationWithoutJob::CloseDialog1);
+  Unit::OpenMessage(*this, Dialog1, title, message, {},
+                    Core::Slot(SelfAs<OperationWithoutJob>(), &OperationWithoutJob::CloseDialog1),
+                    {.host = Unit::MessageHost::RootOrGiven, .sound = Unit::Sound::Etc});
 }
 void OperationWithoutJob::OpenDialog2(const Core::String& title, const Core::String& message) {
-  OpenDialog(Dialog2, title, message, &OperationWithoutJob::CloseDialog2);
+  Unit::OpenMessage(*this, Dialog2, title, message, {},
+                    Core::Slot(SelfAs<OperationWithoutJob>(), &OperationWithoutJob::CloseDialog2),
+                    {.host = Unit::MessageHost::RootOrGiven, .sound = Unit::Sound::Etc});
 }
-void OperationWithoutJob::CloseDialog1(Core::Object*) { CloseDialog(Dialog1); }
-void OperationWithoutJob::CloseDialog2(Core::Object*) { CloseDialog(Dialog2); }
+void OperationWithoutJob::CloseDialog1(Core::Object*) { Unit::CloseMessage(Dialog1); }
+void OperationWithoutJob::CloseDialog2(Core::Object*) { Unit::CloseMessage(Dialog2); }
 
 }  // namespace Page

@@ -109,9 +109,6 @@ class OperationWithoutJob : public Core::Group {
   void FollowTray(bool setPreset);
   void LiveResult(int32_t tdx, const Unit::FastenEventData& r);
   void ShowHighlight();
-  void OpenDialog(Core::Ref<Unit::ErrorPopup>& popup, const Core::String& title, const Core::String& message,
-                  void (OperationWithoutJob::*onClose)(Core::Object*));
-  void CloseDialog(Core::Ref<Unit::ErrorPopup>& popup);
   void SetControlsEnabled(bool on);
   bool leaving_ = false;  // the tools are locked for leaving
   int32_t lastEffect_ = -1;  // 0 OK, 1 NG, 2 other: the torque's colour once the highlight is off

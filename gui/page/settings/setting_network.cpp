@@ -188,14 +188,12 @@ void SettingNetwork::DismissAdvanced(Core::Object* sender) {
 }
 
 void SettingNetwork::PresentDialog1(const Core::String& title, const Core::String& message) {
-  SettingParts::OpenMessage(*this, Dialog1, title, message,
-                            Core::Slot(SelfAs<SettingNetwork>(), &SettingNetwork::DismissDialog1));
+  Unit::OpenMessage(*this, Dialog1, title, message, {},
+                    Core::Slot(SelfAs<SettingNetwork>(), &SettingNetwork::DismissDialog1),
+                    {.host = Unit::MessageHost::RootOrGiven});
 }
 
-void SettingNetwork::DismissDialog1(Core::Object*) {
-  Application::Device()->SoundTap();
-  Unit::ClosePopup(Dialog1);
-}
+void SettingNetwork::DismissDialog1(Core::Object*) { Unit::CloseMessage(Dialog1); }
 
 void SettingNetwork::Wlan0UpProc(Core::Object*) {
   WifiTimer->SetEnabled(false);

@@ -100,9 +100,4 @@ void EnableAddress(const AddressBoxes& boxes, bool on) {
 
 bool FirstIsZero(const AddressBoxes& boxes) { return boxes[0]->OnGetString() == u"0"; }
 
-bool OpenMessage(Core::Group& page, Core::Ref<Unit::ErrorPopup>& ref, const Core::String& title,
-                 const Core::String& message, const Core::Slot& ok, const Core::String& tag) {
-  return Unit::OpenMessage(PopupHost(page), ref, title, message, tag, ok);
-}
-
 }  // namespace Page::SettingParts

@@ -1,7 +1,7 @@
 // Pieces the log, sound, network, share and system settings pages share: the
 // page background, captions with an icon, labels that grey when their entries
 // are disabled, radio buttons, push buttons, four-part address entries, and
-// the page's one message pop-up presented on the root.
+// the group the page's pop-ups are presented on.
 #pragma once
 
 #include <array>
@@ -41,10 +41,5 @@ void ShowAddress(const AddressBoxes& boxes, uint32_t address);
 void EnableAddress(const AddressBoxes& boxes, bool on);
 // The first box reads "0".
 bool FirstIsZero(const AddressBoxes& boxes);
-
-// The message pop-up on PopupHost(page) (see Unit::OpenMessage); it is
-// closed with Unit::ClosePopup(ref).
-bool OpenMessage(Core::Group& page, Core::Ref<Unit::ErrorPopup>& ref, const Core::String& title,
-                 const Core::String& message, const Core::Slot& ok, const Core::String& tag = {});
 
 }  // namespace Page::SettingParts

@@ -196,13 +196,11 @@ void SettingShare::RunPendingNow() {
 }
 
 void SettingShare::PresentDialog1(const Core::String& title, const Core::String& message) {
-  SettingParts::OpenMessage(*this, Dialog1, title, message,
-                            Core::Slot(SelfAs<SettingShare>(), &SettingShare::DismissDialog1));
+  Unit::OpenMessage(*this, Dialog1, title, message, {},
+                    Core::Slot(SelfAs<SettingShare>(), &SettingShare::DismissDialog1),
+                    {.host = Unit::MessageHost::RootOrGiven});
 }
 
-void SettingShare::DismissDialog1(Core::Object*) {
-  Application::Device()->SoundTap();
-  Unit::ClosePopup(Dialog1);
-}
+void SettingShare::DismissDialog1(Core::Object*) { Unit::CloseMessage(Dialog1); }
 
 }  // namespace Page

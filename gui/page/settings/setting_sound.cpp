@@ -114,12 +114,11 @@ void SettingSound::CloseBrowser(Core::Object* sender) {
 }
 
 void SettingSound::PresentDialog1(const Core::String& title, const Core::String& message) {
-  SettingParts::OpenMessage(*this, Dialog1, title, message, Core::Slot(SelfAs<SettingSound>(), &SettingSound::DismissDialog1));
+  Unit::OpenMessage(*this, Dialog1, title, message, {},
+                    Core::Slot(SelfAs<SettingSound>(), &SettingSound::DismissDialog1),
+                    {.host = Unit::MessageHost::RootOrGiven});
 }
 
-void SettingSound::DismissDialog1(Core::Object*) {
-  Application::Device()->SoundTap();
-  Unit::ClosePopup(Dialog1);
-}
+void SettingSound::DismissDialog1(Core::Object*) { Unit::CloseMessage(Dialog1); }
 
 }  // namespace Page

@@ -144,17 +144,14 @@ void SettingSystem::ApplyPassword() {
 // ---- message, confirmation and password pop-ups ---------------------------------
 
 void SettingSystem::OpenDialog1(const Core::String& title, const Core::String& message, const Core::String& tag) {
-  SettingParts::OpenMessage(*this, Dialog1, title, message, Core::Slot(SelfAs<SettingSystem>(), &SettingSystem::CloseDialog1),
-                            tag);
+  Unit::OpenMessage(*this, Dialog1, title, message, tag,
+                    Core::Slot(SelfAs<SettingSystem>(), &SettingSystem::CloseDialog1),
+                    {.host = Unit::MessageHost::RootOrGiven});
 }
 
 void SettingSystem::CloseDialog1(Core::Object*) {
-  auto dev = Application::Device();
-  dev->SoundTap();
-  if (!Dialog1) return;
-  Core::String tag = Dialog1->Tag;
-  Unit::ClosePopup(Dialog1);
-  if (tag == kFactoryReset || tag == kP2PLoad) dev->SystemRestart();
+  auto popup = Unit::CloseMessage(Dialog1);
+  if (popup && (popup->Tag == kFactoryReset || popup->Tag == kP2PLoad)) Application::Device()->SystemRestart();
 }
 
 void SettingSystem::OpenDialog2(const Core::String& title, const Core::String& message, const Core::String& tag) {

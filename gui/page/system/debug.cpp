@@ -127,8 +127,8 @@ void Debug::DismissDebugSetting() {
 }
 
 void Debug::PresentDialog1(const Core::String& title, const Core::String& message, const Core::String& tag) {
-  if (auto root = GetRoot())
-    Unit::OpenMessage(*root, Dialog1, title, message, tag, Core::Slot(SelfAs<Debug>(), &Debug::DismissDialog1));
+  Unit::OpenMessage(*this, Dialog1, title, message, tag, Core::Slot(SelfAs<Debug>(), &Debug::DismissDialog1),
+                    {.host = Unit::MessageHost::Root});
 }
 
 void Debug::DismissDialog1(Core::Object*) { Unit::CloseMessage(Dialog1); }

@@ -91,8 +91,8 @@ void SwUpgrade::DismissBrowser(Core::Object* sender) {
 }
 
 void SwUpgrade::PresentDialog1(const Core::String& title, const Core::String& message, const Core::String& tag) {
-  if (auto root = GetRoot())
-    Unit::OpenMessage(*root, Dialog1, title, message, tag, Core::Slot(SelfAs<SwUpgrade>(), &SwUpgrade::DismissDialog1));
+  Unit::OpenMessage(*this, Dialog1, title, message, tag, Core::Slot(SelfAs<SwUpgrade>(), &SwUpgrade::DismissDialog1),
+                    {.host = Unit::MessageHost::Root});
 }
 
 void SwUpgrade::DismissDialog1(Core::Object*) {

@@ -133,9 +133,9 @@ void SystemParamXml::CloseProcessWait(bool ok) {
 }
 
 void SystemParamXml::OpenDialog1(const Core::String& title, const Core::String& message, const Core::String& tag) {
-  if (auto root = GetRoot())
-    Unit::OpenMessage(*root, Dialog1, title, message, tag,
-                      Core::Slot(SelfAs<SystemParamXml>(), &SystemParamXml::CloseDialog1));
+  Unit::OpenMessage(*this, Dialog1, title, message, tag,
+                    Core::Slot(SelfAs<SystemParamXml>(), &SystemParamXml::CloseDialog1),
+                    {.host = Unit::MessageHost::Root});
 }
 
 void SystemParamXml::CloseDialog1(Core::Object*) { Unit::CloseMessage(Dialog1); }

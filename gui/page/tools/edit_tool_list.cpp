@@ -262,16 +262,12 @@ void EditToolList::KeypadHandler(Core::Object* sender) {
 // ---- pop-ups ---------------------------------------------------------------------------
 
 void EditToolList::OpenDialog1(const Core::String& title, const Core::String& text, const Core::String& tag) {
-  if (Popups.Error) return;
-  Application::Device()->SoundNg();
-  Popups.OpenError(*this, title, text, Core::Slot(SelfAs<EditToolList>(), &EditToolList::CloseDialog1));
-  Popups.Error->Tag = tag;
+  Unit::OpenMessage(*this, Popups.Error, title, text, tag,
+                    Core::Slot(SelfAs<EditToolList>(), &EditToolList::CloseDialog1),
+                    {.host = Unit::MessageHost::RootOrGiven, .sound = Unit::Sound::Ng});
 }
 
-void EditToolList::CloseDialog1(Core::Object*) {
-  Application::Device()->SoundTap();
-  Popups.CloseError();
-}
+void EditToolList::CloseDialog1(Core::Object*) { Unit::CloseMessage(Popups.Error); }
 
 void EditToolList::OpenConfirm(const Core::String& text, const Core::String& tag) {
   Popups.OpenConfirm(*this, text, tag, Core::Slot(SelfAs<EditToolList>(), &EditToolList::CloseConfirm));

@@ -274,14 +274,12 @@ void Network::CopyToNative() {
   ToField(SsidBox->String, n.ssid, room);
   ToField(PskBox->String, n.passwd, room);
   auto dev = Application::Device();
-  if (dev->TtyXmitNetInfo() == 0 || !EditionScreens().saveReportsFailure || Popups.Error) return;
-  dev->SoundNg();
-  Popups.OpenError(*this, u"Error", u"Failed to save.", Core::Slot(SelfAs<Network>(), &Network::CloseError));
+  if (dev->TtyXmitNetInfo() == 0 || !EditionScreens().saveReportsFailure) return;
+  Unit::OpenMessage(*this, Popups.Error, u"Error", u"Failed to save.", {},
+                    Core::Slot(SelfAs<Network>(), &Network::CloseError),
+                    {.host = Unit::MessageHost::RootOrGiven, .sound = Unit::Sound::Ng});
 }
 
-void Network::CloseError(Core::Object*) {
-  Application::Device()->SoundTap();
-  Popups.CloseError();
-}
+void Network::CloseError(Core::Object*) { Unit::CloseMessage(Popups.Error); }
 
 }  // namespace Page

@@ -191,13 +191,11 @@ void RemoteTool::ConfirmHandler(Core::Object* sender) {
 // ---- pop-ups -----------------------------------------------------------------------
 
 void RemoteTool::OpenError(const Core::String& text) {
-  Popups.OpenError(*this, u"Error", text, Core::Slot(SelfAs<RemoteTool>(), &RemoteTool::CloseError));
+  Unit::OpenMessage(*this, Popups.Error, u"Error", text, {}, Core::Slot(SelfAs<RemoteTool>(), &RemoteTool::CloseError),
+                    {.host = Unit::MessageHost::RootOrGiven, .sound = Unit::Sound::None});
 }
 
-void RemoteTool::CloseError(Core::Object*) {
-  Application::Device()->SoundTap();
-  Popups.CloseError();
-}
+void RemoteTool::CloseError(Core::Object*) { Unit::CloseMessage(Popups.Error); }
 
 void RemoteTool::OpenConfirm(const Core::String& text, const Core::String& tag) {
   Popups.OpenConfirm(*this, text, tag, Core::Slot(SelfAs<RemoteTool>(), &RemoteTool::ConfirmHandler));

@@ -450,23 +450,15 @@ void OperationWithoutJob::CloseErrorCodeList(Core::Object*) {
   host.DismissDialog(list);
 }
 
-void OperationWithoutJob::OpenDialog(Core::Ref<::Unit::ErrorPopup>& popup, const Core::String& title,
-                                     const Core::String& text, void (OperationWithoutJob::*onClose)(Core::Object*)) {
-  if (popup) return;
-  Application::Device()->SoundNg();
-  Core::Group* root = GetRoot();
-  ::Unit::OpenPopup(popup, root ? *root : *this, [&](::Unit::ErrorPopup& p) {
-    p.SetTitle(title);
-    p.SetMessage(text);
-    p.OkButton->OnRelease = Core::Slot(SelfAs<OperationWithoutJob>(), onClose);
-  });
-}
-
 void OperationWithoutJob::OpenDialog1(const Core::String& title, const Core::String& text) {
-  OpenDialog(Dialog1, title, text, &OperationWithoutJob::CloseDialog1);
+  ::Unit::OpenMessage(*this, Dialog1, title, text, {},
+                      Core::Slot(SelfAs<OperationWithoutJob>(), &OperationWithoutJob::CloseDialog1),
+                      {.host = ::Unit::MessageHost::RootOrGiven, .sound = ::Unit::Sound::Ng});
 }
 void OperationWithoutJob::OpenDialog2(const Core::String& title, const Core::String& text) {
-  OpenDialog(Dialog2, title, text, &OperationWithoutJob::CloseDialog2);
+  ::Unit::OpenMessage(*this, Dialog2, title, text, {},
+                      Core::Slot(SelfAs<OperationWithoutJob>(), &OperationWithoutJob::CloseDialog2),
+                      {.host = ::Unit::MessageHost::RootOrGiven, .sound = ::Unit::Sound::Ng});
 }
 void OperationWithoutJob::CloseDialog1(Core::Object*) { ::Unit::CloseMessage(Dialog1); }
 void OperationWithoutJob::CloseDialog2(Core::Object*) { ::Unit::CloseMessage(Dialog2); }

@@ -96,8 +96,6 @@ class OperationWithoutJob : public Core::Group {
   // (with the warning when warn).
   void FollowTray(bool warn);
   void Lock(int32_t tdx, int32_t on);
-  void OpenDialog(Core::Ref<::Unit::ErrorPopup>& popup, const Core::String& title, const Core::String& text,
-                  void (OperationWithoutJob::*onClose)(Core::Object*));
 };
 
 }  // namespace ed1::Page

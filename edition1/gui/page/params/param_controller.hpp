@@ -10,7 +10,7 @@
 #include "kit/core/touch.hpp"
 #include "kit/widgets/scrollbar.hpp"
 
-namespace ed1::Page {
+namespace ed1 {
 
 class ParamController : public FixedRegisterPage {
  public:
@@ -57,4 +57,4 @@ class ParamController : public FixedRegisterPage {
                                                  Core::Ref<WidgetSet::VerticalScrollbar>& bar, Core::Rect barArea);
 };
 
-}  // namespace ed1::Page
+}  // namespace ed1

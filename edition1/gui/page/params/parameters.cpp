@@ -3,7 +3,7 @@
 #include "gui/application/device.hpp"
 #include "resources/palette.hpp"
 
-namespace ed1::Page {
+namespace ed1 {
 
 namespace {
 
@@ -101,4 +101,4 @@ void Parameters::OnCurrTdxObs(Core::Object*) {
   ShowFor();
 }
 
-}  // namespace ed1::Page
+}  // namespace ed1

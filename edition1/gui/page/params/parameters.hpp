@@ -15,7 +15,7 @@
 #include "gui/unit/menu_hub.hpp"
 #include "gui/unit/please_select_tool.hpp"
 
-namespace ed1::Page {
+namespace ed1 {
 
 class Parameters : public Unit::MenuHub {
  public:
@@ -29,8 +29,8 @@ class Parameters : public Unit::MenuHub {
   Core::Ref<ParamController> ControllerPage;
   Core::Ref<ParamMultiseq> MultiseqPage;
   Core::Ref<ParamNetwork> NetworkPage;
-  Core::Ref<::Page::ParamBarcode> BarcodePage;
-  Core::Ref<::Page::DoNotSupport> NotSupported;
+  Core::Ref<Page::ParamBarcode> BarcodePage;
+  Core::Ref<DoNotSupport> NotSupported;
   Core::Ref<Unit::PleaseSelectTool> SelectTool;
   Core::Slot OnClose;
 
@@ -48,4 +48,4 @@ class Parameters : public Unit::MenuHub {
   }
 };
 
-}  // namespace ed1::Page
+}  // namespace ed1

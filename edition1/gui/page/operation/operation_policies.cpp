@@ -3,6 +3,8 @@
 #include <iterator>
 
 #include "edition1/gui/page/operation/operation_without_job.hpp"
+#include "edition1/gui/page/params/param_controller.hpp"
+#include "native/model.h"
 
 namespace ed1 {
 
@@ -84,11 +86,12 @@ Core::Ref<Core::Group> MakeOperationWithoutJob(const Core::Slot& onDismiss) {
 }
 
 Page::ParamFile::Ranges BackupBlocks(int32_t type) {
-  if (type != 2 && type != 3) return {};
+  if (!ToolModel_Get(type)->backupWord) return {};
   Page::ParamFile::Ranges blocks;
   for (int32_t at = 1; at <= 211; at += 15) blocks.push_back({at, 15});
   blocks.insert(blocks.end(), {{238, 13}, {253, 7}, {261, 6}, {321, 20}});
-  if (type == 3) blocks.push_back({355, 5});
+  if (type == ParamController::kKjvType)
+    blocks.push_back({ParamController::kCrowFoot.first, ParamController::kCrowFoot.count});
   for (int32_t at = 500; at <= 710; at += 15) blocks.push_back({at, 15});
   blocks.push_back({725, 1});
   return blocks;

@@ -15,8 +15,9 @@ Core::String ErrCodeToString(int32_t code);
 Page::OperationWithJob::Policy WithJobPolicy();
 Core::Ref<Core::Group> MakeOperationWithJob(const Core::Slot& onDismiss);
 Core::Ref<Core::Group> MakeOperationWithoutJob(const Core::Slot& onDismiss);
-// The register blocks a parameter backup reads, in file order: KJ and KJV
-// tools (types 2 and 3) only, the KJV's with 355 to 359.
+// The register blocks a parameter backup reads, in file order: only for the
+// models with a backup format (KJ and KJV tools), the KJV's with its crow-foot
+// block.
 Page::ParamFile::Ranges BackupBlocks(int32_t type);
 
 }  // namespace ed1

@@ -119,8 +119,8 @@ void ParamController::Init() {
 
 void ParamController::Refresh() {
   auto dev = Application::Device();
-  bool crowFoot = dev->GetToolType() == 3;
-  bool ok = ReadBlocks({{238, 29}}) && (!crowFoot || ReadBlocks({{355, 5}}));
+  bool crowFoot = dev->GetToolType() == kKjvType;
+  bool ok = ReadBlocks({{238, 29}}) && (!crowFoot || ReadBlocks({kCrowFoot}));
   ShowRead(ok);
   if (!ok) return;
   Reload(*LeftList, kLeftRows);
@@ -158,8 +158,8 @@ void ParamController::Open(Picker which) {
     c->Report = close;
     c->CancelButton->OnActivate = close;
     c->OnSetSelected(start);
-    // A type 3 tool takes none of the first two models.
-    if (which == DriverModel && dev->GetToolType_ByTdx(dev->OnGetCurrTdx()) == 3)
+    // A KJV tool takes none of the first two models.
+    if (which == DriverModel && dev->GetToolType_ByTdx(dev->OnGetCurrTdx()) == kKjvType)
       for (size_t n : {1, 2}) c->Entries[n]->SetEnabled(false);
   } else if (auto m = std::dynamic_pointer_cast<MaskPicker>(picker)) {
     m->Scrim = scrim;

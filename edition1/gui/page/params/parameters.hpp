@@ -1,8 +1,8 @@
 // The tool parameter screen: a column of tabs ("Back Home" and six pages) and
 // the chosen page of the current tool beside it, each page read afresh when
 // it is shown. Without a current tool every page shows "Please select a
-// tool."; tools of types 1 and 4 are set up on their own controller, so for
-// them every page shows the notice that says so and nothing is read.
+// tool."; LN-type tools (types 1 and 4) are set up on their own controller, so
+// for them every page shows the notice that says so and nothing is read.
 #pragma once
 
 #include "edition1/gui/page/params/param_advanced.hpp"

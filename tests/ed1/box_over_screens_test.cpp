@@ -8,8 +8,8 @@
 
 namespace {
 
-using ed1::Page::ParamNetwork;
-using ed1::Page::Parameters;
+using ed1::ParamNetwork;
+using ed1::Parameters;
 using Page::Home;
 
 class Ed1BoxOverScreens : public tools_env::BoxOverScreens {};

@@ -20,7 +20,7 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using ed1::Page::MonitorGraph;
+using ed1::MonitorGraph;
 
 void Put16(Bytes& b, int v) {
   b.push_back(uint8_t(v >> 8));
@@ -70,7 +70,7 @@ class Ed1GraphScreen : public ::testing::Test {
     screen->ShowFrame(frame, unit, torqueMin);
   }
   std::string Peak() const { return Core::ToUtf8(screen->PeakLabel->GetString()); }
-  static std::vector<int32_t> Values(const Charts::RecordList& list) {
+  static std::vector<int32_t> Values(const ed1::RecordList& list) {
     std::vector<int32_t> out;
     for (auto r = list.FirstRecord; r; r = r->Next) out.push_back(r->Value);
     return out;

@@ -33,9 +33,9 @@ TEST_F(Ed1HomeTiles, EveryTileOpensItsScreen) {
   using test::Is;
   ExpectEveryTileOpensItsScreen({
       {"Operation", 0, Home::OperationWithJob, Is<Page::OperationWithJob>, &Home::DismissOperation},
-      {"Operation", 1, Home::OperationWithoutJob, Is<ed1::Page::OperationWithoutJob>, &Home::DismissOperation},
+      {"Operation", 1, Home::OperationWithoutJob, Is<ed1::OperationWithoutJob>, &Home::DismissOperation},
       {"Job Manager", 0, Home::JobManager, Is<Page::JobManager>, &Home::DismissJobManager},
-      {"Parameter", 0, Home::Parameters, Is<ed1::Page::Parameters>, &Home::DismissParameter},
+      {"Parameter", 0, Home::Parameters, Is<ed1::Parameters>, &Home::DismissParameter},
       {"Monitor", 0, Home::Monitor, Is<Page::Monitor>, &Home::DismissMonitor},
       {"Remote", 0, Home::Remote, Is<Page::Remote>, &Home::DismissRemote},
       {"Setting", 0, Home::Setting, Is<Page::Setting>, &Home::DismissSetting},

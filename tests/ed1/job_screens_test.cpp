@@ -124,16 +124,16 @@ class Ed1JobScreens : public tools_env::ToolsGui {
   }
   // The parameter screen on its barcode tab.
   void OpenParamsBarcode() {
-    params = Core::New<ed1::Page::Parameters>();
+    params = Core::New<ed1::Parameters>();
     app->PresentDialog(params);
     driver->RunUntilIdle();
-    Tap(*params->Touches[ed1::Page::Parameters::Barcode]);
+    Tap(*params->Touches[ed1::Parameters::Barcode]);
     driver->RunUntilIdle();
   }
 
   Core::Ref<Page::JobManager> jm;
   Core::Ref<Page::Setting> hub;
-  Core::Ref<ed1::Page::Parameters> params;
+  Core::Ref<ed1::Parameters> params;
   // The sounds played and the simulator they look at.
   static inline std::vector<std::pair<int, int>> heard;
   static inline toolsim::Sim* soundSim = nullptr;
@@ -312,7 +312,7 @@ TEST_F(Ed1JobScreens, AResultAfterThePageClosedTheGateStaysOutOfTheList) {
     driver->RunUntilIdle();
   }
 
-  auto screen = Core::New<ed1::Page::OperationWithoutJob>();
+  auto screen = Core::New<ed1::OperationWithoutJob>();
   app->PresentDialog(screen);
   ASSERT_TRUE(GuiUntil([&] { return sim.Reg(1, 4015) == 2; }));
   EXPECT_EQ(1u, ed1::fet_enable.load() & 1u);

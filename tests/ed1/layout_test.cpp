@@ -59,13 +59,13 @@ TEST_F(Ed1Layout, CheckBoxesSitNearerTheirOwnLabelsThanTheLabelsBeforeThem) {
   struct Case {
     const char* picker;
     Core::Point size;
-    std::function<Core::Ref<Unit::MaskPicker>()> open;
+    std::function<Core::Ref<ed1::MaskPicker>()> open;
   };
   const Case cases[] = {
       // Every preset counter-clockwise: the widest labels.
-      {"screw type", {890, 450}, [&] { auto p = Present<Unit::ScrewType>(); p->OnSetValue(32767); return p; }},
-      {"backup data type", {780, 460}, [&] { return Present<Unit::BackupDataType>(); }},
-      {"display presets", {690, 490}, [&] { return Present<Unit::SelectDispPreset>(); }},
+      {"screw type", {890, 450}, [&] { auto p = Present<ed1::ScrewType>(); p->OnSetValue(32767); return p; }},
+      {"backup data type", {780, 460}, [&] { return Present<ed1::BackupDataType>(); }},
+      {"display presets", {690, 490}, [&] { return Present<ed1::SelectDispPreset>(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.picker);
@@ -133,8 +133,8 @@ TEST_F(Ed1Layout, ParameterTitlesKeepTheHeightOfTheRowsAround) {
 
 TEST_F(Ed1Layout, TheWithoutJobScreenKeepsItsLabelsClearOfEdgesAndLines) {
   uint32_t* sw = &setting.log.tool_name;
-  for (int k = 0; k < ed1::Unit::kFetColumns; k++) sw[k] = 1;
-  auto screen = Present<ed1::Page::OperationWithoutJob>();
+  for (int k = 0; k < ed1::kFetColumns; k++) sw[k] = 1;
+  auto screen = Present<ed1::OperationWithoutJob>();
   // Each button's label inside it, clear of its icon and of its right edge.
   for (auto& button : {screen->ErrorCodeButton, screen->ClearButton, screen->HomeButton}) {
     Core::Rect b = button->Bounds();
@@ -144,7 +144,7 @@ TEST_F(Ed1Layout, TheWithoutJobScreenKeepsItsLabelsClearOfEdgesAndLines) {
   }
   // Every title of all fifteen columns clear of the lines on its sides.
   int32_t x = screen->Titles[0]->Bounds().x1;
-  for (int k = 0; k < ed1::Unit::kFetColumns; k++) {
+  for (int k = 0; k < ed1::kFetColumns; k++) {
     auto& title = *screen->Titles[size_t(k)];
     Ink ink = InkIn(title);
     const std::string name = Core::TextOf(title);
@@ -198,7 +198,7 @@ TEST_F(Ed1Layout, ChosenNamesShowWholeOnTheOperationPage) {
     dev->SetDefaultJobName(c.job);
     dev->SetBstToolName(c.tool);
     auto hub = Present<Page::Setting>();
-    auto page = std::dynamic_pointer_cast<Page::SettingOperation>(Core::FindByName(hub, "OperationPage"));
+    auto page = std::dynamic_pointer_cast<ed1::SettingOperation>(Core::FindByName(hub, "OperationPage"));
     ASSERT_TRUE(page);
     EXPECT_EQ(Core::String(c.tool), page->ToolBox->String) << "a tool name of 32 characters kept whole";
     for (auto& box : {page->JobBox, page->ToolBox}) {

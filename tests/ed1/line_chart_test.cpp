@@ -21,11 +21,11 @@ class LineChart : public ::testing::Test {
  protected:
   void SetUp() override {
     driver = std::make_unique<Core::TestDriver>();
-    chart = Core::Put<Charts::LineChart>(*driver->root(), {100, 100, 500, 300}, "Chart");
+    chart = Core::Put<ed1::LineChart>(*driver->root(), {100, 100, 500, 300}, "Chart");
     chart->OnSetBackColor(Graphics::Black);
     chart->OnSetGridLineColor(Graphics::Transparent);
-    chart->OnSetDotBitmapIndex(Charts::LineChart::kDotFrames);
-    list = Core::New<Charts::RecordList>();
+    chart->OnSetDotBitmapIndex(ed1::LineChart::kDotFrames);
+    list = Core::New<ed1::RecordList>();
   }
   void TearDown() override {
     chart.reset();
@@ -65,27 +65,27 @@ class LineChart : public ::testing::Test {
 
   test::Canvas canvas;
   std::unique_ptr<Core::TestDriver> driver;
-  Core::Ref<Charts::LineChart> chart;
-  Core::Ref<Charts::RecordList> list;
+  Core::Ref<ed1::LineChart> chart;
+  Core::Ref<ed1::RecordList> list;
 };
 
 TEST_F(LineChart, SettersKeepTheirRanges) {
   struct Case {
-    void (Charts::LineChart::*set)(int32_t);
-    int32_t (Charts::LineChart::*get)() const;
+    void (ed1::LineChart::*set)(int32_t);
+    int32_t (ed1::LineChart::*get)() const;
     int32_t given, kept;
   } cases[] = {
-      {&Charts::LineChart::OnSetMaxValue, &Charts::LineChart::OnGetMaxValue, 0, 1},
-      {&Charts::LineChart::OnSetMaxValue, &Charts::LineChart::OnGetMaxValue, -40, 1},
-      {&Charts::LineChart::OnSetMaxValue, &Charts::LineChart::OnGetMaxValue, 153, 153},
-      {&Charts::LineChart::OnSetNoOfGridLines, &Charts::LineChart::OnGetNoOfGridLines, 11, 10},
-      {&Charts::LineChart::OnSetNoOfGridLines, &Charts::LineChart::OnGetNoOfGridLines, -1, 0},
-      {&Charts::LineChart::OnSetLineWidth, &Charts::LineChart::OnGetLineWidth, 12, 10},
-      {&Charts::LineChart::OnSetLineWidth, &Charts::LineChart::OnGetLineWidth, -2, 0},
-      {&Charts::LineChart::OnSetLineCropping, &Charts::LineChart::OnGetLineCropping, 25, 20},
-      {&Charts::LineChart::OnSetLineCropping, &Charts::LineChart::OnGetLineCropping, -1, 0},
-      {&Charts::LineChart::OnSetDotBitmapIndex, &Charts::LineChart::OnGetDotBitmapIndex, -3, 0},
-      {&Charts::LineChart::OnSetDotBitmapIndex, &Charts::LineChart::OnGetDotBitmapIndex, 12, 12},
+      {&ed1::LineChart::OnSetMaxValue, &ed1::LineChart::OnGetMaxValue, 0, 1},
+      {&ed1::LineChart::OnSetMaxValue, &ed1::LineChart::OnGetMaxValue, -40, 1},
+      {&ed1::LineChart::OnSetMaxValue, &ed1::LineChart::OnGetMaxValue, 153, 153},
+      {&ed1::LineChart::OnSetNoOfGridLines, &ed1::LineChart::OnGetNoOfGridLines, 11, 10},
+      {&ed1::LineChart::OnSetNoOfGridLines, &ed1::LineChart::OnGetNoOfGridLines, -1, 0},
+      {&ed1::LineChart::OnSetLineWidth, &ed1::LineChart::OnGetLineWidth, 12, 10},
+      {&ed1::LineChart::OnSetLineWidth, &ed1::LineChart::OnGetLineWidth, -2, 0},
+      {&ed1::LineChart::OnSetLineCropping, &ed1::LineChart::OnGetLineCropping, 25, 20},
+      {&ed1::LineChart::OnSetLineCropping, &ed1::LineChart::OnGetLineCropping, -1, 0},
+      {&ed1::LineChart::OnSetDotBitmapIndex, &ed1::LineChart::OnGetDotBitmapIndex, -3, 0},
+      {&ed1::LineChart::OnSetDotBitmapIndex, &ed1::LineChart::OnGetDotBitmapIndex, 12, 12},
   };
   for (const Case& c : cases) {
     ((*chart).*c.set)(c.given);

@@ -21,7 +21,7 @@
 
 namespace {
 
-using ed1::Page::MonitorGraph;
+using ed1::MonitorGraph;
 
 class Ed1Monitor : public tools_env::GuiToolsEnv {
  protected:
@@ -105,7 +105,7 @@ class Ed1Monitor : public tools_env::GuiToolsEnv {
   }
   static std::vector<std::string> Only(const char* name) { return {name}; }
   // The value of record k of a list.
-  static int32_t Nth(const Charts::RecordList& list, int k) {
+  static int32_t Nth(const ed1::RecordList& list, int k) {
     auto r = list.FirstRecord;
     while (r && k-- > 0) r = r->Next;
     return r ? r->Value : -1;

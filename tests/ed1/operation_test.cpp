@@ -21,7 +21,7 @@
 namespace {
 
 using tools_env::Res;
-using Screen = ed1::Page::OperationWithoutJob;
+using Screen = ed1::OperationWithoutJob;
 
 constexpr int kTap = 1, kNg = 2;  // tap: ok.wav once; NG: ng.wav twice
 
@@ -76,9 +76,9 @@ class Ed1Operation : public tools_env::GuiToolsEnv {
     GuiPass();
   }
   // The list's row of item k as shown (scrolled to the newest).
-  Core::Ref<ed1::Unit::FetItem> Row(int k) {
+  Core::Ref<ed1::FetItem> Row(int k) {
     driver->RunFor(20);
-    return std::dynamic_pointer_cast<ed1::Unit::FetItem>(screen->List->ViewForItem(k));
+    return std::dynamic_pointer_cast<ed1::FetItem>(screen->List->ViewForItem(k));
   }
   std::string Text(const Core::Ref<Views::Text>& t) const { return t ? Core::ToUtf8(t->GetString()) : "<none>"; }
   void Keep(int count) {
@@ -281,7 +281,7 @@ TEST_F(Ed1Operation, ErrorCodeListOpensOverAScrimAndCloses) {
   EXPECT_EQ(42, list->List->NoOfItems());
   list->List->SetScrollOffset(list->List->MinScrollOffset());
   driver->RunFor(20);
-  auto row = std::dynamic_pointer_cast<Unit::ErrorListItem>(list->List->ViewForItem(41));
+  auto row = std::dynamic_pointer_cast<ed1::ErrorListItem>(list->List->ViewForItem(41));
   ASSERT_TRUE(row);
   EXPECT_EQ("501", Text(row->CodeText));
   EXPECT_EQ("Over temperature Battery", Text(row->DescText));
@@ -386,7 +386,7 @@ class Ed1Job : public Ed1Operation {
     return jdx;
   }
   void OpenJob() {
-    job = Core::New<Page::OperationWithJob>(ed1::Page::WithJobPolicy());
+    job = Core::New<Page::OperationWithJob>(ed1::WithJobPolicy());
     job->OnDismiss = Core::Slot::Function([this](Core::Object*) { dismissed++; });
     driver->root()->Add(job);
   }

@@ -37,18 +37,19 @@ class Ed1OperatorDay : public DayEnv {
   // backup data manager switched on; leaving saves the file.
   void WithoutJobAndBackupManager() {
     ASSERT_NO_FATAL_FAILURE(OpenSettings());
-    auto op = std::dynamic_pointer_cast<Page::SettingOperation>(Core::FindByName(hub, "OperationPage"));
+    auto op = std::dynamic_pointer_cast<ed1::SettingOperation>(Core::FindByName(hub, "OperationPage"));
     ASSERT_TRUE(op && op->Visible());
     Press(*op->Radios[1]);
     int r = 0;
-    while (r < Page::SettingOperation::kSwitchRows &&
-           Core::TextOf(*op->Titles[(size_t)(Page::SettingOperation::kRadioRows + r)]).find("ackup") == std::string::npos)
+    constexpr int kRadioRows = ed1::SettingOperation::kRadioRows;
+    while (r < ed1::SettingOperation::kSwitchRows &&
+           Core::TextOf(*op->Titles[(size_t)(kRadioRows + r)]).find("ackup") == std::string::npos)
       r++;
-    ASSERT_LT(r, Page::SettingOperation::kSwitchRows) << "a backup manager switch";
+    ASSERT_LT(r, ed1::SettingOperation::kSwitchRows) << "a backup manager switch";
     Press(*op->Switches[(size_t)r]);
     ASSERT_NO_FATAL_FAILURE(LeaveSettings());
   }
-  Core::Ref<ed1::Page::OperationWithoutJob> withoutJob;
+  Core::Ref<ed1::OperationWithoutJob> withoutJob;
 };
 
 TEST_F(Ed1OperatorDay, OneDayOfSetUpJobAndFreeFasteningWithADroppedToolAndARestart) {
@@ -93,7 +94,7 @@ TEST_F(Ed1OperatorDay, OneDayOfSetUpJobAndFreeFasteningWithADroppedToolAndAResta
   ASSERT_EQ(1, dev->OnGetOpmode());
   ASSERT_EQ(1u, setting.operation.backup_manager);
   ASSERT_TRUE(TapText("Operation"));
-  withoutJob = std::dynamic_pointer_cast<ed1::Page::OperationWithoutJob>(home->OpenScreen(Home::OperationWithoutJob));
+  withoutJob = std::dynamic_pointer_cast<ed1::OperationWithoutJob>(home->OpenScreen(Home::OperationWithoutJob));
   ASSERT_TRUE(withoutJob);
   ASSERT_TRUE(Until([&] { return sim.Reg(kE2, 4001) == 0 && sim.Reg(kW1, 4001) == 0; })) << "both unlocked";
   ASSERT_NO_FATAL_FAILURE(Fasten(kE2, 1, 1));

@@ -11,8 +11,8 @@
 
 namespace {
 
-using ed1::Page::ParamController;
-using ed1::Page::Parameters;
+using ed1::ParamController;
+using ed1::Parameters;
 using tools_env::Seq;
 
 class Ed1ParamTools : public tools_env::GuiToolsEnv {
@@ -277,17 +277,17 @@ TEST_F(Ed1ParamTools, EachPickerWritesItsRegister) {
   } cases[] = {
       {2, ParamController::SelectPreset, 240,
        [&](Core::Group& g) {
-         auto& p = dynamic_cast<Unit::SelectDispPreset&>(g);
+         auto& p = dynamic_cast<ed1::SelectDispPreset&>(g);
          TapOn(*p.Boxes[0]);
          TapOn(*p.Boxes[15]);
          TapOn(*p.OkButton);
        },
        0x8000},
       {20, ParamController::ButtonLock, 258,
-       [&](Core::Group& g) { TapOn(*dynamic_cast<Unit::ButtonLock&>(g).Entries[2]); }, 2},
+       [&](Core::Group& g) { TapOn(*dynamic_cast<ed1::ButtonLock&>(g).Entries[2]); }, 2},
       {23, ParamController::ScrewType, 261,
        [&](Core::Group& g) {
-         auto& p = dynamic_cast<Unit::ScrewType&>(g);
+         auto& p = dynamic_cast<ed1::ScrewType&>(g);
          EXPECT_EQ(u"  P1 (CCW)", p.Boxes[0]->GetLabel());
          TapOn(*p.Boxes[6]);
          EXPECT_EQ(u"  P7 (CCW)", p.Boxes[6]->GetLabel());
@@ -296,7 +296,7 @@ TEST_F(Ed1ParamTools, EachPickerWritesItsRegister) {
        0x8041},
       {27, ParamController::BackupDataType, 265,
        [&](Core::Group& g) {
-         auto& p = dynamic_cast<Unit::BackupDataType&>(g);
+         auto& p = dynamic_cast<ed1::BackupDataType&>(g);
          TapOn(*p.AllBox);
          TapOn(*p.OkButton);
        },
@@ -313,7 +313,7 @@ TEST_F(Ed1ParamTools, EachPickerWritesItsRegister) {
   }
   // Cancel writes nothing.
   sim.ClearAccesses(1);
-  auto lock = std::dynamic_pointer_cast<Unit::ButtonLock>(open(20, ParamController::ButtonLock));
+  auto lock = std::dynamic_pointer_cast<ed1::ButtonLock>(open(20, ParamController::ButtonLock));
   ASSERT_TRUE(lock);
   EXPECT_TRUE(lock->Entries[2]->Checked()) << "opened on the register's value";
   TapOn(*lock->CancelButton);
@@ -321,7 +321,7 @@ TEST_F(Ed1ParamTools, EachPickerWritesItsRegister) {
 
   // The model of a type 3 tool: the first two cannot be chosen; a choice is
   // written and the tool restarts, so it is dropped.
-  auto model = std::dynamic_pointer_cast<Unit::DriverModel>(open(13, ParamController::DriverModel));
+  auto model = std::dynamic_pointer_cast<ed1::DriverModel>(open(13, ParamController::DriverModel));
   ASSERT_TRUE(model);
   EXPECT_FALSE(model->Entries[1]->Enabled());
   EXPECT_FALSE(model->Entries[2]->Enabled());
@@ -337,7 +337,7 @@ TEST_F(Ed1ParamTools, TheTorqueUnitIsWrittenAndTheToolDropped) {
   TapTab(Parameters::Controller);
   EXPECT_EQ(u"N.m", ControllerRow(22)->ListBoxTextVal);
   TapOn(*ControllerRow(22)->EditorAs<Unit::ParamListbox>()->Box);
-  auto unit = std::dynamic_pointer_cast<Unit::TorqueUnit>(page->ControllerPage->Pickers[ParamController::TorqueUnit]);
+  auto unit = std::dynamic_pointer_cast<ed1::TorqueUnit>(page->ControllerPage->Pickers[ParamController::TorqueUnit]);
   ASSERT_TRUE(unit);
   EXPECT_TRUE(unit->Entries[2]->Checked());
   TapOn(*unit->Entries[4]);
@@ -391,7 +391,7 @@ TEST_F(Ed1ParamTools, AFailingToolIsShownAsFailing) {
   sim.RefuseWrites(1, 258, true);
   TapTab(Parameters::Controller);
   TapOn(*ControllerRow(20)->EditorAs<Unit::ParamListbox>()->Box);
-  auto lock = std::dynamic_pointer_cast<Unit::ButtonLock>(page->ControllerPage->Pickers[ParamController::ButtonLock]);
+  auto lock = std::dynamic_pointer_cast<ed1::ButtonLock>(page->ControllerPage->Pickers[ParamController::ButtonLock]);
   ASSERT_TRUE(lock);
   TapOn(*lock->Entries[0]);
   EXPECT_EQ("The tool did not take the change.", ErrorText());

@@ -31,7 +31,7 @@ class Ed1Units : public test::UnitFixture {
     driver->RunUntilIdle();
     return p;
   }
-  static std::vector<bool> Ticks(Unit::MaskPicker& p) {
+  static std::vector<bool> Ticks(ed1::MaskPicker& p) {
     std::vector<bool> out;
     for (auto& b : p.Boxes) out.push_back(b->Checked());
     return out;
@@ -89,7 +89,7 @@ TEST_F(Ed1Units, AValueBarOnTheInitialisationRegisterAsksAndACancelWritesNothing
 }
 
 TEST_F(Ed1Units, ScrewTypeKeepsBit15AndItsLabelsSayTheDirection) {
-  auto p = Picker<Unit::ScrewType>();
+  auto p = Picker<ed1::ScrewType>();
   p->OnSetValue(32767);
   EXPECT_EQ(std::vector<bool>(15, true), Ticks(*p));
   EXPECT_FALSE(p->AllBox->Checked());
@@ -110,7 +110,7 @@ TEST_F(Ed1Units, ScrewTypeKeepsBit15AndItsLabelsSayTheDirection) {
 }
 
 TEST_F(Ed1Units, BackupDataTypeSelectsItsNineBitsAndCarriesTheRest) {
-  auto p = Picker<Unit::BackupDataType>();
+  auto p = Picker<ed1::BackupDataType>();
   EXPECT_EQ(u"  Screw count -1", p->Boxes[8]->GetLabel());
   p->OnSetValue(511);
   EXPECT_EQ(std::vector<bool>(9, true), Ticks(*p));
@@ -127,7 +127,7 @@ TEST_F(Ed1Units, BackupDataTypeSelectsItsNineBitsAndCarriesTheRest) {
 }
 
 TEST_F(Ed1Units, DisplayPresetsZeroStandsForAllPresets) {
-  auto p = Picker<Unit::SelectDispPreset>();
+  auto p = Picker<ed1::SelectDispPreset>();
   p->OnSetValue(0);
   EXPECT_TRUE(p->AllBox->Checked());
   EXPECT_EQ(std::vector<bool>(16, false), Ticks(*p));
@@ -150,7 +150,7 @@ TEST_F(Ed1Units, DisplayPresetsZeroStandsForAllPresets) {
 }
 
 TEST_F(Ed1Units, SingleChoicePickersReportEveryTapAndCancelApart) {
-  auto p = Picker<Unit::ButtonLock>();
+  auto p = Picker<ed1::ButtonLock>();
   std::vector<std::pair<int32_t, bool>> reports;
   p->Report = Core::Slot::Function([&](Core::Object* s) { reports.push_back({p->Selected, s == p.get()}); });
   p->OnSetSelected(0);
@@ -158,11 +158,11 @@ TEST_F(Ed1Units, SingleChoicePickersReportEveryTapAndCancelApart) {
   TapOn(*p->Entries[0]);
   TapOn(*p->Entries[2]);
   EXPECT_EQ((std::vector<std::pair<int32_t, bool>>{{0, true}, {2, true}}), reports);
-  auto unit = Picker<Unit::TorqueUnit>();
+  auto unit = Picker<ed1::TorqueUnit>();
   unit->OnSetSelected(65535);
   for (auto& e : unit->Entries) EXPECT_FALSE(e->Checked());
   EXPECT_EQ(u"   Lbf.ft", unit->Entries[6]->GetLabel());
-  auto model = Picker<Unit::DriverModel>();
+  auto model = Picker<ed1::DriverModel>();
   EXPECT_EQ(-1, model->Selected);
   EXPECT_EQ(11u, model->Entries.size());
   EXPECT_EQ(u"   Unknown", model->Entries[0]->GetLabel());
@@ -170,10 +170,10 @@ TEST_F(Ed1Units, SingleChoicePickersReportEveryTapAndCancelApart) {
 
 TEST_F(Ed1Units, WithoutAToolEveryTabSaysSo) {
   Application::Device()->OnSetCurrTdx(-1);
-  auto page = Core::New<ed1::Page::Parameters>();
+  auto page = Core::New<ed1::Parameters>();
   root->PresentDialog(page);
   driver->RunUntilIdle();
-  for (int32_t t = ed1::Page::Parameters::Fastening; t <= ed1::Page::Parameters::Barcode; t++) {
+  for (int32_t t = ed1::Parameters::Fastening; t <= ed1::Parameters::Barcode; t++) {
     TapOn(*page->Touches[size_t(t)]);
     EXPECT_TRUE(page->SelectTool->Visible()) << t;
     EXPECT_EQ(t, page->Marked());

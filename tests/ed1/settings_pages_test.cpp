@@ -51,7 +51,7 @@ class Ed1SettingsScreens : public test::ScreensFixture {
     driver->RunUntilIdle();
     settings = std::dynamic_pointer_cast<Setting>(home->OpenScreen(Page::Home::Setting));
     ASSERT_TRUE(settings);
-    operation = std::dynamic_pointer_cast<Page::SettingOperation>(Core::FindByName(settings, "OperationPage"));
+    operation = std::dynamic_pointer_cast<ed1::SettingOperation>(Core::FindByName(settings, "OperationPage"));
     ASSERT_TRUE(operation);
   }
   // The system hub at an access level.
@@ -93,7 +93,7 @@ class Ed1SettingsScreens : public test::ScreensFixture {
   std::string Saved() const { return test::ReadFile("files/setting/setting.lumo"); }
 
   Core::Ref<Setting> settings;
-  Core::Ref<Page::SettingOperation> operation;
+  Core::Ref<ed1::SettingOperation> operation;
   Core::Ref<System> system;
 };
 
@@ -164,12 +164,12 @@ TEST_F(Ed1SettingsScreens, ChoicesReachTheFileAndTheDefaultJobComesFromTheList) 
   load_job();
   for (auto* name : {"Front", "Rear"}) ASSERT_EQ(0, dev->JobCreateNew(Core::S(name)));
   OpenSettings();
-  for (int r = 0; r < Page::SettingOperation::kRadioRows; r++) {
+  for (int r = 0; r < ed1::SettingOperation::kRadioRows; r++) {
     EXPECT_TRUE(operation->Radios[size_t(2 * r)]->Checked()) << r;
     Tap(*operation->Radios[size_t(2 * r + 1)]);
   }
-  const bool defaults[Page::SettingOperation::kSwitchRows] = {false, true, true, true, true, true, true, false, false};
-  for (int r = 0; r < Page::SettingOperation::kSwitchRows; r++) {
+  const bool defaults[ed1::SettingOperation::kSwitchRows] = {false, true, true, true, true, true, true, false, false};
+  for (int r = 0; r < ed1::SettingOperation::kSwitchRows; r++) {
     EXPECT_EQ(defaults[r], operation->Switches[size_t(r)]->Checked()) << r;
     Tap(*operation->Switches[size_t(r)]);
   }

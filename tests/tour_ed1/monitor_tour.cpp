@@ -60,7 +60,7 @@ void Tap(Stage& s, const Core::View& v) {
   s.driver.RunUntilIdle();
 }
 
-ed1::Page::MonitorGraph& Graph(Page::Monitor& m) { return static_cast<ed1::Page::MonitorGraph&>(*m.OwnGraph); }
+ed1::MonitorGraph& Graph(Page::Monitor& m) { return static_cast<ed1::MonitorGraph&>(*m.OwnGraph); }
 
 // The frame a tool of the earlier profile sends for r with these channels.
 std::vector<uint8_t> Frame(int32_t channel1, int32_t channel2, const toolsim::Result& r) {

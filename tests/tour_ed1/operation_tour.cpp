@@ -34,7 +34,7 @@ namespace {
 using Core::Ref;
 using tour::Register;
 using tour::Stage;
-using Screen = ed1::Page::OperationWithoutJob;
+using Screen = ed1::OperationWithoutJob;
 
 // A working folder of the shot's own (the day's log, jobs); removed when it closes.
 void Workplace(Stage& s) {
@@ -182,7 +182,7 @@ Ref<Page::OperationWithJob> RunJob(Stage& s) {
   auto dev = Application::Device();
   dev->JobSave(0);
   dev->JobFree();
-  auto page = Core::New<Page::OperationWithJob>(ed1::Page::WithJobPolicy());
+  auto page = Core::New<Page::OperationWithJob>(ed1::WithJobPolicy());
   s.root->PresentDialog(page);
   page->JobLoad(0);
   s.driver.RunFor(300);
@@ -268,7 +268,7 @@ Register toolBox("ed1-operation", "top-down-box", "administrator", [](Stage& s) 
 });
 
 Register notice("ed1-tools", "do-not-support", "notice", [](Stage& s) {
-  auto page = Core::New<Page::DoNotSupport>();
+  auto page = Core::New<ed1::DoNotSupport>();
   page->SetBounds({0, 100, 1280, 800});
   s.screen->Add(page);
 });

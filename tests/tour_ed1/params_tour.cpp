@@ -19,8 +19,8 @@
 
 namespace {
 
-using ed1::Page::ParamController;
-using ed1::Page::Parameters;
+using ed1::ParamController;
+using ed1::Parameters;
 using tour::Register;
 using tour::Stage;
 

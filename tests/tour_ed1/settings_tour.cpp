@@ -73,7 +73,7 @@ Register operationJobs("ed1-settings", "setting", "operation-select-job", [](Sta
   for (auto* name : {"Front door assembly", "Rear door assembly", "Tailgate hinge"}) dev->JobCreateNew(Core::S(name));
   dev->OnSetAutoStartJobOnBoot(true);
   auto hub = tour::SettingsHub(s);
-  auto page = std::dynamic_pointer_cast<Page::SettingOperation>(Core::FindByName(hub, "OperationPage"));
+  auto page = std::dynamic_pointer_cast<ed1::SettingOperation>(Core::FindByName(hub, "OperationPage"));
   if (page) Tap(s, *page->JobButton);
   s.close = [dir]() mutable {
     test::TempDir empty;

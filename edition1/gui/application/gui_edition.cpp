@@ -21,7 +21,7 @@ const char16_t* const kInputFunctions[] = {u"",           u"Job select.1", u"Job
 // LN-type tools are set up and watched on their own controller's display.
 bool ServesToolPages(int32_t modelType) { return ToolModel_Get(modelType)->family != TOOL_FAMILY_LN; }
 
-std::shared_ptr<Core::Group> MakeNoticePage() { return Core::New<Page::DoNotSupport>(); }
+std::shared_ptr<Core::Group> MakeNoticePage() { return Core::New<ed1::DoNotSupport>(); }
 
 }  // namespace
 

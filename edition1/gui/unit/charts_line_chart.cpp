@@ -5,7 +5,7 @@
 
 #include "kit/resources/bitmap.hpp"
 
-namespace Charts {
+namespace ed1 {
 
 namespace {
 
@@ -253,4 +253,4 @@ void LineChart::DrawDot(cairo_t* cr, double x, double y, Graphics::Color color, 
                   color, opacity);
 }
 
-}  // namespace Charts
+}  // namespace ed1

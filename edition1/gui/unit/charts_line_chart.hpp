@@ -7,7 +7,7 @@
 
 #include "kit/views/rectangle.hpp"
 
-namespace Charts {
+namespace ed1 {
 
 // One value of a curve and the colour of its dot.
 class Record : public Core::Object {
@@ -84,4 +84,4 @@ class LineChart : public Core::Group {
   int32_t dotBitmapIndex_ = 0;
 };
 
-}  // namespace Charts
+}  // namespace ed1

@@ -4,7 +4,7 @@
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
-namespace Unit {
+namespace ed1 {
 
 void ChoicePicker::Build(int32_t w, int32_t h, const char* title, const std::vector<Entry>& entries,
                          Core::Rect cancel) {
@@ -84,4 +84,4 @@ void ButtonLock::Init() {
         {270, 210, 390, 255});
 }
 
-}  // namespace Unit
+}  // namespace ed1

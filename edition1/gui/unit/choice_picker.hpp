@@ -10,7 +10,7 @@
 #include "gui/unit/scrim.hpp"
 #include "kit/widgets/widgets.hpp"
 
-namespace Unit {
+namespace ed1 {
 
 class ChoicePicker : public Core::Group {
  public:
@@ -59,4 +59,4 @@ class ButtonLock : public ChoicePicker {
   void Init() override;
 };
 
-}  // namespace Unit
+}  // namespace ed1

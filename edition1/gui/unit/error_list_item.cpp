@@ -2,7 +2,7 @@
 
 #include "resources/palette.hpp"
 
-namespace Unit {
+namespace ed1 {
 
 namespace {
 constexpr int32_t kCodeWidth = 120, kHeight = 40;
@@ -30,4 +30,4 @@ void ErrorListItem::UpdateLayout(Core::Point size) {
   Lines[1]->SetPoints({0, size.y - 1}, {size.x, size.y - 1});
 }
 
-}  // namespace Unit
+}  // namespace ed1

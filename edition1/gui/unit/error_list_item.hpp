@@ -6,7 +6,7 @@
 
 #include "kit/views/views.hpp"
 
-namespace Unit {
+namespace ed1 {
 
 class ErrorListItem : public Core::Group {
  public:
@@ -17,4 +17,4 @@ class ErrorListItem : public Core::Group {
   std::array<Core::Ref<Views::Line>, 2> Lines;
 };
 
-}  // namespace Unit
+}  // namespace ed1

@@ -4,11 +4,11 @@
 #include "gui/application/device.hpp"
 #include "gui/unit/fit_text.hpp"
 
-namespace ed1::Unit {
+namespace ed1 {
 
 using Dev = Application::DeviceClass;
 
-const std::array<::Unit::FetColumn, kFetColumns> kFetColumnTable = {{
+const std::array<Unit::FetColumn, kFetColumns> kFetColumnTable = {{
     {u"Tool name", 110, &Dev::OnGetLogToolname},
     {u"Barcode", 110, &Dev::OnGetLogBarcode},
     {u"Fasten\nTime", 70, &Dev::OnGetLogFtime},
@@ -45,17 +45,17 @@ FetSwitches FetColumnSwitches() {
 FetWidths FetColumnWidths(const FetSwitches& shown) {
   FetWidths w{};
   for (int k = 0; k < kFetColumns; k++) w[k] = kFetColumnTable[k].width;
-  ::Unit::ShareSpare(w.data(), shown.data(), kFetColumns, kFetRowWidth);
+  Unit::ShareSpare(w.data(), shown.data(), kFetColumns, Unit::kFetRowWidth);
   return w;
 }
 
 void FetItem::Fill(const FetRingItem_t& item, const FetWidths& widths, const FetSwitches& shown) {
-  const auto& faces = ::Unit::FetFaces();
-  Background->SetColor(::Unit::FetStatusTint(item.values[kStatusValue]));
+  const auto& faces = Unit::FetFaces();
+  Background->SetColor(Unit::FetStatusTint(item.values[kStatusValue]));
   NoText->SetString(Core::FromUInt(item.sequence));
   TimeText->SetString(Core::FromNative(item.time, sizeof item.time));
-  ::Unit::FitFace(*TimeText, faces);
-  int32_t x = kFetFixedWidth;
+  Unit::FitFace(*TimeText, faces);
+  int32_t x = Unit::kFetFixedWidth;
   for (int k = 0; k < kFetColumns; k++) {
     if (!shown[k]) {
       if (Cells[k]) Cells[k]->SetVisible(false), CellLines[k]->SetVisible(false);
@@ -64,9 +64,9 @@ void FetItem::Fill(const FetRingItem_t& item, const FetWidths& widths, const Fet
     if (!Cells[k]) MakeCell(k, k < kTextColumns);
     int32_t w = widths[k];
     auto& cell = *Cells[k];
-    cell.SetBounds({x, 0, x + w + 1, kFetRowHeight});
+    cell.SetBounds({x, 0, x + w + 1, Unit::kFetRowHeight});
     cell.SetVisible(true);
-    CellLines[k]->SetPoints({x + w, 0}, {x + w, kFetRowHeight});
+    CellLines[k]->SetPoints({x + w, 0}, {x + w, Unit::kFetRowHeight});
     CellLines[k]->SetVisible(true);
     x += w;
     if (k < kTextColumns) {
@@ -81,14 +81,14 @@ void FetItem::Fill(const FetRingItem_t& item, const FetWidths& widths, const Fet
     else if (k == kDirection)
       s = v == 0 ? u"F" : u"L";
     else if (k == kStatus)
-      s = ::Unit::FetStatusText(v, w);
+      s = Unit::FetStatusText(v, w);
     else
       s = Core::FromUInt(v);
     // A status without a name leaves the cell as it was.
     if (k == kStatus && s.empty()) continue;
     cell.SetString(s);
-    ::Unit::FitFace(cell, faces);
+    Unit::FitFace(cell, faces);
   }
 }
 
-}  // namespace ed1::Unit
+}  // namespace ed1

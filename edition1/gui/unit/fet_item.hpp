@@ -12,29 +12,23 @@ namespace ed1 {
 
 struct FetRingItem_t;
 
-namespace Unit {
-
 constexpr int kFetColumns = 15;
-using ::Unit::kFetFixedWidth;
-using ::Unit::kFetRowHeight;
-using ::Unit::kFetRowWidth;
 
 using FetSwitches = std::array<bool, kFetColumns>;
 using FetWidths = std::array<int32_t, kFetColumns>;
 
 // Title, base width and switch of each optional column.
-extern const std::array<::Unit::FetColumn, kFetColumns> kFetColumnTable;
+extern const std::array<Unit::FetColumn, kFetColumns> kFetColumnTable;
 
 // The switches as the device object has them now.
 FetSwitches FetColumnSwitches();
-// Base widths, the spare shared among the shown columns (::Unit::ShareSpare).
+// Base widths, the spare shared among the shown columns (Unit::ShareSpare).
 FetWidths FetColumnWidths(const FetSwitches& shown);
 
-class FetItem : public ::Unit::FetItem {
+class FetItem : public Unit::FetItem {
  public:
   // Shows a ring item with the shown columns after "Time".
   void Fill(const FetRingItem_t& item, const FetWidths& widths, const FetSwitches& shown);
 };
 
-}  // namespace Unit
 }  // namespace ed1

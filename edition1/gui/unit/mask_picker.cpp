@@ -9,7 +9,7 @@
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
-namespace Unit {
+namespace ed1 {
 
 namespace {
 
@@ -209,4 +209,4 @@ void SelectDispPreset::OnSetSelectAll(bool on) {
   }
 }
 
-}  // namespace Unit
+}  // namespace ed1

@@ -10,7 +10,7 @@
 #include "gui/unit/scrim.hpp"
 #include "kit/widgets/widgets.hpp"
 
-namespace Unit {
+namespace ed1 {
 
 class MaskPicker : public Core::Group {
  public:
@@ -76,4 +76,4 @@ class SelectDispPreset : public MaskPicker {
   void OnSetSelectAll(bool on) override;
 };
 
-}  // namespace Unit
+}  // namespace ed1

@@ -7,6 +7,7 @@
 #include "gui/unit/message_popups.hpp"
 #include "gui/unit/step_table_item.hpp"
 #include "kit/views/put.hpp"
+#include "native/bst.h"
 #include "resources/palette.hpp"
 
 namespace Page {
@@ -342,7 +343,7 @@ void OperationWithJob::JobRelease(int32_t freeFlag) {
   for (int32_t i = 0; i < 16; i++)
     if (dev->GetSysOutFunc(i) == 0) dev->SetGpioOutVal(i, 0);
   DelayEffect->SetEnabled(false);
-  if (TrayReady(true)) dev->BstWrite(3200, 0);
+  if (TrayReady(true)) dev->BstWrite(BST_REG_SOCKET, 0);
 }
 
 void OperationWithJob::JobLoadByEvent(int32_t jdx) {

@@ -6,6 +6,7 @@
 #include "gui/application/device.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/unit/fit_text.hpp"
+#include "native/bst.h"
 #include "native/result_status.h"
 
 namespace Page {
@@ -448,13 +449,12 @@ void OperationWithJob::OnBstHotplug(Core::Object*) {
     return;
   }
   if (tray->OperationMode != 0) return;
-  constexpr int32_t kSocket = 3200;
   if (Jdx >= 0 && StepType == 0) {
     int32_t preset = dev->GetFastenData(Sdx)->Preset;
-    dev->BstWrite(kSocket, preset < tray->NoSocket ? preset + 1 : 0);
+    dev->BstWrite(BST_REG_SOCKET, preset < tray->NoSocket ? preset + 1 : 0);
     dev->SetBstAlarmForce();
   } else {
-    dev->BstWrite(kSocket, 0);
+    dev->BstWrite(BST_REG_SOCKET, 0);
   }
 }
 

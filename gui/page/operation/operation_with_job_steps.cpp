@@ -7,6 +7,7 @@
 #include "gui/application/device.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/unit/bitmap.hpp"
+#include "native/bst.h"
 
 namespace Page {
 
@@ -15,7 +16,6 @@ namespace {
 enum : int32_t { kFastening = 0, kInput = 1, kOutput = 2, kDelay = 3, kMessage = 4 };
 constexpr int kInputMet = 0, kInputWaiting = 1, kOutputDriven = 2, kOutputIdle = 3;
 const char16_t* const kInputKinds[4] = {u"Avtive high", u"Avtive low", u"Status high", u"Status low"};
-constexpr int32_t kTraySocket = 3200;
 
 // Seconds of a delay: 3 decimals below one second, else 1.
 Core::String DelaySeconds(int32_t ms, int32_t total) { return Core::FromFloat(ms / 1000.0, total < 1000 ? 3 : 1); }
@@ -101,7 +101,7 @@ void OperationWithJob::StepProc() {
   PrevStepType = StepType;
   StepType = dev->GetStepType(Sdx);
   StepWaits = 0;
-  if (TrayReady(false)) dev->BstWrite(kTraySocket, 0);
+  if (TrayReady(false)) dev->BstWrite(BST_REG_SOCKET, 0);
   StepList->SetSelectedItem(Sdx);
   StepList->EnsureItemVisible(Sdx);
   switch (StepType) {
@@ -179,7 +179,7 @@ void OperationWithJob::FasteningProc() {
     // communication every tool stays locked.
     if (TrayReady(true)) {
       auto tray = dev->GetBstData();
-      dev->BstWrite(kTraySocket, data->Preset < tray->NoSocket ? data->Preset + 1 : 0);
+      dev->BstWrite(BST_REG_SOCKET, data->Preset < tray->NoSocket ? data->Preset + 1 : 0);
       dev->SetBstAlarmForce();
     }
   } else {
@@ -482,7 +482,7 @@ void OperationWithJob::JobEnd() {
     dev->SoundOk();
   FasteningPanel->OnSetSign(-1);
   OnSetDisplayJobResult(JobNg ? 0 : 1);
-  if (TrayReady(false)) dev->BstWrite(kTraySocket, 0);
+  if (TrayReady(false)) dev->BstWrite(BST_REG_SOCKET, 0);
 }
 
 void OperationWithJob::JobResultTimerProc(Core::Object*) {

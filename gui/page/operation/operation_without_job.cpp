@@ -4,6 +4,7 @@
 #include "gui/unit/custom_effects.hpp"
 #include "gui/unit/message_popups.hpp"
 #include "kit/views/put.hpp"
+#include "native/bst.h"
 #include "native/model.h"
 #include "native/result_status.h"
 #include "resources/palette.hpp"
@@ -16,7 +17,7 @@ const std::array<const char16_t*, 7> OperationWithoutJob::kTorqueUnits = {
 namespace {
 
 constexpr int32_t kPresets = 15;
-constexpr int32_t kRegAck = 4016, kRegTrayPreset = 3303, kTraySocket = 3200;
+constexpr int32_t kRegTrayPreset = 3303;
 constexpr int32_t kConnected = 3;
 constexpr uint32_t kWipeUp = Core::WipeUp | Core::WipeUpLeft | Core::WipeUpRight;
 
@@ -236,7 +237,7 @@ void OperationWithoutJob::LiveResult(int32_t t, const Unit::FastenEventData& r) 
   if (status == FetStatus::PresetChange && dev->OnGetBitSocketTray() && dev->IsBstConnect() && dev->IsBstComm()) {
     auto tray = dev->GetBstData();
     if (tray->OperationMode == 0) {
-      dev->BstWrite(kTraySocket, r.Preset <= tray->NoSocket ? r.Preset : 0);
+      dev->BstWrite(BST_REG_SOCKET, r.Preset <= tray->NoSocket ? r.Preset : 0);
       dev->SetBstAlarmForce();
     }
   }
@@ -349,7 +350,7 @@ void OperationWithoutJob::SendTraySocket() {
     int32_t preset = dev->MbusGetDataTdx(BstTdx, kRegTrayPreset);
     if (preset <= dev->GetBstData()->NoSocket) socket = preset;
   }
-  dev->BstWrite(kTraySocket, socket);
+  dev->BstWrite(BST_REG_SOCKET, socket);
   dev->SetBstAlarmForce();
 }
 

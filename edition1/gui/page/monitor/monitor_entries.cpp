@@ -13,7 +13,7 @@ namespace Page {
 
 void Monitor::Init() {
   Build({
-      {"MonitorGraph", [this] { return OwnGraph = Core::New<ed1::Page::MonitorGraph>(); }, [this] { ShowGraph(); },
+      {"MonitorGraph", [this] { return OwnGraph = Core::New<ed1::MonitorGraph>(); }, [this] { ShowGraph(); },
        [this] { HideGraph(*OwnGraph); }},
       {"DoNotSupport", [this] { return NoticePage = Application::GuiEdition().makeNoticePage(); }},
   });
@@ -33,12 +33,12 @@ void Monitor::ShowGraph() {
 
 }  // namespace Page
 
-namespace ed1::Page {
+namespace ed1 {
 
 Core::Ref<Core::Group> MakeMonitor(const Core::Slot& onDismiss) {
-  auto page = Core::New<::Page::Monitor>();
+  auto page = Core::New<Page::Monitor>();
   page->OnExit = onDismiss;
   return page;
 }
 
-}  // namespace ed1::Page
+}  // namespace ed1

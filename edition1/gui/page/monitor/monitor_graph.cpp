@@ -5,9 +5,9 @@
 #include "gui/application/device.hpp"
 #include "resources/palette.hpp"
 
-namespace ed1::Page {
+namespace ed1 {
 
-using ::Page::MonitorGraphFrame;
+using Page::MonitorGraphFrame;
 
 namespace {
 
@@ -20,18 +20,18 @@ void MonitorGraph::Init() {
   Look look = TenValues({"Time(ms)", "Target\nTorque", "Converted\nTorque", "Speed\n(rpm)", "Angle1\n(degree)",
                          "Angle2\n(degree)", "Snug angle\n(degree)", "Error", "Count", "Status"});
   look.putCurves = [this] {
-    Records1 = Core::New<Charts::RecordList>();
-    Records2 = Core::New<Charts::RecordList>();
+    Records1 = Core::New<RecordList>();
+    Records2 = Core::New<RecordList>();
     for (auto [chart, records, color, name] : {std::tuple{&Chart2, Records2, Palette::Channel2, "Chart2"},
                                                std::tuple{&Chart1, Records1, Palette::Channel1, "Chart1"}}) {
-      *chart = Core::Put<Charts::LineChart>(*this, kCharts, name);
+      *chart = Core::Put<LineChart>(*this, kCharts, name);
       (*chart)->OnSetLineColor(color);
       (*chart)->OnSetLineWidth(2);
       (*chart)->OnSetBorderSize({0, 0});
       (*chart)->OnSetBackColor(Graphics::Transparent);
       (*chart)->OnSetNoOfGridLines(0);
       (*chart)->OnSetLineCropping(0);
-      (*chart)->OnSetDotBitmapIndex(Charts::LineChart::kDotFrames);
+      (*chart)->OnSetDotBitmapIndex(LineChart::kDotFrames);
       (*chart)->OnSetRecords(records);
     }
   };
@@ -77,7 +77,7 @@ MonitorGraph::Scale MonitorGraph::ScaleOf(const int16_t* samples, int32_t count,
   return {max, q, 5 * q + q / 10};
 }
 
-Core::String MonitorGraph::ShowChannel(Charts::RecordList& list, Charts::LineChart& chart, const int16_t* samples,
+Core::String MonitorGraph::ShowChannel(RecordList& list, LineChart& chart, const int16_t* samples,
                                        int32_t count, int32_t code, bool torque, int32_t torqueMin,
                                        int32_t converted, int32_t torqueUnit) {
   list.ClearList();
@@ -91,7 +91,7 @@ Core::String MonitorGraph::ShowChannel(Charts::RecordList& list, Charts::LineCha
     // Only torque codes name the torque unit (channel 2's torque/angle shows its number alone).
     peak = PeakText(torque ? 1 : (code == 8 ? 0 : code), scale.max, torqueUnit);
   }
-  chart.OnSetRecords(list.SelfAs<Charts::RecordList>());
+  chart.OnSetRecords(list.SelfAs<RecordList>());
   return peak;
 }
 
@@ -111,4 +111,4 @@ void MonitorGraph::ShowFrame(const MonitorGraphFrame& frame, int32_t torqueUnit,
   PeakLabel->SetString(label);
 }
 
-}  // namespace ed1::Page
+}  // namespace ed1

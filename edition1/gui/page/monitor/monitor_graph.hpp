@@ -10,9 +10,9 @@
 #include "edition1/gui/unit/charts_line_chart.hpp"
 #include "gui/page/monitor/monitor_graph_page.hpp"
 
-namespace ed1::Page {
+namespace ed1 {
 
-class MonitorGraph : public ::Page::MonitorGraphPage {
+class MonitorGraph : public Page::MonitorGraphPage {
  public:
   void Init() override;
   void ClearProc() override;
@@ -30,10 +30,10 @@ class MonitorGraph : public ::Page::MonitorGraphPage {
   static int32_t Drawn(int16_t sample, int32_t code) { return code == 2 ? 10 * int32_t(sample) : sample; }
 
   // Shows a decoded frame of a tool of that torque unit and minimum.
-  void ShowFrame(const ::Page::MonitorGraphFrame& frame, int32_t torqueUnit, int32_t torqueMin);
+  void ShowFrame(const Page::MonitorGraphFrame& frame, int32_t torqueUnit, int32_t torqueMin);
 
-  Core::Ref<Charts::LineChart> Chart1, Chart2;
-  Core::Ref<Charts::RecordList> Records1, Records2;
+  Core::Ref<LineChart> Chart1, Chart2;
+  Core::Ref<RecordList> Records1, Records2;
 
  protected:
   bool RefusedByProxy() const override { return false; }
@@ -41,9 +41,9 @@ class MonitorGraph : public ::Page::MonitorGraphPage {
 
  private:
   // Fills a channel's list and chart; its peak text, or empty for code 0.
-  Core::String ShowChannel(Charts::RecordList& list, Charts::LineChart& chart, const int16_t* samples,
+  Core::String ShowChannel(RecordList& list, LineChart& chart, const int16_t* samples,
                            int32_t count, int32_t code, bool torque, int32_t torqueMin, int32_t converted,
                            int32_t torqueUnit);
 };
 
-}  // namespace ed1::Page
+}  // namespace ed1

@@ -5,7 +5,7 @@
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
-namespace Page {
+namespace ed1 {
 
 const std::array<ErrorCodeList::Entry, ErrorCodeList::kRows> ErrorCodeList::kEntries = {{
     {u"104", u"Under voltage"},
@@ -62,7 +62,7 @@ void ErrorCodeList::Init() {
                          Resources::FontE30(), Palette::Ink, Views::AlignHorzLeft | Views::AlignVertCenter);
   List = Core::Put<Core::VerticalList>(*this, {25, listTop, w - 55, listBottom}, "List");
   List->SetItemHeight(kRowHeight);
-  List->SetItemClass<Unit::ErrorListItem>();
+  List->SetItemClass<ErrorListItem>();
   List->OnLoadItem = Core::Slot(self, &ErrorCodeList::OnLoadItem);
   Slide = Core::Put<Core::SlideTouchHandler>(*this, List->Bounds(), "Slide");
   List->SetSlideHandler(Slide);
@@ -77,7 +77,7 @@ void ErrorCodeList::Init() {
 }
 
 void ErrorCodeList::OnLoadItem(Core::Object*) {
-  auto row = std::dynamic_pointer_cast<Unit::ErrorListItem>(List->CurrentView);
+  auto row = std::dynamic_pointer_cast<ErrorListItem>(List->CurrentView);
   int32_t k = List->CurrentItem;
   if (!row || k < 0 || k >= kRows) return;
   row->CodeText->SetString(kEntries[(size_t)k].code);
@@ -85,4 +85,4 @@ void ErrorCodeList::OnLoadItem(Core::Object*) {
   row->SetSize({List->Bounds().W(), kRowHeight});
 }
 
-}  // namespace Page
+}  // namespace ed1

@@ -9,7 +9,7 @@
 #include "kit/widgets/scrollbar.hpp"
 #include "kit/widgets/widgets.hpp"
 
-namespace Page {
+namespace ed1 {
 
 class ErrorCodeList : public Core::Group {
  public:
@@ -32,4 +32,4 @@ class ErrorCodeList : public Core::Group {
   Core::Ref<WidgetSet::VerticalScrollbar> ScrollBar;
 };
 
-}  // namespace Page
+}  // namespace ed1

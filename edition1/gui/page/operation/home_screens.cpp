@@ -18,11 +18,11 @@ std::array<Home::Maker, Home::kScreens> HomeScreens() {
   makers[Home::Setting] = ScreenMaker<Page::Setting, &Page::Setting::OnExit>();
   makers[Home::System] = ScreenMaker<Page::System, &Page::System::OnClose>();
   makers[Home::JobManager] = ScreenMaker<Page::JobManager, &Page::JobManager::OnBack>();
-  makers[Home::OperationWithJob] = ed1::Page::MakeOperationWithJob;
-  makers[Home::OperationWithoutJob] = ed1::Page::MakeOperationWithoutJob;
-  makers[Home::Parameters] = ScreenMaker<ed1::Page::Parameters, &ed1::Page::Parameters::OnClose>();
-  makers[Home::Monitor] = ed1::Page::MakeMonitor;
-  makers[Home::Remote] = ed1::Page::MakeRemote;
+  makers[Home::OperationWithJob] = ed1::MakeOperationWithJob;
+  makers[Home::OperationWithoutJob] = ed1::MakeOperationWithoutJob;
+  makers[Home::Parameters] = ScreenMaker<ed1::Parameters, &ed1::Parameters::OnClose>();
+  makers[Home::Monitor] = ed1::MakeMonitor;
+  makers[Home::Remote] = ed1::MakeRemote;
   // The file manager; this program has no log viewer.
   makers[Home::Browser] = [](const Core::Slot& onDismiss) -> Core::Ref<Core::Group> {
     return Unit::Browser::MakeManager(onDismiss);
@@ -36,7 +36,7 @@ std::function<void()> HomeScreenData() { return {}; }
 // The fixed register blocks of KJ and KJV tools.
 TopDownBox::ParamAreas TopDownBoxAreas() {
   TopDownBox::ParamAreas a;
-  a.fixed = ed1::Page::BackupBlocks;
+  a.fixed = ed1::BackupBlocks;
   return a;
 }
 

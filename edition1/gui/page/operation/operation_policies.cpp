@@ -3,8 +3,10 @@
 #include <iterator>
 
 #include "edition1/gui/page/operation/operation_without_job.hpp"
+#include "edition1/gui/page/params/param_controller.hpp"
+#include "native/model.h"
 
-namespace ed1::Page {
+namespace ed1 {
 
 namespace {
 
@@ -54,9 +56,9 @@ Core::String ErrCodeToString(int32_t code) {
   return u"Unknown error code";
 }
 
-::Page::OperationWithJob::Policy WithJobPolicy() {
-  using Sound = ::Page::OperationWithJob::Sound;
-  ::Page::OperationWithJob::Policy p;
+Page::OperationWithJob::Policy WithJobPolicy() {
+  using Sound = Page::OperationWithJob::Sound;
+  Page::OperationWithJob::Policy p;
   p.historyPanel = false;
   p.emergencyLock = false;
   p.errorText = ToolErrorText;
@@ -72,7 +74,7 @@ Core::String ErrCodeToString(int32_t code) {
 }
 
 Core::Ref<Core::Group> MakeOperationWithJob(const Core::Slot& onDismiss) {
-  auto page = Core::New<::Page::OperationWithJob>(WithJobPolicy());
+  auto page = Core::New<Page::OperationWithJob>(WithJobPolicy());
   page->OnDismiss = onDismiss;
   return page;
 }
@@ -83,15 +85,16 @@ Core::Ref<Core::Group> MakeOperationWithoutJob(const Core::Slot& onDismiss) {
   return page;
 }
 
-::Page::ParamFile::Ranges BackupBlocks(int32_t type) {
-  if (type != 2 && type != 3) return {};
-  ::Page::ParamFile::Ranges blocks;
+Page::ParamFile::Ranges BackupBlocks(int32_t type) {
+  if (!ToolModel_Get(type)->backupWord) return {};
+  Page::ParamFile::Ranges blocks;
   for (int32_t at = 1; at <= 211; at += 15) blocks.push_back({at, 15});
   blocks.insert(blocks.end(), {{238, 13}, {253, 7}, {261, 6}, {321, 20}});
-  if (type == 3) blocks.push_back({355, 5});
+  if (type == ParamController::kKjvType)
+    blocks.push_back({ParamController::kCrowFoot.first, ParamController::kCrowFoot.count});
   for (int32_t at = 500; at <= 710; at += 15) blocks.push_back({at, 15});
   blocks.push_back({725, 1});
   return blocks;
 }
 
-}  // namespace ed1::Page
+}  // namespace ed1

@@ -12,7 +12,7 @@
 #include "native/result_status.h"
 #include "resources/palette.hpp"
 
-namespace ed1::Page {
+namespace ed1 {
 
 namespace {
 
@@ -39,9 +39,9 @@ Core::Ref<Views::Line> PutLine(Core::Group& owner, Core::Point a, Core::Point b)
 // The first face of the tables in which every word of a title fits its column,
 // five pixels clear of the lines on either side.
 Core::Ref<Resources::Font> TitleFace(const char16_t* title, int32_t width) {
-  const auto& faces = ::Unit::FetFaces();
+  const auto& faces = Unit::FetFaces();
   for (const auto& face : faces)
-    if (::Unit::LongestWordWidth(title, *face) + 10 <= width) return face;
+    if (Unit::LongestWordWidth(title, *face) + 10 <= width) return face;
   return faces.back();
 }
 
@@ -63,7 +63,7 @@ void OperationWithoutJob::Init() {
   Title = Views::PutText(*this, {85, 45, 600, 115}, "Title", "Operation", Resources::FontE30(), Palette::Ink,
                          Views::AlignHorzLeft | Views::AlignVertCenter);
   struct Button {
-    Core::Ref<::Unit::ButtonRect>* ref;
+    Core::Ref<Unit::ButtonRect>* ref;
     const char* label;
     int frame;
     Core::Rect r;
@@ -71,7 +71,7 @@ void OperationWithoutJob::Init() {
                  {&ClearButton, "Clear", 12, {960, 48, 1110, 116}},
                  {&HomeButton, "Home", 57, {1120, 48, 1270, 116}}};
   for (auto& b : buttons) {
-    auto btn = Core::New<::Unit::ButtonRect>();
+    auto btn = Core::New<Unit::ButtonRect>();
     btn->Name = std::string(b.label);
     btn->OnSetBitmap(Resources::GetBitmap("BitmapCommonIcons40"));
     btn->OnSetFrameNo(b.frame);
@@ -113,8 +113,8 @@ void OperationWithoutJob::Init() {
   ShowToolName({});
 
   // The list's header, from the log switches of now.
-  Shown = Unit::FetColumnSwitches();
-  Widths = Unit::FetColumnWidths(Shown);
+  Shown = FetColumnSwitches();
+  Widths = FetColumnWidths(Shown);
   const int32_t y1 = kHeaderTop, y2 = kHeaderTop + kTitleHeight;
   ListHeader = Views::PutRect(*this, {kLeft, y1, kLeft + Unit::kFetRowWidth, y2}, "ListHeader", Palette::TileGrey);
   NoTitle = Views::PutText(*this, {kLeft, y1, kLeft + 70, y2}, "NoTitle", "No", Resources::FontN19(), Palette::Ink);
@@ -123,11 +123,11 @@ void OperationWithoutJob::Init() {
   PutLine(*this, {kLeft + 70, y1}, {kLeft + 70, y2});
   PutLine(*this, {kLeft + Unit::kFetFixedWidth, y1}, {kLeft + Unit::kFetFixedWidth, y2});
   int32_t x = kLeft + Unit::kFetFixedWidth, last = -1;
-  for (int k = 0; k < Unit::kFetColumns; k++) {
+  for (int k = 0; k < kFetColumns; k++) {
     if (!Shown[k]) continue;
     int32_t w = Widths[k];
-    Titles[k] = Views::PutText(*this, {x, y1, x + w + 1, y2}, "Title", Unit::kFetColumnTable[k].title,
-                               TitleFace(Unit::kFetColumnTable[k].title, w), Palette::Ink);
+    Titles[k] = Views::PutText(*this, {x, y1, x + w + 1, y2}, "Title", kFetColumnTable[k].title,
+                               TitleFace(kFetColumnTable[k].title, w), Palette::Ink);
     Titles[k]->SetWrapText(true);
     TitleLines[k] = PutLine(*this, {x + w, y1}, {x + w, y2});
     x += w;
@@ -137,7 +137,7 @@ void OperationWithoutJob::Init() {
   List = Core::Put<Core::VerticalList>(
       *this, {kLeft, kListTop, kLeft + Unit::kFetRowWidth, kListTop + kRows * Unit::kFetRowHeight}, "List");
   List->SetItemHeight(Unit::kFetRowHeight);
-  List->SetItemClass<Unit::FetItem>();
+  List->SetItemClass<FetItem>();
   List->OnLoadItem = Core::Slot(self, &OperationWithoutJob::OnLoadItem);
   ListSlide = Core::Put<Core::SlideTouchHandler>(*this, List->Bounds(), "ListSlide");
   List->SetSlideHandler(ListSlide);
@@ -170,8 +170,8 @@ void OperationWithoutJob::Init() {
       if (auto s = weak.lock()) ((*s).*method)(tdx);
     };
   };
-  Results = Core::New<::Unit::PendingResults>();
-  auto policy = ::Unit::PendingResults::WithoutJob();
+  Results = Core::New<Unit::PendingResults>();
+  auto policy = Unit::PendingResults::WithoutJob();
   policy.offMode = 1;  // live results only
   Results->Setup(policy, *this);
   Results->PrepareTool = hook(&OperationWithoutJob::PrepareTool);
@@ -197,7 +197,7 @@ void OperationWithoutJob::Init() {
 // ---- results and the list ------------------------------------------------------------
 
 void OperationWithoutJob::FastenEventProc(Core::Object* sender) {
-  auto data = ContextOf<::Unit::TdxData>(sender);
+  auto data = ContextOf<Unit::TdxData>(sender);
   if (!data) return;
   int32_t t = data->Tdx;
   if (t < 0 || t >= 8) return;
@@ -206,7 +206,7 @@ void OperationWithoutJob::FastenEventProc(Core::Object* sender) {
   if (r) LiveResult(t, *r);
 }
 
-void OperationWithoutJob::LiveResult(int32_t t, const ::Unit::FastenEventData& r) {
+void OperationWithoutJob::LiveResult(int32_t t, const Unit::FastenEventData& r) {
   auto dev = Application::Device();
   if (FetStatus(r.ResultStatus) == FetStatus::Ng)
     dev->SoundNg();
@@ -220,7 +220,7 @@ void OperationWithoutJob::LiveResult(int32_t t, const ::Unit::FastenEventData& r
   ShowToolName(dev->GetTdxToolName(t));
   PresetText->SetString(Core::FromInt(r.Preset));
   TorqueText->SetString(Core::FromFloat(r.Ctorque / 100.0, 2));
-  const auto& units = ::Page::OperationWithoutJob::kTorqueUnits;
+  const auto& units = Page::OperationWithoutJob::kTorqueUnits;
   int32_t unit = dev->GetTorqueUnit_ByTdx(t);
   UnitText->SetString(unit >= 0 && unit < (int32_t)units.size() ? units[(size_t)unit] : u"");
   SpeedText->SetString(Core::FromInt(r.Speed));
@@ -228,7 +228,7 @@ void OperationWithoutJob::LiveResult(int32_t t, const ::Unit::FastenEventData& r
   RefreshList();
   if (status != FetStatus::Barcode) return;
   if (dev->OnGetBarcodeIF() == 1) PresentBcodeDisp(r.Barcode);
-  if (dev->GetSettingBarcodeTdx(t)) ::Page::OperationWithoutJob::SelectPresetByBarcode(t, r.Barcode);
+  if (dev->GetSettingBarcodeTdx(t)) Page::OperationWithoutJob::SelectPresetByBarcode(t, r.Barcode);
 }
 
 // On the line of the other values, or over the panel's height where it takes
@@ -259,7 +259,7 @@ void OperationWithoutJob::UpdateViewState(uint32_t) {
 }
 
 void OperationWithoutJob::OnLoadItem(Core::Object*) {
-  auto row = std::dynamic_pointer_cast<Unit::FetItem>(List->CurrentView);
+  auto row = std::dynamic_pointer_cast<FetItem>(List->CurrentView);
   if (!row) return;
   FetRingItem_t item;
   if (!fet_get_row(List->CurrentItem, &item)) return;
@@ -268,12 +268,12 @@ void OperationWithoutJob::OnLoadItem(Core::Object*) {
 }
 
 void OperationWithoutJob::BcodeEventProc(Core::Object* sender) {
-  auto data = ContextOf<::Unit::BarcodeData>(sender);
+  auto data = ContextOf<Unit::BarcodeData>(sender);
   if (data) PresentBcodeDisp(data->Code);
 }
 
 void OperationWithoutJob::PresentBcodeDisp(const Core::String& code) {
-  if (!BcodeDisp) BcodeDisp = Core::New<::Unit::BcodeDisp>();
+  if (!BcodeDisp) BcodeDisp = Core::New<Unit::BcodeDisp>();
   BcodeDisp->Show(*this, code);
 }
 
@@ -309,7 +309,7 @@ void OperationWithoutJob::ReleaseTool(int32_t tdx) {
 void OperationWithoutJob::FetchTool(int32_t tdx) { SetGate(tdx, false); }
 
 void OperationWithoutJob::UpdateRegtoolsProc(Core::Object* sender) {
-  auto ev = ContextOf<::Unit::EwEventRegtool>(sender);
+  auto ev = ContextOf<Unit::EwEventRegtool>(sender);
   if (!ev || ev->Tdx < 0 || ev->Tdx >= 8) return;
   auto dev = Application::Device();
   Results->UpdateRegtoolsProc(ev->Tdx, ev->State);
@@ -362,7 +362,7 @@ void OperationWithoutJob::BstTimerProc(Core::Object*) {
 
 void OperationWithoutJob::OnBstEvent(Core::Object* sender) {
   auto dev = Application::Device();
-  auto ev = ContextOf<::Unit::BstEvent>(sender);
+  auto ev = ContextOf<Unit::BstEvent>(sender);
   if (!ev || !dev->OnGetBitSocketTray()) return;
   constexpr int32_t kPresetChanged = 1, kAlarmChanged = 2, kModeChanged = 4;
   if (!dev->IsBstComm() || ev->OperationMode != 1) {
@@ -380,7 +380,7 @@ void OperationWithoutJob::OnBstEvent(Core::Object* sender) {
 
 void OperationWithoutJob::OnBstHotplug(Core::Object* sender) {
   auto dev = Application::Device();
-  auto ev = ContextOf<::Unit::BstHotplug>(sender);
+  auto ev = ContextOf<Unit::BstHotplug>(sender);
   if (!ev || !dev->OnGetBitSocketTray()) return;
   if (ev->State == 0) {
     Lock(BstTdx, 1);
@@ -409,14 +409,14 @@ void OperationWithoutJob::TouchHandler(Core::Object* sender) {
 }
 
 void OperationWithoutJob::OpenConfirm(const Core::String& question, const Core::String& tag) {
-  ::Unit::OpenQuestion(*this, Confirm, {}, question, tag,
+  Unit::OpenQuestion(*this, Confirm, {}, question, tag,
                        Core::Slot(SelfAs<OperationWithoutJob>(), &OperationWithoutJob::CloseConfirm));
 }
 
 void OperationWithoutJob::CloseConfirm(Core::Object* sender) {
   if (!Confirm) return;
   bool clear = sender == Confirm->OkButton.get() && Confirm->Tag == u"clear";
-  ::Unit::CloseQuestion(Confirm);  // the tap sound first
+  Unit::CloseQuestion(Confirm);  // the tap sound first
   if (!clear) return;
   for (auto& t : {StatusText, PresetText, TorqueText, SpeedText, TimeText, UnitText}) t->SetString(u"");
   ShowToolName({});
@@ -426,8 +426,8 @@ void OperationWithoutJob::CloseConfirm(Core::Object* sender) {
 
 void OperationWithoutJob::OpenErrorCodeList() {
   if (ErrorList) return;
-  ErrorListScrim = Core::New<::Unit::Scrim>();
-  ErrorList = Core::New<::Page::ErrorCodeList>();
+  ErrorListScrim = Core::New<Unit::Scrim>();
+  ErrorList = Core::New<ErrorCodeList>();
   ErrorList->CloseButton->OnActivate = Core::Slot(SelfAs<OperationWithoutJob>(), &OperationWithoutJob::CloseErrorCodeList);
   Core::Group* root = GetRoot();
   Core::Group& host = root ? *root : *this;
@@ -451,16 +451,16 @@ void OperationWithoutJob::CloseErrorCodeList(Core::Object*) {
 }
 
 void OperationWithoutJob::OpenDialog1(const Core::String& title, const Core::String& text) {
-  ::Unit::OpenMessage(*this, Dialog1, title, text, {},
+  Unit::OpenMessage(*this, Dialog1, title, text, {},
                       Core::Slot(SelfAs<OperationWithoutJob>(), &OperationWithoutJob::CloseDialog1),
-                      {.host = ::Unit::MessageHost::RootOrGiven, .sound = ::Unit::Sound::Ng});
+                      {.host = Unit::MessageHost::RootOrGiven, .sound = Unit::Sound::Ng});
 }
 void OperationWithoutJob::OpenDialog2(const Core::String& title, const Core::String& text) {
-  ::Unit::OpenMessage(*this, Dialog2, title, text, {},
+  Unit::OpenMessage(*this, Dialog2, title, text, {},
                       Core::Slot(SelfAs<OperationWithoutJob>(), &OperationWithoutJob::CloseDialog2),
-                      {.host = ::Unit::MessageHost::RootOrGiven, .sound = ::Unit::Sound::Ng});
+                      {.host = Unit::MessageHost::RootOrGiven, .sound = Unit::Sound::Ng});
 }
-void OperationWithoutJob::CloseDialog1(Core::Object*) { ::Unit::CloseMessage(Dialog1); }
-void OperationWithoutJob::CloseDialog2(Core::Object*) { ::Unit::CloseMessage(Dialog2); }
+void OperationWithoutJob::CloseDialog1(Core::Object*) { Unit::CloseMessage(Dialog1); }
+void OperationWithoutJob::CloseDialog2(Core::Object*) { Unit::CloseMessage(Dialog2); }
 
-}  // namespace ed1::Page
+}  // namespace ed1

@@ -16,7 +16,7 @@
 #include "kit/core/list.hpp"
 #include "kit/widgets/scrollbar.hpp"
 
-namespace ed1::Page {
+namespace ed1 {
 
 class OperationWithoutJob : public Core::Group {
  public:
@@ -51,36 +51,36 @@ class OperationWithoutJob : public Core::Group {
   // The registered tool named in the tray settings, -1 while none is.
   int32_t BstTdx = -1;
   // Stored results, with the backup data manager.
-  Core::Ref<::Unit::PendingResults> Results;
+  Core::Ref<Unit::PendingResults> Results;
   // Column widths and switches, taken when the screen opens.
-  Unit::FetWidths Widths{};
-  Unit::FetSwitches Shown{};
+  FetWidths Widths{};
+  FetSwitches Shown{};
 
   Core::Ref<Views::Rectangle> Background;
   Core::Ref<Views::Image> TitleIcon;
   Core::Ref<Views::Text> Title;
-  Core::Ref<::Unit::ButtonRect> ErrorCodeButton, ClearButton, HomeButton;
+  Core::Ref<Unit::ButtonRect> ErrorCodeButton, ClearButton, HomeButton;
   // The last result: status, tool, preset, torque, speed, time, and the unit under the torque.
   Core::Ref<Views::Rectangle> PanelHeader;
   std::array<Core::Ref<Views::Text>, 6> PanelLabels;
   Core::Ref<Views::Text> StatusText, ToolText, PresetText, TorqueText, SpeedText, TimeText, UnitText;
   Core::Ref<Views::Rectangle> ListHeader;
   Core::Ref<Views::Text> NoTitle, TimeTitle;
-  std::array<Core::Ref<Views::Text>, Unit::kFetColumns> Titles;
-  std::array<Core::Ref<Views::Line>, Unit::kFetColumns> TitleLines;
+  std::array<Core::Ref<Views::Text>, kFetColumns> Titles;
+  std::array<Core::Ref<Views::Line>, kFetColumns> TitleLines;
   Core::Ref<Core::VerticalList> List;
   Core::Ref<Core::SlideTouchHandler> ListSlide;
   Core::Ref<WidgetSet::VerticalScrollbar> ScrollBar;
   Core::Ref<Core::SystemEventHandler> FastenHandler, RegtoolsHandler, BcodeHandler, BstHandler, BstHotplugHandler;
   Core::Ref<Core::Timer> BstTimer;
-  Core::Ref<::Unit::ErrorPopup> Dialog1, Dialog2;
-  Core::Ref<::Unit::ConfirmPopup> Confirm;
-  Core::Ref<::Page::ErrorCodeList> ErrorList;
-  Core::Ref<::Unit::Scrim> ErrorListScrim;
-  Core::Ref<::Unit::BcodeDisp> BcodeDisp;
+  Core::Ref<Unit::ErrorPopup> Dialog1, Dialog2;
+  Core::Ref<Unit::ConfirmPopup> Confirm;
+  Core::Ref<ErrorCodeList> ErrorList;
+  Core::Ref<Unit::Scrim> ErrorListScrim;
+  Core::Ref<Unit::BcodeDisp> BcodeDisp;
 
  private:
-  void LiveResult(int32_t tdx, const ::Unit::FastenEventData& r);
+  void LiveResult(int32_t tdx, const Unit::FastenEventData& r);
   void ShowToolName(const Core::String& name);
   void RefreshList();
   bool listMoved_ = false;  // the rows shown are to be filled again
@@ -98,4 +98,4 @@ class OperationWithoutJob : public Core::Group {
   void Lock(int32_t tdx, int32_t on);
 };
 
-}  // namespace ed1::Page
+}  // namespace ed1

@@ -6,7 +6,7 @@
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
-namespace ed1::Page {
+namespace ed1 {
 
 void FixedRegisterPage::Init() {
   SetBounds({0, 0, 1090, 760});
@@ -90,4 +90,4 @@ void FixedRegisterPage::LoadRow(Unit::ParamWrapper& row, const Row& r, const cha
   row.SetSize({width, kRowHeight});
 }
 
-}  // namespace ed1::Page
+}  // namespace ed1

@@ -12,7 +12,7 @@
 #include "gui/unit/param_wrapper.hpp"
 #include "kit/core/list.hpp"
 
-namespace ed1::Page {
+namespace ed1 {
 
 class FixedRegisterPage : public Core::Group {
  public:
@@ -65,4 +65,4 @@ class FixedRegisterPage : public Core::Group {
   void ShowWriteFailed() { ShowError(u"The tool did not take the change."); }
 };
 
-}  // namespace ed1::Page
+}  // namespace ed1

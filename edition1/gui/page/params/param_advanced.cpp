@@ -3,7 +3,7 @@
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
-namespace ed1::Page {
+namespace ed1 {
 
 namespace {
 
@@ -82,4 +82,4 @@ void ParamAdvanced::OnLoadB(Core::Object*) { Load(1); }
 void ParamAdvanced::OnLoadC(Core::Object*) { Load(2); }
 void ParamAdvanced::OnLoadD(Core::Object*) { Load(3); }
 
-}  // namespace ed1::Page
+}  // namespace ed1

@@ -7,7 +7,7 @@
 #include "edition1/gui/page/params/fixed_register_page.hpp"
 #include "gui/unit/page_no_selector.hpp"
 
-namespace ed1::Page {
+namespace ed1 {
 
 class ParamAdvanced : public FixedRegisterPage {
  public:
@@ -30,4 +30,4 @@ class ParamAdvanced : public FixedRegisterPage {
   void Load(int32_t section);
 };
 
-}  // namespace ed1::Page
+}  // namespace ed1

@@ -5,7 +5,7 @@
 #include "gui/application/device.hpp"
 #include "kit/widgets/default_looks.hpp"
 
-namespace ed1::Page {
+namespace ed1 {
 
 namespace {
 
@@ -75,19 +75,19 @@ const PickerEntry kPickerEntries[ParamController::kPickers] = {
 
 Core::Ref<Core::Group> MakePicker(int32_t which) {
   switch (which) {
-    case ParamController::SelectPreset: return Core::New<Unit::SelectDispPreset>();
-    case ParamController::DriverModel: return Core::New<Unit::DriverModel>();
-    case ParamController::ButtonLock: return Core::New<Unit::ButtonLock>();
-    case ParamController::TorqueUnit: return Core::New<Unit::TorqueUnit>();
-    case ParamController::ScrewType: return Core::New<Unit::ScrewType>();
-    default: return Core::New<Unit::BackupDataType>();
+    case ParamController::SelectPreset: return Core::New<SelectDispPreset>();
+    case ParamController::DriverModel: return Core::New<DriverModel>();
+    case ParamController::ButtonLock: return Core::New<ButtonLock>();
+    case ParamController::TorqueUnit: return Core::New<TorqueUnit>();
+    case ParamController::ScrewType: return Core::New<ScrewType>();
+    default: return Core::New<BackupDataType>();
   }
 }
 
 // What a list row shows for a picker's register value.
 Core::String ListText(int32_t which, uint16_t value) {
-  if (which == ParamController::DriverModel) return Unit::DriverModel::Names()[value % 11];
-  if (which == ParamController::TorqueUnit) return Unit::TorqueUnit::Names()[value % 7];
+  if (which == ParamController::DriverModel) return DriverModel::Names()[value % 11];
+  if (which == ParamController::TorqueUnit) return TorqueUnit::Names()[value % 7];
   return u"Select ...";
 }
 
@@ -119,8 +119,8 @@ void ParamController::Init() {
 
 void ParamController::Refresh() {
   auto dev = Application::Device();
-  bool crowFoot = dev->GetToolType() == 3;
-  bool ok = ReadBlocks({{238, 29}}) && (!crowFoot || ReadBlocks({{355, 5}}));
+  bool crowFoot = dev->GetToolType() == kKjvType;
+  bool ok = ReadBlocks({{238, 29}}) && (!crowFoot || ReadBlocks({kCrowFoot}));
   ShowRead(ok);
   if (!ok) return;
   Reload(*LeftList, kLeftRows);
@@ -153,15 +153,15 @@ void ParamController::Open(Picker which) {
   auto scrim = Core::New<Unit::Scrim>();
   auto picker = MakePicker(which);
   int32_t start = dev->OnGetCurrTdx() != -1 ? dev->MbusGetData(entry.reg) : entry.noTool;
-  if (auto c = std::dynamic_pointer_cast<Unit::ChoicePicker>(picker)) {
+  if (auto c = std::dynamic_pointer_cast<ChoicePicker>(picker)) {
     c->Scrim = scrim;
     c->Report = close;
     c->CancelButton->OnActivate = close;
     c->OnSetSelected(start);
-    // A type 3 tool takes none of the first two models.
-    if (which == DriverModel && dev->GetToolType_ByTdx(dev->OnGetCurrTdx()) == 3)
+    // A KJV tool takes none of the first two models.
+    if (which == DriverModel && dev->GetToolType_ByTdx(dev->OnGetCurrTdx()) == kKjvType)
       for (size_t n : {1, 2}) c->Entries[n]->SetEnabled(false);
-  } else if (auto m = std::dynamic_pointer_cast<Unit::MaskPicker>(picker)) {
+  } else if (auto m = std::dynamic_pointer_cast<MaskPicker>(picker)) {
     m->Scrim = scrim;
     m->OkButton->OnActivate = close;
     m->CancelButton->OnActivate = close;
@@ -178,8 +178,8 @@ void ParamController::Dismiss(Picker which) {
   Pickers[which].reset();
   if (!picker) return;
   Core::Ref<Unit::Scrim> scrim;
-  if (auto c = std::dynamic_pointer_cast<Unit::ChoicePicker>(picker)) scrim = c->Scrim;
-  if (auto m = std::dynamic_pointer_cast<Unit::MaskPicker>(picker)) scrim = m->Scrim;
+  if (auto c = std::dynamic_pointer_cast<ChoicePicker>(picker)) scrim = c->Scrim;
+  if (auto m = std::dynamic_pointer_cast<MaskPicker>(picker)) scrim = m->Scrim;
   picker->EndModal();
   if (auto host = picker->Owner()) {
     host->DismissDialog(picker);
@@ -198,10 +198,10 @@ void ParamController::Close(Picker which, Core::Object* sender) {
   if (!picker) return;
   bool write = false;
   uint16_t value = 0;
-  if (auto c = std::dynamic_pointer_cast<Unit::ChoicePicker>(picker)) {
+  if (auto c = std::dynamic_pointer_cast<ChoicePicker>(picker)) {
     write = sender != c->CancelButton.get();
     value = uint16_t(c->Selected & 0xFFFF);
-  } else if (auto m = std::dynamic_pointer_cast<Unit::MaskPicker>(picker)) {
+  } else if (auto m = std::dynamic_pointer_cast<MaskPicker>(picker)) {
     write = sender == m->OkButton.get();
     value = m->Value;
   }
@@ -219,4 +219,4 @@ void ParamController::Close(Picker which, Core::Object* sender) {
   if (rc != 0) ShowWriteFailed();
 }
 
-}  // namespace ed1::Page
+}  // namespace ed1

@@ -1,5 +1,5 @@
 // The controller parameters: registers 238 to 266 (16 rows on the left, 13 on
-// the right) and, for a type 3 tool, 355 to 359 (five more on the right).
+// the right) and, for a KJV tool (type 3), 355 to 359 (five more on the right).
 // Six rows open a picker whose result the page writes; a new model or torque
 // unit makes the tool restart, so the page then drops it.
 #pragma once
@@ -10,13 +10,17 @@
 #include "kit/core/touch.hpp"
 #include "kit/widgets/scrollbar.hpp"
 
-namespace ed1::Page {
+namespace ed1 {
 
 class ParamController : public FixedRegisterPage {
  public:
   // The pickers, in the order of their table.
   enum Picker : int32_t { SelectPreset, DriverModel, ButtonLock, TorqueUnit, ScrewType, BackupDataType, kPickers };
   static constexpr int32_t kLeftRows = 16, kRightRows = 18, kRightRowsBasic = 13;
+  // KJV tools: the crow-foot rows, five more on the right, and none of the
+  // first two driver models.
+  static constexpr int32_t kKjvType = 3;
+  static constexpr Block kCrowFoot{355, 5};
 
   void Init() override;
   void Refresh() override;
@@ -57,4 +61,4 @@ class ParamController : public FixedRegisterPage {
                                                  Core::Ref<WidgetSet::VerticalScrollbar>& bar, Core::Rect barArea);
 };
 
-}  // namespace ed1::Page
+}  // namespace ed1

@@ -2,7 +2,7 @@
 
 #include "gui/application/device.hpp"
 
-namespace ed1::Page {
+namespace ed1 {
 
 namespace {
 
@@ -64,4 +64,4 @@ void ParamFastening::Load(Core::VerticalList& list, int32_t first) {
 void ParamFastening::OnLoadLeft(Core::Object*) { Load(*LeftList, 0); }
 void ParamFastening::OnLoadRight(Core::Object*) { Load(*RightList, 10); }
 
-}  // namespace ed1::Page
+}  // namespace ed1

@@ -6,7 +6,7 @@
 #include "edition1/gui/page/params/fixed_register_page.hpp"
 #include "gui/unit/page_no_selector.hpp"
 
-namespace ed1::Page {
+namespace ed1 {
 
 class ParamFastening : public FixedRegisterPage {
  public:
@@ -27,4 +27,4 @@ class ParamFastening : public FixedRegisterPage {
   void Load(Core::VerticalList& list, int32_t first);
 };
 
-}  // namespace ed1::Page
+}  // namespace ed1

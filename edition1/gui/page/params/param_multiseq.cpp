@@ -3,7 +3,7 @@
 #include "gui/application/device.hpp"
 #include "gui/unit/param_multiseq.hpp"
 
-namespace ed1::Page {
+namespace ed1 {
 
 void ParamMultiseq::Init() {
   FixedRegisterPage::Init();
@@ -36,4 +36,4 @@ void ParamMultiseq::OnLoadItem(Core::Object*) {
   row->SetSize({List->Bounds().W(), kRowHeight});
 }
 
-}  // namespace ed1::Page
+}  // namespace ed1

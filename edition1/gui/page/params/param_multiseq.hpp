@@ -5,7 +5,7 @@
 #include "edition1/gui/page/params/fixed_register_page.hpp"
 #include "gui/unit/page_ab_selector.hpp"
 
-namespace ed1::Page {
+namespace ed1 {
 
 class ParamMultiseq : public FixedRegisterPage {
  public:
@@ -22,4 +22,4 @@ class ParamMultiseq : public FixedRegisterPage {
   Core::Ref<Core::VerticalList> List;
 };
 
-}  // namespace ed1::Page
+}  // namespace ed1

@@ -6,7 +6,7 @@
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
-namespace ed1::Page {
+namespace ed1 {
 
 namespace {
 
@@ -251,4 +251,4 @@ void ParamNetwork::OnSetPSK_Outlet(const Core::String& text) {
 
 void ParamNetwork::OnRelease(Core::Object*) { Application::Device()->SoundTap(); }
 
-}  // namespace ed1::Page
+}  // namespace ed1

@@ -15,7 +15,7 @@
 #include "gui/unit/text_box_round.hpp"
 #include "kit/widgets/widgets.hpp"
 
-namespace ed1::Page {
+namespace ed1 {
 
 class ParamNetwork : public FixedRegisterPage {
  public:
@@ -64,4 +64,4 @@ class ParamNetwork : public FixedRegisterPage {
   void WriteText(const Core::String& text, int32_t i);
 };
 
-}  // namespace ed1::Page
+}  // namespace ed1

@@ -1,9 +1,10 @@
 #include "edition1/gui/page/params/parameters.hpp"
 
 #include "gui/application/device.hpp"
+#include "native/model.h"
 #include "resources/palette.hpp"
 
-namespace ed1::Page {
+namespace ed1 {
 
 namespace {
 
@@ -83,8 +84,7 @@ bool Parameters::ShowFor() {
     Reveal(*SelectTool);
     return false;
   }
-  int32_t type = dev->GetToolType_ByTdx(tdx);
-  if (type == 1 || type == 4) {
+  if (ToolModel_Get(dev->GetToolType_ByTdx(tdx))->family == TOOL_FAMILY_LN) {
     Reveal(*NotSupported);
     return false;
   }
@@ -101,4 +101,4 @@ void Parameters::OnCurrTdxObs(Core::Object*) {
   ShowFor();
 }
 
-}  // namespace ed1::Page
+}  // namespace ed1

@@ -1,8 +1,8 @@
 // The tool parameter screen: a column of tabs ("Back Home" and six pages) and
 // the chosen page of the current tool beside it, each page read afresh when
 // it is shown. Without a current tool every page shows "Please select a
-// tool."; tools of types 1 and 4 are set up on their own controller, so for
-// them every page shows the notice that says so and nothing is read.
+// tool."; LN-type tools (types 1 and 4) are set up on their own controller, so
+// for them every page shows the notice that says so and nothing is read.
 #pragma once
 
 #include "edition1/gui/page/params/param_advanced.hpp"
@@ -15,7 +15,7 @@
 #include "gui/unit/menu_hub.hpp"
 #include "gui/unit/please_select_tool.hpp"
 
-namespace ed1::Page {
+namespace ed1 {
 
 class Parameters : public Unit::MenuHub {
  public:
@@ -29,8 +29,8 @@ class Parameters : public Unit::MenuHub {
   Core::Ref<ParamController> ControllerPage;
   Core::Ref<ParamMultiseq> MultiseqPage;
   Core::Ref<ParamNetwork> NetworkPage;
-  Core::Ref<::Page::ParamBarcode> BarcodePage;
-  Core::Ref<::Page::DoNotSupport> NotSupported;
+  Core::Ref<Page::ParamBarcode> BarcodePage;
+  Core::Ref<DoNotSupport> NotSupported;
   Core::Ref<Unit::PleaseSelectTool> SelectTool;
   Core::Slot OnClose;
 
@@ -48,4 +48,4 @@ class Parameters : public Unit::MenuHub {
   }
 };
 
-}  // namespace ed1::Page
+}  // namespace ed1

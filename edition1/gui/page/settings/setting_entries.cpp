@@ -58,7 +58,7 @@ void Setting::Init() {
   BuildPages(kContent, "ContentBackground", Palette::Panel,
              {
                  {"IoPage", MakeInto(IoPage), ShowRefreshed(IoPage)},
-                 {"OperationPage", [] { return Core::Ref<Core::Group>(Core::New<Page::SettingOperation>()); }},
+                 {"OperationPage", [] { return Core::Ref<Core::Group>(Core::New<ed1::SettingOperation>()); }},
                  {"LogPage", MakeInto(LogPage)},
                  {"BarcodePage", MakeInto(BarcodePage), ShowItself(BarcodePage), HideItself(BarcodePage)},
                  {"NetworkPage", MakeInto(NetworkPage)},

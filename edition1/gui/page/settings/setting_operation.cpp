@@ -5,7 +5,7 @@
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
-namespace Page {
+namespace ed1 {
 
 namespace {
 
@@ -38,16 +38,17 @@ void SettingOperation::Init() {
   Views::PutRect(*this, {30, kLineY, 1060, kLineY + 1}, "Separator", Palette::BorderGrey);
   Core::Slot release(self, &SettingOperation::OnRelease);
   for (int32_t r = 0; r < kRadioRows; r++)
-    PutChoiceRow(*this, kOperationChoices[r], 10 + r * kRowHeight, kRowHeight, kTitleX, kLeftX, kRightX, release,
-                 Titles[size_t(r)], &Radios[size_t(2 * r)]);
+    Page::PutChoiceRow(*this, Page::kOperationChoices[r], 10 + r * kRowHeight, kRowHeight, kTitleX, kLeftX, kRightX,
+                       release, Titles[size_t(r)], &Radios[size_t(2 * r)]);
   for (int32_t r = 0; r < kSwitchRows; r++) {
-    const OperationSwitch& row = kOperationSwitches[r];
-    Switches[size_t(r)] = PutSwitchRow(*this, row, r == kAutoStartSwitch ? kAutoStartTitle : row.title,
-                                       SwitchRow(r, kTitleX, kSwitchX - 3), SwitchRow(r, kSwitchX, kSwitchX2), release,
-                                       Titles[size_t(kRadioRows + r)]);
+    const Page::OperationSwitch& row = Page::kOperationSwitches[r];
+    Switches[size_t(r)] = Page::PutSwitchRow(*this, row, r == Page::kAutoStartSwitch ? kAutoStartTitle : row.title,
+                                             SwitchRow(r, kTitleX, kSwitchX - 3), SwitchRow(r, kSwitchX, kSwitchX2),
+                                             release, Titles[size_t(kRadioRows + r)]);
   }
 
-  PutChoosers(SwitchRow(kAutoStartSwitch, 0, 0, 2), SwitchRow(kTraySwitch, 0, 0, 2), kBoxX, kBoxX2, kButtonX, kButtonX2);
+  PutChoosers(SwitchRow(Page::kAutoStartSwitch, 0, 0, 2), SwitchRow(Page::kTraySwitch, 0, 0, 2), kBoxX, kBoxX2,
+              kButtonX, kButtonX2);
   JobBox->OnSetDisplayOnly();  // chosen from the job list only
   JobBox->AsIs = true;
   JobBox->OnSetShrink(true);
@@ -82,4 +83,4 @@ void SettingOperation::OnOpmodeObs(Core::Object*) {
 
 void SettingOperation::OnRelease(Core::Object*) { Application::Device()->SoundTap(); }
 
-}  // namespace Page
+}  // namespace ed1

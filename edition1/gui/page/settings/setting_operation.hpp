@@ -11,9 +11,9 @@
 #include "gui/page/settings/setting_choosers.hpp"
 #include "kit/widgets/widgets.hpp"
 
-namespace Page {
+namespace ed1 {
 
-class SettingOperation : public SettingChoosers {
+class SettingOperation : public Page::SettingChoosers {
  public:
   void Init() override;
 
@@ -31,4 +31,4 @@ class SettingOperation : public SettingChoosers {
   std::array<Core::Ref<WidgetSet::ToggleButton>, kSwitchRows> Switches;
 };
 
-}  // namespace Page
+}  // namespace ed1

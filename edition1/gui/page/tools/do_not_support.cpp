@@ -3,7 +3,7 @@
 #include "kit/views/put.hpp"
 #include "resources/palette.hpp"
 
-namespace Page {
+namespace ed1 {
 
 void DoNotSupport::Init() {
   Background = Views::PutRect(*this, {0, 0, 1280, 700}, "Background", Palette::Panel);
@@ -22,4 +22,4 @@ void DoNotSupport::UpdateLayout(Core::Point size) {
   Notice->SetBounds({0, top + 276, size.x, top + 336});
 }
 
-}  // namespace Page
+}  // namespace ed1

@@ -5,7 +5,7 @@
 
 #include "kit/views/views.hpp"
 
-namespace Page {
+namespace ed1 {
 
 class DoNotSupport : public Core::Group {
  public:
@@ -17,4 +17,4 @@ class DoNotSupport : public Core::Group {
   Core::Ref<Views::Image> Picture;
 };
 
-}  // namespace Page
+}  // namespace ed1

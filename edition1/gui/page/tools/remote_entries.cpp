@@ -2,12 +2,12 @@
 
 #include "gui/page/tools/remote.hpp"
 
-namespace ed1::Page {
+namespace ed1 {
 
 Core::Ref<Core::Group> MakeRemote(const Core::Slot& onDismiss) {
-  auto page = Core::New<::Page::Remote>();
+  auto page = Core::New<Page::Remote>();
   page->OnClose = onDismiss;
   return page;
 }
 
-}  // namespace ed1::Page
+}  // namespace ed1

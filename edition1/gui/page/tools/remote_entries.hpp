@@ -3,9 +3,9 @@
 
 #include "kit/core/view.hpp"
 
-namespace ed1::Page {
+namespace ed1 {
 
 // The remote screen with "Back Home" signalling onDismiss.
 Core::Ref<Core::Group> MakeRemote(const Core::Slot& onDismiss);
 
-}  // namespace ed1::Page
+}  // namespace ed1

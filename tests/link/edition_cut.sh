@@ -6,7 +6,8 @@
 #   and nothing from libxml2;
 # - each edition defines every hook, in the file the contract names above it
 #   (a file of that name in every edition);
-# - a name every edition defines is a hook (the contract lists them all).
+# - a name every edition defines is a hook (the contract lists them all);
+# - no edition defines a member of the shared device class.
 # Every finding is listed, with the object that references it where there is
 # one, and the check fails.
 # edition_cut.sh "<shared archives>" "<contract headers>" "<edition archives>"...
@@ -59,6 +60,9 @@ for archives in "$@"; do
     }
   ' "$tmp/edition_defs" "$tmp/shared_defs" "$tmp/hooks" "$tmp/shared_undefs")
   report+=$(comm -23 "$tmp/hooks" "$tmp/bare.$i" | sed "s/^/\n$name: hook not defined: /")
+  # The device class is shared whole: what one edition alone asks of the
+  # device is a class of that edition's, not a member defined there.
+  report+=$(grep '^Application::DeviceClass::' "$tmp/strong.$i" | sed "s/^/\n$name: a member of the shared device class defined by an edition: /" || true)
   # Where each hook is defined: the object (archive:object: address type name).
   report+=$(nm -A -C --defined-only "${edition[@]}" 2>/dev/null | awk -v name="$name" '
     FILENAME == ARGV[1] { split($0, f, "\t"); want[f[1]] = f[2]; next }

@@ -452,13 +452,13 @@ void OperationWithoutJob::CloseErrorCodeList(Core::Object*) {
 
 void OperationWithoutJob::OpenDialog1(const Core::String& title, const Core::String& text) {
   Unit::OpenMessage(*this, Dialog1, title, text, {},
-                      Core::Slot(SelfAs<OperationWithoutJob>(), &OperationWithoutJob::CloseDialog1),
-                      {.host = Unit::MessageHost::RootOrGiven, .sound = Unit::Sound::Ng});
+                    Core::Slot(SelfAs<OperationWithoutJob>(), &OperationWithoutJob::CloseDialog1),
+                    {.host = Unit::MessageHost::RootOrGiven, .sound = Unit::Sound::Ng});
 }
 void OperationWithoutJob::OpenDialog2(const Core::String& title, const Core::String& text) {
   Unit::OpenMessage(*this, Dialog2, title, text, {},
-                      Core::Slot(SelfAs<OperationWithoutJob>(), &OperationWithoutJob::CloseDialog2),
-                      {.host = Unit::MessageHost::RootOrGiven, .sound = Unit::Sound::Ng});
+                    Core::Slot(SelfAs<OperationWithoutJob>(), &OperationWithoutJob::CloseDialog2),
+                    {.host = Unit::MessageHost::RootOrGiven, .sound = Unit::Sound::Ng});
 }
 void OperationWithoutJob::CloseDialog1(Core::Object*) { Unit::CloseMessage(Dialog1); }
 void OperationWithoutJob::CloseDialog2(Core::Object*) { Unit::CloseMessage(Dialog2); }

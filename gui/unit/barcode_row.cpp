@@ -23,6 +23,9 @@ void BarcodeRow::Build(const char* no, const char* code, const char* from, const
   CodeText->SetAttrColor(0, Palette::Ink);
   CodeText->SetAttrColor(1, kCodeRed);
   CodeText->SetAlignment(Views::AlignHorzLeft | Views::AlignVertCenter);
+  // One line: a code too long for the column ends in an ellipsis instead of
+  // wrapping below the column's leading blanks.
+  CodeText->SetWrapText(false);
   CodeText->SetEllipsis(true);
   CodeText->SetString(Core::S(code));
   FromText = Views::PutText(*this, {}, "From", from, font, Palette::Ink);

@@ -1,5 +1,7 @@
 // The job barcode table and the tool preset barcode table with their editors,
 // driven on the real device layer's tables and files.
+#include <functional>
+
 #include "gui/page/job/barcode.hpp"
 #include "gui/page/job/setting_barcode.hpp"
 #include "gui/unit/barcode_item.hpp"
@@ -25,6 +27,40 @@ std::string Colours(const Views::AttrText& t) {
   for (auto& c : Views::ReadAttrText(t.GetString()))
     if (c.kind == Views::StyledChar::Char && c.ch != u' ') out += char('0' + c.color);
   return out;
+}
+
+// The code column as laid out: its lines, the column's leading blanks kept.
+std::vector<std::string> CodeLines(Views::AttrText& t) {
+  std::vector<std::string> out;
+  for (auto& l : t.Lines()) out.push_back(Core::ToUtf8(l));
+  return out;
+}
+
+// The longest codes a rule holds, in the widest and the narrowest letters, in
+// a table's code column: one line after the column's blanks, cut with an
+// ellipsis where it does not fit.
+void ExpectLongestCodesOnOneLine(const std::function<Core::Ref<Unit::BarcodeRow>(int32_t)>& row) {
+  const std::string wide(32, 'W'), narrow(32, 'i');
+  const struct {
+    int32_t index;
+    const std::string& code;
+    bool cut;
+  } cases[] = {{0, wide, true}, {1, wide, true}, {2, narrow, false}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    auto r = row(c.index);
+    ASSERT_TRUE(r);
+    auto lines = CodeLines(*r->CodeText);
+    ASSERT_EQ(1u, lines.size()) << (lines.empty() ? "" : lines[0]);
+    const std::string& line = lines[0];
+    EXPECT_EQ("   ", line.substr(0, 3)) << line;
+    if (c.cut) {
+      EXPECT_EQ("\u2026", line.substr(line.size() - 3)) << line;
+      EXPECT_EQ(c.code.substr(0, line.size() - 6), line.substr(3, line.size() - 6));
+    } else {
+      EXPECT_EQ("   " + c.code, line);
+    }
+  }
 }
 
 class BarcodeTables : public test::ScreensFixture {
@@ -278,6 +314,15 @@ TEST_F(BarcodeTables, CodesWithMarkupCharactersShowAsTheyAre) {
   EXPECT_EQ("A{clr1}B%C^|1|2|7|J", Entry(8, 0)) << "stored unchanged";
 }
 
+TEST_F(BarcodeTables, TheLongestCodesStayOnTheirRowsLine) {
+  const std::u16string wide(32, u'W'), narrow(32, u'i');
+  dev->BarcodeAddJob(8, wide, 0, 0, 0, u"J");
+  dev->BarcodeAddJob(8, wide, 1, 2, 9, u"J");
+  dev->BarcodeAddJob(8, narrow, 0, 0, 0, u"J");
+  OpenJobTable();
+  ExpectLongestCodesOnOneLine([&](int32_t i) { return std::dynamic_pointer_cast<Unit::BarcodeRow>(table->List->ViewForItem(i)); });
+}
+
 TEST_F(BarcodeTables, ACodeTheTableFileCannotHoldIsRefusedBeforeSaving) {
   OpenJobTable();
   const std::string longest(32, 'C');
@@ -453,6 +498,16 @@ TEST_F(PresetTables, ARuleForOneToolIsSavedAtOnceAndOneForAllToolsReachesEveryTo
   Touch(*tools->Switch);
   EXPECT_TRUE(dev->GetSettingBarcodeTdx(1));
   EXPECT_FALSE(dev->GetSettingBarcodeTdx(0));
+}
+
+TEST_F(PresetTables, TheLongestCodesStayOnTheirRowsLine) {
+  Tools();
+  const std::u16string wide(32, u'W'), narrow(32, u'i');
+  dev->BarcodeAddPreset(1, wide, 0, 0, 0, 3);
+  dev->BarcodeAddPreset(1, wide, 1, 2, 9, 16);
+  dev->BarcodeAddPreset(1, narrow, 0, 0, 0, 5);
+  OpenToolTable(1);
+  ExpectLongestCodesOnOneLine([&](int32_t i) { return std::dynamic_pointer_cast<Unit::BarcodeRow>(tools->List->ViewForItem(i)); });
 }
 
 TEST_F(PresetTables, ACodeLongerThanARuleHoldsIsRefused) {

@@ -67,6 +67,21 @@ Register jobFilled("job", "barcode", "filled", [](Stage& s) {
   t->List->SetSelectedItem(1);
 });
 
+// The longest codes a rule holds, in wide letters: whole and with a range.
+const std::u16string kWidest(32, u'W');
+
+Register jobLongest("job", "barcode", "longest-codes", [](Stage& s) {
+  Tables();
+  Untables(s);
+  auto dev = Application::Device();
+  dev->BarcodeAddJob(8, kWidest, 0, 0, 0, u"Front door left lower hinge bolt");
+  dev->BarcodeAddJob(8, kWidest, 1, 29, 32, u"Front door left lower hinge bolt");
+  dev->BarcodeAddJob(8, u"0123456789ABCDEFGHIJKLMNOPQRSTUV", 1, 11, 20, u"Hood");
+  auto t = Core::New<Page::Barcode>();
+  s.root->PresentDialog(t);
+  s.driver.Pass();
+});
+
 Register jobSelect("job", "barcode", "select-mode", [](Stage& s) {
   auto t = JobTable(s, true);
   t->SelectSlot(nullptr);
@@ -152,6 +167,14 @@ Register toolFilled("job", "setting-barcode", "filled", [](Stage& s) {
   t->List->SetSelectedItem(2);
 });
 
+Register toolLongest("job", "setting-barcode", "longest-codes", [](Stage& s) {
+  auto t = ToolTable(s, 0);
+  auto dev = Application::Device();
+  dev->BarcodeAddPreset(0, kWidest, 0, 0, 0, 17);
+  dev->BarcodeAddPreset(0, kWidest, 1, 2, 30, 15);
+  t->RefreshBarcodes();
+});
+
 // A code read by the other tool: the question the screen asks then.
 Register toolSwitch("job", "setting-barcode", "switch-tool-confirm", [](Stage& s) {
   auto t = HubTable(s);
@@ -187,6 +210,13 @@ Register internalFilled("job", "param-barcode", "filled", [](Stage& s) {
   t->Entries[4] = {u"BAD-RANGE", 5, 4, 2};
   t->List->InvalidateAll();
   t->List->SetSelectedItem(3);
+});
+
+Register internalLongest("job", "param-barcode", "longest-codes", [](Stage& s) {
+  auto t = Internal(s);
+  t->Entries[0] = {kWidest, 17, 0, 0};
+  t->Entries[1] = {kWidest, 15, 2, 30};
+  t->List->InvalidateAll();
 });
 
 // The table of a KJV tool on its tab of the parameter screen, read.

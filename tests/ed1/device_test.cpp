@@ -50,6 +50,14 @@ struct Tools {
 };
 std::vector<uint8_t> Tools::frame;
 
+// One KJ tool of this edition's frames on sim.
+void AddKjTool(toolsim::Sim& sim) {
+  toolsim::ToolSpec tool;
+  tool.model = 2;
+  tool.profile = toolsim::Profile::Earlier;
+  sim.Add(tool);
+}
+
 class Ed1Device : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -146,10 +154,7 @@ TEST_F(Ed1Device, GraphEventCarriesTheToolIndexAloneAndTtyEventItsState) {
 
 TEST_F(Ed1Device, LogRowsOfEighteenFieldsEachEndingInACommaAndNoHistory) {
   toolsim::Sim sim;
-  toolsim::ToolSpec tool;
-  tool.model = 2;
-  tool.profile = toolsim::Profile::Earlier;
-  sim.Add(tool);
+  AddKjTool(sim);
   toolsim::Result made;
   made.a1 = 1;
   made.a2 = 2;
@@ -206,10 +211,7 @@ TEST_F(Ed1Device, DayFileWithoutAWholeHeaderGetsItBeforeTheNextRow) {
   const std::string log = progrun::TodaysLog();
   g_mkdir_with_parents(log.substr(0, log.rfind('/')).c_str(), 0777);
   toolsim::Sim sim;
-  toolsim::ToolSpec tool;
-  tool.model = 2;
-  tool.profile = toolsim::Profile::Earlier;
-  sim.Add(tool);
+  AddKjTool(sim);
   toolsim::Result made;
   made.screw = 6;
   Tools::frame = sim.ResultFrame(1, made);

@@ -47,6 +47,15 @@ class Ed1Tools : public tools_env::ToolsEnv {
   void TearDown() override { Core::ResetRuntime(); }
   // Tool tdx's event connection on, live results only.
   void Live(int tdx) { ASSERT_EQ(0, fastening_event_enable(tdx, 1)); }
+  // An LN tool (index 0) and a KJ tool (index 1) registered, both live.
+  void LnAndKjLive() {
+    AddEarlier("ln", 1);
+    AddEarlier("kj", 2);
+    StartAll();
+    DiscoverAndRegisterAll();
+    Live(0);
+    Live(1);
+  }
   int Fastenings(int tdx) { return (int)std::count(events.begin(), events.end(), "fastening " + std::to_string(tdx)); }
   // Fastens on tool n and waits for its fastening event (tool index n - 1).
   void Fasten(int n, const toolsim::Result& r) {
@@ -136,12 +145,7 @@ TEST_F(Ed1Tools, NamesByModelTypeAndReleaseWritesNoToolIndex) {
 // is set, in without-job mode only; in job mode a barcode frame sets the
 // current barcode.
 TEST_F(Ed1Tools, ResultsEnterTheRingByModeAndGate) {
-  AddEarlier("ln", 1);
-  AddEarlier("kj", 2);
-  StartAll();
-  DiscoverAndRegisterAll();
-  Live(0);
-  Live(1);
+  ASSERT_NO_FATAL_FAILURE(LnAndKjLive());
   Barcode_SetCurrCode("-");
   struct Step {
     uint32_t opmode, gate;
@@ -288,12 +292,7 @@ TEST_F(Ed1Tools, EnableAnswersOfAnyFunctionCodeKeepTheToolAndShortGraphFramesAre
 // A result frame that stops short of the length its header announces is
 // flushed and logged with the bytes that came; the next result is taken.
 TEST_F(Ed1Tools, AResultFrameCutShortIsLoggedAndTheNextOneTaken) {
-  AddEarlier("ln", 1);
-  AddEarlier("kj", 2);
-  StartAll();
-  DiscoverAndRegisterAll();
-  Live(0);
-  Live(1);
+  ASSERT_NO_FATAL_FAILURE(LnAndKjLive());
   toolsim::Result kjCode;
   kjCode.barcode = std::string(34, 'k');
   struct Case {

@@ -38,6 +38,9 @@ void SetName(char* field, const char* name) {
 // Largest job file read whole: the header and 1000 steps (a job has at most 255).
 constexpr size_t kJobFileMax = sizeof(JobHeader_t) + 1000 * (size_t)STEP_SIZE;
 
+// Job files: read by all, written by the owner.
+constexpr mode_t kJobFileMode = 0644;
+
 // Reads a whole job file. false with errno set when it cannot be read.
 bool ReadFile(const std::string& path, std::string& out) { return Common_ReadRegular(path, out, kJobFileMax) == 0; }
 
@@ -105,7 +108,7 @@ void FinishLeftovers() {
 
 // Writes a whole file under path, made durable before it gets that name.
 int WriteDurable(const std::string& path, const std::string& data) {
-  return Common_WriteFileAtomic(path, data.data(), data.size(), 0666);
+  return Common_WriteFileAtomic(path, data.data(), data.size(), kJobFileMode);
 }
 
 // Makes the last renames in the job folder durable.
@@ -129,7 +132,7 @@ int PatchHeader(const char* func, const std::string& path, size_t offset, const 
     return -1;
   }
   memcpy(&data[offset], bytes, len);
-  if (Common_WriteFileAtomic(path, data.data(), data.size(), 0666) != 0) {
+  if (Common_WriteFileAtomic(path, data.data(), data.size(), kJobFileMode) != 0) {
     Debug_WriteLog(1, "%s.%d : fwrite error, expected %d but %d : %s", func, __LINE__, (int)len, 0,
                    g_strerror(errno));
     return -1;
@@ -234,7 +237,7 @@ int job_new(const char* name) {
   h.b9 = 1;
   h.entry = e;
   std::string path = JobPath(e.name);
-  if (Common_WriteFileAtomic(path, &h, sizeof h, 0666) != 0) {
+  if (Common_WriteFileAtomic(path, &h, sizeof h, kJobFileMode) != 0) {
     LOG_ERR("%s write error, expect %d but %d : %s", path.c_str(), (int)sizeof h, 0, g_strerror(errno));
     return -1;
   }
@@ -267,7 +270,7 @@ int job_copy(int jdx, const char* name) {
   memcpy(&data[offsetof(JobHeader_t, entry.index)], &e.index, 4);
   memcpy(&data[offsetof(JobHeader_t, entry.name)], e.name, JOB_NAME_SIZE);
   std::string to = JobPath(e.name);
-  if (Common_WriteFileAtomic(to, data.data(), data.size(), 0666) != 0) {
+  if (Common_WriteFileAtomic(to, data.data(), data.size(), kJobFileMode) != 0) {
     Debug_WriteLog(1, "%s.%d : %s write error, expect %d but %d : %s", "modify_jobheader_name", __LINE__, to.c_str(),
                    (int)data.size(), 0, g_strerror(errno));
     return -1;
@@ -392,7 +395,7 @@ int job_save(int jdx) {
   std::string data(reinterpret_cast<const char*>(&job.header), sizeof job.header);
   data.append(reinterpret_cast<const char*>(job.steps->data), (size_t)job.steps->len * STEP_SIZE);
   std::string path = JobPath(h.name);
-  if (Common_WriteFileAtomic(path, data.data(), data.size(), 0666) != 0) {
+  if (Common_WriteFileAtomic(path, data.data(), data.size(), kJobFileMode) != 0) {
     LOG_ERR("job header write fail, expect %d but %d : %s", (int)sizeof job.header, 0, g_strerror(errno));
     return -1;
   }

@@ -192,16 +192,21 @@ ToolResult_t* FindResult(ToolLink_t* link, uint32_t id) {
   return nullptr;
 }
 
-// Drops what is done with; keeps at most TOOL_RESULTS_KEPT, the oldest of
-// those the screens have taken going first.
+// Drops what is done with. The rest the tool may still hold: kept while it is
+// registered, up to TOOL_RESULTS_KEPT; past that the oldest of those the
+// screens have taken go first, said once until none is left.
 void PruneResults(int tdx, ToolLink_t* link) {
   auto& q = link->results;
   for (auto it = q.begin(); it != q.end();)
     it = (!it->guiPending && !it->onTool) ? q.erase(it) : it + 1;
+  if (q.empty()) link->resultsFull = false;
+  if (q.size() > TOOL_RESULTS_KEPT && !link->resultsFull) {
+    LOG_ERR("tdx.%d : more than %d results kept, the oldest are forgotten", tdx, TOOL_RESULTS_KEPT);
+    link->resultsFull = true;
+  }
   while (q.size() > TOOL_RESULTS_KEPT) {
     auto it = std::find_if(q.begin(), q.end(), [](const ToolResult_t& r) { return !r.guiPending; });
     if (it == q.end()) it = q.begin();
-    LOG_ERR("tdx.%d : %u results kept, the oldest is forgotten", tdx, (unsigned)q.size());
     q.erase(it);
   }
 }

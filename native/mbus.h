@@ -47,6 +47,7 @@ struct ToolLink_t {
   uint32_t evGen = 0;   // +1 per event connection made
   uint32_t nextId = 1;
   std::deque<ToolResult_t> results;
+  bool resultsFull = false;  // results were forgotten since it was last empty (said once)
   int acksQueued = 0;  // acknowledgements handed to the acknowledging thread, not sent yet
 };
 
@@ -127,8 +128,10 @@ void Modbus_FlushInput(modbus_t* ctx);
 // Smallest result frame of a tool by its model's frame rule: 45 bytes for
 // extended frames, else 37.
 int Modbus_ResultFrameLen(uint8_t modelType, uint16_t fwVersion);
-// Most results of one tool kept for recognising ones it sends again.
-#define TOOL_RESULTS_KEPT 64
+// Most results of one tool kept for recognising ones it sends again: as many
+// as a tool can hold unacknowledged, which its stored-result counters count
+// (they wrap at 65032 at most).
+#define TOOL_RESULTS_KEPT 65032
 
 // Watches the event connection (thread "D") when both connections are up and
 // the watch slot is free, and writes 4015 := 2 (mode non-zero: live results

@@ -64,10 +64,10 @@ enum class Header { Whole, Missing, Cut };
 
 // Whether a day's file begins with a whole line: missing, or a first line
 // cut short (empty, or no line feed in it) as a kill or a full disk left it.
-// Such a line was never a row reported written.
+// Such a line was never a row reported written. A link is not followed.
 Header NeedsHeader(const std::string& path) {
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) return errno == ENOENT ? Header::Missing : Header::Whole;
+  if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? Header::Missing : Header::Whole;
   if (!S_ISREG(st.st_mode) || st.st_size > kHeaderMax) return Header::Whole;
   if (st.st_size == 0) return Header::Cut;
   int fd = Common_OpenRegular(path);
@@ -167,8 +167,9 @@ int32_t DeviceClass::WriteEventLog(int32_t jdx, int32_t sdx, int32_t tdx,
         if (Common_WriteFileAtomic(path, format.header, strlen(format.header), 0644) != 0) path.clear();
         break;
     }
-    // Read and write: the last byte is looked at. Never waits on a FIFO.
-    int fd = path.empty() ? -1 : open(path.c_str(), O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    // Read and write: the last byte is looked at. Never waits on a FIFO,
+    // never writes through a link.
+    int fd = path.empty() ? -1 : open(path.c_str(), O_RDWR | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     struct stat st;
     if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
       close(fd);

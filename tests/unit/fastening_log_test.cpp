@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <ctime>
@@ -529,6 +531,57 @@ TEST_F(FasteningLogTest, ViewerShowsTheRowsOfItsFile) {
       write(1);  // a result while the viewer is open
     }
     close_log_for_viewer();
+  }
+}
+
+// Something other than a regular file where the day's file should be: the
+// row is refused ("Logging failed" on the screens), the history item is not
+// marked logged, and what is there is left as it was; a link is not followed.
+TEST_F(FasteningLogTest, DayFileThatIsNoRegularFileIsRefused) {
+  const std::string outside = tmp.path() + "/outside.csv";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* outsideHolds;  // null: no file outside
+  };
+  const Case cases[] = {
+      {"folder", [] { ASSERT_EQ(0, g_mkdir(Today().c_str(), 0755)); }, nullptr},
+      {"FIFO", [] { ASSERT_EQ(0, mkfifo(Today().c_str(), 0600)); }, nullptr},
+      {"link to a log outside",
+       [&] {
+         test::WriteFile(outside, LOG_CSV_HEADER);
+         ASSERT_EQ(0, symlink(outside.c_str(), Today().c_str()));
+       },
+       LOG_CSV_HEADER},
+      {"link to an empty file outside",
+       [&] {
+         test::WriteFile(outside, "");
+         ASSERT_EQ(0, symlink(outside.c_str(), Today().c_str()));
+       },
+       ""},
+      {"link to nothing", [&] { ASSERT_EQ(0, symlink(outside.c_str(), Today().c_str())); }, nullptr},
+  };
+  g_mkdir_with_parents(Today().substr(0, Today().rfind('/')).c_str(), 0777);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_fet();
+    g_unlink(outside.c_str());
+    c.make();
+    struct stat before, after;
+    ASSERT_EQ(0, lstat(Today().c_str(), &before));
+    EXPECT_EQ(-1, dev->WriteEventLog(-1, -1, 0, Result(u"x"), 1));
+    ASSERT_EQ(0, lstat(Today().c_str(), &after));
+    EXPECT_EQ(before.st_mode, after.st_mode);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    if (c.outsideHolds)
+      EXPECT_EQ(c.outsideHolds, test::ReadFile(outside));
+    else
+      EXPECT_FALSE(g_file_test(outside.c_str(), G_FILE_TEST_EXISTS));
+    EXPECT_FALSE(g_file_test((Today() + ".new").c_str(), G_FILE_TEST_EXISTS));
+    FetItem_t item;
+    ASSERT_TRUE(fet_get_item(0, &item));
+    EXPECT_STREQ("", item.time);
+    g_remove(Today().c_str());
   }
 }
 

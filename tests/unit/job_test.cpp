@@ -1,8 +1,10 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,31 @@ TEST_F(JobTest, CopyRenameOrderAndDelete) {
   EXPECT_EQ((std::vector<std::string>{"Bee", "D", "C"}), Names());
   // No temporary file is left behind.
   EXPECT_FALSE(g_file_test(JOB_DIR "/C.job.new", G_FILE_TEST_EXISTS));
+}
+
+// Every way a job file is written leaves it readable by all and writable by
+// its owner only.
+TEST_F(JobTest, JobFilesAreWrittenWithMode0644) {
+  struct Case {
+    const char* name;
+    std::function<int()> write;
+    const char* job;  // the file written
+  };
+  const Case cases[] = {
+      {"new", [] { return job_new("A"); }, "A"},
+      {"copy", [] { return job_copy(0, "B"); }, "B"},
+      {"rename", [] { return set_jobname_jdx(1, "C"); }, "C"},
+      {"rename to the same name", [] { return set_jobname_jdx(1, "C"); }, "C"},
+      {"order", [] { return job_move_down(0); }, "A"},
+      {"save", [] { return job_load(0) == 0 ? job_save(0) : -1; }, "C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(0, c.write());
+    struct stat st;
+    ASSERT_EQ(0, stat((std::string(JOB_DIR) + "/" + c.job + ".job").c_str(), &st));
+    EXPECT_EQ(0644u, st.st_mode & 07777);
+  }
 }
 
 TEST_F(JobTest, StepsSaveAndLoadFieldByField) {

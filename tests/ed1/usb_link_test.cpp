@@ -25,9 +25,7 @@ class Ed1UsbLink : public test::LinkedTool {
     tool.SetHoldingText(303, 16, "pass phrase 1");
     tool.SetHolding(319, 2);
     memset(&tty_netinfo, 0, sizeof tty_netinfo);
-    Events();  // what tests before this one left in the queue
   }
-  void TearDown() override { Leave(); }
   // The link's events since the last call.
   Ev Events() {
     EwDriver_ProcessData();

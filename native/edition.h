@@ -54,8 +54,9 @@ struct EditionProfile {
   const ToolLinkRegs_t* toolLink;
   const ToolModel_t* models;
   int modelCount;
-  // A 12-byte frame on a watched command connection answers the graph enable
-  // request whatever its function code (else only with function code 6).
+  // A 12-byte frame answers the graph enable request (the raw request on a
+  // watched command connection, or a write of 1 to the graph trigger register)
+  // whatever its function code (else only with function code 6).
   bool graphAnswerAnyFunction;
   // The graph watch's trace and log lines.
   const GraphWatchLines_t* graphLines;

@@ -149,18 +149,39 @@ int ReadImpl(int tdx, int addr, int count, bool release) {
   return MBUS_ERR_DISMISSED;
 }
 
+// A single-register write whose answer counts when it is 12 bytes long,
+// whatever its function code: 1, or -1 (errno set).
+int WriteAnyAnswer(modbus_t* ctx, int addr, uint16_t value) {
+  static std::atomic<uint16_t> lastTid{0};
+  const uint16_t tid = ++lastTid;
+  // MBAP header (6 bytes follow), unit, write single register, address, value.
+  const uint8_t req[] = {(uint8_t)(tid >> 8),  (uint8_t)tid, 0, 0, 0, 6, (uint8_t)modbus_get_slave(ctx), 6,
+                         (uint8_t)(addr >> 8), (uint8_t)addr, (uint8_t)(value >> 8), (uint8_t)value};
+  if (Modbus_SendFrame(ctx, req, (int)sizeof req) != (int)sizeof req) return -1;
+  uint8_t rsp[MODBUS_TCP_MAX_ADU_LENGTH];
+  int len = Modbus_RecvResponse(ctx, tid, rsp, (int)sizeof rsp, MBUS_RESPONSE_TIMEOUT_MS);
+  if (len == (int)sizeof req) return 1;
+  if (len >= 0) errno = len == 0 ? ECONNRESET : EMBBADDATA;
+  return -1;
+}
+
 int WriteImpl(int tdx, int addr, uint16_t value, bool release) {
   if (CheckTdx(tdx)) return MBUS_ERR_TDX;
   RegTool_t* t = Reg(tdx);
   if (!t->mbCtx || !t->mbConnected) return MBUS_ERR_NOTCONN;
+  // The graph enable request's bytes: the edition may take any answer to them.
+  const bool anyAnswer = Edition().graphAnswerAnyFunction && addr == LinkRegs()->graphTrigger && value == 1;
+  auto write = [&](modbus_t* ctx) {
+    return anyAnswer ? WriteAnyAnswer(ctx, addr, value) : modbus_write_register(ctx, addr, value);
+  };
   int rc = -1, err = 0;
   bool same = false;
   CommandExchange(tdx, release, &same, [&](modbus_t* ctx) {
-    rc = modbus_write_register(ctx, addr, value);
+    rc = write(ctx);
     if (rc != 1) {
       LOG_TRACE(DBG_MODBUS, "failed to write (%s), %d.%d-%d, do retry", modbus_strerror(errno), tdx, addr, value);
       Modbus_FlushInput(ctx);
-      rc = modbus_write_register(ctx, addr, value);
+      rc = write(ctx);
     }
     err = errno;
   });

@@ -166,7 +166,8 @@ TEST(Ed1ForwardedFrames, ToolIndexAndZeroGoBehindTheByteCount) {
   } cases[] = {
       {"KJ frame with a long barcode: sized by the frame", tools.Result(2, std::string(60, 'x')), BEF_FRAME_MAX, 99},
       {"byte count 253", tools.Result(2, std::string(253 - 28, 'x')), BEF_FRAME_MAX, 264},
-      {"byte count 254 would pass 255", tools.Result(2, std::string(254 - 28, 'x')), BEF_FRAME_MAX, 0},
+      {"byte count 254 wraps to 0", tools.Result(2, std::string(254 - 28, 'x')), BEF_FRAME_MAX, 265},
+      {"byte count 255 wraps to 1", tools.Result(2, std::string(255 - 28, 'x')), BEF_FRAME_MAX, 266},
       {"no byte count", Frame(basic.begin(), basic.begin() + 8), BEF_FRAME_MAX, 0},
       {"no room for two more", basic, 38, 0},
   };
@@ -175,26 +176,43 @@ TEST(Ed1ForwardedFrames, ToolIndexAndZeroGoBehindTheByteCount) {
     EXPECT_EQ(c.want, ed1::Bef_FrameIndexInserted(5, c.frame.data(), (uint32_t)c.frame.size(), out, c.room))
         << c.what;
     if (c.want) {
-      EXPECT_EQ(c.frame[8] + 2, out[8]) << c.what;
+      EXPECT_EQ((uint8_t)(c.frame[8] + 2), out[8]) << c.what;
+      EXPECT_EQ(Be16(c.frame.data() + 4) + 2, Be16(out + 4)) << c.what;
+      EXPECT_EQ(5, out[9]) << c.what;
+      EXPECT_EQ(0, memcmp(out + 11, c.frame.data() + 9, c.frame.size() - 9)) << c.what;
     }
   }
 }
 
+// Each frame is queued once, those whose byte count wraps included; one too
+// short to hold a byte count is logged and not queued.
 TEST(Ed1ForwardedFrames, QueuedAsTheEditionBuildsThem) {
   test::RecordingDevice dev;
   test::UseDevice(&dev);
   Tools tools;
   Bef_SetMsgQ(g_async_queue_new());
-  Frame f = tools.Result(1, "ABC");
-  Bef_PushMsgQ(3, f.data(), (uint32_t)f.size());
-  Frame refused = tools.Result(2, std::string(254 - 28, 'x'));
-  Bef_PushMsgQ(4, refused.data(), (uint32_t)refused.size());
-  auto* m = static_cast<BefMsg_t*>(g_async_queue_try_pop(Bef_GetMsgQ()));
-  ASSERT_NE(nullptr, m);
-  EXPECT_EQ(f.size() + 2, m->length);
-  EXPECT_EQ(3, m->frame[9]);
-  g_free(m);
-  EXPECT_EQ(nullptr, g_async_queue_try_pop(Bef_GetMsgQ())) << "the frame that cannot carry its index";
+  struct Case {
+    int32_t tdx;
+    Frame frame;
+    uint8_t count;  // forwarded byte count
+  } cases[] = {
+      {3, tools.Result(2, "ABC"), 31 + 2},
+      {4, tools.Result(2, std::string(0xFD - 28, 'x')), 0xFF},
+      {5, tools.Result(2, std::string(0xFE - 28, 'x')), 0x00},
+      {6, tools.Result(2, std::string(0xFF - 28, 'x')), 0x01},
+  };
+  for (auto& c : cases) Bef_PushMsgQ(c.tdx, c.frame.data(), (uint32_t)c.frame.size());
+  Frame refused = tools.Result(2, "");
+  Bef_PushMsgQ(7, refused.data(), 8);
+  for (auto& c : cases) {
+    auto* m = static_cast<BefMsg_t*>(g_async_queue_try_pop(Bef_GetMsgQ()));
+    ASSERT_NE(nullptr, m) << "tool index " << c.tdx;
+    EXPECT_EQ(c.frame.size() + 2, m->length) << "tool index " << c.tdx;
+    EXPECT_EQ(c.count, m->frame[8]) << "tool index " << c.tdx;
+    EXPECT_EQ(c.tdx, m->frame[9]);
+    g_free(m);
+  }
+  EXPECT_EQ(nullptr, g_async_queue_try_pop(Bef_GetMsgQ())) << "the frame without a byte count";
   bool logged = false;
   for (auto& line : dev.DebugLines()) logged |= line.find("cannot be forwarded") != std::string::npos;
   EXPECT_TRUE(logged);

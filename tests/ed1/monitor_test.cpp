@@ -1,6 +1,7 @@
 // The earlier program's monitor, graph and remote screens against tools of the
 // earlier profile (toolsim) through its own device layer: a capture from each
-// kind of tool it draws, a start the tool refuses, a change of tool during a
+// kind of tool it draws, a start the tool refuses, a start on a tool that
+// answers the trigger with another function code, a change of tool during a
 // capture, the monitor's tabs and placeholders with the tools unlocked while
 // it is open, the error tab on registers 341 to 348, and the remote screen's
 // tool tab and tool initialisation.
@@ -182,6 +183,35 @@ TEST_F(Ed1Monitor, CaptureFromEachKindOfToolItDraws) {
   ASSERT_TRUE(driver->TapText("OK"));
   GuiPass();
   s->SetTracking(false);
+}
+
+// A tool that answers the start's write of 4100 := 1 (the bytes of the trigger
+// timer's request) with another function code: the answer is taken, the
+// capture runs and draws, and the tool keeps its connection.
+TEST_F(Ed1Monitor, AStartTakesTheTriggerAnswerWhateverItsFunctionCode) {
+  AddEarlier("kj", 2);
+  Start();
+  Current(0);
+  auto s = Core::Put<MonitorGraph>(*driver->root(), {190, 40, 1280, 800}, "Graph");
+  for (uint8_t fn : {3, 4, 16}) {
+    SCOPED_TRACE("function code " + std::to_string(fn));
+    sim.SetEnableAnswer(1, fn);
+    s->SetTracking(true);
+    sim.ClearAccesses(1);
+    Tap(*s->StartButton.face);
+    ASSERT_TRUE(s->Running);
+    EXPECT_EQ("Stop", Core::TextOf(*s->StartButton.label));
+    EXPECT_FALSE(s->Popup);
+    EXPECT_EQ(std::vector<uint16_t>{1}, RegWrites(1, 4100)) << "written once";
+    EXPECT_TRUE(Watched(0));
+    sim.Fasten(1, toolsim::Result{});
+    EXPECT_TRUE(GuiUntil([&] { return s->Records1->NoOfRecords > 1; }));
+    Tap(*s->StartButton.face);
+    EXPECT_FALSE(s->Running);
+    s->SetTracking(false);
+    EXPECT_EQ((uint32_t)TOOL_STATE_CONNECTED, State(0));
+  }
+  EXPECT_EQ(1, sim.CommandClients(1)) << "the same command connection throughout";
 }
 
 TEST_F(Ed1Monitor, ToolChangeDuringACaptureFreesTheToolsWatch) {

@@ -414,28 +414,36 @@ TEST_F(Ed1Tools, ForwardedFramesCarryTheToolIndexBehindTheByteCount) {
   DiscoverAndRegisterAll();
   Live(0);
   Live(1);
-  toolsim::Result r;
-  r.a1 = 0x0A01;
-  Fasten(2, r);
-  r.a1 = 0x0A02;
-  r.barcode = std::string(45, 'b');  // a KJ frame beyond 70 bytes
-  Fasten(1, r);
   struct Want {
     uint8_t tdx;
     uint16_t a1;
     size_t length;  // of the frame as received
-  } wants[] = {{1, 0x0A01, 37}, {0, 0x0A02, 37 + 45}};
+    uint8_t count;  // the forwarded byte count: as received + 2, in 8 bits
+  } wants[] = {
+      {1, 0x0A01, 37, 28 + 2},
+      {0, 0x0A02, 37 + 45, 73 + 2},  // a KJ frame beyond 70 bytes
+      {0, 0x0A03, 0xFD + 9, 0xFF},
+      {0, 0x0A04, 0xFE + 9, 0x00},
+      {0, 0x0A05, 0xFF + 9, 0x01},
+  };
+  for (auto& w : wants) {
+    toolsim::Result r;
+    r.a1 = w.a1;
+    r.barcode = std::string(w.length - 37, 'b');
+    Fasten(w.tdx == 0 ? 1 : 2, r);
+  }
   for (auto& w : wants) {
     auto f = server.Frame(BEF_CONNECT_PERIOD_MS + 5000);
-    ASSERT_EQ(w.length + 2, f.size()) << "tool " << (int)w.tdx;
+    ASSERT_EQ(w.length + 2, f.size()) << "A1 " << w.a1;
     EXPECT_EQ(f.size() - 6, Be16(f.data() + 4));
     EXPECT_EQ(1, f[6]) << "unit id as received";
     EXPECT_EQ(3, f[7]);
-    EXPECT_EQ(f.size() - 9, f[8]) << "byte count";
+    EXPECT_EQ(w.count, f[8]) << "byte count";
     EXPECT_EQ(w.tdx, f[9]);
     EXPECT_EQ(0, f[10]);
     EXPECT_EQ(w.a1, Be16(f.data() + 11 + 12)) << "A1, register 6";
   }
+  EXPECT_TRUE(server.Frame(500).empty()) << "each frame once";
 }
 
 // The device classes on these tools: screw count and auto lock at this

@@ -26,7 +26,7 @@ class Ed1UsbLink : public test::LinkedTool {
     tool.SetHolding(319, 2);
     memset(&tty_netinfo, 0, sizeof tty_netinfo);
   }
-  void TearDown() override { Leave(); }
+  // The link's events since the last call.
   Ev Events() {
     EwDriver_ProcessData();
     Ev out;

@@ -62,7 +62,7 @@ class ParamsTools : public tools_env::ToolsEnv {
     driver = std::make_unique<Core::TestDriver>();
     dev->OnSetCurrTdx(0);
     driver->Pass();
-    if (!maps->XmlIsParsingDone()) maps->XmlParsingAll();
+    maps->XmlParsingAll();  // the maps this test installed, not an earlier test's
   }
   void Open() {
     screen = Core::New<Page::Parameters>();

@@ -174,7 +174,7 @@ int Net_P2PSave(const char* path) {
     LOG_ERR("p2p save : no archive path");
     return -1;
   }
-  std::vector<std::string> argv = {"tar", "--force-local", "--exclude=log", "-cf", path};
+  std::vector<std::string> argv = {"tar", "--force-local", "--exclude=log", "-cf", Common_Path(path)};
   for (const std::string& name : ListDir(kFiles))
     if (name[0] != '.' && name != "log") argv.push_back(std::string(kFiles) + "/" + name);
   if (Common_RunWait(argv) != 0) {
@@ -189,7 +189,8 @@ int Net_P2PLoad(const char* path) {
     LOG_ERR("p2p load : no archive path");
     return -1;
   }
-  if (CheckArchive(path) != 0) return -1;
+  const std::string archive = Common_Path(path);
+  if (CheckArchive(archive.c_str()) != 0) return -1;
 
   // Unpacked beside ./files, swapped in only when complete.
   gchar* staging = g_strdup("./.p2p_load.XXXXXX");
@@ -203,7 +204,7 @@ int Net_P2PLoad(const char* path) {
   std::string fresh = stage + "/files";
   std::string old = stage + "/old";
 
-  if (Common_RunWait({"tar", "--force-local", "-xf", path, "-C", stage}) != 0) {
+  if (Common_RunWait({"tar", "--force-local", "-xf", archive, "-C", stage}) != 0) {
     LOG_ERR("p2p load failed, archive did not unpack : %s", path);
     RemoveTree(stage);
     return -1;

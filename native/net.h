@@ -30,6 +30,7 @@ gboolean Net_ProcMsgQ(gpointer data);
 void Net_ProcMsg(gpointer record);
 
 // The archive of "./files" without its logs; 0, or -1 after an error line.
+// An absolute archive path is a board path (Common_Path), for both.
 int Net_P2PSave(const char* path);
 // Replaces "./files" (but its logs and hidden entries) by the archive's. An
 // archive that holds anything but plain files and folders under "./files/",

@@ -14,7 +14,8 @@
 // gui/page/operation/home_screens.cpp (declared in home.hpp, top_down_box.hpp)
 // hook Page::HomeScreens              the screen each home menu tile opens
 // hook Page::HomeScreenData           what is loaded before those screens read it
-// hook Page::TopDownBoxAreas          the parameter areas the tool panel backs up and restores
+// hook Page::TopDownBoxAreas          the parameter areas the tool panel backs up and restores,
+//                                     and the rule for a backup's file name
 // gui/page/monitor/monitor_entries.cpp (members of Page::Monitor, monitor.hpp)
 // hook Page::Monitor::Init            the monitor's tabs and graph pages
 // hook Page::Monitor::ShowGraph       the graph page that serves the current tool

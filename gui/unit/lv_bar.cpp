@@ -93,15 +93,14 @@ uint16_t LvBar::WrittenValue() const {
 }
 
 void LvBar::TouchHandler(Core::Object* sender) {
+  auto touch = dynamic_cast<Core::SimpleTouchHandler*>(sender);
+  if (touch && touch->AutoDeflected) return;  // the touch became a scroll
   auto dev = Application::Device();
+  dev->SoundTap();
   if (sender == ValueTouch.get()) {
-    dev->SoundTap();
     OpenNumpad();
     return;
   }
-  auto touch = dynamic_cast<Core::SimpleTouchHandler*>(sender);
-  if (touch && touch->AutoDeflected) return;
-  dev->SoundTap();
   if (sender == PlusTouch.get() && Value < Max) Value++;
   if (sender == MinusTouch.get() && Value > Min) Value--;
   Commit();

@@ -53,7 +53,13 @@ namespace Unit {
 
 Core::String P2P_SelectFolder::SaveError() {
   if (FolderPath().empty()) return u"Please select path to save.";
-  switch (Application::Device()->CheckName(OnGetFilename())) {
+  Core::String name = OnGetFilename();
+  if (PlainNames) {
+    if (name.empty()) return u"Please enter file name to save.";
+    if (name.find(u'/') != Core::String::npos) return u"Can not use \"/\" in the file name.";
+    return {};
+  }
+  switch (Application::Device()->CheckName(name)) {
     case 1:
       return u"Please enter file name to save.";
     case 2:

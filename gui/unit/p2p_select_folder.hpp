@@ -23,6 +23,9 @@ class P2P_SelectFolder : public P2P_Select {
   // Why the folder and the typed name cannot be saved to ("Error" text);
   // empty when they can.
   Core::String SaveError();
+  // The opener's rule for the typed name: refused only when empty or holding
+  // "/" (else the device layer's name check).
+  bool PlainNames = false;
 
   // "..." opens the browser; other senders do nothing.
   void OnRelease(Core::Object* sender);

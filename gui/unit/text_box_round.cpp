@@ -116,6 +116,7 @@ void TextBoxRound::OnSetDisplayOnly() {
 }
 
 void TextBoxRound::TouchHandler(Core::Object*) {
+  if (Touch->AutoDeflected) return;  // the touch became a scroll
   Application::Device()->SoundTap();
   if (Numeric)
     OpenNumpad();

@@ -166,6 +166,45 @@ TEST_F(Ed1ParamFile, AFileThatWouldWriteOutsideTheBlocksIsRefusedBeforeAnyWrite)
   for (auto& a : w) EXPECT_GE(a.addr, 5000) << a.addr;
 }
 
+// The name given in the folder picker is refused only for a "/": the other
+// program's special characters are names here, and the backup is written
+// under them.
+TEST_F(Ed1ParamFile, ABackupNameIsRefusedOnlyForASlash) {
+  struct Case {
+    const char16_t* name;
+    const char* error;  // empty: taken
+  } cases[] = {
+      {u"a/b.csv", "Can not use \"/\" in the file name."},
+      {u"", "Please enter file name to save."},
+      {u"Station #2_KJV3201_FW1.40.5.csv", ""},
+      {u"Line 4 (left)_KJV3201_FW1.40.5.csv", ""},
+      {u"KJK2(!0_KJ3201_FW1.40.5.csv", ""},
+      {u"a b!.csv", ""},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(Core::ToUtf8(c.name));
+    box->ParamTdx = 0;
+    box->OpenSelectFolder(c.name);
+    ASSERT_TRUE(box->SelectFolder);
+    test::TouchView(*driver, *box->SelectFolder->OkButton);
+    driver->RunFor(500);
+    EXPECT_EQ(c.error, Error());
+    if (*c.error) {
+      EXPECT_TRUE(box->SelectFolder) << "the picker stays";
+      CloseError();
+      box->CloseSelectFolder(nullptr);
+      continue;
+    }
+    EXPECT_FALSE(box->SelectFolder);
+    EXPECT_FALSE(box->Wait);
+    const std::string path = "files/" + Core::ToUtf8(c.name);
+    auto lines = Lines(test::ReadFile(path));
+    ASSERT_FALSE(lines.empty()) << path;
+    EXPECT_EQ(lines[1], "Driver model,KJV-3201");
+  }
+  EXPECT_FALSE(g_file_test("files/a", G_FILE_TEST_EXISTS));
+}
+
 class Ed1BoxOffers : public tools_env::ToolsGui {};
 
 // Backup and restore are offered on the rows of the tools they serve (types

@@ -1,7 +1,11 @@
 // The parameter screen against tools of the earlier profile (toolsim) through
 // the device layer: the fixed registers each kind of row writes and reads
-// back, the presets, the six pickers, the initialisation asked first, a tool
-// that refuses a write or a read, and a tool that leaves while a page is open.
+// back, the presets, the six pickers, drags that start on a row's box, the
+// initialisation asked first, a tool that refuses a write or a read, and a
+// tool that leaves while a page is open.
+#include <algorithm>
+#include <functional>
+
 #include "edition1/gui/page/params/parameters.hpp"
 #include "edition1/gui/unit/choice_picker.hpp"
 #include "edition1/gui/unit/mask_picker.hpp"
@@ -329,6 +333,76 @@ TEST_F(Ed1ParamTools, EachPickerWritesItsRegister) {
   TapOn(*model->Entries[7]);
   EXPECT_EQ(7, sim.Reg(1, 251));
   EXPECT_TRUE(ToolGone());
+}
+
+// A drag that starts on a controller row's box, up or down, scrolls the list
+// and is no tap: no numpad or picker opens and nothing is written; a tap on
+// the same box still opens it (a switch: writes).
+TEST_F(Ed1ParamTools, ADragThatStartsOnABoxScrollsTheListAndOpensNothing) {
+  ASSERT_NO_FATAL_FAILURE(Start({3}));
+  Open();
+  TapTab(Parameters::Controller);
+  auto& c = *page->ControllerPage;
+  using R = Unit::ParamWrapper;
+  auto bar = [](R& r) { return r.EditorAs<Unit::ParamLvbar>()->Bar; };
+  auto picker = [&](R&) {
+    for (auto& p : c.Pickers)
+      if (p) return true;
+    return false;
+  };
+  struct Kind {
+    const char* what;
+    int32_t row;
+    std::function<Core::Ref<Core::View>(R&)> box;  // where the drag starts
+    // What a tap opens (null: a tap writes) and how that is closed.
+    std::function<bool(R&)> opened;
+    std::function<void(R&)> close;
+  } kinds[] = {
+      {"value box", 7, [&](R& r) -> Core::Ref<Core::View> { return bar(r)->ValueTouch; },
+       [&](R& r) { return bool(bar(r)->Numpad); }, [&](R& r) { TapOn(*bar(r)->Numpad->EscKey); }},
+      {"list box, left", 2, [](R& r) -> Core::Ref<Core::View> { return r.EditorAs<Unit::ParamListbox>()->Box; },
+       picker, [&](R&) { c.ClosePickers(); }},
+      {"list box, right", 23, [](R& r) -> Core::Ref<Core::View> { return r.EditorAs<Unit::ParamListbox>()->Box; },
+       picker, [&](R&) { c.ClosePickers(); }},
+      {"switch", 18, [](R& r) -> Core::Ref<Core::View> { return r.EditorAs<Unit::ParamSwitch>()->Switch->OnTouch; },
+       nullptr, nullptr},
+  };
+  for (auto& k : kinds) {
+    SCOPED_TRACE(k.what);
+    const bool left = k.row < ParamController::kLeftRows;
+    auto& list = left ? *c.LeftList : *c.RightList;
+    const int32_t i = left ? k.row : k.row - ParamController::kLeftRows;
+    for (int dy : {-200, 200}) {
+      // The row at the bottom of the list to be dragged up, at its top to be
+      // dragged down: the list has room to scroll either way.
+      const int32_t top = -i * ParamController::kRowHeight;
+      list.SetScrollOffset(std::clamp(dy < 0 ? top + list.Bounds().H() - ParamController::kRowHeight : top,
+                                      list.MinScrollOffset(), 0));
+      driver->RunUntilIdle();
+      auto row = Row(list, i);
+      ASSERT_TRUE(row);
+      sim.ClearAccesses(1);
+      const int32_t offset = list.ScrollOffset();
+      const Core::Point start = Core::TestDriver::CenterOf(*k.box(*row));
+      driver->Drag(start, {start.x, start.y + dy});
+      driver->RunFor(1000);
+      EXPECT_NE(offset, list.ScrollOffset()) << dy << ": the list scrolled";
+      if (k.opened) EXPECT_FALSE(k.opened(*row)) << dy;
+      EXPECT_TRUE(Writes(1).empty()) << dy;
+      if (k.opened && k.opened(*row)) k.close(*row);
+    }
+    auto row = ControllerRow(k.row);
+    sim.ClearAccesses(1);
+    TapOn(*k.box(*row));
+    if (!k.opened) {
+      EXPECT_EQ(1u, Writes(1).size()) << "a tap writes";
+      continue;
+    }
+    ASSERT_TRUE(k.opened(*row)) << "a tap opens";
+    k.close(*row);
+    driver->RunUntilIdle();
+    EXPECT_FALSE(k.opened(*row));
+  }
 }
 
 TEST_F(Ed1ParamTools, TheTorqueUnitIsWrittenAndTheToolDropped) {

@@ -179,6 +179,30 @@ TEST_F(TopDownBoxTest, BackupAndRestoreEndWithTheOkSoundOrTheNgSound) {
   EXPECT_FALSE(g_file_test("files/params.csv", G_FILE_TEST_EXISTS)) << "no backup was written";
 }
 
+// This program refuses a backup name with a special character, the picker
+// staying open.
+TEST_F(TopDownBoxTest, ABackupNameWithASpecialCharacterIsRefused) {
+  AddTool("Station #2", "A1B2C3", 2, 3201, 0);
+  Start();
+  auto box = Open();
+  ASSERT_TRUE(box);
+  for (const char16_t* name : {u"Station #2_KJ3201_FW1.0.5.csv", u"a b!.csv", u"a/b.csv"}) {
+    SCOPED_TRACE(Core::ToUtf8(name));
+    box->ParamTdx = 0;
+    box->OpenSelectFolder(name);
+    ASSERT_TRUE(box->SelectFolder);
+    Touch(*box->SelectFolder->OkButton);
+    driver->RunUntilIdle();
+    ASSERT_TRUE(box->ErrorPopup);
+    EXPECT_EQ(u"Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>", box->ErrorPopup->Message->GetString());
+    EXPECT_TRUE(box->SelectFolder);
+    EXPECT_FALSE(box->Wait);
+    Touch(*box->ErrorPopup->OkButton);
+    driver->RunUntilIdle();
+    box->CloseSelectFolder(nullptr);
+  }
+}
+
 TEST_F(TopDownBoxTest, AnUpwardWipeClosesTheBox) {
   AddTool("A", "S1", 2, 1, 3);
   Start();

@@ -2,7 +2,9 @@
 // device layer on loopback: one item of each kind changed through the screen
 // and checked in the tool's registers, presets switched, the model steps and
 // multi-sequence commands edited, a map whose text and IPv4 items list too few
-// registers, and a tool that goes away while a page is open.
+// registers, drags that start on a row's box, and a tool that goes away while
+// a page is open.
+#include <algorithm>
 #include <functional>
 
 #include "gui/application/current_device.hpp"
@@ -60,7 +62,7 @@ class ParamsTools : public tools_env::ToolsEnv {
     driver = std::make_unique<Core::TestDriver>();
     dev->OnSetCurrTdx(0);
     driver->Pass();
-    if (!maps->XmlIsParsingDone()) maps->XmlParsingAll();
+    maps->XmlParsingAll();  // the maps this test installed, not an earlier test's
   }
   void Open() {
     screen = Core::New<Page::Parameters>();
@@ -328,6 +330,104 @@ TEST_F(ParamsTools, ShortAddressListsWriteOnlyTheListedRegisters) {
     if (a.fn == 6) writes.emplace_back(a.addr, a.value);
   EXPECT_EQ((std::vector<std::pair<int, int>>{{360, 0x4142}, {361, 0x4344}, {362, 0x4546}, {308, 10}, {309, 0}}),
             writes);
+}
+
+// A drag that starts on a row's box, up or down, scrolls the list and is no
+// tap: no numpad, list or keypad opens and nothing is written; a tap on the
+// same box still opens it (a switch: writes). The network group is made long
+// enough to scroll.
+TEST_F(ParamsTools, ADragThatStartsOnABoxScrollsTheListAndOpensNothing) {
+  std::string map = test::ReadFile(QTD_SOURCE_DIR "/data/xmap/LN.xml");
+  const size_t from = map.find("<Network>") + 9, to = map.find("</Network>");
+  const std::string items = map.substr(from, to - from);
+  map.insert(to, items + items);
+  InstallMaps({{"LN.xml", map}});
+  ASSERT_NO_FATAL_FAILURE(Start(1));
+  Open();
+  using R = Unit::ParamWrapper;
+  const Core::Point shade{20, 400};  // around a chooser's list: closes it
+  struct Kind {
+    const char* what;
+    const char* tab;
+    int group;
+    Form form;
+    int listKind;
+    std::function<Core::Ref<Core::View>(R&)> box;  // where the drag starts
+    // What a tap opens (null: a tap writes) and how that is closed.
+    std::function<bool(R&)> opened;
+    std::function<void(R&)> close;
+  } kinds[] = {
+      {"value box", "controller", 9, Form::ParamFormLvbar, -1,
+       [](R& r) -> Core::Ref<Core::View> { return r.EditorAs<Unit::ParamLvbar>()->Bar->ValueTouch; },
+       [](R& r) { return bool(r.EditorAs<Unit::ParamLvbar>()->Bar->Numpad); },
+       [&](R& r) { Tap(*r.EditorAs<Unit::ParamLvbar>()->Bar->Numpad->EscKey); }},
+      {"select box", "controller", 9, Form::ParamFormListbox, 2,
+       [](R& r) -> Core::Ref<Core::View> { return r.EditorAs<Unit::ParamListbox>()->Box; },
+       [&](R&) { return bool(Dialog<Unit::SelectBox>()); }, [&](R&) { test::Touch(*driver, shade); }},
+      {"check list box", "controller", 9, Form::ParamFormListbox, 4,
+       [](R& r) -> Core::Ref<Core::View> { return r.EditorAs<Unit::ParamListbox>()->Box; },
+       [&](R&) { return bool(Dialog<Unit::CheckList>()); }, [&](R&) { test::Touch(*driver, shade); }},
+      {"switch", "controller", 9, Form::ParamFormSwitch, -1,
+       [](R& r) -> Core::Ref<Core::View> { return r.EditorAs<Unit::ParamSwitch>()->Switch->OnTouch; }, nullptr,
+       nullptr},
+      {"IPv4 box", "network", 12, Form::ParamFormIpv4, -1,
+       [](R& r) -> Core::Ref<Core::View> { return r.EditorAs<Unit::ParamIpv4>()->Box; },
+       [](R& r) { return bool(r.EditorAs<Unit::ParamIpv4>()->Box->Numpad); },
+       [&](R& r) { Tap(*r.EditorAs<Unit::ParamIpv4>()->Box->Numpad->EscKey); }},
+      {"text box", "network", 12, Form::ParamFormText, -1,
+       [](R& r) -> Core::Ref<Core::View> { return r.EditorAs<Unit::ParamText>()->Box; },
+       [](R& r) { return bool(r.EditorAs<Unit::ParamText>()->Box->Keypad); },
+       [&](R& r) { Tap(*r.EditorAs<Unit::ParamText>()->Box->Keypad->CloseKey); }},
+  };
+  auto writes = [&] {
+    int n = 0;
+    for (auto& a : sim.Accesses(1)) n += a.fn == 6 || a.fn == 16;
+    return n;
+  };
+  for (auto& k : kinds) {
+    SCOPED_TRACE(k.what);
+    Tab(k.tab);
+    Page::ParamGroupPage& page = k.group == 9 ? static_cast<Page::ParamGroupPage&>(*screen->Controller)
+                                              : static_cast<Page::ParamGroupPage&>(*screen->Network);
+    const int item = Find(k.group, k.form, k.listKind);
+    ASSERT_GE(item, 0);
+    const bool left = item < page.LeftRows;
+    auto list = left ? page.LeftList : page.RightList;
+    auto slide = left ? page.LeftSlide : page.RightSlide;
+    ASSERT_TRUE(slide && slide->Enabled()) << "the list scrolls";
+    const int i = left ? item : item - page.LeftRows;
+    for (int dy : {-200, 200}) {
+      // The row at the bottom of the list to be dragged up, at its top to be
+      // dragged down: the list has room to scroll either way.
+      const int top = -i * Page::ParamGroupPage::kRowHeight;
+      list->SetScrollOffset(std::clamp(dy < 0 ? top + list->Bounds().H() - Page::ParamGroupPage::kRowHeight : top,
+                                       list->MinScrollOffset(), 0));
+      driver->Pass();
+      auto row = std::dynamic_pointer_cast<Unit::ParamWrapper>(list->ViewForItem(i));
+      ASSERT_TRUE(row);
+      sim.ClearAccesses(1);
+      const int32_t offset = list->ScrollOffset();
+      const Core::Point start = Core::TestDriver::CenterOf(*k.box(*row));
+      driver->Drag(start, {start.x, start.y + dy});
+      driver->RunFor(1000);
+      EXPECT_NE(offset, list->ScrollOffset()) << dy << ": the list scrolled";
+      if (k.opened) EXPECT_FALSE(k.opened(*row)) << dy;
+      EXPECT_EQ(0, writes()) << dy;
+      if (k.opened && k.opened(*row)) k.close(*row);
+    }
+    auto row = Row(page, item);
+    sim.ClearAccesses(1);
+    Tap(*k.box(*row));
+    driver->RunUntilIdle();
+    if (!k.opened) {
+      EXPECT_EQ(1, writes()) << "a tap writes";
+      continue;
+    }
+    ASSERT_TRUE(k.opened(*row)) << "a tap opens";
+    k.close(*row);
+    driver->RunUntilIdle();
+    EXPECT_FALSE(k.opened(*row));
+  }
 }
 
 // The tool goes away with the fastening page open: the page shows what the

@@ -9,6 +9,7 @@
 #include "native/common.h"
 #include "native/ew_driver.h"
 #include "native/net.h"
+#include "tests/support/standin.hpp"
 #include "tests/support/support.hpp"
 
 namespace {
@@ -62,6 +63,8 @@ std::vector<std::string> Members(const std::string& archive) {
 class P2P : public ::testing::Test {
  protected:
   void SetUp() override {
+    unsetenv("QTD_ROOT");  // archive paths are local unless a test sets a root
+    EwDriver_Deinitialize();  // the device of an earlier test is gone
     test::UseDevice(&dev);
     // The controller's own working files.
     Put("files/setting/setting.lumo", "mine\n");
@@ -83,6 +86,10 @@ class P2P : public ::testing::Test {
     argv.insert(argv.end(), members.begin(), members.end());
     EXPECT_EQ(Common_RunWait(argv), 0) << name;
     return path;
+  }
+  void TearDown() override {
+    EwDriver_Deinitialize();
+    unsetenv("QTD_ROOT");
   }
   std::vector<std::string> Events() {
     testing::internal::CaptureStdout();
@@ -205,6 +212,23 @@ TEST_F(P2P, BadArchivesLeaveFilesAsTheyWere) {
     EXPECT_EQ(Tree("."), before) << a;
   }
   EXPECT_FALSE(g_file_test(abs.c_str(), G_FILE_TEST_EXISTS));
+}
+
+// The demo's layout: the board's folders under a test root, a USB drive at
+// /media/sdb1 there. An archive saved to the drive lands on it and loads from it.
+TEST_F(P2P, AnArchiveOnTheUsbDriveUnderTheTestRootIsSavedAndLoaded) {
+  const std::string root = test::UseTestRoot(dir.path());
+  g_mkdir_with_parents((root + "/media/sdb1").c_str(), 0755);
+  auto before = Tree("files");
+  ASSERT_EQ(Net_P2PSave("/media/sdb1/backup.p2p"), 0);
+  const std::string saved = root + "/media/sdb1/backup.p2p";
+  ASSERT_TRUE(g_file_test(saved.c_str(), G_FILE_TEST_IS_REGULAR));
+  std::vector<std::string> m = Members(saved);
+  EXPECT_NE(std::find(m.begin(), m.end(), "./files/job/old.job"), m.end());
+
+  Put("files/job/later.job", "x");
+  ASSERT_EQ(Net_P2PLoad("/media/sdb1/backup.p2p"), 0);
+  EXPECT_EQ(Tree("files"), before);
 }
 
 TEST_F(P2P, QueuedRequestsRunInOrderAndEachEndsWithProcessing) {

@@ -285,6 +285,7 @@ void TopDownBox::OpenSelectFolder(const Core::String& fileName) {
   SelectFolder = Core::New<Unit::P2P_SelectFolder>();
   SelectFolder->OnSetFilename(fileName);
   SelectFolder->OnSetFileEntry(true);
+  SelectFolder->PlainNames = Areas.plainNames;
   SelectFolder->Scrim = PickerScrim;
   SelectFolder->StatusBarCover = true;
   SelectFolder->OkButton->OnRelease = Core::Slot(self, &TopDownBox::CloseSelectFolder);

@@ -56,6 +56,9 @@ class TopDownBox : public Core::Group {
     // short header, and a restore writes nothing outside these blocks and the
     // barcode table's registers (and never 251, 252, 260).
     ParamFile::Ranges (*fixed)(int32_t type) = nullptr;
+    // A backup's file name is refused only when empty or holding "/" (else
+    // by the device layer's name check).
+    bool plainNames = false;
   };
   // This program's (TopDownBoxAreas()) from Init on.
   ParamAreas Areas;

@@ -18,15 +18,6 @@ const char16_t* const kP2PLoad = u"p2p_load";
 const char16_t* const kNoCare = u"do not care";
 const char16_t* const kRestartMessage = u"Press OK to restart the system.";
 
-// The earlier rule for a file name to save under: a folder, a name, no "/";
-// anything else is used as typed.
-Core::String PlainSaveError(const Core::String& folder, const Core::String& name) {
-  if (folder.empty()) return u"Please select path to save.";
-  if (name.empty()) return u"Please enter file name to save.";
-  if (name.find(u'/') != Core::String::npos) return u"Can not use \"/\" in the file name.";
-  return {};
-}
-
 }  // namespace
 
 void SettingSystem::Init() {
@@ -280,6 +271,7 @@ void SettingSystem::OpenSelectFolder(const Core::String& fileName) {
   auto self = SelfAs<SettingSystem>();
   SelectFolder = Core::New<Unit::P2P_SelectFolder>();
   SelectFolder->OnSetFilename(fileName);
+  SelectFolder->PlainNames = PagesEdition().p2pPlainNames;
   SelectFolder->OkButton->OnRelease = Core::Slot(self, &SettingSystem::CloseSelectFolder);
   SelectFolder->CancelButton->OnRelease = Core::Slot(self, &SettingSystem::CloseSelectFolder);
   OpenModal(SelectFolder);
@@ -296,7 +288,7 @@ void SettingSystem::CloseSelectFolder(Core::Object* sender) {
     return;
   }
   Core::String folder = picker->FolderPath(), name = picker->OnGetFilename();
-  Core::String error = PagesEdition().p2pPlainNames ? PlainSaveError(folder, name) : picker->SaveError();
+  Core::String error = picker->SaveError();
   if (!error.empty()) return OpenDialog1(u"Error", error, {});
   if (name.size() < 4 || name.compare(name.size() - 4, 4, u".p2p") != 0) {
     name += u".p2p";

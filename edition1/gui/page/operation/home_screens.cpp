@@ -33,10 +33,12 @@ std::array<Home::Maker, Home::kScreens> HomeScreens() {
 // No parameter maps to parse.
 std::function<void()> HomeScreenData() { return {}; }
 
-// The fixed register blocks of KJ and KJV tools.
+// The fixed register blocks of KJ and KJV tools; a backup's name is refused
+// only when empty or holding "/".
 TopDownBox::ParamAreas TopDownBoxAreas() {
   TopDownBox::ParamAreas a;
   a.fixed = ed1::BackupBlocks;
+  a.plainNames = true;
   return a;
 }
 

@@ -1,5 +1,6 @@
 #include "gui/unit/param_menu.hpp"
 
+#include "gui/unit/fit_text.hpp"
 #include "resources/palette.hpp"
 
 namespace Unit {
@@ -17,12 +18,15 @@ const std::vector<ParamMenu::Tab> kKJTabs = {
     {"Barcode", "barcode", "BitmapCommonIcons60", 58},
 };
 
+// Where a tab's icon place ends.
+constexpr int32_t kIconRight = 78;
+
 // Rows of kTabHeight; the highlight 5 px inside its row.
 MenuColumn::Place PlaceTab(int32_t i, int32_t n) {
   const int32_t h = ParamMenu::kTabHeight, y = h * i;
   // A separator over every tab but the first; under "Back" when it is alone.
   int32_t separator = i > 0 ? y : (n == 1 ? h : -1);
-  return {{0, y, 190, y + h}, {5, y + 5, 185, y + h - 5}, {8, y, 78, y + h}, {60, y, 180, y + h}, separator};
+  return {{0, y, 190, y + h}, {5, y + 5, 185, y + h - 5}, {8, y, kIconRight, y + h}, {60, y, 180, y + h}, separator};
 }
 
 // The menu is a group of its own: its column starts at the top. Each tab
@@ -46,6 +50,15 @@ void ParamMenu::Init() {
     items.push_back({.label = tab.label, .name = tab.keyword, .frame = tab.frame, .bitmap = tab.strip});
   // The highlight starts on the tab after "Back".
   BuildColumn(kLook, std::move(items), 1);
+  // A label too wide to clear its icon when centred on the tab is centred
+  // right of the icon's place, in a smaller face where it needs one.
+  for (auto& label : Labels) {
+    double x1, y1, x2, y2;
+    if (!label->InkBounds(x1, y1, x2, y2) || x1 >= kIconRight) continue;
+    const Core::Rect r = label->Bounds();
+    label->SetBounds({kIconRight, r.y1, r.x2, r.y2});
+    FitFace(*label, {Resources::FontN25(), Resources::FontN22(), Resources::FontN19()});
+  }
 }
 
 void ParamMenu::Choose(int32_t entry) { Outlet.Set(Core::S(Tabs()[size_t(entry)].keyword)); }

@@ -12,6 +12,13 @@ namespace Unit {
 
 using Graphics::Hex;
 
+namespace {
+
+// The face of a barcode in its font number (BarcodeFont), before any shrinking.
+Core::Ref<Resources::Font> CodeFace(int32_t font) { return font == 1 ? Resources::FontN25() : Resources::FontE60(); }
+
+}  // namespace
+
 void TextBoxRound::Init() {
   auto self = SelfAs<TextBoxRound>();
   Font = Resources::FontN25();
@@ -24,8 +31,8 @@ void TextBoxRound::Init() {
   Text->SetPadding(10);
   Text->SetEllipsis(true);
   AttrText = Core::Put<Views::AttrText>(*this, {}, "AttrText");
-  AttrText->SetAttrFont(0, Resources::FontE60());
-  AttrText->SetAttrFont(1, Resources::FontN25());
+  AttrText->SetAttrFont(0, CodeFace(0));
+  AttrText->SetAttrFont(1, CodeFace(1));
   AttrText->SetAttrColor(0, Palette::Ink);
   AttrText->SetAttrColor(1, Palette::MarkRed);
   SetBounds({0, 0, 100, 50});
@@ -52,6 +59,7 @@ void TextBoxRound::OnSetString(Core::String text) {
     const char16_t* prefix = range ? (BarcodeFont == 1 ? u"{parc}{fnt1}{clr1}" : u"{parc}{fnt0}{clr1}")
                                    : (BarcodeFont == 1 ? u"{parc}{fnt1}{clr0}" : u"{parc}{fnt0}{clr0}");
     AttrText->SetString(prefix + Views::Literal(String));
+    FitText();
   } else {
     Text->SetString(AsIs ? Views::Literal(String) : String);
     FitText();
@@ -60,12 +68,27 @@ void TextBoxRound::OnSetString(Core::String text) {
 
 void TextBoxRound::OnSetShrink(bool on) {
   Shrink = on;
-  if (!on) Text->SetFont(Font);
+  // A barcode keeps to one line too: shrunk, then cut.
+  AttrText->SetWrapText(!on);
+  AttrText->SetEllipsis(on);
+  if (!on) {
+    Text->SetFont(Font);
+    AttrText->SetAttrFont(BarcodeFont, CodeFace(BarcodeFont));
+  }
   FitText();
 }
 
 void TextBoxRound::FitText() {
-  if (Shrink && Text) FitFace(*Text, {Font, Resources::FontN22(), Resources::FontN19()});
+  if (!Shrink || !Text) return;
+  if (!Barcode) {
+    FitFace(*Text, {Font, Resources::FontN22(), Resources::FontN19()});
+    return;
+  }
+  for (auto& face : {CodeFace(BarcodeFont), Resources::FontN22(), Resources::FontN19()}) {
+    AttrText->SetAttrFont(BarcodeFont, face);
+    auto lines = AttrText->Lines();
+    if (lines.size() == 1 && lines[0] == String) return;
+  }
 }
 
 void TextBoxRound::UpdateBarcodeText() {
@@ -79,6 +102,7 @@ void TextBoxRound::UpdateBarcodeText() {
   } else {
     AttrText->SetString(prefix + Views::Literal(String));
   }
+  FitText();
 }
 
 void TextBoxRound::OnSetNumeric(bool on) {

@@ -2,7 +2,8 @@
 // the operator reads them: check boxes nearer their own labels than the box
 // before them, labels clear of their buttons' edges and of the lines between
 // columns, the lines of a wrapped label starting together, one face to a
-// column and to the titles of a parameter page, and chosen names read whole.
+// column and to the titles of a parameter page, and chosen and typed names
+// read whole.
 #include <algorithm>
 #include <functional>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "edition1/gui/page/operation/operation_without_job.hpp"
+#include "edition1/gui/page/params/param_network.hpp"
 #include "edition1/gui/page/settings/setting_operation.hpp"
 #include "edition1/gui/unit/mask_picker.hpp"
 #include "gui/page/settings/setting.hpp"
@@ -45,13 +47,6 @@ class Ed1Layout : public test::UnitFixture {
   void TearDown() override {
     test::EmptyRegTools();
     UnitFixture::TearDown();
-  }
-  template <class T>
-  Core::Ref<T> Present() {
-    auto p = Core::New<T>();
-    root->PresentDialog(p);
-    driver->RunUntilIdle();
-    return p;
   }
 };
 
@@ -214,6 +209,15 @@ TEST_F(Ed1Layout, ChosenNamesShowWholeOnTheOperationPage) {
     }
     root->DismissDialog(hub);
     driver->RunUntilIdle();
+  }
+}
+
+// The tool's Wi-Fi name at its widest (32 capitals) and a short one read whole.
+TEST_F(Ed1Layout, TheToolsWifiNameShowsWholeOnTheNetworkPage) {
+  auto page = Place<ed1::ParamNetwork>({190, 40, 1280, 800});
+  for (const char16_t* ssid : {u"WORKSHOP-MAIN-FLOOR-WIFI-NETWORK", u"Line-3 tools"}) {
+    page->SsidBox->OnSetString(ssid);
+    EXPECT_EQ("", test::NotWhole(*page->SsidBox->Text, false)) << Core::ToUtf8(ssid);
   }
 }
 

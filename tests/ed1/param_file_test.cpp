@@ -205,7 +205,20 @@ TEST_F(Ed1ParamFile, ABackupNameIsRefusedOnlyForASlash) {
   EXPECT_FALSE(g_file_test("files/a", G_FILE_TEST_EXISTS));
 }
 
-class Ed1BoxOffers : public tools_env::ToolsGui {};
+class Ed1BoxOffers : public tools_env::ToolsGui {
+ protected:
+  // The tools added, registered, and the tool box pulled down by an administrator.
+  void OpenBox() {
+    StartAll();
+    DiscoverAndRegisterAll();
+    StartGui();
+    Application::Device()->AccessLevel = 1;
+    driver->Drag({640, 10}, {640, 300});
+    driver->RunUntilIdle();
+    toolBox = std::dynamic_pointer_cast<Page::TopDownBox>(app->TopDownBox());
+    ASSERT_TRUE(toolBox);
+  }
+};
 
 // Backup and restore are offered on the rows of the tools they serve (types
 // 2 and 3) only: elsewhere the icons are hidden and a tap there does nothing.
@@ -221,15 +234,8 @@ TEST_F(Ed1BoxOffers, OnlyKjTypeRowsOfferThemAndTheNameGivesTheFirmwareAsTheFile)
               {3, 2050, "KJV102", "2.5.0"},
               {4, 1405, nullptr, nullptr}};
   for (auto& r : rows) AddTool("B" + std::to_string(r.type), r.type, r.fw, "", toolsim::Profile::Earlier);
-  StartAll();
-  DiscoverAndRegisterAll();
-  StartGui();
+  ASSERT_NO_FATAL_FAILURE(OpenBox());
   auto dev = Application::Device();
-  dev->AccessLevel = 1;
-  driver->Drag({640, 10}, {640, 300});
-  driver->RunUntilIdle();
-  toolBox = std::dynamic_pointer_cast<Page::TopDownBox>(app->TopDownBox());
-  ASSERT_TRUE(toolBox);
   auto& box = *toolBox;
   using Unit::SelectToolsItem;
   for (int tdx = 0; tdx < 4; tdx++) {
@@ -265,6 +271,45 @@ TEST_F(Ed1BoxOffers, OnlyKjTypeRowsOfferThemAndTheNameGivesTheFirmwareAsTheFile)
     Tap(*box.SelectFile->CancelButton);
     EXPECT_FALSE(box.SelectFile);
   }
+}
+
+// A KJ tool that is no longer connected offers neither: its row's icons are
+// hidden while it is away, a tap there is not answered, and they come back
+// with the tool.
+TEST_F(Ed1BoxOffers, ADisconnectedKjToolsRowOffersNeither) {
+  AddTool("K1", 2, 1000, "", toolsim::Profile::Earlier);
+  ASSERT_NO_FATAL_FAILURE(OpenBox());
+  auto dev = Application::Device();
+  auto& box = *toolBox;
+  using Unit::SelectToolsItem;
+  auto item = [&] { return std::dynamic_pointer_cast<SelectToolsItem>(box.ToolList->ViewForItem(0)); };
+  ASSERT_TRUE(item());
+  EXPECT_TRUE(item()->BackupIcon->Visible());
+  EXPECT_TRUE(item()->RestoreIcon->Visible());
+
+  // The row is loaded again when the tool's state changes.
+  sim.SetSilent(1, true);
+  ASSERT_TRUE(GuiUntil([&] { return !dev->GetTdxToolConn(0) && item() && item()->Status == 2; }));
+  EXPECT_FALSE(item()->BackupIcon->Visible());
+  EXPECT_FALSE(item()->RestoreIcon->Visible());
+  const Core::Rect cell = box.ToolList->GetItemRect(0);
+  for (int col : {SelectToolsItem::Backup, SelectToolsItem::Restore}) {
+    PlayedSounds().clear();
+    driver->Tap({(SelectToolsItem::kColX[col] + SelectToolsItem::kColX[col + 1]) / 2, (cell.y1 + cell.y2) / 2});
+    driver->RunUntilIdle();
+    EXPECT_FALSE(box.SelectFolder);
+    EXPECT_FALSE(box.SelectFile);
+    EXPECT_TRUE(PlayedSounds().empty()) << "not answered";
+  }
+
+  sim.SetSilent(1, false);
+  int calls = 0;
+  ASSERT_TRUE(GuiUntil([&] {
+    if (calls++ % 40 == 0) Disco_Send_ScanReq(0);
+    return dev->GetTdxToolConn(0) != 0 && item() && item()->Status != 2;
+  }));
+  EXPECT_TRUE(item()->BackupIcon->Visible());
+  EXPECT_TRUE(item()->RestoreIcon->Visible());
 }
 
 }  // namespace

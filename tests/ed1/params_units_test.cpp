@@ -24,13 +24,6 @@ class Ed1Units : public test::UnitFixture {
     Tap(v);
     driver->RunUntilIdle();
   }
-  template <class T>
-  Core::Ref<T> Picker() {
-    auto p = Core::New<T>();
-    root->PresentDialog(p);
-    driver->RunUntilIdle();
-    return p;
-  }
   static std::vector<bool> Ticks(ed1::MaskPicker& p) {
     std::vector<bool> out;
     for (auto& b : p.Boxes) out.push_back(b->Checked());
@@ -89,7 +82,7 @@ TEST_F(Ed1Units, AValueBarOnTheInitialisationRegisterAsksAndACancelWritesNothing
 }
 
 TEST_F(Ed1Units, ScrewTypeKeepsBit15AndItsLabelsSayTheDirection) {
-  auto p = Picker<ed1::ScrewType>();
+  auto p = Present<ed1::ScrewType>();
   p->OnSetValue(32767);
   EXPECT_EQ(std::vector<bool>(15, true), Ticks(*p));
   EXPECT_FALSE(p->AllBox->Checked());
@@ -110,7 +103,7 @@ TEST_F(Ed1Units, ScrewTypeKeepsBit15AndItsLabelsSayTheDirection) {
 }
 
 TEST_F(Ed1Units, BackupDataTypeSelectsItsNineBitsAndCarriesTheRest) {
-  auto p = Picker<ed1::BackupDataType>();
+  auto p = Present<ed1::BackupDataType>();
   EXPECT_EQ(u"  Screw count -1", p->Boxes[8]->GetLabel());
   p->OnSetValue(511);
   EXPECT_EQ(std::vector<bool>(9, true), Ticks(*p));
@@ -127,7 +120,7 @@ TEST_F(Ed1Units, BackupDataTypeSelectsItsNineBitsAndCarriesTheRest) {
 }
 
 TEST_F(Ed1Units, DisplayPresetsZeroStandsForAllPresets) {
-  auto p = Picker<ed1::SelectDispPreset>();
+  auto p = Present<ed1::SelectDispPreset>();
   p->OnSetValue(0);
   EXPECT_TRUE(p->AllBox->Checked());
   EXPECT_EQ(std::vector<bool>(16, false), Ticks(*p));
@@ -150,7 +143,7 @@ TEST_F(Ed1Units, DisplayPresetsZeroStandsForAllPresets) {
 }
 
 TEST_F(Ed1Units, SingleChoicePickersReportEveryTapAndCancelApart) {
-  auto p = Picker<ed1::ButtonLock>();
+  auto p = Present<ed1::ButtonLock>();
   std::vector<std::pair<int32_t, bool>> reports;
   p->Report = Core::Slot::Function([&](Core::Object* s) { reports.push_back({p->Selected, s == p.get()}); });
   p->OnSetSelected(0);
@@ -158,11 +151,11 @@ TEST_F(Ed1Units, SingleChoicePickersReportEveryTapAndCancelApart) {
   TapOn(*p->Entries[0]);
   TapOn(*p->Entries[2]);
   EXPECT_EQ((std::vector<std::pair<int32_t, bool>>{{0, true}, {2, true}}), reports);
-  auto unit = Picker<ed1::TorqueUnit>();
+  auto unit = Present<ed1::TorqueUnit>();
   unit->OnSetSelected(65535);
   for (auto& e : unit->Entries) EXPECT_FALSE(e->Checked());
   EXPECT_EQ(u"   Lbf.ft", unit->Entries[6]->GetLabel());
-  auto model = Picker<ed1::DriverModel>();
+  auto model = Present<ed1::DriverModel>();
   EXPECT_EQ(-1, model->Selected);
   EXPECT_EQ(11u, model->Entries.size());
   EXPECT_EQ(u"   Unknown", model->Entries[0]->GetLabel());

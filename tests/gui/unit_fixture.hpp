@@ -48,6 +48,14 @@ class UnitFixture : public ::testing::Test {
   Core::Ref<T> Place(Core::Rect r) {
     return test::Place<T>(*screen, r);
   }
+  // A new T presented as a dialog of the root, run until idle.
+  template <class T>
+  Core::Ref<T> Present() {
+    auto p = Core::New<T>();
+    root->PresentDialog(p);
+    driver->RunUntilIdle();
+    return p;
+  }
 
   std::unique_ptr<Core::TestDriver> driver;
   Core::Ref<Core::Root> root;

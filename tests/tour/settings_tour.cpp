@@ -149,9 +149,18 @@ Register ioOutputSel("settings", "setting", "io-output-selector", [](Stage& s) {
   Tap(s, *hub->IoPage->OutputList->ViewForItem(10));
 }, 600);
 
+// Tools registered, none of them current: the table's notice.
 Register barcode("settings", "setting", "barcode-no-tool", [](Stage& s) {
+  Tools({"Front door left lower hinge bolt", "Rear door right upper hinge bolt"});
+  auto dev = Application::Device();
+  const int32_t current = dev->CurrTdx;
+  dev->CurrTdx = -1;
   auto hub = SettingsHub(s);
   Tap(s, *hub->Touches[Setting::Barcode]);
+  s.close = [current] {
+    Tools({});
+    Application::Device()->CurrTdx = current;
+  };
 });
 
 // Leaving the settings with the settings folder replaced by a file.

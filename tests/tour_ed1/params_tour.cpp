@@ -165,7 +165,10 @@ Register multiseq("ed1-params", "parameters", "multiseq-b", [](Stage& s) {
   auto p = Screen(s, 2, Parameters::Multiseq);
   Tap(s, *p->MultiseqPage->Selector->Cells[1]);
 });
-Register network("ed1-params", "parameters", "network-largest", [](Stage& s) { Screen(s, 2, Parameters::Network); });
+// The widest name of 32 characters: capitals.
+Register network("ed1-params", "parameters", "network-largest", [](Stage& s) {
+  Screen(s, 2, Parameters::Network, true, [](Tool& t) { t.Text(287, "WORKSHOP-MAIN-FLOOR-WIFI-NETWORK"); });
+});
 Register networkDhcp("ed1-params", "parameters", "network-dhcp", [](Stage& s) {
   Screen(s, 2, Parameters::Network, true, [](Tool& t) { t.sim->SetReg(1, 268, 1); });
 });

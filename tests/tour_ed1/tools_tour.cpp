@@ -32,12 +32,12 @@ Register editorSlash("ed1-tools", "edit-tool-list", "rename-slash",
                      [](Stage& s) { tour::RenameTyped(s, u"Tail/gate"); });
 
 // The form of an attached tool with static addresses: every number at its
-// largest, SSID and passphrase of 32 characters.
+// largest, SSID (capitals, the widest) and passphrase of 32 characters.
 Register networkStatic("ed1-tools", "network", "static-longest", [](Stage& s) {
   auto page = tour::NetworkPage(s, 0, false);
   for (int b = 0; b <= Page::Network::kPortBox; b++)
     page->NumberBoxes[(size_t)b]->OnSetString(b == Page::Network::kPortBox ? u"65535" : u"255");
-  page->SsidBox->OnSetString(u"Assembly-Line-7-Station-2-North!");
+  page->SsidBox->OnSetString(u"WORKSHOP-MAIN-FLOOR-WIFI-NETWORK");
   page->PskBox->OnSetString(u"a-passphrase-of-32-characters!!!");
 });
 

@@ -76,6 +76,8 @@ void JobManager::Init() {
     Buttons[i] = Unit::PutBarButton(*this, {b.x1, 715, b.x2, 785}, b.label, "BitmapCommonIcons40", b.frame, kIconTint,
                                     Core::Slot(self, b.slot));
   }
+  // The longest label, on the band's edge: moved left to keep the margin of the others.
+  Buttons.back()->OnSetLabelOffset({-6, 0});
   for (int32_t x : {175, 330, 486, 640, 795, 950, 1105}) Unit::PutLine(*this, {x, 730}, {x, 765}, kLine);
 
   HomeButton = Unit::PutBarButton(*this, {1100, 50, 1255, 110}, "Home", "BitmapCommonIcons40", 57, kIconTint,

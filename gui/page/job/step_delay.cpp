@@ -61,6 +61,7 @@ void StepDelay::Init() {
   CodeBox = Core::Put<Unit::TextBoxRound>(*this, {160, 510, 730, 560}, "CodeBox");
   CodeBox->Barcode = true;
   CodeBox->BarcodeFont = 1;
+  CodeBox->OnSetShrink(true);  // a code of 32 characters on the box's line
   CodeBox->OnSetOutlet(
       Core::MakeOutlet<Core::String>(self, "CodeOutlet", &StepDelay::OnGetCodeOutlet, &StepDelay::OnSetCodeOutlet));
   codeViews_.push_back(CodeBox);

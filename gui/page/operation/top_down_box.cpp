@@ -174,7 +174,7 @@ void TopDownBox::OnLoadTools(Core::Object*) {
   row->Texts[SelectToolsItem::Port]->SetString(reachable ? Core::FromInt(tool->Port) : u"-");
   row->Texts[SelectToolsItem::Mac]->SetString(Unit::ToolMacText(tool->Mac));
   row->Texts[SelectToolsItem::Reading]->SetString(i < 8 ? Temperatures[i] : u"");
-  bool offered = dev->AccessLevel > 0 && Offered(tool->ModelType);
+  bool offered = dev->AccessLevel > 0 && Offered(i, *tool);
   row->BackupIcon->SetVisible(offered);
   row->RestoreIcon->SetVisible(offered);
 }
@@ -192,7 +192,10 @@ void TopDownBox::TempTimerProc(Core::Object*) {
   }
 }
 
-bool TopDownBox::Offered(int32_t type) const { return !Areas.fixed || !Areas.fixed(type).empty(); }
+bool TopDownBox::Offered(int32_t tdx, const Unit::RegToolInfo& tool) const {
+  if (!Areas.fixed) return true;
+  return !Areas.fixed(tool.ModelType).empty() && Application::Device()->GetTdxToolConn(tdx);
+}
 
 int32_t TopDownBox::ToolAt(const Core::SimpleTouchHandler& area) const {
   return ToolList->GetItemAtPosition(area.HittingPos);
@@ -225,7 +228,7 @@ void TopDownBox::TouchHandler(Core::Object* sender) {
     int32_t tdx = ToolAt(*area);
     auto tool = tdx < 0 ? nullptr : dev->GetRegToolInfo(tdx);
     // None offered for the tool: its icons are hidden, and the tap is not answered.
-    if (!tool || !Offered(tool->ModelType)) return;
+    if (!tool || !Offered(tdx, *tool)) return;
     dev->SoundTap();
     if (!dev->GetTdxToolConn(tdx)) return;
     ParamTdx = tdx;

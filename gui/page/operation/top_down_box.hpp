@@ -99,9 +99,9 @@ class TopDownBox : public Core::Group {
   void TimerDownFixed(int32_t tdx, const Unit::RegToolInfo& tool);
   void FinishBackup(int32_t tdx, int32_t type, std::string& text);
   int32_t ToolAt(const Core::SimpleTouchHandler& area) const;
-  // Whether backup and restore are offered for tools of a model type (a fixed
-  // layout has blocks for some types only).
-  bool Offered(int32_t type) const;
+  // Whether backup and restore are offered for a tool (a fixed layout has
+  // blocks for some types only, and offers them for a connected tool).
+  bool Offered(int32_t tdx, const Unit::RegToolInfo& tool) const;
 };
 
 // The parameter areas of this program's tools.

@@ -82,6 +82,7 @@ void Network::Init() {
   Views::PutText(*this, {20, 240, 160, 265}, "PskHint", "8 %~ max 32", Resources::FontN19(), kHint, left);
   SsidBox = Core::Put<Unit::TextBoxRound>(*this, {160, 135, 550, 195}, "SsidBox");
   SsidBox->OnSetOutlet(Core::MakeOutlet<Core::String>(self, "SSID_Outlet", &Network::OnGetSsid, &Network::OnSetSsid));
+  SsidBox->OnSetShrink(true);  // a name of 32 characters read whole
   PskBox = Core::Put<Unit::TextBoxRound>(*this, {160, 205, 550, 265}, "PskBox");
   PskBox->Password = true;
   PskBox->OnSetOutlet(Core::MakeOutlet<Core::String>(self, "PSK_Outlet", &Network::OnGetPsk, &Network::OnSetPsk));

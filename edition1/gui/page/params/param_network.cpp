@@ -55,6 +55,7 @@ void ParamNetwork::Init() {
   };
   Label(c, {30, 20, 240, 70}, "SSID   :");
   SsidBox = textBox({240, 20, 700, 70}, "SSID_Outlet", &ParamNetwork::OnSetSSID_Outlet);
+  SsidBox->OnSetShrink(true);  // a name of 32 characters read whole
   Label(c, {720, 20, 1070, 70}, "max 32 characters");
   Label(c, {30, 90, 240, 140}, "Password   :");
   PskBox = textBox({240, 90, 700, 140}, "PSK_Outlet", &ParamNetwork::OnSetPSK_Outlet);

@@ -69,7 +69,7 @@ if [ ${#TOOLS[@]} -eq 0 ]; then
   exit 1
 fi
 TOOLDESC="1 LNVRA1 (LNV family), 2 KJK2 (KJ) and 3 KWVW3 (KWV)"
-[ "$PROGRAM" = qtdapp-ed1 ] && TOOLDESC="1 A1 (LNVR), 2 K2 (KJ), 3 L3 (LNR), 4 V4 (KJV)"
+[ "$PROGRAM" = qtdapp-ed1 ] && TOOLDESC="1 LNVRA1 (LNVR), 2 KJK2 (KJ), 3 LNRL3 (LNR) and 4 KJVV4 (KJV)"
 "$SIM" "${TOOLS[@]}" <&3 4>&- >"$WORK/toolsim.log" 2>&1 &
 SIM_PID=$!
 trap 'kill "$SIM_PID" 2>/dev/null || true; wait "$SIM_PID" 2>/dev/null || true; rm -f "$CMDS"' EXIT

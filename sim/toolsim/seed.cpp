@@ -11,42 +11,6 @@ void PutText(uint16_t* regs, int first, int count, const std::string& text) {
   }
 }
 
-// What an earlier-edition controller reads of a tool: its parameter blocks
-// with values and limits, its torque unit and target torques, the network
-// block of its set-up link with its Wi-Fi name and passphrase.
-void SeedEarlier(uint16_t* regs, const ToolSpec& d, int n) {
-  struct Block {
-    int first, count;
-    uint16_t value, min, max;
-  };
-  static const Block kBlocks[] = {
-      {1, 225, 1, 0, 1000},  // fastening parameters, 15 a preset
-      {238, 29, 1, 0, 1000},  // controller parameters
-      {321, 20, 0, 0, 1000},  // multi-sequence programs A and B
-      {355, 5, 0, 0, 1000},   // the KJV's own
-      {500, 225, 0, 0, 1000},  // advanced parameters, 15 a preset
-  };
-  for (const Block& b : kBlocks)
-    for (int r = b.first; r < b.first + b.count; r++) {
-      regs[r] = b.value;
-      regs[r + 1000] = b.min;
-      regs[r + 2000] = b.max;
-    }
-  for (int p = 0; p < 15; p++) {  // target torque x 100 of each preset
-    regs[15 * p + 2] = 1250;
-    regs[15 * p + 1002] = 50;
-    regs[15 * p + 2002] = 5000;
-  }
-  bool ln = d.model == 1 || d.model == 4;
-  regs[ln ? 252 : 260] = 2;  // torque unit: N.m
-  // Network block 267..319: Wi-Fi on, static 192.168.10.(100 + n)/24, gateway .1, port 5000.
-  const uint16_t net[15] = {1, 0, 192, 168, 10, (uint16_t)(100 + n), 255, 255, 255, 0, 192, 168, 10, 1, 5000};
-  for (int k = 0; k < 15; k++) regs[267 + k] = net[k];
-  PutText(regs, 287, 16, "TS-" + d.name);
-  PutText(regs, 303, 16, "pass-" + d.name);
-  regs[319] = 1;
-}
-
 namespace {
 
 struct Param {
@@ -152,10 +116,25 @@ const Single kController[] = {
 const uint16_t kProgramA[10] = {4001, 1001, 3050, 4002, 1001, 3050, 5010, 7003, 8000, 2000};
 const uint16_t kProgramB[10] = {4003, 1002, 3100, 4004, 1001, 3100, 5005, 6002, 3010, 2000};
 
-}  // namespace
+// The earlier edition's controller parameters are the current ones at 238 to
+// 266 and 355 to 359 but for these (the driver model is set by model type).
+const Single kEarlierController[] = {
+    {247, {30, 0, 999}},  // alarm reset time, tenths of a second
+    {252, {0, 0, 77}},    // initialise: 77 resets the controller parameters
+    {254, Off},           // auto speed
+    {260, {2, 0, 6}},     // torque unit: N.m
+    {262, {5, 0, 999}},   // screw count
+    {264, Off},           // auto lock
+};
 
-void SeedCurrent(uint16_t* regs, const ToolSpec& d, int n) {
-  const bool modes = d.model == 3 || d.model == 6;
+// The driver model (register 251) of the earlier edition's tools by model
+// type, the one of the model number they report (DefaultModelNumber): 2
+// "KJ-40", 8 "KJV-60", 0 unknown.
+const uint16_t kDriverModel[7] = {0, 0, 2, 8, 0, 0, 0};
+
+// Fastening and advanced parameters of the 15 presets, each preset its own
+// target torque.
+void PutPresets(uint16_t* regs, bool modes) {
   for (int p = 0; p < 15; p++) {
     for (int k = 0; k < 15; k++) {
       Put(regs, 15 * p + 1 + k, kFastening[k]);
@@ -164,10 +143,52 @@ void SeedCurrent(uint16_t* regs, const ToolSpec& d, int n) {
       Put(regs, 500 + 15 * p + k, a);
     }
     regs[15 * p + 2] = (uint16_t)(1250 + 50 * p);
-    // Model program of the preset, 8 steps of 0 (none) to 5 (barcode).
-    const uint16_t steps[8] = {5, 1, 2, 1, 4, 0, 0, 0};
-    for (int k = 0; k < 8; k++) Put(regs, 725 + 8 * p + k, {steps[k], 0, 5});
   }
+}
+
+void PutPrograms(uint16_t* regs) {
+  for (int k = 0; k < 10; k++) {
+    Put(regs, 321 + k, {kProgramA[k], 0, 8999});
+    Put(regs, 331 + k, {kProgramB[k], 0, 8999});
+  }
+}
+
+// The status block 3303 to 3313: the tool starts in its initial preset (249),
+// fastening, at 31.2 degrees.
+void PutStatus(uint16_t* regs) {
+  regs[kStatusPreset] = regs[249];
+  regs[kStatusDirection] = 0;
+  regs[3313] = 312;
+}
+
+}  // namespace
+
+// What an earlier-edition controller reads of a tool: its parameter blocks
+// with values and limits, its torque unit and target torques, the network
+// block of its set-up link with its Wi-Fi name and passphrase, its status.
+void SeedEarlier(uint16_t* regs, const ToolSpec& d, int n) {
+  PutPresets(regs, false);
+  for (const Single& s : kController)
+    if ((s.reg >= 238 && s.reg <= 266) || (s.reg >= 355 && s.reg <= 359)) Put(regs, s.reg, s.p);
+  for (const Single& s : kEarlierController) Put(regs, s.reg, s.p);
+  Put(regs, 251, {kDriverModel[d.model % 7], 0, 10});
+  if (d.model == 1 || d.model == 4) Put(regs, 252, {2, 0, 6});  // LN-type tools: the torque unit, N.m
+  PutPrograms(regs);
+  // Network block 267..319: Wi-Fi on, static 192.168.10.(100 + n)/24, gateway .1, port 5000.
+  const uint16_t net[15] = {1, 0, 192, 168, 10, (uint16_t)(100 + n), 255, 255, 255, 0, 192, 168, 10, 1, 5000};
+  for (int k = 0; k < 15; k++) regs[267 + k] = net[k];
+  PutText(regs, 287, 16, "TS-" + d.name);
+  PutText(regs, 303, 16, "pass-" + d.name);
+  regs[319] = 1;
+  PutStatus(regs);
+}
+
+void SeedCurrent(uint16_t* regs, const ToolSpec& d, int n) {
+  PutPresets(regs, d.model == 3 || d.model == 6);
+  // Model program of each preset, 8 steps of 0 (none) to 5 (barcode).
+  const uint16_t steps[8] = {5, 1, 2, 1, 4, 0, 0, 0};
+  for (int p = 0; p < 15; p++)
+    for (int k = 0; k < 8; k++) Put(regs, 725 + 8 * p + k, {steps[k], 0, 5});
   for (const Single& s : kController) Put(regs, s.reg, s.p);
   // Inputs 1 to 8 and outputs 1 to 8: functions 0 (not used) to 11.
   const uint16_t in[8] = {1, 2, 3, 4, 5, 7, 8, 0}, out[8] = {1, 2, 3, 4, 5, 6, 0, 0};
@@ -175,15 +196,18 @@ void SeedCurrent(uint16_t* regs, const ToolSpec& d, int n) {
     Put(regs, 400 + k, {in[k], 0, 11});
     Put(regs, 410 + k, {out[k], 0, 11});
   }
-  for (int k = 0; k < 10; k++) {
-    Put(regs, 321 + k, {kProgramA[k], 0, 8999});
-    Put(regs, 331 + k, {kProgramB[k], 0, 8999});
-  }
+  PutPrograms(regs);
   // Network: static 192.168.10.(100 + n)/24, gateway .1; the Wi-Fi the tool joins.
   const uint16_t net[12] = {192, 168, 10, (uint16_t)(100 + n), 255, 255, 255, 0, 192, 168, 10, 1};
   for (int k = 0; k < 12; k++) Put(regs, 308 + k, {net[k], 0, 255});
   PutText(regs, 360, 16, "TS-" + d.name);
   PutText(regs, 376, 16, "pass-" + d.name);
+  PutStatus(regs);
+}
+
+uint32_t DefaultModelNumber(uint8_t model) {
+  static const uint32_t numbers[7] = {0, 20, 40, 60, 30, 50, 45};
+  return numbers[model % 7];
 }
 
 }  // namespace toolsim

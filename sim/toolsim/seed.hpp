@@ -1,6 +1,7 @@
 // The registers a simulated tool comes with: its parameters with plausible
 // values, their minima (register + 1000) and maxima (+ 2000), its network
-// block and Wi-Fi name, as each profile's controller reads them.
+// block and Wi-Fi name, its status block, as each profile's controller reads
+// them.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,14 @@
 #include "sim/toolsim/toolsim.hpp"
 
 namespace toolsim {
+
+// In the status block (3303 to 3313, the temperature in 3313 in tenths of a
+// degree): the preset the tool works with and its direction, which follow the
+// controller's writes of 4004 and 4005.
+constexpr int kStatusPreset = 3303, kStatusDirection = 3309;
+
+// The model number a tool of this model type reports when none is given.
+uint32_t DefaultModelNumber(uint8_t model);
 
 // Two characters a register, the first in the high byte, zero-padded.
 void PutText(uint16_t* regs, int first, int count, const std::string& text);

@@ -555,6 +555,10 @@ struct Sim::Impl {
         t.graphFd = c.fd;
       } else if (a.addr == 5000 || a.addr == 5005 || a.addr == 5006) {
         t.TableWrite(a.addr, a.value);
+      } else if (a.addr == 4004) {
+        t.regs[kStatusPreset] = a.value;
+      } else if (a.addr == 4005) {
+        t.regs[kStatusDirection] = a.value;
       }
       return true;
     }
@@ -884,6 +888,7 @@ int Sim::Add(const ToolSpec& desc) {
   int n = (int)impl_->tools.size() + 1;
   if (t->desc.mac == std::array<uint8_t, 6>{}) t->desc.mac = {0x02, 0x00, 0x5e, 0x10, 0x00, (uint8_t)n};
   t->port = desc.port;
+  if (t->desc.modelNumber == 0) t->desc.modelNumber = DefaultModelNumber(t->desc.model);
   if (t->Earlier())
     SeedEarlier(t->regs, t->desc, n);
   else

@@ -18,7 +18,8 @@
 // the 40-byte header for every model. A tool of either profile comes with its
 // parameter, network and Wi-Fi registers seeded with plausible values and
 // limits (minimum at register + 1000, maximum at + 2000), laid out as that
-// profile's controller reads them.
+// profile's controller reads them; its status block (3303 to 3313) shows the
+// preset and the direction last written to 4004 and 4005.
 #pragma once
 
 #include <array>
@@ -37,7 +38,7 @@ struct ToolSpec {
   std::string name = "tool";       // reported name, at most 16 characters
   uint8_t model = 1;               // model type 1..6
   uint16_t firmware = 1000;
-  uint32_t modelNumber = 0;
+  uint32_t modelNumber = 0;        // 0: one of its model type (KJ 40, KJV 60, ...)
   std::array<uint8_t, 6> mac{};    // all zero: derived from the tool number
   std::string addr = "127.0.0.1";  // address of all of the tool's sockets
   uint16_t port = 0;               // command port; 0 picks a free pair (port, port + 1)

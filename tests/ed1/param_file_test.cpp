@@ -92,10 +92,14 @@ TEST_F(Ed1ParamFile, TheFixedBlocksOfOneToolAreRestoredIntoAnother) {
 
   // Into the second KJV tool: every register of the file, nothing else.
   sim.ClearAccesses(2);
+  const int outside[] = {226, 251, 252, 260, 341, 726};
+  std::vector<uint16_t> held;
+  for (int r : outside) held.push_back(sim.Reg(2, r));
   Restore(1, "files/v0.csv");
   EXPECT_EQ(Error(), "");
   for (int r : regs) ASSERT_EQ(sim.Reg(2, r), uint16_t(r * 7)) << r;
-  for (int r : {226, 251, 252, 260, 341, 726}) EXPECT_EQ(sim.Reg(2, r), sim.Reg(3, r)) << r << " untouched";
+  for (size_t k = 0; k < std::size(outside); k++)
+    EXPECT_EQ(held[k], sim.Reg(2, outside[k])) << outside[k] << " untouched";
   EXPECT_EQ(Writes(sim, 2).size(), regs.size() + 30u * 37u);
 
   // A backup of the KJ tool has no lines for 355 to 359.

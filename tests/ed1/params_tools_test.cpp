@@ -191,10 +191,12 @@ TEST_P(Ed1ParamKinds, EachKindOfRowWritesItsRegisterAndTheRowsAreReadAgain) {
     TapTab(Parameters::Controller);
     auto& c = *page->ControllerPage;
     EXPECT_EQ(type == 3 ? 18 : 13, c.RightList->NoOfItems());
+    const int lock = sim.Reg(1, 239);
     TapOn(*Bar(*c.LeftList, 1)->PlusTouch);
-    EXPECT_EQ(2, sim.Reg(1, 239));
-    TapOn(*ControllerRow(16)->EditorAs<Unit::ParamSwitch>()->Switch->OffTouch);
-    EXPECT_EQ(0, sim.Reg(1, 254));
+    EXPECT_EQ(lock + 1, sim.Reg(1, 239));
+    ASSERT_EQ(0, sim.Reg(1, 254)) << "auto speed, off as the tool comes";
+    TapOn(*ControllerRow(16)->EditorAs<Unit::ParamSwitch>()->Switch->OnTouch);
+    EXPECT_EQ(1, sim.Reg(1, 254));
     if (type == 3) {
       auto crow = ControllerRow(33);
       ASSERT_TRUE(crow);
@@ -242,6 +244,112 @@ TEST_P(Ed1ParamKinds, EachKindOfRowWritesItsRegisterAndTheRowsAreReadAgain) {
   }
 }
 
+// A KJ and a KJV tool as the demo gives them (no model number given): every
+// row of every page lies within its limits, each switch between 0 and 1, the
+// driver model is one the model picker lets this tool take and agrees with
+// the model number it reports, and the rows below show plausible values.
+TEST_P(Ed1ParamKinds, ASeededToolShowsPlausibleValuesWithinTheirLimits) {
+  const uint8_t type = GetParam();
+  toolsim::ToolSpec spec;
+  spec.name = "D" + std::to_string(type);
+  spec.model = type;
+  spec.addr = tools_env::ToolAddr(0);
+  spec.profile = toolsim::Profile::Earlier;
+  sim.Add(spec);
+  StartAll();
+  ASSERT_NO_FATAL_FAILURE(DiscoverAndRegisterAll());
+  StartDriver();
+  Application::Device()->nativeServices.sound = [](int) {};
+  Application::Device()->OnSetCurrTdx(0);
+  Open();
+  // Every row of a list, scrolled into view one after the other.
+  auto eachRow = [&](Core::VerticalList& list, const std::function<void(Core::View&)>& check) {
+    for (int32_t i = 0; i < list.NoOfItems(); i++) {
+      list.EnsureItemVisible(i);
+      driver->RunUntilIdle();
+      auto v = list.ViewForItem(i);
+      ASSERT_TRUE(v) << i;
+      check(*v);
+    }
+  };
+  auto withinLimits = [&](Core::View& v) {
+    auto& row = dynamic_cast<Unit::ParamWrapper&>(v);
+    const std::string at = "register " + std::to_string(row.MbusAddr) + ": " + std::to_string(row.Min) +
+                           " <= " + std::to_string(row.Value) + " <= " + std::to_string(row.Max);
+    EXPECT_LT(row.Min, row.Max) << at;
+    EXPECT_LE(row.Min, row.Value) << at;
+    EXPECT_LE(row.Value, row.Max) << at;
+    if (row.EditorAs<Unit::ParamSwitch>()) {
+      EXPECT_EQ((std::vector<int>{0, 1}), (std::vector<int>{row.Min, row.Max})) << at;
+    }
+  };
+  for (int32_t preset : {1, 15}) {
+    TapOn(*page->FasteningPage->Selector->Cells[size_t(preset - 1)]);
+    eachRow(*page->FasteningPage->LeftList, withinLimits);
+    eachRow(*page->FasteningPage->RightList, withinLimits);
+  }
+  TapTab(Parameters::Advanced);
+  for (auto& list : page->AdvancedPage->Lists) eachRow(*list, withinLimits);
+  TapTab(Parameters::Controller);
+  eachRow(*page->ControllerPage->LeftList, withinLimits);
+  eachRow(*page->ControllerPage->RightList, withinLimits);
+  TapTab(Parameters::Multiseq);
+  for (size_t ab : {0, 1}) {
+    TapOn(*page->MultiseqPage->Selector->Cells[ab]);
+    eachRow(*page->MultiseqPage->List, [&](Core::View& v) {
+      auto& step = dynamic_cast<Unit::ParamMultiseq&>(v);
+      EXPECT_LT(step.Value / 1000, Unit::ParamMultiseq::kCommands) << "register " << step.MbusAddr;
+    });
+  }
+
+  // What a few rows show.
+  const std::string model = type == 2 ? "KJ" : "KJV", driver = type == 2 ? "KJ-40" : "KJV-60";
+  auto lvText = [](const Core::Ref<Unit::ParamWrapper>& row) {
+    auto lv = row ? row->EditorAs<Unit::ParamLvbar>() : nullptr;
+    return lv ? Core::TextOf(*lv->Bar->Text) : std::string("(no value bar)");
+  };
+  struct Shown {
+    Parameters::Tab tab;
+    std::function<std::string()> text;
+    std::string want;
+  } shown[] = {
+      {Parameters::Fastening, [&] { return lvText(Row(*page->FasteningPage->LeftList, 1)); }, "12.50"},
+      {Parameters::Fastening, [&] { return lvText(Row(*page->FasteningPage->LeftList, 7)); }, "800"},
+      {Parameters::Advanced, [&] { return lvText(Row(*page->AdvancedPage->Lists[0], 0)); }, "300"},
+      {Parameters::Controller, [&] { return lvText(ControllerRow(7)); }, "600"},
+      {Parameters::Controller, [&] { return lvText(ControllerRow(11)); }, "1"},
+      {Parameters::Controller, [&] { return Core::ToUtf8(ControllerRow(13)->ListBoxTextVal); }, driver},
+      {Parameters::Controller, [&] { return Core::ToUtf8(ControllerRow(22)->ListBoxTextVal); }, "N.m"},
+      {Parameters::Multiseq,
+       [&] {
+         auto step = std::dynamic_pointer_cast<Unit::ParamMultiseq>(page->MultiseqPage->List->ViewForItem(0));
+         return step ? Core::TextOf(*step->CommandBox->Text) + " " + Core::TextOf(*step->Bar->Text) : "";
+       },
+       "Select preset 1"},
+  };
+  for (const Shown& k : shown) {
+    TapTab(k.tab);
+    if (k.tab == Parameters::Fastening) TapOn(*page->FasteningPage->Selector->Cells[0]);
+    if (k.tab == Parameters::Multiseq) TapOn(*page->MultiseqPage->Selector->Cells[0]);
+    EXPECT_EQ(k.want, k.text()) << "tab " << k.tab;
+  }
+
+  // The driver model: the one the tool reports, and one its picker offers.
+  auto tool = Application::Device()->GetRegToolInfo(0);
+  ASSERT_TRUE(tool);
+  TapTab(Parameters::Controller);
+  EXPECT_EQ(model + "-" + std::to_string(tool->ModelNumber), Core::ToUtf8(ControllerRow(13)->ListBoxTextVal));
+  TapOn(*ControllerRow(13)->EditorAs<Unit::ParamListbox>()->Box);
+  auto picker =
+      std::dynamic_pointer_cast<ed1::DriverModel>(page->ControllerPage->Pickers[ParamController::DriverModel]);
+  ASSERT_TRUE(picker);
+  const int selected = picker->Selected;
+  ASSERT_TRUE(selected > 0 && selected < 11) << selected;
+  EXPECT_TRUE(picker->Entries[size_t(selected)]->Enabled()) << selected;
+  EXPECT_TRUE(picker->Entries[size_t(selected)]->Checked()) << selected;
+  TapOn(*picker->CancelButton);
+}
+
 INSTANTIATE_TEST_SUITE_P(KjFamily, Ed1ParamKinds, ::testing::Values(uint8_t(2), uint8_t(3)));
 
 TEST_F(Ed1ParamTools, PresetsOneToFiveReadTheirOwnRegisters) {
@@ -264,6 +372,7 @@ TEST_F(Ed1ParamTools, PresetsOneToFiveReadTheirOwnRegisters) {
 
 TEST_F(Ed1ParamTools, EachPickerWritesItsRegister) {
   ASSERT_NO_FATAL_FAILURE(Start({3}));
+  sim.SetReg(1, 240, 0x0001);
   sim.SetReg(1, 261, 0x8001);
   Open();
   TapTab(Parameters::Controller);

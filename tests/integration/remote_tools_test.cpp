@@ -125,6 +125,30 @@ TEST_F(RemoteTools, DrivesTheCurrentToolByHand) {
   EXPECT_EQ("Please select a tool..", Core::TextOf(*tool->Popups.Error->Message));
 }
 
+// The Tool tab shows the preset and the direction the tool works with: those
+// it starts with, then those chosen last when the tab is opened again.
+TEST_F(RemoteTools, TheToolTabShowsThePresetAndTheDirectionChosenLast) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  auto tool = remote->ToolPage;
+  TapTab(Remote::Tool);
+  EXPECT_EQ(1, tool->PresetNo) << "the tool's initial preset";
+  EXPECT_EQ(0, tool->Direction) << "   Fastening";
+  const struct {
+    size_t button;
+    int preset, direction;
+  } choices[] = {{2, 3, 1}, {16, 17, 0}};
+  for (const auto& c : choices) {
+    Tap(*tool->PresetButtons[c.button]);
+    Tap(*tool->DirectionButtons[size_t(c.direction)]);
+    TapTab(Remote::Output);
+    TapTab(Remote::Tool);
+    EXPECT_EQ(c.preset, tool->PresetNo);
+    EXPECT_TRUE(tool->PresetButtons[c.button]->Checked()) << c.preset;
+    EXPECT_EQ(c.direction, tool->Direction);
+    EXPECT_TRUE(tool->DirectionButtons[size_t(c.direction)]->Checked()) << c.direction;
+  }
+}
+
 TEST_F(RemoteTools, LeavingEndsTheRunAlsoWhenTheToolIsGone) {
   ASSERT_NO_FATAL_FAILURE(Open());
   auto dev = Application::Device();

@@ -125,6 +125,51 @@ TEST_F(ToolsEnv, ReadsUseTheRegisterKindOfTheirRange) {
   EXPECT_EQ("r3:100x125, r3:225x125, r3:350x50", Seq(sim.Accesses(1)));
 }
 
+// The status block follows the controller's writes, for tools of either
+// profile: the preset chosen (4004) shows in 3303, the direction (4005) in
+// 3309; a tool starts in its initial preset, fastening.
+TEST_F(ToolsEnv, TheStatusBlockFollowsThePresetAndTheDirectionWritten) {
+  AddTool("now", 2);
+  AddEarlier("then", 2);
+  StartAll();
+  DiscoverAndRegisterAll();
+  const struct {
+    int reg;
+    uint16_t value;
+    int shown;
+  } writes[] = {{4004, 3, 3303}, {4005, 1, 3309}, {4004, 17, 3303}, {4005, 0, 3309}};
+  for (int tdx : {0, 1}) {
+    SCOPED_TRACE(tdx);
+    ASSERT_EQ(MBUS_OK, Modbus_Read(tdx, 3303, 11, 1));
+    EXPECT_EQ(1, Modbus_GetData(tdx, 3303));
+    EXPECT_EQ(0, Modbus_GetData(tdx, 3309));
+    for (const auto& w : writes) {
+      ASSERT_EQ(MBUS_OK, Modbus_Write(tdx, w.reg, w.value, 1));
+      ASSERT_EQ(MBUS_OK, Modbus_Read(tdx, 3303, 11, 1));
+      EXPECT_EQ(w.value, Modbus_GetData(tdx, w.shown)) << w.reg << " := " << w.value;
+    }
+  }
+}
+
+// Tools given no model number report one (the lists show no "KJ0").
+TEST_F(ToolsEnv, AToolGivenNoModelNumberReportsOne) {
+  for (uint8_t type = 1; type <= 6; type++) {
+    toolsim::ToolSpec s;
+    s.name = "M" + std::to_string(type);
+    s.model = type;
+    s.addr = tools_env::ToolAddr(sim.Count());
+    sim.Add(s);
+  }
+  StartAll();
+  DiscoverAndRegisterAll();
+  g_mutex_lock(&regTools.mutex);
+  for (int tdx = 0; tdx < 6; tdx++) {
+    const RegTool_t* t = ToolManager_GetRegTool(tdx);
+    EXPECT_NE(0u, t->modelNumber) << t->name;
+  }
+  g_mutex_unlock(&regTools.mutex);
+}
+
 TEST_F(ToolsEnv, UnconnectedReadClearsExactlyTheRequestedRegisters) {
   AddTool("idle", 1);
   StartAll();

@@ -2,6 +2,7 @@
 
 #include "gui/application/device.hpp"
 #include "kit/views/put.hpp"
+#include "kit/views/text_layout.hpp"
 #include "resources/palette.hpp"
 
 namespace Unit {
@@ -24,6 +25,7 @@ void P2P_SelectFolder::Init() {
                              Views::AlignHorzLeft | Views::AlignVertCenter);
   FileBox = Core::Put<Unit::TextBoxRound>(*this, {150, 170, 715, 230}, "FileBox");
   FileBox->Caption = u"Filename";
+  FileBox->AsIs = true;  // the name the file gets
 }
 
 void P2P_SelectFolder::OnSetFileEntry(bool on) {
@@ -53,7 +55,7 @@ namespace Unit {
 
 Core::String P2P_SelectFolder::SaveError() {
   if (FolderPath().empty()) return u"Please select path to save.";
-  switch (Application::Device()->CheckName(OnGetFilename())) {
+  switch (Application::Device()->CheckName(Views::Literal(OnGetFilename()))) {  // read as the keypad typed it
     case 1:
       return u"Please enter file name to save.";
     case 2:

@@ -105,6 +105,19 @@ std::string Common_Path(const std::string& path) {
   return r + path;
 }
 
+std::string Common_PlainText(const char* text) {
+  std::string out;
+  for (const char* p = text ? text : ""; *p; p++) {
+    if (*p == '%') {
+      if (!p[1]) break;
+      out += *++p;
+    } else if (*p != '^' && *p != '~' && *p != '\r') {
+      out += *p;
+    }
+  }
+  return out;
+}
+
 int Common_RunWait(const std::vector<std::string>& argv, const std::string* stdinText, std::string* stdoutText) {
   if (argv.empty()) return -1;
   int inPipe[2] = {-1, -1}, outPipe[2] = {-1, -1};

@@ -1,5 +1,5 @@
-// Shared helpers of the device layer: the platform-path seam and the runner of
-// external programs.
+// Shared helpers of the device layer: the platform-path seam, the runner of
+// external programs and the plain form of a text typed on the keypad.
 #pragma once
 
 #include <sys/types.h>
@@ -13,6 +13,13 @@
 // "/proc/...", "/var/run/...") pass through here. When the environment variable
 // QTD_ROOT names a folder, it is put in front of absolute paths.
 std::string Common_Path(const std::string& path);
+
+// A text as the GUI's text views show it, the keypad's marks removed: "%"
+// shows the character after it ("%%" one percent sign, "%^" a caret; a "%"
+// at the end nothing), a bare "^" or "~" is an invisible mark, "\r" is
+// dropped. For stored texts that leave the program: a program's
+// configuration file, a command line.
+std::string Common_PlainText(const char* text);
 
 // Starts argv[0], found on PATH, with the arguments as they are (no shell).
 // Waits for it and returns its exit status, or -1 when it could not start or was

@@ -108,7 +108,11 @@ int FtpServer_InitWith(int enable, const char* user, const char* password) {
 
 int FtpServer_Init(void) {
   const SettingShare_t& share = setting.share;
-  return FtpServer_InitWith((int)share.ftp_enable, share.ftp_username, share.ftp_password);
+  // The account as the operator sees it typed.
+  std::string user = Common_PlainText(share.ftp_username), password = Common_PlainText(share.ftp_password);
+  int rc = FtpServer_InitWith((int)share.ftp_enable, user.c_str(), password.c_str());
+  std::fill(password.begin(), password.end(), '\0');
+  return rc;
 }
 
 void kill_ftpd(void) {

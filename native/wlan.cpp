@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <wpa_ctrl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -220,7 +221,10 @@ int Hostapd_Run(void) {
     Hostapd_Scan_BestChannel(&best24, &best5);
   }
   int channel = net.channel_mode == 1 ? (int)net.manual_channel : (net.band == 1 ? best5 : best24);
-  Hostapd_WriteConf(HOSTAPD_CONF, net.ssid, net.wifi_password, net.band, net.country, channel);
+  // The access point takes the name and passphrase as the operator sees them.
+  std::string ssid = Common_PlainText(net.ssid), passphrase = Common_PlainText(net.wifi_password);
+  Hostapd_WriteConf(HOSTAPD_CONF, ssid.c_str(), passphrase.c_str(), net.band, net.country, channel);
+  std::fill(passphrase.begin(), passphrase.end(), '\0');
 
   // Kept in the foreground as our own child, so that it is stopped by its id.
   pid_t pid = Common_RunDetached({"hostapd", HOSTAPD_CONF});

@@ -9,6 +9,7 @@
 #include "gui/application/device.hpp"
 #include "kit/core/string.hpp"
 #include "native/bef.h"
+#include "native/common.h"
 #include "native/net.h"
 #include "native/setting.h"
 #include "native/share.h"
@@ -31,6 +32,10 @@ char* SoundField(int32_t n) {
 }
 
 constexpr size_t kSoundField = sizeof(SettingSound_t::ok);
+
+// A typed text as the program that takes it will have it: 8-bit, the
+// keypad's marks removed.
+std::string Plain(const String& text) { return Common_PlainText(Core::ToNative(text, text.size() + 1).c_str()); }
 
 bool HasControl(const std::string& s) {
   for (unsigned char c : s)
@@ -62,7 +67,7 @@ void DeviceClass::SetWifiAdvanced(int32_t country, int32_t channelMode, int32_t 
 
 String DeviceClass::CheckWifiConf(const String& ssid, const String& passphrase) {
   // The settings keep 127 characters; what the access point takes is its own rule.
-  std::string s = Core::ToNative(ssid, ssid.size() + 1), p = Core::ToNative(passphrase, passphrase.size() + 1);
+  std::string s = Plain(ssid), p = Plain(passphrase);
   const char* why = nullptr;
   if (Hostapd_CheckConfig(s.c_str(), p.c_str(), &why) == 0) why = nullptr;
   std::fill(p.begin(), p.end(), '\0');
@@ -70,7 +75,7 @@ String DeviceClass::CheckWifiConf(const String& ssid, const String& passphrase) 
 }
 
 String DeviceClass::CheckFtpAccount(const String& user, const String& password) {
-  std::string u = Core::ToNative(user, user.size() + 1), p = Core::ToNative(password, password.size() + 1);
+  std::string u = Plain(user), p = Plain(password);
   String why;
   if (!u.empty() && FtpServer_CheckUser(u.c_str()) != 0)
     why = u"The user name cannot hold ':' or control characters.";

@@ -2,6 +2,7 @@
 
 #include "gui/application/device.hpp"
 #include "kit/views/put.hpp"
+#include "kit/views/text_layout.hpp"
 #include "resources/palette.hpp"
 
 namespace Unit {
@@ -24,6 +25,7 @@ void P2P_SelectFolder::Init() {
                              Views::AlignHorzLeft | Views::AlignVertCenter);
   FileBox = Core::Put<Unit::TextBoxRound>(*this, {150, 170, 715, 230}, "FileBox");
   FileBox->Caption = u"Filename";
+  FileBox->AsIs = true;  // the name the file gets
 }
 
 void P2P_SelectFolder::OnSetFileEntry(bool on) {
@@ -59,7 +61,7 @@ Core::String P2P_SelectFolder::SaveError() {
     if (name.find(u'/') != Core::String::npos) return u"Can not use \"/\" in the file name.";
     return {};
   }
-  switch (Application::Device()->CheckName(name)) {
+  switch (Application::Device()->CheckName(Views::Literal(name))) {  // read as the keypad typed it
     case 1:
       return u"Please enter file name to save.";
     case 2:

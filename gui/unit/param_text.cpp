@@ -10,6 +10,7 @@ void ParamText::Init() {
   ParamEditor::Init();
   Caption->SetBounds({10, 0, kWidth, kHeight});
   Box = Core::Put<Unit::TextBoxRound>(*this, {250, 0, 500, 60}, "Box");
+  Box->AsIs = true;  // what the tool's registers hold
   PassWipes(*Box->Touch);
   Box->OnSetOutlet(Core::MakeOutlet<Core::String>(SelfAs<ParamText>(), "Outlet", &ParamText::OnGetOutlet,
                                                   &ParamText::OnSetOutlet));

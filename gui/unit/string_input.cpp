@@ -13,6 +13,7 @@ void StringInput::Init() {
                            Views::AlignHorzLeft | Views::AlignVertCenter);
   Message->SetWrapText(true);
   TextBox = Core::Put<TextBoxRound>(*this, {45, 145, 555, 205}, "TextBox");
+  TextBox->AsIs = true;  // a file, job or step name
   OkButton = Button({310, 240, 430, 285}, "OK", "OkButton");
   CancelButton = Button({170, 240, 290, 285}, "Cancel", "CancelButton");
 }

@@ -166,7 +166,7 @@ void TextBoxRound::OpenKeypad() {
   Keypad->EnterKey->OnKey = Core::Slot(self, &TextBoxRound::KeypadHandler);
   Keypad->CloseKey->OnKey = Core::Slot(self, &TextBoxRound::KeypadHandler);
   Keypad->Masked = Password;
-  Keypad->OnSetString(String);
+  Keypad->OnSetString(HoldsPlainText() ? Views::Literal(String) : String);
   root->PresentDialog(Keypad);
   Keypad->BeginModal();
 }
@@ -176,7 +176,7 @@ void TextBoxRound::KeypadHandler(Core::Object* sender) {
   auto keypad = Keypad;
   Keypad.reset();
   if (sender == keypad->EnterKey.get()) {
-    OnSetString(keypad->OnGetString());
+    OnSetString(HoldsPlainText() ? Views::DisplayText(keypad->OnGetString()) : keypad->OnGetString());
     Outlet.Set(String);
   }
   keypad->Close();

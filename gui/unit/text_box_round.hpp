@@ -56,7 +56,10 @@ class TextBoxRound : public Core::Group {
   bool IPv4 = false;
   bool Barcode = false;
   bool Password = false;
-  bool AsIs = false;  // shows a text from outside (a file or tool name) with its marks
+  // Holds a text from outside (a file, tool or job name, a text a tool
+  // keeps): shown with its marks, typed on the keypad with the keypad's marks
+  // and taken back without them. A barcode box holds its code so too.
+  bool AsIs = false;
   bool Disabled = false;
   bool Numeric = false;
   bool Shrink = false;
@@ -75,6 +78,7 @@ class TextBoxRound : public Core::Group {
  private:
   // The four parts of a.b.c.d, each 0..255; false when it is not such a text.
   static bool ReadIPv4(const Core::String& text, uint32_t& address);
+  bool HoldsPlainText() const { return AsIs || Barcode; }
   void FitText();
 };
 

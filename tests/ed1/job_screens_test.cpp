@@ -18,10 +18,13 @@
 #include "edition1/gui/page/operation/operation_without_job.hpp"
 #include "edition1/native/ring.h"
 #include "gui/page/job/job_manager.hpp"
+#include "gui/page/job/step_editor.hpp"
 #include "gui/page/job/param_barcode.hpp"
 #include "gui/page/job/setting_barcode.hpp"
 #include "gui/page/operation/home.hpp"
 #include "gui/page/settings/setting.hpp"
+#include "gui/unit/job_table_item.hpp"
+#include "gui/unit/step_table_item.hpp"
 #include "kit/core/examine.hpp"
 #include "native/job.h"
 #include "native/mbus.h"
@@ -188,6 +191,89 @@ TEST_F(Ed1JobScreens, JobNamesAreRefusedOnlyForASlashOrAnotherJobsName) {
   EXPECT_GE(Row(l127), 0);
   EXPECT_EQ(-1, Row("Beta"));
   EXPECT_TRUE(g_file_test(("files/job/" + l127 + ".job").c_str(), G_FILE_TEST_EXISTS));
+}
+
+// Typed with "%" and "^": a job's name and its file's name, and a step's
+// name, are the names as the operator sees them, in the lists, on the name
+// dialog opened again and after the jobs are read again.
+TEST_F(Ed1JobScreens, NamesTypedWithMarksAreTheNamesAsShown) {
+  ASSERT_NO_FATAL_FAILURE(Start({2}));
+  auto dev = Application::Device();
+  ASSERT_NO_FATAL_FAILURE(OpenJobManager());
+  // The name dialog's text typed on its keypad, then OK.
+  auto type = [&](Unit::StringInput& dlg, const std::string& name) {
+    Tap(*dlg.TextBox);
+    ASSERT_TRUE(dlg.TextBox->Keypad);
+    dlg.TextBox->Keypad->OnSetString({});
+    test::Type(*driver, *dlg.TextBox->Keypad, name);
+    Tap(*dlg.TextBox->Keypad->EnterKey);
+    Tap(*dlg.OkButton);
+    driver->RunUntilIdle();
+  };
+  auto shown = [&](int row) {
+    auto item = std::dynamic_pointer_cast<Unit::JobTableItem>(jm->List->ViewForItem(row));
+    return item ? Core::TextOf(*item->Texts[1]) : "(no row)";
+  };
+  const struct {
+    std::string action, name, row;
+  } cases[] = {{"new", "j%1", ""}, {"new", "k%^2", ""}, {"rename", "^up 100%", "j%1"}, {"copy", "k%^2 b", "k%^2"}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.action + " " + c.name);
+    if (!c.row.empty()) jm->List->SetSelectedItem(Row(c.row));
+    if (c.action == "new") jm->NewSlot(nullptr);
+    else if (c.action == "copy") jm->CopySlot(nullptr);
+    else jm->RenameSlot(nullptr);
+    ASSERT_TRUE(jm->Popups.InputName);
+    ASSERT_NO_FATAL_FAILURE(type(*jm->Popups.InputName, c.name));
+    EXPECT_FALSE(jm->Popups.InputName);
+    EXPECT_FALSE(jm->Popups.Error);
+    int row = Row(c.name);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(c.name, shown(row));
+    EXPECT_TRUE(g_file_test(("files/job/" + c.name + ".job").c_str(), G_FILE_TEST_EXISTS));
+    // Renamed again: the dialog opens on the name as it shows.
+    jm->List->SetSelectedItem(row);
+    jm->RenameSlot(nullptr);
+    ASSERT_TRUE(jm->Popups.InputName);
+    Tap(*jm->Popups.InputName->TextBox);
+    ASSERT_TRUE(jm->Popups.InputName->TextBox->Keypad);
+    EXPECT_EQ(c.name, Core::TextOf(*jm->Popups.InputName->TextBox->Keypad->Display));
+    Tap(*jm->Popups.InputName->TextBox->Keypad->EnterKey);
+    Tap(*jm->Popups.InputName->OkButton);
+    EXPECT_FALSE(jm->Popups.InputName) << "the same name";
+    EXPECT_EQ(row, Row(c.name));
+  }
+  EXPECT_EQ(3, JobFiles());
+
+  // A step renamed in the step editor.
+  jm->List->SetSelectedItem(Row("k%^2"));
+  jm->EditSlot(nullptr);
+  auto se = jm->StepEditor;
+  ASSERT_TRUE(se);
+  ASSERT_EQ(0, dev->StepCreateNew(4));
+  se->RefreshSteps();
+  se->List->SetSelectedItem(0);
+  se->RenameSlot(nullptr);
+  ASSERT_TRUE(se->Popups.InputName);
+  ASSERT_NO_FATAL_FAILURE(type(*se->Popups.InputName, "wait 5%^"));
+  EXPECT_EQ(u"wait 5%^", dev->GetStepName(0));
+  auto step = std::dynamic_pointer_cast<Unit::StepTableItem>(se->List->ViewForItem(0));
+  ASSERT_TRUE(step);
+  EXPECT_EQ("wait 5%^", Core::TextOf(*step->NameText));
+  ASSERT_EQ(0, dev->JobSave(Row("k%^2")));
+
+  // Read again.
+  job_free();
+  load_job();
+  jm->RefreshJobs();
+  for (const char* name : {"^up 100%", "k%^2", "k%^2 b"}) {
+    SCOPED_TRACE(name);
+    int row = Row(name);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(name, shown(row));
+  }
+  ASSERT_EQ(0, dev->JobLoad(Row("k%^2")));
+  EXPECT_EQ(u"wait 5%^", dev->GetStepName(0));
 }
 
 TEST_F(Ed1JobScreens, StepCopyStopsAtTheLimitSilentlyAndBlankStepNamesAreKept) {

@@ -27,6 +27,14 @@ class Ed1NetworkForm : public tools_env::UsbFormEnv {
     Application::Device()->OnSetCurrTdx(0);
     sim.ClearAccesses(1);
   }
+  // Types text on box's keypad, in place of what it held, and enters it.
+  void TypeText(Unit::TextBoxRound& box, const std::string& text) {
+    Tap(box);
+    ASSERT_TRUE(box.Keypad);
+    box.Keypad->OnSetString({});
+    test::Type(*driver, *box.Keypad, text);
+    Tap(*box.Keypad->EnterKey);
+  }
   void EnterText(Unit::TextBoxRound& box, const std::u16string& text) {
     Tap(box);
     ASSERT_TRUE(box.Keypad);
@@ -135,6 +143,43 @@ TEST_F(Ed1NetworkForm, CloseAfterSetSendsNothing) {
   EXPECT_EQ(before, after);
   EXPECT_EQ("old-network-name-with-a-long-tai", Text(287));
   EXPECT_TRUE(NetworkToolUntouched(267, 392));
+}
+
+// Typed with "%" and "^": the linked tool gets its Wi-Fi name and passphrase
+// as the operator sees them, at once and on "Save"; the tool's own texts and
+// the controller's ("Set", kept as typed in the settings) show as they are.
+TEST_F(Ed1NetworkForm, TextsTypedWithMarksReachTheToolAsShown) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  usb.SetHoldingText(287, 16, "old%net^1");
+  g_strlcpy(setting.network.ssid, "ap%%1", sizeof setting.network.ssid);
+  g_strlcpy(setting.network.wifi_password, "pass%^word", sizeof setting.network.wifi_password);
+  auto page = Arrive();
+  ASSERT_TRUE(page);
+  EXPECT_EQ(u"old%net^1", page->SsidBox->String);
+  EXPECT_EQ("old%net^1", Core::TextOf(*page->SsidBox->Text));
+  NewWrites();
+  const struct {
+    bool ssid;
+    std::string typed;
+  } cases[] = {{true, "n%1"}, {true, "k%^2"}, {false, "100% ^sure^"}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_NO_FATAL_FAILURE(TypeText(c.ssid ? *page->SsidBox : *page->PskBox, c.typed));
+    EXPECT_EQ(c.typed + std::string(32 - c.typed.size(), '\0'), Text(c.ssid ? 287 : 303, true));
+    EXPECT_EQ(16u, NewWrites().size());
+  }
+  EXPECT_EQ("k%^2", Core::TextOf(*page->SsidBox->Text));
+  Tap(*page->SetButton);
+  EXPECT_EQ(u"ap%1", page->SsidBox->String);
+  EXPECT_EQ(u"pass^word", page->PskBox->String);
+  EXPECT_EQ("ap%1", Core::TextOf(*page->SsidBox->Text));
+  NewWrites();
+  Tap(*page->SaveButton);
+  driver->RunUntilIdle();
+  EXPECT_FALSE(app->NetConfigPage());
+  EXPECT_EQ(48u, NewWrites().size());
+  EXPECT_EQ(std::string("ap%1") + std::string(28, '\0'), Text(287, true));
+  EXPECT_EQ(std::string("pass^word") + std::string(23, '\0'), Text(303, true));
 }
 
 TEST_F(Ed1NetworkForm, SaveTellsAFailedSendAndKeepsTheForm) {

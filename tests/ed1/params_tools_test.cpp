@@ -689,4 +689,29 @@ TEST_F(Ed1ParamTools, AWifiEntryNotTakenLeavesWhatTheToolHolds) {
   }
 }
 
+// Typed with "%" and "^": the tool gets its Wi-Fi name and passphrase as the
+// operator sees them, counted so (32 characters shown are 32), and the page
+// read again shows them so; a text the tool holds shows as it is.
+TEST_F(Ed1ParamTools, WifiTextsTypedWithMarksReachTheToolAsShown) {
+  ASSERT_NO_FATAL_FAILURE(StartAtHome({2}));
+  TapTab(Parameters::Network);
+  auto& n = *page->NetworkPage;
+  const std::string long32 = "100% line ^4 of the west hall AB";
+  ASSERT_EQ(32u, long32.size());
+  // Each box with its first register and what is typed in it.
+  const std::tuple<Core::Ref<Unit::TextBoxRound>, int, std::vector<std::string>> boxes[] = {
+      {n.SsidBox, 287, {"n%1", "k%^2", long32}}, {n.PskBox, 303, {"pass%word", "^^caret^^"}}};
+  for (auto& [box, first, texts] : boxes)
+    for (auto& typed : texts) {
+      SCOPED_TRACE(typed);
+      ASSERT_NO_FATAL_FAILURE(TypeInto(*box, typed));
+      EXPECT_EQ(ErrorText(), "");
+      EXPECT_EQ(Core::S(typed), Held(first));
+      EXPECT_EQ(Core::S(typed), box->String);
+      TapTab(Parameters::Network);
+      EXPECT_EQ(Core::S(typed), box->String) << "read again";
+      if (!box->Password) EXPECT_EQ(typed, Core::TextOf(*box->Text));
+    }
+}
+
 }  // namespace

@@ -91,6 +91,26 @@ class Ed1SettingsScreens : public test::ScreensFixture {
     EXPECT_FALSE(row->InputSel);
   }
   std::string Saved() const { return test::ReadFile("files/setting/setting.lumo"); }
+  // The system page's picker of a folder and a name for the archive to save.
+  void OpenArchiveSave() {
+    auto page = settings->SystemPage;
+    Tap(*page->P2PButton);
+    ASSERT_TRUE(page->SelectType);
+    Tap(*page->SelectType->TypeRadios[0]);
+    Tap(*page->SelectType->OkButton);
+    ASSERT_TRUE(page->SelectFolder);
+  }
+  // OK on that picker: the archive is written, and the processing pop-up goes.
+  void SaveArchive() {
+    auto page = settings->SystemPage;
+    Tap(*page->SelectFolder->OkButton);
+    EXPECT_FALSE(page->SelectFolder);
+    ASSERT_TRUE(page->ProcessingPopup);
+    Net_ProcMsgQ(nullptr);
+    EwDriver_ProcessData();
+    driver->RunFor(100);
+    EXPECT_FALSE(page->ProcessingPopup);
+  }
 
   Core::Ref<Setting> settings;
   Core::Ref<ed1::SettingOperation> operation;
@@ -324,11 +344,7 @@ TEST_F(Ed1SettingsScreens, PeerToPeerNamesAreRefusedOnlyWhenEmptyOrHoldingASlash
   EXPECT_EQ(question->Message->GetString(), u"Are you sure you want to reset?");
   Tap(*question->CancelButton);
 
-  Tap(*page->P2PButton);
-  ASSERT_TRUE(page->SelectType);
-  Tap(*page->SelectType->TypeRadios[0]);
-  Tap(*page->SelectType->OkButton);
-  ASSERT_TRUE(page->SelectFolder);
+  ASSERT_NO_FATAL_FAILURE(OpenArchiveSave());
   struct Case {
     const char16_t* name;
     const char* message;
@@ -345,14 +361,25 @@ TEST_F(Ed1SettingsScreens, PeerToPeerNamesAreRefusedOnlyWhenEmptyOrHoldingASlash
   }
   // Three spaces are a name here.
   page->SelectFolder->OnSetFilename(u"   ");
-  Tap(*page->SelectFolder->OkButton);
-  EXPECT_FALSE(page->SelectFolder);
-  ASSERT_TRUE(page->ProcessingPopup);
-  Net_ProcMsgQ(nullptr);
-  EwDriver_ProcessData();
-  driver->RunFor(100);
-  EXPECT_FALSE(page->ProcessingPopup);
+  ASSERT_NO_FATAL_FAILURE(SaveArchive());
   EXPECT_TRUE(g_file_test("files/   .p2p", G_FILE_TEST_EXISTS));
+}
+
+// Typed with "%" and "^": the archive gets the name as the operator sees it.
+TEST_F(Ed1SettingsScreens, APeerToPeerNameTypedWithMarksIsTheFilesName) {
+  OpenSettings();
+  Menu(Setting::System);
+  ASSERT_NO_FATAL_FAILURE(OpenArchiveSave());
+  auto& box = *settings->SystemPage->SelectFolder->FileBox;
+  Tap(box);
+  ASSERT_TRUE(box.Keypad);
+  EXPECT_EQ(Core::ToUtf8(box.String), Core::TextOf(*box.Keypad->Display)) << "the proposal as it shows";
+  box.Keypad->OnSetString({});
+  test::Type(*driver, *box.Keypad, "line%1 ^a");
+  Tap(*box.Keypad->EnterKey);
+  EXPECT_EQ("line%1 ^a", Core::TextOf(*box.Text));
+  ASSERT_NO_FATAL_FAILURE(SaveArchive());
+  EXPECT_TRUE(g_file_test("files/line%1 ^a.p2p", G_FILE_TEST_EXISTS));
 }
 
 // ---- system hub ---------------------------------------------------------------

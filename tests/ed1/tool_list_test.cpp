@@ -11,6 +11,7 @@
 #include "gui/unit/reg_tools_item.hpp"
 #include "kit/core/examine.hpp"
 #include "tests/integration/tools_gui_env.hpp"
+#include "tests/support/regtools.hpp"
 
 namespace {
 
@@ -137,6 +138,47 @@ TEST_F(Ed1ToolList, RenameRefusesOnlyUnsafeAndTakenNamesAndKeepsTheText) {
   EXPECT_FALSE(g_file_test("files/tools/   ", G_FILE_TEST_EXISTS));
   driver->RunUntilIdle();
   EXPECT_NE(std::string::npos, Core::TextOf(*app->StatusBar->ToolText).find("Door #1 (left)"));
+}
+
+// Typed with "%" and "^": the name and the folder are the name as the
+// operator sees it, in the list, on the keypad opened again and in the
+// registered-tool file read again.
+TEST_F(Ed1ToolList, ANameTypedWithMarksIsTheNameAndTheFolderAsShown) {
+  AddEarlier("K1", 2);
+  StartAll();
+  ASSERT_NO_FATAL_FAILURE(DiscoverAndRegisterAll());
+  StartGui();
+  auto dev = Application::Device();
+  auto editor = OpenToolList();
+  ASSERT_TRUE(editor);
+  auto rename = [&] {
+    auto row = std::dynamic_pointer_cast<Unit::RegToolsItem>(editor->RegList->ViewForItem(0));
+    ASSERT_TRUE(row);
+    Tap(*row->Icon);
+    ASSERT_TRUE(editor->Keypad);
+  };
+  for (std::string name : {"k%^2", "n%1", "^50% left"}) {
+    SCOPED_TRACE(name);
+    ASSERT_NO_FATAL_FAILURE(rename());
+    editor->Keypad->OnSetString({});
+    test::Type(*driver, *editor->Keypad, name);
+    Tap(*editor->Keypad->EnterKey);
+    EXPECT_FALSE(editor->Keypad);
+    EXPECT_EQ(Core::S(name), dev->GetTdxToolName(0));
+    EXPECT_EQ(name, Cell<Unit::RegToolsItem>(*editor->RegList, 0, 1));
+    EXPECT_TRUE(g_file_test(("files/tools/" + name).c_str(), G_FILE_TEST_IS_DIR));
+    EXPECT_EQ(1, Folders("files/tools"));
+    ASSERT_NO_FATAL_FAILURE(rename());
+    EXPECT_EQ(name, Core::TextOf(*editor->Keypad->Display));
+    Tap(*editor->Keypad->CloseKey);
+  }
+  ASSERT_EQ(0, ToolManager_SaveRegTools());
+  ASSERT_EQ(0, ToolManager_DismissTool_All());
+  test::EmptyRegTools();
+  ASSERT_EQ(0, ToolManager_LoadRegTools());
+  EXPECT_EQ(u"^50% left", dev->GetTdxToolName(0));
+  editor->RefreshRegtools();
+  EXPECT_EQ("^50% left", Cell<Unit::RegToolsItem>(*editor->RegList, 0, 1));
 }
 
 }  // namespace

@@ -293,6 +293,20 @@ TEST_F(BrowserFixture, NamesGoThroughTheNameChecks) {
     EXPECT_EQ(Core::ToNative(browser->StringInput->TextBox->OnGetString(), 100), c.left);
     CloseError();
   }
+  // A percent sign or a caret typed on the keypad is refused the same way.
+  for (std::string typed : {"50%", "a^b"}) {
+    SCOPED_TRACE(typed);
+    auto& box = *browser->StringInput->TextBox;
+    Tap(box);
+    ASSERT_TRUE(box.Keypad);
+    box.Keypad->OnSetString({});
+    test::Type(*driver, *box.Keypad, typed);
+    Tap(*box.Keypad->EnterKey);
+    Tap(*browser->StringInput->OkButton);
+    driver->RunUntilIdle();
+    EXPECT_EQ(ErrorMessage(), "Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>");
+    CloseError();
+  }
   browser->StringInput->TextBox->OnSetString(u"made");
   Tap(*browser->StringInput->OkButton);
   driver->RunUntilIdle();

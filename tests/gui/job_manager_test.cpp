@@ -10,6 +10,7 @@
 #include "gui/unit/step_table_item.hpp"
 #include "native/job.h"
 #include "tests/gui/screens_fixture.hpp"
+#include "tests/support/entry.hpp"
 #include "tests/support/images.hpp"
 
 namespace {
@@ -234,6 +235,24 @@ TEST_F(JobManagerTest, RefusedNames) {
     Touch(*jm->Popups.InputName->CancelButton);
     driver->RunUntilIdle();
     EXPECT_FALSE(jm->Popups.InputName);
+  }
+  // A percent sign or a caret typed on the keypad is refused the same way.
+  for (std::string typed : {"50%", "a^b"}) {
+    SCOPED_TRACE(typed);
+    Button("New");
+    ASSERT_TRUE(jm->Popups.InputName);
+    auto& box = *jm->Popups.InputName->TextBox;
+    Touch(box);
+    ASSERT_TRUE(box.Keypad);
+    box.Keypad->OnSetString({});
+    test::Type(*driver, *box.Keypad, typed);
+    Touch(*box.Keypad->EnterKey);
+    Touch(*jm->Popups.InputName->OkButton);
+    driver->RunUntilIdle();
+    EXPECT_EQ("Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>", Error());
+    CloseError();
+    Touch(*jm->Popups.InputName->CancelButton);
+    driver->RunUntilIdle();
   }
   EXPECT_EQ(1, get_jobs_len());
   // Renaming to an existing name is refused too; 127 characters are accepted.

@@ -3,6 +3,7 @@
 // stand-ins, the files lie in a temporary working folder.
 #include <gtest/gtest.h>
 #include <net/if.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -37,6 +38,25 @@ using Strings = std::vector<std::string>;
 class Settings2Test : public test::Settings2Fixture {
  protected:
   std::string Saved() { return test::ReadFile("files/setting/setting.lumo"); }
+  // Types text on box's keypad, in place of what it held, and enters it.
+  void TypeInto(Unit::TextBoxRound& box, const std::string& text) {
+    TapAndIdle(box);
+    auto k = Dialog<Unit::Keypad>();
+    ASSERT_TRUE(k);
+    k->OnSetString({});
+    test::Type(*driver, *k, text);
+    TapAndIdle(*k->EnterKey);
+  }
+  // A name and a secret typed on the keypad, and as the settings keep them.
+  struct Typed {
+    std::string name, secret;
+    const char *keptName, *keptSecret;
+  };
+  // The program started again: the settings read back from their file.
+  void ReadSettingsAgain() {
+    setting = dft_setting;
+    ASSERT_EQ(0, load_setting());
+  }
 };
 
 // ---- log ---------------------------------------------------------------------
@@ -292,6 +312,49 @@ TEST_F(NetworkPage, WifiRefusalsChangeNothing) {
   EXPECT_EQ(std::count(runs.begin(), runs.end(), "wlan0 down"), 1);
 }
 
+// Typed with "%" and "^": the settings file keeps the keypad's text, the
+// access point gets the name and passphrase as the operator sees them (and
+// their lengths are counted so), and after a restart the page shows them so
+// again.
+TEST_F(NetworkPage, TypedMarksReachTheAccessPointAsShown) {
+  const Typed cases[] = {
+      {"n%1", "50%-of-it", "n%%1", "50%%-of-it"},
+      {"k%^2", "up^and^up", "k%%%^2", "up%^and%^up"},
+      {"^^%%", "%^%^%^%^", "%^%^%%%%", "%%%^%%%^%%%^%%%^"},
+      // 32 characters each as shown: within the limits.
+      {"100% line ^4 of the west hall AB", "up^to^32^characters^for^the^pwd^", "100%% line %^4 of the west hall AB",
+       "up%^to%^32%^characters%^for%^the%^pwd%^"},
+  };
+  std::string root = dir / "root";
+  g_mkdir_with_parents((root + "/var/run/hostapd").c_str(), 0755);
+  test::WriteFile(root + "/proc/net/wireless", "Inter-|\n wlan0: 0000\n");
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(TypeInto(*p->SsidBox, c.name));
+    ASSERT_NO_FATAL_FAILURE(TypeInto(*p->PasswordBox, c.secret));
+    EXPECT_EQ(c.name, Core::TextOf(*p->SsidBox->Text));
+    WifiApply();
+    ASSERT_EQ(Message(), "Message|Changes have been applied.");
+    CloseMessage();
+    EXPECT_STREQ(setting.network.ssid, c.keptName);
+    EXPECT_STREQ(setting.network.wifi_password, c.keptSecret);
+    EXPECT_NE(Saved().find(std::string("= ") + c.keptName + "\n"), std::string::npos) << Saved();
+
+    test::CtrlServer ctrl(root + HOSTAPD_CTRL_PATH);
+    ASSERT_EQ(Hostapd_Run(), 0);
+    std::string conf = test::ReadFile("hostapd.conf");
+    EXPECT_NE(conf.find("\nssid=" + c.name + "\n"), std::string::npos) << conf;
+    EXPECT_NE(conf.find("\nwpa_passphrase=" + c.secret + "\n"), std::string::npos) << conf;
+    Hostapd_Kill();
+
+    ASSERT_NO_FATAL_FAILURE(ReadSettingsAgain());
+    screen->Remove(p);
+    p = Make<Page::SettingNetwork>();
+    EXPECT_EQ(c.name, Core::TextOf(*p->SsidBox->Text));
+    EXPECT_EQ(Core::S(c.keptSecret), p->PasswordBox->String);
+  }
+}
+
 TEST_F(NetworkPage, AdvancedChangeAloneRestartsAndLeavingRunsThePendingRestartAtOnce) {
   TapAndIdle(*p->AdvancedButton);
   ASSERT_TRUE(p->Advanced);
@@ -429,6 +492,41 @@ TEST_F(SharePage, GroupsValidateStoreAndOnlyChangesApply) {
   EXPECT_EQ(setting.share.proxy_port, 1600u);
   EXPECT_EQ(setting.share.proxy_enable, 0u);
   EXPECT_FALSE(Application::CurrentDevice()->ProxyListening());
+}
+
+// Typed with "%" and "^": the settings file keeps the keypad's text, the
+// FTP user tool gets the account as the operator sees it, and after a
+// restart the page shows it so again.
+TEST_F(SharePage, TypedMarksReachTheFtpAccountAsShown) {
+  // A recording user tool: its arguments on one line, then what came on its input.
+  test::WriteFile("ftpasswd", "#!/bin/sh\necho \"$*\" > ftpasswd.log\ncat >> ftpasswd.log\n");
+  chmod("ftpasswd", 0755);
+  const Typed cases[] = {
+      {"op%1", "100%sure", "op%%1", "100%%sure"},
+      {"k%^2", "a^b^c", "k%%%^2", "a%^b%^c"},
+  };
+  TapAndIdle(*p->FtpRadios[0]);
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(TypeInto(*p->UserBox, c.name));
+    ASSERT_NO_FATAL_FAILURE(TypeInto(*p->PasswordBox, c.secret));
+    EXPECT_EQ(c.name, Core::TextOf(*p->UserBox->Text));
+    TapAndIdle(*p->FtpApplyButton);
+    ASSERT_EQ(Message(), "Message|Changes have been applied.");
+    CloseMessage();
+    EXPECT_STREQ(setting.share.ftp_username, c.keptName);
+    EXPECT_STREQ(setting.share.ftp_password, c.keptSecret);
+    driver->RunFor(1100);  // the server starts a second later
+    EXPECT_EQ(test::ReadFile("ftpasswd.log"), "--stdin --passwd --name " + c.name + " --uid 0 --home " + dir.path() +
+                                                  "/files --shell /bin/false\n" + c.secret + "\n");
+
+    ASSERT_NO_FATAL_FAILURE(ReadSettingsAgain());
+    screen->Remove(p);
+    p = Make<Page::SettingShare>();
+    EXPECT_EQ(c.name, Core::TextOf(*p->UserBox->Text));
+    EXPECT_EQ(Core::S(c.keptSecret), p->PasswordBox->String);
+  }
+  Application::Device()->FtpStop();
 }
 
 TEST_F(SharePage, FtpDisabledTakesAnyAccountAndStopsTheServerWithoutTimer) {

@@ -68,6 +68,41 @@ TEST_F(TextBoxTest, ANameFromOutsideShowsWithItsMarks) {
   }
 }
 
+// Typed on the keypad with "%" and "^": a box of typed text keeps the
+// keypad's marks; a box holding a name from outside or a barcode takes the
+// text as the operator sees it, and opens the keypad on it with its marks.
+TEST_F(TextBoxTest, TypedMarksStayInTypedTextAndLeaveANameOrACode) {
+  const struct {
+    const char* typed;
+    const char16_t *kept, *plain;
+  } typings[] = {{"n%1", u"n%%1", u"n%1"}, {"k%^2", u"k%%%^2", u"k%^2"}, {"^5%", u"%^5%%", u"^5%"}};
+  enum Kind { Typed, FromOutside, Code };
+  for (Kind kind : {Typed, FromOutside, Code}) {
+    for (auto& t : typings) {
+      SCOPED_TRACE(std::to_string(kind) + " " + t.typed);
+      auto b = Place<Unit::TextBoxRound>({100, 100, 700, 200});
+      b->AsIs = kind == FromOutside;
+      b->Barcode = kind == Code;
+      Tap(*b);
+      auto k = Dialog<Unit::Keypad>();
+      ASSERT_TRUE(k);
+      test::Type(*driver, *k, t.typed);
+      Tap(*k->EnterKey);
+      const Core::String held = kind == Typed ? t.kept : t.plain;
+      EXPECT_EQ(held, b->String);
+      if (kind != Code) EXPECT_EQ(Core::ToUtf8(t.plain), Core::TextOf(*b->Text));
+      // Opened again: the keypad shows what the box shows, and Enter keeps it.
+      Tap(*b);
+      k = Dialog<Unit::Keypad>();
+      ASSERT_TRUE(k);
+      EXPECT_EQ(Core::ToUtf8(t.plain), Core::TextOf(*k->Display));
+      Tap(*k->EnterKey);
+      EXPECT_EQ(held, b->String);
+      screen->Remove(b);
+    }
+  }
+}
+
 TEST_F(TextBoxTest, ThemeOneDropsTheBorderAndFillsTheBox) {
   box->OnSetTheme(1);
   EXPECT_FALSE(box->Border->Visible());

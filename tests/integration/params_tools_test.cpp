@@ -226,6 +226,21 @@ TEST_P(ParamsFamily, EachKindOfItemIsWrittenToTheTool) {
   EXPECT_EQ(0x4162, sim.Reg(1, Addr(12, text, 0)));
   EXPECT_EQ(0x3100, sim.Reg(1, Addr(12, text, 1)));
   EXPECT_EQ(0, sim.Reg(1, Addr(12, text, 15)));
+  // Typed with "%" and "^": the tool gets the text as it shows, and the page
+  // read again shows it so.
+  Tap(*textEditor->Box);
+  ASSERT_TRUE(textEditor->Box->Keypad);
+  EXPECT_EQ("Ab1", Core::TextOf(*textEditor->Box->Keypad->Display));
+  textEditor->Box->Keypad->OnSetString({});
+  test::Type(*driver, *textEditor->Box->Keypad, "n%^1");
+  Tap(*textEditor->Box->Keypad->EnterKey);
+  EXPECT_EQ('n' << 8 | '%', sim.Reg(1, Addr(12, text, 0)));
+  EXPECT_EQ('^' << 8 | '1', sim.Reg(1, Addr(12, text, 1)));
+  EXPECT_EQ(0, sim.Reg(1, Addr(12, text, 2)));
+  Tab("network");
+  textEditor = Row(*screen->Network, text)->EditorAs<Unit::ParamText>();
+  ASSERT_TRUE(textEditor);
+  EXPECT_EQ("n%^1", Core::TextOf(*textEditor->Box->Text));
 
   // Multi sequence B, step 1: "Delay (10ms)" 250, then "Jump" picked.
   const int msB = Addr(10, 0, 1);

@@ -6,7 +6,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
+#include "kit/core/string.hpp"
+#include "kit/views/text_layout.hpp"
 #include "native/common.h"
 #include "tests/support/support.hpp"
 
@@ -20,6 +23,21 @@ TEST(PathSeam, TestRootGoesInFrontOfAbsolutePathsOnly) {
   EXPECT_EQ(Common_Path("./files/x"), "./files/x");
   EXPECT_EQ(Common_Path(""), "");
   unsetenv("QTD_ROOT");
+}
+
+// What leaves for another program is the text as the text views show it.
+TEST(PlainText, TheKeypadsMarksAreReadAsTheTextViewsReadThem) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"n%%1", "n%1"}, {"k%%%^2", "k%^2"}, {"%%%%", "%%"}, {"a^b~c", "abc"},
+      {"end%", "end"}, {"%a%/", "a/"},     {"%~%{", "~{"}, {"two\r\nlines", "two\nlines"},
+      {"", ""},        {"plain", "plain"},
+  };
+  for (auto [marked, plain] : cases) {
+    SCOPED_TRACE(marked);
+    EXPECT_EQ(plain, Common_PlainText(marked));
+    EXPECT_EQ(Core::ToUtf8(Views::DisplayText(Core::S(marked))), Common_PlainText(marked));
+  }
+  EXPECT_EQ("", Common_PlainText(nullptr));
 }
 
 TEST(Runner, ReturnsExitStatusAndFindsProgramsOnPath) {

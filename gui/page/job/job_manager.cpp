@@ -4,6 +4,7 @@
 #include "gui/page/screen_policies.hpp"
 #include "gui/unit/job_table_item.hpp"
 #include "kit/views/put.hpp"
+#include "kit/views/text_layout.hpp"
 #include "kit/widgets/default_looks.hpp"
 #include "resources/palette.hpp"
 
@@ -273,7 +274,7 @@ std::optional<NameRefusal> JobManager::CurrentNames(const Core::String& name, co
   auto refuse = [](const char16_t* text, bool clear) { return NameRefusal{text, clear}; };
   if (name.empty()) return refuse(u"Please enter a job name.", true);
   if (dev->CheckOnlySpace(name)) return refuse(u"Invalid input.", true);
-  if (dev->CheckSpectialChar(name))
+  if (dev->CheckSpectialChar(Views::Literal(name)))  // read as the keypad typed it
     return refuse(u"Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>", true);
   if (name.size() > size_t(kNameMax)) return refuse(u"Job name can be up to 127 characters.", false);
   bool same = tag == u"rename" && name == oldName;

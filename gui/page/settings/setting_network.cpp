@@ -2,6 +2,7 @@
 
 #include "gui/application/device.hpp"
 #include "kit/views/put.hpp"
+#include "kit/views/text_layout.hpp"
 #include "resources/palette.hpp"
 
 namespace Page {
@@ -100,8 +101,10 @@ void SettingNetwork::ApplyWifi() {
   Core::String ssid = SsidBox->OnGetString(), password = PasswordBox->OnGetString();
   if (ssid.empty()) return PresentDialog1(u"Error", u"Please input the SSID");
   if (password.empty()) return PresentDialog1(u"Error", u"Please input the Password");
-  if (ssid.size() > 32) return PresentDialog1(u"Error", u"Invalid SSID length (max 32)");
-  if (password.size() < 8 || password.size() > 32)
+  // Counted as the access point gets them, without the keypad's marks.
+  size_t ssidLength = Views::DisplayText(ssid).size(), passwordLength = Views::DisplayText(password).size();
+  if (ssidLength > 32) return PresentDialog1(u"Error", u"Invalid SSID length (max 32)");
+  if (passwordLength < 8 || passwordLength > 32)
     return PresentDialog1(u"Error", u"Invalid Password length (min 8 %~ max 32)");
   Core::String why = dev->CheckWifiConf(ssid, password);
   if (!why.empty()) return PresentDialog1(u"Error", why);

@@ -12,6 +12,7 @@
 #include "gui/unit/reg_tools_item.hpp"
 #include "gui/unit/tool_text.hpp"
 #include "kit/views/put.hpp"
+#include "kit/views/text_layout.hpp"
 #include "resources/palette.hpp"
 
 namespace Page {
@@ -215,7 +216,7 @@ void EditToolList::OpenKeypad(const Core::String& name) {
   Keypad = Core::New<Unit::Keypad>();
   Keypad->EnterKey->OnKey = Core::Slot(self, &EditToolList::KeypadHandler);
   Keypad->CloseKey->OnKey = Core::Slot(self, &EditToolList::KeypadHandler);
-  Keypad->OnSetString(name);
+  Keypad->OnSetString(Views::Literal(name));  // in the keypad's form
   if (Core::Root* root = GetRoot())
     root->PresentDialog(Keypad);
   else
@@ -229,7 +230,8 @@ std::optional<NameRefusal> EditToolList::CurrentNames(const Core::String& name, 
   auto refuse = [](const char16_t* text) { return NameRefusal{text, true}; };
   if (name.empty()) return refuse(u"Please enter a tool name.");
   if (dev->CheckOnlySpace(name)) return refuse(u"Invalid input.");
-  if (dev->CheckSpectialChar(name)) return refuse(u"Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>");
+  if (dev->CheckSpectialChar(Views::Literal(name)))  // read as the keypad typed it
+    return refuse(u"Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>");
   switch (dev->CheckToolName(name)) {
     case 1: return refuse(u"Tool name can be up to 32 characters.");
     case 2: return refuse(u"Invalid input.");
@@ -244,7 +246,8 @@ void EditToolList::KeypadHandler(Core::Object* sender) {
   auto dev = Application::Device();
   int32_t sel = RegList->SelectedItem();
   if (sender == Keypad->EnterKey.get()) {
-    Core::String name = Keypad->OnGetString();
+    // The name as the operator sees it: its folder and every list show it so.
+    Core::String name = Views::DisplayText(Keypad->OnGetString());
     NameRule rule = EditionScreens().toolNames ? EditionScreens().toolNames : &EditToolList::CurrentNames;
     if (auto refusal = rule(name, u"rename", dev->GetTdxToolName(sel))) {
       if (!refusal->text.empty()) OpenDialog1(u"Error", refusal->text, u"");

@@ -8,6 +8,7 @@
 #include "gui/unit/job_popups.hpp"
 #include "gui/unit/orange_widgets.hpp"
 #include "kit/views/put.hpp"
+#include "kit/views/text_layout.hpp"
 #include "native/edition.h"
 #include "resources/palette.hpp"
 
@@ -85,6 +86,7 @@ void Network::Init() {
   SsidBox->OnSetShrink(true);  // a name of 32 characters read whole
   PskBox = Core::Put<Unit::TextBoxRound>(*this, {160, 205, 550, 265}, "PskBox");
   PskBox->Password = true;
+  SsidBox->AsIs = PskBox->AsIs = true;  // the tool's own texts
   PskBox->OnSetOutlet(Core::MakeOutlet<Core::String>(self, "PSK_Outlet", &Network::OnGetPsk, &Network::OnSetPsk));
   SetButton = Core::Put<WidgetSet::PushButton>(*this, {580, 177, 700, 222}, "SetButton");
   SetButton->SetAppearance(Core::Auto<OrangeWidgets::PushButton_Small>());
@@ -252,9 +254,10 @@ void Network::OnRelease(Core::Object* sender) {
   if (!wifi || EditionScreens().wifiTapSound) dev->SoundTap();
   if (sender != SetButton.get()) return;
   // Shown in the boxes only: nothing is written until "Save" or a later edit.
+  // The settings keep them as typed; the boxes as the access point has them.
   WifiConf = dev->GetWifiConf();
-  SsidBox->OnSetString(WifiConf->Ssid);
-  PskBox->OnSetString(WifiConf->Password);
+  SsidBox->OnSetString(Views::DisplayText(WifiConf->Ssid));
+  PskBox->OnSetString(Views::DisplayText(WifiConf->Password));
 }
 
 void Network::CopyToNative() {

@@ -50,6 +50,7 @@ void ParamNetwork::Init() {
   Core::Group& c = *Content;
   auto textBox = [&](Core::Rect r, const char* name, void (ParamNetwork::*set)(const Core::String&)) {
     auto box = Core::Put<Unit::TextBoxRound>(c, r, name);
+    box->AsIs = true;  // the tool's own texts
     BindBox(*box, name, [set](ParamNetwork& p, const Core::String& t) { (p.*set)(t); });
     return box;
   };

@@ -250,12 +250,12 @@ TEST_P(Ed1ParamKinds, EachKindOfRowWritesItsRegisterAndTheRowsAreReadAgain) {
 // the model number it reports, and the rows below show plausible values.
 TEST_P(Ed1ParamKinds, ASeededToolShowsPlausibleValuesWithinTheirLimits) {
   const uint8_t type = GetParam();
-  toolsim::ToolSpec spec;
-  spec.name = "D" + std::to_string(type);
-  spec.model = type;
-  spec.addr = tools_env::ToolAddr(0);
-  spec.profile = toolsim::Profile::Earlier;
-  sim.Add(spec);
+  toolsim::ToolSpec simTool;
+  simTool.name = "D" + std::to_string(type);
+  simTool.model = type;
+  simTool.addr = tools_env::ToolAddr(0);
+  simTool.profile = toolsim::Profile::Earlier;
+  sim.Add(simTool);
   StartAll();
   ASSERT_NO_FATAL_FAILURE(DiscoverAndRegisterAll());
   StartDriver();

@@ -54,8 +54,8 @@ Core::String Hundredths(uint16_t v) { return Core::FromFloat(v / 100.0, 2); }
 
 Core::String CellText(const FetItem_t& item, int k, int32_t width) {
   switch (k) {
-    case 0: return Core::FromNative(item.job_name, sizeof item.job_name);
-    case 1: return Core::FromNative(item.step_name, sizeof item.step_name);
+    case 0: return Views::Literal(Core::FromNative(item.job_name, sizeof item.job_name));
+    case 1: return Views::Literal(Core::FromNative(item.step_name, sizeof item.step_name));
     case 2: return Views::Literal(Core::FromNative(item.barcode, sizeof item.barcode));  // as scanned
     case 3: return Views::Literal(Core::FromNative(item.tool_name, sizeof item.tool_name));
     default: break;

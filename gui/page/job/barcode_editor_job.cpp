@@ -14,6 +14,7 @@ void BarcodeEditorJob::Init() {
                  Views::AlignHorzLeft | Views::AlignVertCenter);
   JobBox = Core::Put<Unit::TextBoxRound>(*this, {195, 405, 855, 465}, "JobBox");
   JobBox->OnSetDisplayOnly();  // the job is chosen with "..."
+  JobBox->AsIs = true;
   JobButton = Core::Put<Unit::ButtonRect>(*this, {865, 410, 950, 460}, "JobButton");
   JobButton->OnSetLabel(u"...");
   JobButton->OnRelease = Core::Slot(self, &BarcodeEditorJob::OpenSelectJob);

@@ -130,7 +130,8 @@ void StepDelay::OnSetDelayType(int32_t kind) {
   if (kind != 0) ResetTime();
   if (kind == 1) {
     Lines[0]->OnSetString(u"");
-    Lines[1]->OnSetString(Application::Device()->GetStepName(Sdx));
+    // A message line is kit text; the step name is kept as typed.
+    Lines[1]->OnSetString(Views::Literal(Application::Device()->GetStepName(Sdx)));
     Lines[2]->OnSetString(u"");
   } else {
     ResetMessage();

@@ -44,6 +44,7 @@ void OperationWithJob::Init() {
   JobName = Core::Put<Unit::TextBoxRound>(*this, {10, 50, 880, 120}, "JobName");
   JobName->OnSetFont(Resources::FontE50());
   JobName->OnSetDisplayOnly();
+  JobName->AsIs = true;  // the job's name as it is kept
 
   // The step table on the right.
   const int32_t listX1 = 890, listX2 = 1270, listTop = 95;
@@ -301,7 +302,7 @@ void OperationWithJob::JobLoad(int32_t jdx) {
     RefreshSteps();
     JobName->OnSetString(u"");
     Jdx = -1;
-    OpenDialog1(u"Error", u"The job could not be loaded.\n\n" + dev->GetJobNameJdx(jdx));
+    OpenDialog1(u"Error", u"The job could not be loaded.\n\n" + Views::Literal(dev->GetJobNameJdx(jdx)));
     return;
   }
   RefreshSteps();

@@ -76,6 +76,7 @@ void SettingChoosers::PutChoosers(Core::Rect jobRow, Core::Rect toolRow, int32_t
   auto self = SelfAs<SettingChoosers>();
   auto at = [](Core::Rect row, int32_t x1, int32_t x2) { return Core::Rect{x1, row.y1, x2, row.y2}; };
   JobBox = Core::Put<Unit::TextBoxRound>(*this, at(jobRow, boxX1, boxX2), "JobBox");
+  JobBox->AsIs = true;  // a job's name as it is kept
   JobButton = Core::Put<Unit::ButtonRect>(*this, at(jobRow, buttonX1, buttonX2), "JobButton");
   JobButton->OnSetLabel(u"...");
   JobButton->OnRelease = Core::Slot(self, &SettingChoosers::OpenSelectJob);

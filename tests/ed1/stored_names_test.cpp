@@ -20,6 +20,7 @@
 #include "gui/page/operation/status_bar.hpp"
 #include "gui/page/settings/setting.hpp"
 #include "gui/unit/browser.hpp"
+#include "gui/unit/p2p_select_file.hpp"
 #include "gui/unit/p2p_select_folder.hpp"
 #include "gui/unit/select_job.hpp"
 #include "kit/core/examine.hpp"
@@ -80,6 +81,7 @@ class Ed1StoredNames : public tools_env::BoxOverScreens, public ::testing::WithP
     dev->SetBstToolName(Stored(Tool));
     g_mkdir_with_parents(("files/" + Named(Folder)).c_str(), 0755);
     test::WriteFile("files/" + Named(File), "x\n");
+    test::WriteFile("files/" + Named(File) + ".csv", "x\n");
     dev->OnSetCurrTdx(0);
     driver->RunUntilIdle();
   }
@@ -108,6 +110,15 @@ class Ed1StoredNames : public tools_env::BoxOverScreens, public ::testing::WithP
     return all;
   }
 
+  // The box opened from the status bar, and the icon of area on tool 1's row tapped.
+  void TapToolIcon(Core::Ref<Core::SimpleTouchHandler> Page::TopDownBox::*area) {
+    WipeDownFromTheStatusBar();
+    auto box = Box();
+    ASSERT_TRUE(box);
+    Core::Rect column = ((*box).*area)->AbsoluteBounds(), row = box->ToolList->ViewForItem(0)->AbsoluteBounds();
+    driver->Tap({(column.x1 + column.x2) / 2, (row.y1 + row.y2) / 2});
+    driver->RunUntilIdle();
+  }
   Core::Ref<Core::Group> OpenTile(const char* tile, Home::Screen s) {
     return test::OpenByTile(*driver, *home, tile, s);
   }
@@ -226,17 +237,26 @@ TEST_P(Ed1StoredNames, EveryScreenDrawsANameAsItIsStored) {
       {"tool backup, folder picker",
        {Tool},
        [this] {
-         WipeDownFromTheStatusBar();
-         ASSERT_TRUE(Box());
-         // The backup icon of the tool's row.
-         Core::Rect column = Box()->BackupArea->AbsoluteBounds(), row = Box()->ToolList->ViewForItem(0)->AbsoluteBounds();
-         driver->Tap({(column.x1 + column.x2) / 2, (row.y1 + row.y2) / 2});
-         driver->RunUntilIdle();
+         TapToolIcon(&Page::TopDownBox::BackupArea);
          ASSERT_TRUE(Box() && Box()->SelectFolder);
        },
        [this] { return Box()->SelectFolder; },
        [this] {
          Tap(*Box()->SelectFolder->CancelButton);
+         app->OnTop(nullptr);
+       }},
+      {"tool restore, file browser",
+       {File},
+       [this] {
+         TapToolIcon(&Page::TopDownBox::RestoreArea);
+         ASSERT_TRUE(Box() && Box()->SelectFile);
+         Tap(*Box()->SelectFile->BrowseButton);
+       },
+       [this] { return driver->root(); },
+       [this] {
+         auto picker = Box()->SelectFile;
+         if (picker->Browser) Tap(*picker->Browser->CancelButton);
+         Tap(*picker->CancelButton);
          app->OnTop(nullptr);
        }},
       {"job manager", {Job}, openJobManager, screen(Home::JobManager), closeJobManager},
@@ -307,6 +327,29 @@ TEST_P(Ed1StoredNames, EveryScreenDrawsANameAsItIsStored) {
          home->DismissOperation(nullptr);
          dev->OnSetBarcodeIF(0);
        }},
+      {"operation without job, a scanned code",
+       {Code},
+       [=, this] {
+         dev->OnSetOpmode(1);
+         dev->OnSetBarcodeIF(1);
+         auto page = std::dynamic_pointer_cast<ed1::OperationWithoutJob>(
+             OpenTile("Operation", Home::OperationWithoutJob));
+         ASSERT_TRUE(page);
+         ASSERT_TRUE(GuiUntil([&] { return sim.Reg(1, 4015) != 0; }));
+         toolsim::Result r;
+         r.status = 7;
+         r.barcode = Named(Code);
+         sim.Fasten(1, r);
+         ASSERT_TRUE(GuiUntil([&] { return page->BcodeDisp && page->BcodeDisp->Visible(); }));
+       },
+       [this] {
+         return std::dynamic_pointer_cast<ed1::OperationWithoutJob>(home->OpenScreen(Home::OperationWithoutJob))
+             ->BcodeDisp;
+       },
+       [=, this] {
+         home->DismissOperation(nullptr);
+         dev->OnSetBarcodeIF(0);
+       }},
       {"settings, operation page",
        {Job, Tool},
        [=, this] {
@@ -348,7 +391,6 @@ TEST_P(Ed1StoredNames, EveryScreenDrawsANameAsItIsStored) {
   for (const Place& p : places) {
     SCOPED_TRACE(p.where);
     p.open();
-    driver->RunUntilIdle();
     auto drawing = HasFatalFailure() ? nullptr : p.drawing();
     std::vector<Kind> checked = p.shows;
     if (kCheckShared) checked.insert(checked.end(), p.shared.begin(), p.shared.end());

@@ -73,6 +73,16 @@ class Ed1StoredNames : public tools_env::BoxOverScreens, public ::testing::WithP
     ASSERT_EQ(0, dev->SetFastenNoScrews(0, 2));
     ASSERT_EQ(0, dev->JobSave(0));
     dev->JobFree();
+    // A job whose step's tool is not registered, and one whose file is cut short.
+    ASSERT_EQ(0, dev->JobCreateNew(Stored(Job) + u"-2"));
+    ASSERT_EQ(0, dev->JobLoad(1));
+    ASSERT_EQ(0, dev->StepCreateNew(STEP_FASTENING));
+    ASSERT_EQ(0, dev->SetFastenToolName(0, Stored(Tool) + u"-gone"));
+    ASSERT_EQ(0, dev->SetFastenNoScrews(0, 2));
+    ASSERT_EQ(0, dev->JobSave(1));
+    dev->JobFree();
+    ASSERT_EQ(0, dev->JobCreateNew(Stored(Job) + u"-3"));
+    test::WriteFile("files/job/" + Named(Job) + "-3.job", "x");
     Barcode_Load();
     ASSERT_EQ(0, dev->BarcodeAddJob(8, Stored(Code), 0, 0, 0, Stored(Job)));
     ASSERT_EQ(0, dev->BarcodeAddPreset(0, Stored(Code), 0, 0, 0, 1));
@@ -195,6 +205,7 @@ TEST_P(Ed1StoredNames, EveryScreenDrawsANameAsItIsStored) {
   };
   auto closeWithJob = [=, this] {
     auto page = withJob();
+    if (page->Dialog1) Tap(*page->Dialog1->OkButton);
     if (page->JobSelector) page->CloseSelectJob(nullptr);
     page->JobRelease(1);
     home->DismissOperation(nullptr);
@@ -303,6 +314,27 @@ TEST_P(Ed1StoredNames, EveryScreenDrawsANameAsItIsStored) {
          Settle();
        },
        screen(Home::OperationWithJob),
+       closeWithJob,
+       {Job}},
+      {"job-mode operation, a step's tool not registered",
+       {Tool},
+       [=, this] {
+         openWithJob();
+         withJob()->JobLoad(dev->FindJdxByName(Stored(Job) + u"-2"));
+         Settle();
+         ASSERT_TRUE(withJob()->Dialog1);
+       },
+       [=] { return withJob()->Dialog1; },
+       closeWithJob},
+      {"job-mode operation, a job that cannot be read",
+       {},
+       [=, this] {
+         openWithJob();
+         withJob()->JobLoad(dev->FindJdxByName(Stored(Job) + u"-3"));
+         Settle();
+         ASSERT_TRUE(withJob()->Dialog1);
+       },
+       [=] { return withJob()->Dialog1; },
        closeWithJob,
        {Job}},
       {"operation without job, a result",

@@ -14,11 +14,14 @@
 #include "edition1/gui/page/operation/operation_without_job.hpp"
 #include "gui/page/job/barcode.hpp"
 #include "gui/page/job/job_manager.hpp"
+#include "gui/page/job/setting_barcode.hpp"
 #include "gui/page/job/step_fastening.hpp"
 #include "gui/page/job/step_editor.hpp"
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/page/operation/status_bar.hpp"
 #include "gui/page/settings/setting.hpp"
+#include "gui/page/settings/setting_system.hpp"
+#include "gui/unit/p2p_select_type.hpp"
 #include "gui/unit/browser.hpp"
 #include "gui/unit/p2p_select_file.hpp"
 #include "gui/unit/p2p_select_folder.hpp"
@@ -91,7 +94,7 @@ class Ed1StoredNames : public tools_env::BoxOverScreens, public ::testing::WithP
     dev->SetBstToolName(Stored(Tool));
     g_mkdir_with_parents(("files/" + Named(Folder)).c_str(), 0755);
     test::WriteFile("files/" + Named(File), "x\n");
-    test::WriteFile("files/" + Named(File) + ".csv", "x\n");
+    for (const char* ext : {".csv", ".p2p"}) test::WriteFile("files/" + Named(File) + ext, "x\n");
     dev->OnSetCurrTdx(0);
     driver->RunUntilIdle();
   }
@@ -135,6 +138,18 @@ class Ed1StoredNames : public tools_env::BoxOverScreens, public ::testing::WithP
   void Settle() {
     for (int i = 0; i < 20; i++) GuiPass();
     driver->RunUntilIdle();
+  }
+  // The settings screen opened from its tile, entry tapped in its column.
+  void OpenSettings(int32_t entry) {
+    ASSERT_TRUE(OpenTile("Setting", Home::Setting));
+    auto hub = std::dynamic_pointer_cast<Page::Setting>(home->OpenScreen(Home::Setting));
+    ASSERT_TRUE(hub);
+    Tap(*hub->Touches[(size_t)entry]);
+  }
+  // The settings screen's page of that name.
+  template <class T>
+  Core::Ref<T> SettingsPage(const char* name) {
+    return std::dynamic_pointer_cast<T>(Core::FindByName(home->OpenScreen(Home::Setting), name));
   }
 };
 
@@ -387,23 +402,57 @@ TEST_P(Ed1StoredNames, EveryScreenDrawsANameAsItIsStored) {
        [=, this] {
          dev->OnSetBitSocketTray(true);
          dev->OnSetOpmode(1);
-         ASSERT_TRUE(OpenTile("Setting", Home::Setting));
+         OpenSettings(Page::Setting::Operation);
        },
-       [this] { return Core::FindByName(home->OpenScreen(Home::Setting), "OperationPage"); },
+       [this] { return SettingsPage<Core::View>("OperationPage"); },
        [=, this] {
          home->DismissSetting(nullptr);
          dev->OnSetBitSocketTray(false);
        }},
       {"settings, barcode page",
        {Code},
-       [this] {
-         ASSERT_TRUE(OpenTile("Setting", Home::Setting));
-         auto hub = std::dynamic_pointer_cast<Page::Setting>(home->OpenScreen(Home::Setting));
-         ASSERT_TRUE(hub);
-         Tap(*hub->Touches[Page::Setting::Barcode]);
-       },
-       [this] { return Core::FindByName(home->OpenScreen(Home::Setting), "BarcodePage"); },
+       [this] { OpenSettings(Page::Setting::Barcode); },
+       [this] { return SettingsPage<Core::View>("BarcodePage"); },
        [this] { home->DismissSetting(nullptr); }},
+      {"settings, barcode page, a code scanned on the tool",
+       {Code},
+       [this] {
+         OpenSettings(Page::Setting::Barcode);
+         auto page = SettingsPage<Page::SettingBarcode>("BarcodePage");
+         ASSERT_TRUE(page);
+         ASSERT_TRUE(GuiUntil([&] { return sim.Reg(1, 4015) != 0; }));
+         toolsim::Result r;
+         r.status = 7;
+         r.barcode = Named(Code) + "-new";
+         sim.Fasten(1, r);
+         ASSERT_TRUE(GuiUntil([&] { return page->Editor != nullptr; }));
+       },
+       [this] { return SettingsPage<Page::SettingBarcode>("BarcodePage")->Editor; },
+       [this] {
+         Tap(*SettingsPage<Page::SettingBarcode>("BarcodePage")->Editor->CancelButton);
+         home->DismissSetting(nullptr);
+       }},
+      {"settings, system page, archive to load",
+       {File},
+       [this] {
+         OpenSettings(Page::Setting::System);
+         auto page = SettingsPage<Page::SettingSystem>("SystemPage");
+         ASSERT_TRUE(page);
+         Tap(*page->P2PButton);
+         ASSERT_TRUE(page->SelectType);
+         page->SelectType->Type = 1;  // load
+         Tap(*page->SelectType->OkButton);
+         ASSERT_TRUE(page->SelectFile);
+         Tap(*page->SelectFile->BrowseButton);
+         ASSERT_TRUE(page->SelectFile->Browser);
+       },
+       [this] { return driver->root(); },
+       [this] {
+         auto page = SettingsPage<Page::SettingSystem>("SystemPage");
+         if (page->SelectFile && page->SelectFile->Browser) Tap(*page->SelectFile->Browser->CancelButton);
+         if (page->SelectFile) Tap(*page->SelectFile->CancelButton);
+         home->DismissSetting(nullptr);
+       }},
       {"parameter, barcode tab",
        {Code},
        parameterTab(ed1::Parameters::Barcode),

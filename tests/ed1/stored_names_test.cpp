@@ -50,6 +50,7 @@ class Ed1StoredNames : public tools_env::BoxOverScreens, public ::testing::WithP
   void TearDown() override {
     BoxOverScreens::TearDown();
     Barcode_Load();
+    ed1::clear_fet();
   }
   std::string Named(Kind k) const { return kPrefix[k] + std::string(GetParam()); }
   Core::String Stored(Kind k) const { return Core::S(Named(k).c_str()); }

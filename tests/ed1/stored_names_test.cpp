@@ -12,6 +12,7 @@
 #include "edition1/gui/page/settings/setting_operation.hpp"
 
 #include "edition1/gui/page/operation/operation_without_job.hpp"
+#include "edition1/native/ring.h"
 #include "gui/page/job/barcode.hpp"
 #include "gui/page/job/job_manager.hpp"
 #include "gui/page/job/setting_barcode.hpp"
@@ -21,13 +22,12 @@
 #include "gui/page/operation/status_bar.hpp"
 #include "gui/page/settings/setting.hpp"
 #include "gui/page/settings/setting_system.hpp"
-#include "gui/unit/p2p_select_type.hpp"
 #include "gui/unit/browser.hpp"
 #include "gui/unit/p2p_select_file.hpp"
 #include "gui/unit/p2p_select_folder.hpp"
+#include "gui/unit/p2p_select_type.hpp"
 #include "gui/unit/select_job.hpp"
 #include "kit/core/examine.hpp"
-#include "edition1/native/ring.h"
 #include "native/barcode.h"
 #include "native/job.h"
 #include "tests/integration/box_over_screens.hpp"
@@ -56,8 +56,9 @@ class Ed1StoredNames : public tools_env::BoxOverScreens, public ::testing::WithP
   Core::String Stored(Kind k) const { return Core::S(Named(k).c_str()); }
 
   // Tool 1 named, its Wi-Fi name and a barcode entry in the tool; a job with
-  // one fastening step of that tool; the job's barcode; the default job and
-  // the tray's tool; a file and a folder on the internal storage.
+  // one fastening step of that tool, and two that fail to run; the job's
+  // barcode and a preset's; the default job and the tray's tool; a file, a
+  // backup, an archive and a folder on the internal storage.
   void Prepare() {
     ASSERT_NO_FATAL_FAILURE(Start(toolsim::Profile::Earlier));
     ed1::clear_fet();

@@ -61,6 +61,19 @@ Register stepLongNames("ed1-job", "step-editor", "long-names", [](Stage& s) {
   jm->EditSlot(nullptr);
 });
 
+// The job manager on dir with its "Barcode" tapped: the job barcode table,
+// read again from its file when the shot closes.
+Core::Ref<Page::Barcode> JobBarcodes(Stage& s, std::shared_ptr<test::TempDir> dir) {
+  auto jm = tour::JobManagerScreen(s, dir);
+  auto closeJobs = s.close;
+  s.close = [closeJobs] {
+    closeJobs();
+    Barcode_Load();
+  };
+  s.driver.TapText("Barcode");
+  return jm->Barcode;
+}
+
 // The job barcode page as the job manager's "Barcode" opens it, its rules
 // with codes of 32 characters and job names as long as they are kept.
 Register jobBarcodes("ed1-job", "barcode", "filled", [](Stage& s) {
@@ -73,14 +86,8 @@ Register jobBarcodes("ed1-job", "barcode", "filled", [](Stage& s) {
   dev->BarcodeAddJob(8, u"0123456789ABCDEFGHIJKLMNOPQRSTUV", 1, 25, 32, Core::String(127, u'W'));
   for (int i = 0; i < 8; i++)
     dev->BarcodeAddJob(8, u"SER-10" + Core::FromInt(i), 1, 1, 3, u"Series job " + Core::FromInt(i + 1));
-  auto jm = tour::JobManagerScreen(s, dir);
-  auto closeJobs = s.close;
-  s.close = [closeJobs] {
-    closeJobs();
-    Barcode_Load();
-  };
-  s.driver.TapText("Barcode");
-  if (jm->Barcode) jm->Barcode->List->SetSelectedItem(1);
+  auto table = JobBarcodes(s, dir);
+  if (table) table->List->SetSelectedItem(1);
 });
 
 // A barcode delay: a code of 32 characters and the part of it the step
@@ -94,6 +101,46 @@ Register delayBarcode("ed1-job", "step-editor", "delay-barcode", [](Stage& s) {
   d.OnSetCodeSdx(25);
   d.FromBar->Value = 25;
   d.FromBar->UpdateViewState(0);
+});
+
+// Names typed with the kit's marks, kept as typed: a job, its step and the
+// step's tool, and the job's barcode.
+void MarkedJob() {
+  auto dev = Application::Device();
+  dev->JobCreateNew(u"j%1^b");
+  dev->JobLoad(0);
+  dev->StepCreateNew(STEP_FASTENING);
+  dev->SetStepName(0, u"s%3^{y}");
+  dev->SetFastenToolName(0, u"T%2{x}");
+  dev->JobSave(0);
+  job_free();
+}
+
+Register namesSteps("ed1-names-as-stored", "step-editor", "fastening", [](Stage& s) {
+  auto dir = tour::JobFolder();
+  MarkedJob();
+  auto jm = tour::JobManagerScreen(s, dir);
+  jm->List->SetSelectedItem(0);
+  jm->EditSlot(nullptr);
+  s.driver.RunUntilIdle();
+  s.driver.Tap(Core::TestDriver::CenterOf(*jm->StepEditor->List->ViewForItem(0)));
+});
+
+// The job barcode table on the marked job's code.
+Core::Ref<Page::Barcode> MarkedBarcodes(Stage& s) {
+  auto dir = tour::JobFolder();
+  MarkedJob();
+  Barcode_Load();
+  Application::Device()->BarcodeAddJob(8, u"A%1^B", 0, 0, 0, u"j%1^b");
+  return JobBarcodes(s, dir);
+}
+
+Register namesBarcodes("ed1-names-as-stored", "job-barcode", "table", [](Stage& s) { MarkedBarcodes(s); });
+
+Register namesBarcodeEditor("ed1-names-as-stored", "job-barcode", "editor", [](Stage& s) {
+  auto table = MarkedBarcodes(s);
+  table->List->SetSelectedItem(0);
+  table->EditSlot(nullptr);
 });
 
 }  // namespace

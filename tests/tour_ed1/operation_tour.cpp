@@ -72,8 +72,8 @@ toolsim::Result Largest(uint16_t status) {
 }
 
 // A result kept in the ring as the fastening thread keeps it, and delivered
-// to the screen as the device object delivers it.
-void Result(Stage& s, int tdx, const toolsim::Result& r) {
+// to the screen as the device object delivers it; name is the tool's.
+void Result(Stage& s, int tdx, const toolsim::Result& r, const char* name = nullptr) {
   toolsim::Sim sim;
   toolsim::ToolSpec tool;
   tool.model = 2;
@@ -81,7 +81,7 @@ void Result(Stage& s, int tdx, const toolsim::Result& r) {
   sim.Add(tool);
   auto f = sim.ResultFrame(1, r);
   RegTool_t t{};
-  g_strlcpy(t.name, kLongNames[tdx % 2], sizeof t.name);
+  g_strlcpy(t.name, name ? name : kLongNames[tdx % 2], sizeof t.name);
   t.modelType = 2;
   memcpy(t.recvBuf, f.data(), f.size());
   t.recvLen = ToolModel_PackResult(ToolModel_Get(2), 0, t.recvBuf, (int)f.size());
@@ -253,18 +253,72 @@ Register imageBack("ed1-operation", "image-view", "back-confirm", [](Stage& s) {
   s.driver.Drag({300, 400}, {900, 400});
 }, 400);
 
-// The tool box of an administrator on eight tools of the four types this
-// program knows, names as long as the table holds.
-Register toolBox("ed1-operation", "top-down-box", "administrator", [](Stage& s) {
-  Tools(2);
+// The tool box of an administrator over the home screen, tool current chosen.
+void AdminBox(Stage& s, int32_t current) {
   tour::Home(s);
   auto dev = Application::Device();
   dev->AccessLevel = 1;
-  dev->OnSetCurrTdx(1);
+  dev->OnSetCurrTdx(current);
   auto box = Core::New<Page::TopDownBox>();
   s.root->PresentDialog(box);
   box->BeginModal();
   s.close = [] { test::ClearRegTools(); };
+}
+
+// The tool box of an administrator on eight tools of the four types this
+// program knows, names as long as the table holds.
+Register toolBox("ed1-operation", "top-down-box", "administrator", [](Stage& s) {
+  Tools(2);
+  AdminBox(s, 1);
+});
+
+// Names typed with the kit's marks, kept as typed: a tool, a job, a step and a code.
+const char* const kMarkedTool = "T%2{x}";
+const char* const kMarkedJob = "j%1^b";
+const char* const kMarkedStep = "s%3^{y}";
+const char* const kMarkedCode = "A%1^B";
+
+// The marked tool registered alone; forgotten after the shot's own close.
+void MarkedTool(Stage& s) {
+  test::ClearRegTools();
+  test::AddRegTool(test::RegTool(kMarkedTool, 2, 3));
+  Application::Device()->OnSetCurrTdx(0);
+  auto close = s.close;
+  s.close = [close] {
+    if (close) close();
+    test::ClearRegTools();
+  };
+}
+
+Register namesWithJob("ed1-names-as-stored", "with-job", "running", [](Stage& s) {
+  Workplace(s);
+  MarkedTool(s);
+  auto dev = Application::Device();
+  dev->JobCreateNew(Core::S(kMarkedJob));
+  dev->JobLoad(0);
+  dev->StepCreateNew(STEP_FASTENING);
+  dev->SetStepName(0, Core::S(kMarkedStep));
+  dev->SetFastenToolName(0, Core::S(kMarkedTool));
+  dev->SetFastenNoScrews(0, 4);
+  RunJob(s)->OnSetFullScreenMode(false);
+}, 400);
+
+Register namesWithoutJob("ed1-names-as-stored", "without-job", "result", [](Stage& s) {
+  Columns(false, {&SettingLog_t::tool_name, &SettingLog_t::barcode, &SettingLog_t::status});
+  setting.operation.barcode_if = 1;
+  Open(s);
+  MarkedTool(s);
+  toolsim::Result r;
+  r.status = 1;
+  r.barcode = kMarkedCode;
+  Result(s, 0, r, kMarkedTool);
+});
+
+Register namesToolBox("ed1-names-as-stored", "top-down-box", "tools", [](Stage& s) {
+  test::ClearRegTools();
+  test::AddRegTool(test::RegTool(kMarkedTool, 2, 3));
+  test::AddRegTool(test::RegTool("K2", 2, 3));
+  AdminBox(s, 0);
 });
 
 Register notice("ed1-tools", "do-not-support", "notice", [](Stage& s) {

@@ -164,13 +164,7 @@ struct Place {
   std::function<void()> open;
   std::function<Core::Ref<Core::View>()> drawing;
   std::function<void()> close;
-  // Names this place shows through a unit both programs share, mended there
-  // on its own; checked once kCheckShared is set.
-  std::vector<Kind> shared = {};
 };
-
-// Set when the shared units' own mend is in.
-constexpr bool kCheckShared = false;
 
 }  // namespace
 
@@ -299,9 +293,9 @@ TEST_P(Ed1StoredNames, EveryScreenDrawsANameAsItIsStored) {
        },
        [=] { return jobManager()->StepEditor->Fastening; },
        closeStepEditor},
-      {"job barcode table", {Code}, jobBarcodes, [=] { return jobManager()->Barcode; }, closeJobBarcodes, {Job}},
+      {"job barcode table", {Code, Job}, jobBarcodes, [=] { return jobManager()->Barcode; }, closeJobBarcodes},
       {"job barcode editor",
-       {Code},
+       {Code, Job},
        [=, this] {
          jobBarcodes();
          auto b = jobManager()->Barcode;
@@ -311,8 +305,7 @@ TEST_P(Ed1StoredNames, EveryScreenDrawsANameAsItIsStored) {
          ASSERT_TRUE(b->Editor);
        },
        [=] { return jobManager()->Barcode->Editor; },
-       closeJobBarcodes,
-       {Job}},
+       closeJobBarcodes},
       {"job-mode operation, job list",
        {Job},
        [=, this] {
@@ -324,15 +317,14 @@ TEST_P(Ed1StoredNames, EveryScreenDrawsANameAsItIsStored) {
        [=] { return withJob()->JobSelector; },
        closeWithJob},
       {"job-mode operation, job loaded",
-       {Step, Tool},
+       {Job, Step, Tool},
        [=, this] {
          openWithJob();
          withJob()->JobLoad(0);
          Settle();
        },
        screen(Home::OperationWithJob),
-       closeWithJob,
-       {Job}},
+       closeWithJob},
       {"job-mode operation, a step's tool not registered",
        {Tool},
        [=, this] {
@@ -344,7 +336,7 @@ TEST_P(Ed1StoredNames, EveryScreenDrawsANameAsItIsStored) {
        [=] { return withJob()->Dialog1; },
        closeWithJob},
       {"job-mode operation, a job that cannot be read",
-       {},
+       {Job},
        [=, this] {
          openWithJob();
          withJob()->JobLoad(dev->FindJdxByName(Stored(Job) + u"-3"));
@@ -352,8 +344,7 @@ TEST_P(Ed1StoredNames, EveryScreenDrawsANameAsItIsStored) {
          ASSERT_TRUE(withJob()->Dialog1);
        },
        [=] { return withJob()->Dialog1; },
-       closeWithJob,
-       {Job}},
+       closeWithJob},
       {"operation without job, a result",
        {Tool, Code},
        [=, this] {
@@ -475,9 +466,7 @@ TEST_P(Ed1StoredNames, EveryScreenDrawsANameAsItIsStored) {
     SCOPED_TRACE(p.where);
     p.open();
     auto drawing = HasFatalFailure() ? nullptr : p.drawing();
-    std::vector<Kind> checked = p.shows;
-    if (kCheckShared) checked.insert(checked.end(), p.shared.begin(), p.shared.end());
-    for (Kind k : checked)
+    for (Kind k : p.shows)
       EXPECT_TRUE(drawing && ShowsWhole(drawing, k))
           << kKindName[k] << " " << Named(k) << ", drawn:" << (drawing ? DrawnList(drawing) : "");
     p.close();

@@ -521,8 +521,9 @@ TEST_F(Ed1ParamTools, ADragThatStartsOnABoxScrollsTheListAndOpensNothing) {
 // network pages (they do not scroll) and on the controller page (it scrolls).
 TEST_F(Ed1ParamTools, APressThatSlidOffAControlDoesNothing) {
   ASSERT_NO_FATAL_FAILURE(Start({3}));
-  int sounds = 0;
-  Application::Device()->nativeServices.sound = [&](int) { sounds++; };
+  static int sounds;  // the sound hook takes no captures
+  sounds = 0;
+  Application::Device()->nativeServices.sound = [](int) { sounds++; };
   Open();
   auto& f = *page->FasteningPage;
   auto& n = *page->NetworkPage;
@@ -592,8 +593,10 @@ TEST_F(Ed1ParamTools, APressThatSlidOffAControlDoesNothing) {
       driver->RunUntilIdle();
       const bool acted = k.acted();
       EXPECT_EQ(s.acts, acted);
-      if (!s.acts) EXPECT_EQ(0u, writes());
-      if (!s.acts) EXPECT_EQ(0, sounds);
+      if (!s.acts) {
+        EXPECT_EQ(0u, writes());
+        EXPECT_EQ(0, sounds);
+      }
       if (acted && k.undo) k.undo();
       driver->RunUntilIdle();
     }

@@ -468,8 +468,9 @@ TEST_P(ParamsSlideOff, APressThatSlidOffAControlDoesNothing) {
     InstallMaps();
   }
   ASSERT_NO_FATAL_FAILURE(Start(1));
-  int sounds = 0;
-  Application::Device()->nativeServices.sound = [&](int) { sounds++; };
+  static int sounds;  // the sound hook takes no captures
+  sounds = 0;
+  Application::Device()->nativeServices.sound = [](int) { sounds++; };
   Open();
   using R = Unit::ParamWrapper;
   auto abs = [](const Core::View& v) { return test::ScreenArea(v); };
@@ -546,7 +547,9 @@ TEST_P(ParamsSlideOff, APressThatSlidOffAControlDoesNothing) {
     const int item = Find(k.group, k.form, k.listKind);
     ASSERT_GE(item, 0);
     auto slide = item < page.LeftRows ? page.LeftSlide : page.RightSlide;
-    if (k.scrolls >= 0) EXPECT_EQ(k.scrolls == 1, slide && slide->Enabled()) << "the page scrolls";
+    if (k.scrolls >= 0) {
+      EXPECT_EQ(k.scrolls == 1, slide && slide->Enabled()) << "the page scrolls";
+    }
     for (const test::SlideOff& s : test::kSlidesOff) {
       SCOPED_TRACE(test::Name(s));
       auto row = Row(page, item);
@@ -562,8 +565,10 @@ TEST_P(ParamsSlideOff, APressThatSlidOffAControlDoesNothing) {
       row = Row(page, item);
       const bool acted = k.acted(*row);
       EXPECT_EQ(s.acts, acted);
-      if (!s.acts) EXPECT_EQ(0, writes());
-      if (!s.acts) EXPECT_EQ(0, sounds);
+      if (!s.acts) {
+        EXPECT_EQ(0, writes());
+        EXPECT_EQ(0, sounds);
+      }
       if (acted && k.undo) k.undo(*row);
       driver->RunUntilIdle();
     }

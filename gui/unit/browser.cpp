@@ -292,14 +292,16 @@ void Browser::Up(Core::Object*) {
 
 void Browser::TouchHandler(Core::Object* sender) {
   auto dev = Application::Device();
+  auto* touch = dynamic_cast<Core::SimpleTouchHandler*>(sender);
+  if (!touch || !touch->ReleasedOver()) return;  // slid off, or the touch became a scroll
   if (sender == DriveTouch.get()) {
     dev->SoundTap();
     OpenSelectDrvs();
     return;
   }
-  if (sender != ListTouch.get() || ListTouch->AutoDeflected) return;
+  if (sender != ListTouch.get()) return;
   dev->SoundTap();
-  int32_t row = FileList->GetItemAtPosition(ListTouch->HittingPos);
+  int32_t row = FileList->TappedItem(*ListTouch);
   if (row < 0) return;
   BrowserItem_t* item = ItemAt(row);
   if (!item) return;

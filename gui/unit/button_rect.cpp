@@ -85,8 +85,9 @@ void ButtonRect::OnSetButtonBorder(bool on) {
 void ButtonRect::TouchOnPress(Core::Object*) { Face->SetColor(Palette::BorderGrey); }
 
 void ButtonRect::TouchOnRelease(Core::Object*) {
-  if (TapSound) Application::Device()->SoundTap();
   Face->SetColor(BgColor);
+  if (!Touch->ReleasedOver()) return;
+  if (TapSound) Application::Device()->SoundTap();
   Core::signal(OnRelease, this);
 }
 

@@ -59,10 +59,11 @@ void HomeMenu::TouchOnPress(Core::Object* sender) {
 }
 
 void HomeMenu::TouchOnRelease(Core::Object* sender) {
-  Application::Device()->SoundTap();
   Tile* t = TileOf(sender);
   if (!t) return;
   t->frame->SetColor(t->color);
+  if (!t->touch->ReleasedOver()) return;
+  Application::Device()->SoundTap();
   if (t->slot && !t->slot->IsNull()) Core::signal(*t->slot, this);
 }
 

@@ -76,8 +76,9 @@ void Key::Look(Graphics::Color face, Graphics::Color ink) {
 void Key::OnPress(Core::Object*) { Look(kPressed, Palette::White); }
 
 void Key::OnRelease(Core::Object*) {
-  Application::Device()->SoundTap();
   Look(Palette::White, kInk);
+  if (!Touch->ReleasedOver()) return;
+  Application::Device()->SoundTap();
   if (!outlet_.IsNull()) {
     Core::String s = outlet_.Get();
     if (!IsBackspace())

@@ -127,9 +127,10 @@ void Keypad::TouchOnPress(Core::Object*) {
 }
 
 void Keypad::TouchOnRelease(Core::Object*) {
-  Application::Device()->SoundTap();
   ClearCircle->SetColor(Palette::Transparent);
   ClearSymbol->SetColor(kInk);
+  if (!ClearTouch->ReleasedOver()) return;
+  Application::Device()->SoundTap();
   OnSetString({});
 }
 

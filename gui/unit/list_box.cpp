@@ -62,7 +62,7 @@ int32_t ListBox::Register() const {
 }
 
 void ListBox::TouchHandler(Core::Object*) {
-  if (Touch->AutoDeflected) return;  // the touch became a scroll
+  if (!Touch->ReleasedOver()) return;  // slid off, or the touch became a scroll
   Application::Device()->SoundTap();
   if (!OnTouch.IsNull()) {
     Core::signal(OnTouch, this);

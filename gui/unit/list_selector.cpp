@@ -53,8 +53,7 @@ void ListSelector::SetRows(int32_t n) {
 }
 
 int32_t ListSelector::RowAtTouch() const {
-  if (TouchArea->AutoDeflected) return -1;
-  return List->GetItemAtPosition(TouchArea->HittingPos);
+  return List->TappedItem(*TouchArea);
 }
 
 bool ListSelector::SelectTouched() {

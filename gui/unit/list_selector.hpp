@@ -38,8 +38,8 @@ class ListSelector : public Popup {
              int32_t listTop, int32_t rows);
   // n rows, scrolled when more than the list shows.
   void SetRows(int32_t n);
-  // The row under the touch area's hit, -1 below the last row or when the
-  // touch became a scroll.
+  // The row under the touch area's hit, -1 below the last row, when the
+  // touch became a scroll or was lifted off that row.
   int32_t RowAtTouch() const;
   // Selects the touched row and signals OnSelect; false when no row was hit.
   bool SelectTouched();

@@ -94,7 +94,16 @@ uint16_t LvBar::WrittenValue() const {
 
 void LvBar::TouchHandler(Core::Object* sender) {
   auto touch = dynamic_cast<Core::SimpleTouchHandler*>(sender);
-  if (touch && touch->AutoDeflected) return;  // the touch became a scroll
+  const bool held = holding_;
+  holding_ = false;
+  if (!touch || !touch->ReleasedOver()) {
+    // Slid off, or the touch became a scroll: what a hold counted goes back.
+    if (held) {
+      Value = beforeHold_;
+      UpdateViewState(0);
+    }
+    return;
+  }
   auto dev = Application::Device();
   dev->SoundTap();
   if (sender == ValueTouch.get()) {
@@ -109,6 +118,10 @@ void LvBar::TouchHandler(Core::Object* sender) {
 void LvBar::HoldHandler(Core::Object* sender) {
   auto touch = dynamic_cast<Core::SimpleTouchHandler*>(sender);
   if (!touch || touch->HoldTime <= kHoldDelayMs) return;
+  if (!holding_) {
+    holding_ = true;
+    beforeHold_ = Value;
+  }
   if (sender == PlusTouch.get() && Value < Max) Value++;
   if (sender == MinusTouch.get() && Value > Min) Value--;
   UpdateViewState(0);

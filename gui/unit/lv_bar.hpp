@@ -69,6 +69,9 @@ class LvBar : public Core::Group {
   void Commit();
   void Write(uint16_t value);
   bool IsToolInit(uint16_t value) const;
+  // A hold is counting the value on; it started from beforeHold_.
+  bool holding_ = false;
+  int32_t beforeHold_ = 0;
 };
 
 }  // namespace Unit

@@ -74,12 +74,17 @@ int32_t MenuColumn::EntryOf(const Core::Object* sender) const {
 
 void MenuColumn::TouchOnPress(Core::Object* sender) {
   int32_t entry = EntryOf(sender);
+  markedBeforePress_ = marked_;
   if (entry >= 0 && items_[size_t(entry)].marks) Mark(entry);
 }
 
 void MenuColumn::TouchOnRelease(Core::Object* sender) {
   int32_t entry = EntryOf(sender);
   if (entry < 0) return;
+  if (!Touches[size_t(entry)]->ReleasedOver()) {
+    if (items_[size_t(entry)].marks) Mark(markedBeforePress_);
+    return;
+  }
   Application::Device()->SoundTap();
   Choose(entry);
 }

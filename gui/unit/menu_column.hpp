@@ -99,6 +99,7 @@ class MenuColumn : public Core::Group {
   Look look_{};
   std::vector<Item> items_;
   int32_t marked_ = -1;
+  int32_t markedBeforePress_ = -1;  // put back when a press slides off
 };
 
 }  // namespace Unit

@@ -88,6 +88,7 @@ void Numpad::OnSetValue(int32_t value) {
 }
 
 void Numpad::OnTouchX(Core::Object*) {
+  if (!ClearTouch->ReleasedOver()) return;
   Application::Device()->SoundTap();
   OnSetString({});
 }

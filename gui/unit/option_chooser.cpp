@@ -50,8 +50,7 @@ void OptionChooser::LoadOptions(const Core::Ref<Unit::ParaItemDataList>& options
 }
 
 int32_t OptionChooser::TouchedRow() const {
-  if (Rows->AutoDeflected) return -1;
-  int32_t row = List->GetItemAtPosition(Rows->HittingPos);
+  int32_t row = List->TappedItem(*Rows);
   return row < NoOptions ? row : -1;
 }
 

@@ -40,7 +40,8 @@ class OptionChooser : public Core::Group {
   // Takes the item's options and lays the list out: rows shown at most
   // maxRows high (more scroll), extra pixels below the list (buttons).
   void LoadOptions(const Core::Ref<Unit::ParaItemDataList>& options, int32_t maxRows, int32_t extraBelow);
-  // The row under the last touch of Rows, -1 when none (or taken over).
+  // The row under the last touch of Rows, -1 when none, taken over or
+  // lifted off that row.
   int32_t TouchedRow() const;
   Core::Ref<Unit::OptionRow> CurrentRow() const;
 };

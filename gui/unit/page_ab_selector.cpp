@@ -41,7 +41,7 @@ void PageABSelector::OnSetAB(int32_t ab) {
 
 void PageABSelector::TouchHandler(Core::Object* sender) {
   for (size_t i = 0; i < Cells.size(); i++)
-    if (Cells[i].get() == sender) {
+    if (Cells[i].get() == sender && Cells[i]->ReleasedOver()) {
       Application::Device()->SoundTap();
       OnSetAB(int32_t(i) + 1);
     }

@@ -40,7 +40,7 @@ void PageNoSelector::OnSetNo(int32_t no) {
 
 void PageNoSelector::TouchHandler(Core::Object* sender) {
   for (size_t i = 0; i < Cells.size(); i++)
-    if (Cells[i].get() == sender) {
+    if (Cells[i].get() == sender && Cells[i]->ReleasedOver()) {
       Application::Device()->SoundTap();
       OnSetNo(int32_t(i) + 1);
     }

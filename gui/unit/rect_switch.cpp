@@ -35,7 +35,7 @@ void RectSwitch::UpdateViewState(uint32_t) { Marker->SetBounds(State != 0 ? OnTe
 
 void RectSwitch::TouchHandler(Core::Object* sender) {
   auto touch = dynamic_cast<Core::SimpleTouchHandler*>(sender);
-  if (touch && touch->AutoDeflected) return;
+  if (!touch || !touch->ReleasedOver()) return;  // slid off, or the touch became a scroll
   auto dev = Application::Device();
   dev->SoundTap();
   State = sender == OnTouch.get() ? 1 : 0;

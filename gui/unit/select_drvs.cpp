@@ -69,6 +69,6 @@ void SelectDrvs::OnLoadDrvs(Core::Object*) {
   row->SetSize({kWidth, kRowHeight});
 }
 
-int32_t SelectDrvs::DrvAt() const { return DrvList->GetItemAtPosition(ListArea->HittingPos); }
+int32_t SelectDrvs::DrvAt() const { return DrvList->TappedItem(*ListArea); }
 
 }  // namespace Unit

@@ -28,7 +28,7 @@ class SelectDrvs : public Core::Group {
   void RefreshDrvList(Core::Object* sender);
   void OnLoadDrvs(Core::Object* sender);
   void onDrvUpdate(Core::Object* sender);
-  // The row under the list area's last touch, -1 when none.
+  // The row the list area was tapped on (pressed and lifted on it), -1 when none.
   int32_t DrvAt() const;
   // What a row shows: "internal storage", "Micro SD" or "USB storage".
   static Core::String RowName(int32_t row);

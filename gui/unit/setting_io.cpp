@@ -44,6 +44,7 @@ IoFuncSel* SettingIo::Chooser() const { return InputSel ? static_cast<IoFuncSel*
 void SettingIo::OnRelease(Core::Object*) {
   auto dev = Application::Device();
   Background->SetColor(Palette::Transparent);
+  if (!Touch->ReleasedOver()) return;  // slid off, or the touch became a scroll
   dev->SoundTap();
   Core::Root* root = GetRoot();
   if (!root || Chooser()) return;

@@ -140,7 +140,7 @@ void TextBoxRound::OnSetDisplayOnly() {
 }
 
 void TextBoxRound::TouchHandler(Core::Object*) {
-  if (Touch->AutoDeflected) return;  // the touch became a scroll
+  if (!Touch->ReleasedOver()) return;  // slid off, or the touch became a scroll
   Application::Device()->SoundTap();
   if (Numeric)
     OpenNumpad();

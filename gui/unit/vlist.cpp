@@ -54,8 +54,8 @@ void Vlist::OnLoadItem(Core::Object*) {
 
 void Vlist::TouchHandler(Core::Object* sender) {
   if (sender == ListTouch.get()) {
-    if (ListTouch->AutoDeflected) return;
-    int32_t row = List->GetItemAtPosition(ListTouch->HittingPos);
+    if (!ListTouch->ReleasedOver()) return;  // slid off, or the touch became a scroll
+    int32_t row = List->TappedItem(*ListTouch);
     List->SetSelectedItem(row);
     if (row >= 0 && !OnSelect.IsNull()) Core::signal(OnSelect, this);
     return;

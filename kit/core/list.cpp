@@ -71,6 +71,13 @@ Rect VerticalList::GetItemRect(int32_t item) const {
   return {bounds_.x1, y, bounds_.x2, y + itemH_};
 }
 
+int32_t VerticalList::TappedItem(const SimpleTouchHandler& h) const {
+  if (!h.ReleasedOver()) return -1;
+  int32_t item = GetItemAtPosition(h.HittingPos);
+  if (item < 0 || !GetItemRect(item).Inflate(TapJitter).Contains(h.CurrentPos)) return -1;
+  return item;
+}
+
 void VerticalList::InvalidateItems(int32_t first, int32_t last) {
   for (auto& r : rows_)
     if (r.item >= 0 && r.item >= first && r.item <= last) r.load = true;

@@ -45,6 +45,9 @@ class VerticalList : public Group, public SlideTarget {
   int32_t GetItemAtPosition(Point p) const;
   // Where an item's row is (owner coordinates).
   Rect GetItemRect(int32_t item) const;
+  // The item a handler over the list (same owner) was tapped on: pressed on
+  // it and released over it (within TapJitter), not taken over; else -1.
+  int32_t TappedItem(const SimpleTouchHandler& h) const;
   // Loads the rows of these items again (when in view).
   void InvalidateItems(int32_t first, int32_t last);
   void InvalidateAll() { InvalidateItems(0, count_ - 1); }

@@ -73,6 +73,22 @@ bool TouchHandler::HitTest(Point p) const {
   return true;
 }
 
+static int64_t SquaredDistanceToSegment(Point p, Point a, Point b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, len = dx * dx + dy * dy;
+  double t = len > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+  return int64_t(std::lround(ex * ex + ey * ey));
+}
+
+bool TouchHandler::NearTo(Point p) const {
+  if (!bounds_.Inflate(TapJitter).Contains(p)) return false;
+  if (HitTest(p)) return true;
+  for (int i = 0; i < 4; i++)
+    if (SquaredDistanceToSegment(p, Corner(i), Corner(i + 1)) <= int64_t(TapJitter) * TapJitter) return true;
+  return false;
+}
+
 // ---------------------------------------------------------------- SimpleTouchHandler
 
 SimpleTouchHandler::~SimpleTouchHandler() {
@@ -87,6 +103,7 @@ void SimpleTouchHandler::TouchPress(int finger, Point pos) {
   Inside = true;
   HittingPos = CurrentPos = pos;
   AutoDeflected = false;
+  releasedOver_ = false;
   HoldTime = 0;
   pressTime_ = now;
   ignored_ = strike > std::max(1, MaxStrikeCount);
@@ -142,6 +159,7 @@ void SimpleTouchHandler::TouchRelease(Point pos) {
   if (ignored_) return;
   HoldTime = int32_t(lastRelease_ - pressTime_);
   AutoDeflected = false;
+  releasedOver_ = NearTo(pos);
   signal(OnRelease, this);
 }
 
@@ -157,6 +175,11 @@ void SimpleTouchHandler::TouchDeflect() {
 }
 
 bool SimpleTouchHandler::CanTakeOver(Point) const { return false; }
+
+bool ReleasedOver(const Object* sender) {
+  auto* h = dynamic_cast<const SimpleTouchHandler*>(sender);
+  return !h || h->ReleasedOver();
+}
 
 // ---------------------------------------------------------------- WipeTouchHandler
 

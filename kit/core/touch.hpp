@@ -9,6 +9,10 @@ namespace Core {
 
 class Timer;
 
+// A finger's jitter (px): a release this close to a touch area still counts
+// as over it, and a touch moves this far before another handler may take it.
+constexpr int32_t TapJitter = 16;
+
 // Directions of a wipe (and of retargeting).
 enum WipeDirection : uint32_t {
   WipeLeft = 1,
@@ -34,6 +38,8 @@ class TouchHandler : public View {
   Point Corner(int i) const;
   void SetBounds(const Rect& r) override;
   bool HitTest(Point p) const;
+  // Inside the area grown by TapJitter.
+  bool NearTo(Point p) const;
 
   // The state of the current touch (positions in owner coordinates).
   bool Down = false;
@@ -74,7 +80,10 @@ class SimpleTouchHandler : public TouchHandler {
   // Set on the release of a touch that another handler took over.
   bool AutoDeflected = false;
   uint32_t RetargetCondition = 0;
-  int32_t RetargetOffset = 16;
+  int32_t RetargetOffset = TapJitter;
+  // The touch ended by a release over the area (within TapJitter of it), not
+  // taken over: a control acts on its release only then.
+  bool ReleasedOver() const { return releasedOver_; }
 
   void TouchPress(int finger, Point pos) override;
   void TouchMove(Point pos) override;
@@ -89,7 +98,12 @@ class SimpleTouchHandler : public TouchHandler {
   int64_t pressTime_ = 0;
   int64_t lastRelease_ = -1000000;
   bool ignored_ = false;
+  bool releasedOver_ = false;
 };
+
+// For a release slot: false when its sender is a simple handler whose touch
+// did not end over it (slid off, or taken over).
+bool ReleasedOver(const Object* sender);
 
 // Fires OnWipe once per touch when the finger has moved WipeThreshold pixels
 // in one of the Directions; Direction tells which one.

@@ -145,11 +145,12 @@ void ButtonBase::OnTouchMove(Core::Object*) { Refresh(); }
 
 void ButtonBase::OnTouchRelease(Core::Object*) {
   auto keep = weak_from_this().lock();
-  bool activate = touch_->Inside && !touch_->AutoDeflected && enabled_;
+  bool over = touch_->ReleasedOver();
+  bool activate = over && enabled_;
   if (activate) Activate();
   Refresh();
   if (activate) Core::signal(OnActivate, this);
-  Core::signal(OnRelease, this);
+  if (over) Core::signal(OnRelease, this);
 }
 
 }  // namespace WidgetSet

@@ -42,7 +42,9 @@ class ButtonBase : public Core::Group {
   void SetLabel(const char* s) { SetLabel(Core::S(s)); }
   String GetLabel() const { return label_->GetString(); }
   void SetIcon(const Ref<Resources::Bitmap>& b, int32_t frame = 0);
-  // Signalled on press, on every release, and on a release inside (activation).
+  // Signalled on press, and on a release over the button (within the
+  // finger's jitter of its edge): activation, then the release. A release
+  // that slid off, or whose touch another handler took over, signals nothing.
   Core::Slot OnPress, OnRelease, OnActivate;
   WidgetState State() const;
   // The touch of the last release was taken over by another handler.

@@ -12,6 +12,7 @@
 #include "gui/unit/confirm_popup.hpp"
 #include "gui/unit/param_multiseq.hpp"
 #include "tests/integration/gui_tools_env.hpp"
+#include "tests/support/slide_off.hpp"
 
 namespace {
 
@@ -511,6 +512,128 @@ TEST_F(Ed1ParamTools, ADragThatStartsOnABoxScrollsTheListAndOpensNothing) {
     k.close(*row);
     driver->RunUntilIdle();
     EXPECT_FALSE(k.opened(*row));
+  }
+}
+
+// A press that slid off a control before it was lifted does nothing (no
+// write to the tool, no editor, no sound); lifted on it or within a finger's
+// jitter of its edge it acts. Each kind of control on the fastening and
+// network pages (they do not scroll) and on the controller page (it scrolls).
+TEST_F(Ed1ParamTools, APressThatSlidOffAControlDoesNothing) {
+  ASSERT_NO_FATAL_FAILURE(Start({3}));
+  static int sounds;  // the sound hook takes no captures
+  sounds = 0;
+  Application::Device()->nativeServices.sound = [](int) { sounds++; };
+  Open();
+  auto& f = *page->FasteningPage;
+  auto& n = *page->NetworkPage;
+  auto& c = *page->ControllerPage;
+  auto writes = [&] { return Writes(1).size(); };
+  auto wrote = [&] { return writes() > 0; };
+  auto fastening = [&](int32_t i) { return Bar(*f.LeftList, i); };
+  auto controller = [&](int32_t k) { return ControllerRow(k)->EditorAs<Unit::ParamLvbar>()->Bar; };
+  auto picker = [&] {
+    for (auto& p : c.Pickers)
+      if (p) return true;
+    return false;
+  };
+  auto area = [](const Core::View& v) { return test::ScreenArea(v); };
+  struct Kind {
+    const char* what;
+    Parameters::Tab tab;
+    // The area pressed (on the screen), whether the release acted, and how that is undone.
+    std::function<Core::Rect()> at;
+    std::function<bool()> acted;
+    std::function<void()> undo;
+  } kinds[] = {
+      {"+ key", Parameters::Fastening, [&] { return area(*fastening(1)->PlusTouch); }, wrote, nullptr},
+      {"- key", Parameters::Fastening, [&] { return area(*fastening(1)->MinusTouch); }, wrote, nullptr},
+      {"value", Parameters::Fastening, [&] { return area(*fastening(1)->ValueTouch); },
+       [&] { return bool(fastening(1)->Numpad); }, [&] { TapOn(*fastening(1)->Numpad->EscKey); }},
+      {"switch", Parameters::Fastening,
+       [&] {
+         auto sw = Switch(*f.LeftList, 0);
+         return area(sw->State ? *sw->OffTouch : *sw->OnTouch);
+       },
+       wrote, nullptr},
+      {"text box", Parameters::Network, [&] { return area(*n.SsidBox->Touch); }, [&] { return bool(n.SsidBox->Keypad); },
+       [&] { TapOn(*n.SsidBox->Keypad->CloseKey); }},
+      {"IPv4 box", Parameters::Network, [&] { return area(*n.Numbers[0]->Touch); },
+       [&] { return bool(n.Numbers[0]->Numpad); }, [&] { TapOn(*n.Numbers[0]->Numpad->EscKey); }},
+      {"radio row", Parameters::Network, [&] { return area(*n.DhcpButtons[1]); }, wrote, nullptr},
+      {"tab", Parameters::Fastening, [&] { return area(*page->Touches[Parameters::Advanced]); },
+       [&] { return !f.Visible(); }, [&] { TapTab(Parameters::Fastening); }},
+      {"+ key, scrolling", Parameters::Controller, [&] { return area(*controller(7)->PlusTouch); }, wrote, nullptr},
+      {"value, scrolling", Parameters::Controller, [&] { return area(*controller(7)->ValueTouch); },
+       [&] { return bool(controller(7)->Numpad); }, [&] { TapOn(*controller(7)->Numpad->EscKey); }},
+      {"select box, scrolling", Parameters::Controller,
+       [&] { return area(*ControllerRow(2)->EditorAs<Unit::ParamListbox>()->Box->Touch); }, picker,
+       [&] { c.ClosePickers(); }},
+      {"switch, scrolling", Parameters::Controller,
+       [&] {
+         auto sw = ControllerRow(18)->EditorAs<Unit::ParamSwitch>()->Switch;
+         return area(sw->State ? *sw->OffTouch : *sw->OnTouch);
+       },
+       wrote, nullptr},
+  };
+  for (auto& k : kinds) {
+    SCOPED_TRACE(k.what);
+    TapTab(k.tab);
+    if (k.tab == Parameters::Controller) ASSERT_TRUE(c.LeftSlide->Enabled() && c.RightSlide->Enabled());
+    for (const test::SlideOff& s : test::kSlidesOff) {
+      SCOPED_TRACE(test::Name(s));
+      const Core::Rect r = k.at();
+      auto [from, to] = test::SlideOffPoints(r, s);
+      driver->RunFor(500);  // not one series of taps with the last
+      sim.ClearAccesses(1);
+      sounds = 0;
+      driver->Drag(from, to, 5, 100);
+      driver->RunFor(1000);
+      GuiPass();
+      driver->RunUntilIdle();
+      const bool acted = k.acted();
+      EXPECT_EQ(s.acts, acted);
+      if (!s.acts) {
+        EXPECT_EQ(0u, writes());
+        EXPECT_EQ(0, sounds);
+      }
+      if (acted && k.undo) k.undo();
+      driver->RunUntilIdle();
+    }
+  }
+}
+
+// A value-bar key held until it repeated, then slid off (sideways on the
+// fastening page, or up so that the controller list takes the touch over),
+// shows the value the tool holds again and writes nothing.
+TEST_F(Ed1ParamTools, AHeldKeySlidOffGoesBackToTheToolsValue) {
+  ASSERT_NO_FATAL_FAILURE(Start({3}));
+  Open();
+  struct Case {
+    const char* what;
+    Parameters::Tab tab;
+    Core::Point away;
+  } cases[] = {{"sideways", Parameters::Fastening, {150, 0}}, {"scrolled", Parameters::Controller, {0, -150}}};
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    TapTab(k.tab);
+    auto bar = k.tab == Parameters::Fastening ? Bar(*page->FasteningPage->LeftList, 1)
+                                              : ControllerRow(7)->EditorAs<Unit::ParamLvbar>()->Bar;
+    ASSERT_TRUE(bar);
+    const int32_t before = bar->Value;
+    const std::string shown = Core::TextOf(*bar->Text);
+    const Core::Point at = Core::TestDriver::CenterOf(*bar->PlusTouch);
+    driver->RunFor(500);
+    sim.ClearAccesses(1);
+    driver->Press(at);
+    driver->RunFor(1500);
+    ASSERT_GT(bar->Value, before + 1) << "the hold counted on";
+    driver->Move(at + k.away);
+    driver->Release(at + k.away);
+    driver->RunFor(1000);
+    EXPECT_EQ(before, bar->Value);
+    EXPECT_EQ(shown, Core::TextOf(*bar->Text));
+    EXPECT_TRUE(Writes(1).empty());
   }
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 class Controls : public test::UnitFixture {};
 
-TEST_F(Controls, ButtonSignalsEveryReleaseEvenSlidOffSilentOrBorderless) {
+TEST_F(Controls, ButtonSlidOffSignalsNothingAndATapSignalsSilentOrBorderless) {
   auto b = Place<Unit::ButtonRect>({100, 100, 300, 200});
   int released = 0;
   b->OnRelease = Core::Slot::Function([&](Core::Object* s) {
@@ -31,8 +31,11 @@ TEST_F(Controls, ButtonSignalsEveryReleaseEvenSlidOffSilentOrBorderless) {
   driver->Move({600, 600});
   driver->Release({600, 600});  // slid off before lifting
   driver->Pass();
+  EXPECT_EQ(0, released);
+  EXPECT_EQ(b->BgColor, b->Face->GetColor()) << "the pressed look goes";
+  EXPECT_EQ(0, CountSound(3));
+  test::Touch(*driver, {200, 150});
   EXPECT_EQ(1, released);
-  EXPECT_EQ(b->BgColor, b->Face->GetColor());
   EXPECT_EQ(1, CountSound(3));
 
   b->TapSound = false;

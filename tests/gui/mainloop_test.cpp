@@ -15,8 +15,9 @@
 #include "native/ewmain.h"
 #include "native/operation.h"
 #include "sim/toolsim/toolsim.hpp"
-#include "tests/support/regtools.hpp"
+#include "tests/support/entry.hpp"
 #include "tests/support/programs.hpp"
+#include "tests/support/regtools.hpp"
 #include "tests/support/standin.hpp"
 #include "tests/support/support.hpp"
 
@@ -169,7 +170,7 @@ TEST_F(MainLoop, ResultsWithinOneDisplayFrameAreDrawnOnceWithTheLast) {
   cairo_surface_destroy(whole);
   EXPECT_EQ(0, differ);
   EXPECT_EQ("10.20", Core::ToUtf8(screen->TorqueText->GetString()));
-  Core::signal(screen->BackArea->OnRelease, screen->BackArea.get());
+  test::TapHandler(*screen->BackArea);
   clear_fet();
   test::EmptyRegTools();
   Core::Clock::UseVirtual(false);

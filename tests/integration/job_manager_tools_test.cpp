@@ -7,6 +7,7 @@
 #include "native/job.h"
 #include "native/operation.h"
 #include "tests/integration/gui_tools_env.hpp"
+#include "tests/support/entry.hpp"
 #include "tests/support/program_run.hpp"
 
 namespace {
@@ -80,7 +81,7 @@ TEST_F(JobManagerTools, LiveResultsAreAcknowledgedAndLoggedOnceWhileTheJobScreen
 
   // A barcode read by the tool goes into a barcode delay shown in the editor.
   auto se = jm->StepEditor;
-  se->AddButtons[3]->TouchOnRelease(nullptr);
+  test::TapHandler(*se->AddButtons[3]->Touch);
   ASSERT_TRUE(se->Delay->Visible());
   se->Delay->OnSetDelayType(2);
   toolsim::Result code;

@@ -15,6 +15,7 @@
 #include "kit/core/examine.hpp"
 #include "native/operation.h"
 #include "sim/toolsim/toolsim.hpp"
+#include "tests/support/entry.hpp"
 #include "tests/support/own_process.hpp"
 #include "tests/support/support.hpp"
 
@@ -349,7 +350,7 @@ TEST_F(OperationWithoutJobTools, EntryReleasesTheToolsAndLeavingLocksThemAll) {
     EXPECT_EQ(0, sim->Reg(n, 283)) << n;
     EXPECT_EQ(1, sim->Reg(n, 4015)) << n;
   }
-  Core::signal(screen->BackArea->OnRelease, screen->BackArea.get());
+  test::TapHandler(*screen->BackArea);
   program.RunFor(100);
   EXPECT_FALSE(Home()->OpenScreen(Page::Home::OperationWithoutJob));
   EXPECT_EQ(0, Application::Device()->CurrPage);

@@ -21,6 +21,7 @@
 #include "resources/bitmaps.hpp"
 #include "tests/integration/tools_env.hpp"
 #include "tests/support/entry.hpp"
+#include "tests/support/slide_off.hpp"
 #include "tests/support/views.hpp"
 
 namespace {
@@ -112,6 +113,21 @@ class ParamsTools : public tools_env::ToolsEnv {
     sim.SetReg(1, addr, value);
     sim.SetReg(1, addr + 1000, min);
     sim.SetReg(1, addr + 2000, max);
+  }
+  // The installed maps, the LN map's network group three times over (long
+  // enough to scroll).
+  static void InstallLongNetwork() {
+    std::string map = test::ReadFile(QTD_SOURCE_DIR "/data/xmap/LN.xml");
+    const size_t from = map.find("<Network>") + 9, to = map.find("</Network>");
+    const std::string items = map.substr(from, to - from);
+    map.insert(to, items + items);
+    InstallMaps({{"LN.xml", map}});
+  }
+  // Register writes the tool got since its accesses were cleared.
+  int Writes() {
+    int n = 0;
+    for (auto& a : sim.Accesses(1)) n += a.fn == 6 || a.fn == 16;
+    return n;
   }
   bool Wrote(int addr) {
     for (auto& a : sim.Accesses(1))
@@ -352,11 +368,7 @@ TEST_F(ParamsTools, ShortAddressListsWriteOnlyTheListedRegisters) {
 // same box still opens it (a switch: writes). The network group is made long
 // enough to scroll.
 TEST_F(ParamsTools, ADragThatStartsOnABoxScrollsTheListAndOpensNothing) {
-  std::string map = test::ReadFile(QTD_SOURCE_DIR "/data/xmap/LN.xml");
-  const size_t from = map.find("<Network>") + 9, to = map.find("</Network>");
-  const std::string items = map.substr(from, to - from);
-  map.insert(to, items + items);
-  InstallMaps({{"LN.xml", map}});
+  InstallLongNetwork();
   ASSERT_NO_FATAL_FAILURE(Start(1));
   Open();
   using R = Unit::ParamWrapper;
@@ -394,11 +406,7 @@ TEST_F(ParamsTools, ADragThatStartsOnABoxScrollsTheListAndOpensNothing) {
        [](R& r) { return bool(r.EditorAs<Unit::ParamText>()->Box->Keypad); },
        [&](R& r) { Tap(*r.EditorAs<Unit::ParamText>()->Box->Keypad->CloseKey); }},
   };
-  auto writes = [&] {
-    int n = 0;
-    for (auto& a : sim.Accesses(1)) n += a.fn == 6 || a.fn == 16;
-    return n;
-  };
+  auto writes = [&] { return Writes(); };
   for (auto& k : kinds) {
     SCOPED_TRACE(k.what);
     Tab(k.tab);
@@ -442,6 +450,167 @@ TEST_F(ParamsTools, ADragThatStartsOnABoxScrollsTheListAndOpensNothing) {
     k.close(*row);
     driver->RunUntilIdle();
     EXPECT_FALSE(k.opened(*row));
+  }
+}
+
+// A press that slid off a control before it was lifted does nothing (no
+// write to the tool, no editor, no sound); lifted on it or within a finger's
+// jitter of its edge it acts. Each kind of control, on the fastening and
+// network pages (they do not scroll) or on a network group long enough to
+// scroll (and the controller page, which scrolls).
+class ParamsSlideOff : public ParamsTools, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ParamsSlideOff, APressThatSlidOffAControlDoesNothing) {
+  const bool scrolling = GetParam();
+  if (scrolling) {
+    InstallLongNetwork();
+  } else {
+    InstallMaps();
+  }
+  ASSERT_NO_FATAL_FAILURE(Start(1));
+  static int sounds;  // the sound hook takes no captures
+  sounds = 0;
+  Application::Device()->nativeServices.sound = [](int) { sounds++; };
+  Open();
+  using R = Unit::ParamWrapper;
+  auto abs = [](const Core::View& v) { return test::ScreenArea(v); };
+  auto writes = [&] { return Writes(); };
+  const Core::Point shade{20, 400};  // around a chooser's list: closes it
+  Core::Ref<Unit::CheckList> checks;
+  uint32_t maskBefore = 0;
+  struct Kind {
+    const char* what;
+    const char* tab;
+    int group;
+    Form form;
+    int listKind;
+    int scrolls;  // whether the kind's page scrolls (-1: not asked)
+    // The area pressed (absolute), whether the release acted, and how that is undone.
+    std::function<Core::Rect(R&)> area;
+    std::function<bool(R&)> acted;
+    std::function<void(R&)> undo;
+  };
+  auto bar = [](R& r) { return r.EditorAs<Unit::ParamLvbar>()->Bar; };
+  const int lvGroup = scrolling ? 12 : 0;
+  const char* lvTab = scrolling ? "network" : "fastening";
+  Kind kinds[] = {
+      {"+ key", lvTab, lvGroup, Form::ParamFormLvbar, -1, scrolling, [&](R& r) { return abs(*bar(r)->PlusTouch); },
+       [&](R&) { return writes() > 0; }, nullptr},
+      {"- key", lvTab, lvGroup, Form::ParamFormLvbar, -1, scrolling, [&](R& r) { return abs(*bar(r)->MinusTouch); },
+       [&](R&) { return writes() > 0; }, nullptr},
+      {"value", lvTab, lvGroup, Form::ParamFormLvbar, -1, scrolling, [&](R& r) { return abs(*bar(r)->ValueTouch); },
+       [&](R& r) { return bool(bar(r)->Numpad); }, [&](R& r) { Tap(*bar(r)->Numpad->EscKey); }},
+      {"switch", scrolling ? "controller" : "fastening", scrolling ? 9 : 0, Form::ParamFormSwitch, -1, scrolling,
+       [&](R& r) {
+         auto sw = r.EditorAs<Unit::ParamSwitch>()->Switch;
+         return abs(sw->State ? *sw->OffTouch : *sw->OnTouch);
+       },
+       [&](R&) { return writes() > 0; }, nullptr},
+      {"select box", "network", 12, Form::ParamFormListbox, -1, scrolling,
+       [&](R& r) { return abs(*r.EditorAs<Unit::ParamListbox>()->Box->Touch); },
+       [&](R&) { return bool(Dialog<Unit::SelectBox>()); }, [&](R&) { test::Touch(*driver, shade); }},
+      {"IPv4 box", "network", 12, Form::ParamFormIpv4, -1, scrolling,
+       [&](R& r) { return abs(*r.EditorAs<Unit::ParamIpv4>()->Box->Touch); },
+       [&](R& r) { return bool(r.EditorAs<Unit::ParamIpv4>()->Box->Numpad); },
+       [&](R& r) { Tap(*r.EditorAs<Unit::ParamIpv4>()->Box->Numpad->EscKey); }},
+      {"text box", "network", 12, Form::ParamFormText, -1, scrolling,
+       [&](R& r) { return abs(*r.EditorAs<Unit::ParamText>()->Box->Touch); },
+       [&](R& r) { return bool(r.EditorAs<Unit::ParamText>()->Box->Keypad); },
+       [&](R& r) { Tap(*r.EditorAs<Unit::ParamText>()->Box->Keypad->CloseKey); }},
+      {"check row", "controller", 9, Form::ParamFormListbox, 4, -1,
+       [&](R& r) {
+         if (!checks) {
+           Tap(*r.EditorAs<Unit::ParamListbox>()->Box);
+           driver->RunUntilIdle();
+           checks = Dialog<Unit::CheckList>();
+         }
+         if (!checks) return Core::Rect{};
+         maskBefore = checks->Mask;
+         return checks->List->GetItemRect(0).Move(checks->AbsoluteOrigin());
+       },
+       [&](R&) { return checks && checks->Mask != maskBefore; }, [&](R&) { checks->Mask = maskBefore; }},
+      {"tab", "fastening", 0, Form::ParamFormLvbar, -1, -1,
+       [&](R&) {
+         auto menu = screen->Menu->Held;
+         for (size_t i = 0; i < menu->Touches.size(); i++)
+           if (std::string(menu->Tabs()[i].keyword) == "advanced") return abs(*menu->Touches[i]);
+         return Core::Rect{};
+       },
+       [&](R&) { return !screen->Fastening->Visible(); }, [&](R&) { Tab("fastening"); }},
+  };
+  for (auto& k : kinds) {
+    SCOPED_TRACE(k.what);
+    Tab(k.tab);
+    Page::ParamGroupPage& page = k.group == 0   ? static_cast<Page::ParamGroupPage&>(*screen->Fastening)
+                                 : k.group == 9 ? static_cast<Page::ParamGroupPage&>(*screen->Controller)
+                                                : static_cast<Page::ParamGroupPage&>(*screen->Network);
+    const int item = Find(k.group, k.form, k.listKind);
+    ASSERT_GE(item, 0);
+    auto slide = item < page.LeftRows ? page.LeftSlide : page.RightSlide;
+    if (k.scrolls >= 0) {
+      EXPECT_EQ(k.scrolls == 1, slide && slide->Enabled()) << "the page scrolls";
+    }
+    for (const test::SlideOff& s : test::kSlidesOff) {
+      SCOPED_TRACE(test::Name(s));
+      auto row = Row(page, item);
+      ASSERT_TRUE(row);
+      const Core::Rect area = k.area(*row);
+      ASSERT_FALSE(area.IsEmpty());
+      auto [from, to] = test::SlideOffPoints(area, s);
+      driver->RunFor(500);  // not one series of taps with the last
+      sim.ClearAccesses(1);
+      sounds = 0;
+      driver->Drag(from, to, 5, 100);
+      driver->RunFor(1000);
+      row = Row(page, item);
+      const bool acted = k.acted(*row);
+      EXPECT_EQ(s.acts, acted);
+      if (!s.acts) {
+        EXPECT_EQ(0, writes());
+        EXPECT_EQ(0, sounds);
+      }
+      if (acted && k.undo) k.undo(*row);
+      driver->RunUntilIdle();
+    }
+  }
+  if (checks) test::Touch(*driver, shade);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ParamsSlideOff, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Scrolling" : "Fixed"; });
+
+// A level-bar key held until it repeated, then slid off (sideways, or up so
+// that the list takes the touch over), shows the value the tool holds again
+// and writes nothing; held and lifted on the key, it writes what it reached.
+TEST_F(ParamsTools, AHeldKeySlidOffGoesBackToTheToolsValue) {
+  InstallMaps();
+  ASSERT_NO_FATAL_FAILURE(Start(1));
+  const int num = Find(0, Form::ParamFormLvbar);
+  SetRegs(Addr(0, num), 1250, 0, 5000);
+  Open();
+  auto writes = [&] { return Writes(); };
+  for (Core::Point away : {Core::Point{150, 0}, Core::Point{0, -150}, Core::Point{}}) {
+    SCOPED_TRACE(std::to_string(away.x) + "," + std::to_string(away.y));
+    auto bar = Row(*screen->Fastening, num)->EditorAs<Unit::ParamLvbar>()->Bar;
+    const int32_t before = bar->Value;
+    const std::string shown = Core::TextOf(*bar->Text);
+    const Core::Point at = Core::TestDriver::CenterOf(*bar->PlusTouch);
+    sim.ClearAccesses(1);
+    driver->RunFor(500);
+    driver->Press(at);
+    driver->RunFor(1500);
+    ASSERT_GT(bar->Value, before + 1) << "the hold counted on";
+    driver->Move(at + away);
+    driver->Release(at + away);
+    driver->RunUntilIdle();
+    if (away == Core::Point{}) {
+      EXPECT_EQ(1, writes());
+      EXPECT_EQ(bar->Value, sim.Reg(1, Addr(0, num)));
+      continue;
+    }
+    EXPECT_EQ(before, bar->Value);
+    EXPECT_EQ(shown, Core::TextOf(*bar->Text));
+    EXPECT_EQ(0, writes());
   }
 }
 

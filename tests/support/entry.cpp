@@ -11,6 +11,12 @@ void Touch(Core::TestDriver& driver, Core::Point p) {
   driver.RunFor(350);
 }
 
+void TapHandler(Core::SimpleTouchHandler& h) {
+  const Core::Point c = h.Bounds().Center();
+  h.TouchPress(0, c);
+  h.TouchRelease(c);
+}
+
 void TouchView(Core::TestDriver& driver, const Core::View& v) { Touch(driver, Core::TestDriver::CenterOf(v)); }
 
 Core::Ref<Unit::Key> KeyFor(Unit::Keypad& keypad, char c, bool& shifted) {

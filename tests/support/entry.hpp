@@ -13,6 +13,9 @@ namespace test {
 // Press and release at a point, then a pause longer than a tap series' gap.
 void Touch(Core::TestDriver& driver, Core::Point p);
 void TouchView(Core::TestDriver& driver, const Core::View& v);
+// A tap on a touch handler itself (pressed and released at its centre), where
+// no driver feeds the root.
+void TapHandler(Core::SimpleTouchHandler& h);
 // The key whose unshifted or shifted text is c ("%" and "^" are the keys of
 // "%%" and "%^"); null when the keypad has none.
 Core::Ref<Unit::Key> KeyFor(Unit::Keypad& keypad, char c, bool& shifted);

@@ -14,6 +14,7 @@
 #include "native/operation.h"
 #include "native/tools.h"
 #include "sim/toolsim/toolsim.hpp"
+#include "tests/support/entry.hpp"
 #include "tests/support/regtools.hpp"
 #include "tests/support/tree.hpp"
 #include "tests/tour/tour.hpp"
@@ -170,7 +171,7 @@ Register historyClear("operation", "without-job", "history-clear-confirm", [](St
   for (int i = 0; i < 4; i++) Result(s, i % 3, 1, 2, (uint16_t)(1200 + 9 * i));
   screen->WipeOnTop(nullptr);
   s.driver.RunFor(600);
-  screen->History->OnRelease(screen->History->ClearButton.get());
+  test::TapHandler(*screen->History->ClearButton);
   Cleanup(s, dir);
 }, 400);
 

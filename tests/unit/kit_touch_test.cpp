@@ -19,6 +19,17 @@ struct Log {
 
 Ref<SimpleTouchHandler> Handler(const Ref<Group>& g, Rect r) { return Put<SimpleTouchHandler>(g, r); }
 
+// A list of 20 rows 50 px high, 400 x 300 at the root's corner.
+Ref<VerticalList> PutList(TestDriver& drv) {
+  auto list = New<VerticalList>();
+  list->SetBounds({0, 0, 400, 300});
+  list->SetItemHeight(50);
+  list->SetItemClass<Group>();
+  list->SetNoOfItems(20);
+  drv.root()->Add(list);
+  return list;
+}
+
 class KitTouch : public ::testing::Test {
  protected:
   void TearDown() override { ResetRuntime(); }
@@ -77,12 +88,7 @@ TEST_F(KitTouch, RapidTapsAreCountedUpToTheMaximum) {
 }
 
 TEST_F(KitTouch, WipeIsHandedOverToTheSlideHandlerBelow) {
-  auto list = New<VerticalList>();
-  list->SetBounds({0, 0, 400, 300});
-  list->SetItemHeight(50);
-  list->SetItemClass<Group>();
-  list->SetNoOfItems(20);
-  drv.root()->Add(list);
+  auto list = PutList(drv);
   auto slide = New<SlideTouchHandler>();
   slide->SetBounds({0, 0, 400, 300});
   slide->SnapNext = {0, 50};
@@ -103,6 +109,82 @@ TEST_F(KitTouch, WipeIsHandedOverToTheSlideHandlerBelow) {
   drv.Drag({100, 100}, {160, 100}, 3, 60);
   EXPECT_EQ(log.lines, (std::vector<std::string>{"release"}));
   EXPECT_EQ(list->ScrollOffset(), -100);
+}
+
+// A touch counts as released over its handler when it is lifted on the
+// area or within a finger's jitter of its edge, never when it was taken over;
+// a quad's edges count, not its bounds' corners.
+TEST_F(KitTouch, ReleasedOverMeansLiftedWithinTheJitterOfTheArea) {
+  auto rect = Handler(drv.root(), {200, 200, 300, 260});
+  auto quad = Handler(drv.root(), {600, 200, 800, 400});
+  quad->SetQuad({700, 200}, {800, 300}, {700, 400}, {600, 300});  // a diamond
+  struct Case {
+    const char* what;
+    Ref<SimpleTouchHandler> h;
+    Point press, release;
+    bool over;
+  } cases[] = {
+      {"tap", rect, {250, 230}, {250, 230}, true},
+      {"a few px of jitter", rect, {250, 230}, {254, 227}, true},
+      {"on the last column", rect, {250, 230}, {299, 230}, true},
+      {"10 px above", rect, {250, 204}, {250, 190}, true},
+      {"10 px below", rect, {250, 255}, {250, 269}, true},
+      {"10 px left", rect, {204, 230}, {190, 230}, true},
+      {"10 px right", rect, {295, 230}, {309, 230}, true},
+      {"16 px above", rect, {250, 204}, {250, 184}, true},
+      {"17 px above", rect, {250, 204}, {250, 183}, false},
+      {"20 px above", rect, {250, 204}, {250, 180}, false},
+      {"20 px below", rect, {250, 255}, {250, 279}, false},
+      {"20 px left", rect, {204, 230}, {180, 230}, false},
+      {"20 px right", rect, {295, 230}, {319, 230}, false},
+      {"150 px below", rect, {250, 255}, {250, 409}, false},
+      {"150 px right", rect, {295, 230}, {449, 230}, false},
+      {"10 px off a slanted edge", quad, {700, 300}, {757, 243}, true},
+      {"the bounds' corner", quad, {700, 300}, {605, 205}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    drv.RunFor(500);
+    drv.Press(c.press);
+    drv.Move(c.release);
+    drv.Release(c.release);
+    EXPECT_EQ(c.over, c.h->ReleasedOver());
+    EXPECT_EQ(c.over, Core::ReleasedOver(c.h.get()));
+  }
+  drv.RunFor(500);
+  drv.Press({250, 230});
+  EXPECT_FALSE(rect->ReleasedOver()) << "not before the release";
+  drv.Release({250, 230});
+  EXPECT_TRUE(rect->ReleasedOver());
+}
+
+// A touch that another handler took over is not released over the first one,
+// even when it is lifted back on it; a list's tapped row is the one pressed
+// and lifted on.
+TEST_F(KitTouch, ATakenOverTouchIsNotReleasedOver) {
+  auto list = PutList(drv);
+  auto slide = Put<SlideTouchHandler>(drv.root(), {0, 0, 400, 300});
+  list->SetSlideHandler(slide);
+  auto tap = Handler(drv.root(), {0, 0, 400, 300});
+  tap->RetargetCondition = WipeUp | WipeDown;
+  drv.Press({200, 100});
+  drv.Move({200, 130});
+  drv.Move({200, 102});
+  drv.Release({200, 102});
+  EXPECT_TRUE(tap->AutoDeflected);
+  EXPECT_FALSE(tap->ReleasedOver());
+  EXPECT_EQ(-1, list->TappedItem(*tap));
+  drv.RunFor(1000);
+  ASSERT_EQ(0, list->ScrollOffset());
+  drv.Tap({200, 120});
+  EXPECT_EQ(2, list->TappedItem(*tap));
+  // Sideways off the row that was pressed: no row, though over the list.
+  drv.RunFor(500);
+  drv.Press({200, 120});
+  drv.Move({240, 120});
+  drv.Release({240, 170});
+  EXPECT_TRUE(tap->ReleasedOver());
+  EXPECT_EQ(-1, list->TappedItem(*tap));
 }
 
 TEST_F(KitTouch, AHandlerWithoutActionSwallowsTouches) {

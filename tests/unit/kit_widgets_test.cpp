@@ -136,11 +136,11 @@ TEST_F(KitWidgets, ToggleWritesItsOutletAndPushActivatesOnlyInside) {
   EXPECT_EQ(ColorOf(*b->LabelView()), Graphics::Hex(0x313131));
   drv.RunFor(500);
   drv.Press({760, 520});
-  drv.Move({100, 100});  // slid off: released, not activated
+  drv.Move({100, 100});  // slid off: neither activated nor released
   EXPECT_EQ(b->FaceFrame(), 2);
   drv.Release({100, 100});
   EXPECT_EQ(activated, 1);
-  EXPECT_EQ(released, 2);
+  EXPECT_EQ(released, 1);
 }
 
 TEST_F(KitWidgets, ValueBarAndGauge) {

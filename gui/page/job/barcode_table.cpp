@@ -81,10 +81,10 @@ void BarcodeTable::OnScroll(Core::Object*) { List->SetScrollOffset(-Scrollbar->P
 void BarcodeTable::Select(int32_t row) { List->SetSelectedItem(row); }
 
 void BarcodeTable::TouchHandler(Core::Object*) {
-  if (Touch->AutoDeflected) return;  // the touch became a scroll
+  if (!Touch->ReleasedOver()) return;  // slid off, or the touch became a scroll
   auto dev = Application::Device();
   dev->SoundTap();
-  int32_t row = List->GetItemAtPosition(Touch->HittingPos);
+  int32_t row = List->TappedItem(*Touch);
   if (row < 0) return;
   if (!SelectMode) {
     Select(row);

@@ -143,8 +143,7 @@ void JobManager::OnLoadJob(Core::Object*) {
 }
 
 void JobManager::TouchHandler(Core::Object*) {
-  if (Touch->AutoDeflected) return;  // the touch became a scroll
-  int32_t row = List->GetItemAtPosition(Touch->HittingPos);
+  int32_t row = List->TappedItem(*Touch);  // none when slid off or scrolled
   if (row < 0) return;
   Application::Device()->SoundTap();
   List->SetSelectedItem(row);

@@ -169,9 +169,9 @@ void ParamBarcode::OnUpdate(Core::Object*) {
 void ParamBarcode::OnScroll(Core::Object*) { List->SetScrollOffset(-Scrollbar->Position()); }
 
 void ParamBarcode::TouchHandler(Core::Object*) {
-  if (Touch->AutoDeflected) return;  // the touch became a scroll
+  if (!Touch->ReleasedOver()) return;  // slid off, or the touch became a scroll
   Application::Device()->SoundTap();
-  int32_t row = List->GetItemAtPosition(Touch->HittingPos);
+  int32_t row = List->TappedItem(*Touch);
   if (row < 0) return;
   List->SetSelectedItem(row);
   if (!Editor) PresentBarcodeEditor(row);

@@ -163,9 +163,9 @@ void StepEditor::OnLoadSteps(Core::Object*) {
 }
 
 void StepEditor::TouchHandler(Core::Object*) {
-  if (Touch->AutoDeflected) return;  // the touch became a scroll
+  if (!Touch->ReleasedOver()) return;  // slid off, or the touch became a scroll
   Application::Device()->SoundTap();
-  int32_t row = List->GetItemAtPosition(Touch->HittingPos);
+  int32_t row = List->TappedItem(*Touch);
   if (row < 0) return;
   List->SetSelectedItem(row);
   auto view = std::dynamic_pointer_cast<Unit::StepTableItem>(List->ViewForItem(row));

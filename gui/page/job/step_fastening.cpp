@@ -146,6 +146,7 @@ void StepFastening::TouchHandler(Core::Object* sender) {
     std::printf("Page::StepFastening.TouchHandler(line.8) : Unknown sender\n");
     return;
   }
+  if (!PictureTouch->ReleasedOver()) return;
   Application::Device()->SoundTap();
   OpenScrewPosition(Sdx);
 }

@@ -81,6 +81,7 @@ void StepMessage::OnSetTextLine3(const Core::String& text) {
 }
 
 void StepMessage::TouchHandler(Core::Object* sender) {
+  if (!Core::ReleasedOver(sender)) return;
   for (size_t i = 0; i < 3; i++) {
     if (sender != ClearTouches[i].get()) continue;
     Application::Device()->SoundTap();

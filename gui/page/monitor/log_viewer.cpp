@@ -103,7 +103,7 @@ void LogViewer::OnLoadItem(Core::Object*) {
 
 void LogViewer::OnRelease(Core::Object* sender) {
   auto* b = dynamic_cast<Core::SimpleTouchHandler*>(sender);
-  if (b && b->AutoDeflected) return;
+  if (b && !b->ReleasedOver()) return;
   Application::Device()->SoundTap();
   OpenConfirm(u"Close?", u"Close");
 }

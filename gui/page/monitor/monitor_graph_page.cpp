@@ -484,8 +484,9 @@ void MonitorGraphPage::TouchOnPress(Core::Object* sender) {
 }
 
 void MonitorGraphPage::TouchOnRelease(Core::Object* sender) {
-  Application::Device()->SoundTap();
   for (Button* b : {&SettingButton, &ClearButton, &StartButton}) b->face->SetColor(kButtonFace);
+  if (!Core::ReleasedOver(sender)) return;
+  Application::Device()->SoundTap();
   if (sender == SettingButton.touch.get())
     SettingProc();
   else if (sender == ClearButton.touch.get())

@@ -123,7 +123,7 @@ void OperationHistory::UpdateViewState(uint32_t) {
 
 void OperationHistory::OnRelease(Core::Object* sender) {
   auto* b = dynamic_cast<Core::SimpleTouchHandler*>(sender);
-  if (b && b->AutoDeflected) return;
+  if (b && !b->ReleasedOver()) return;  // slid off, or the touch became a wipe
   auto dev = Application::Device();
   dev->SoundTap();
   if (sender == HoldButton.get()) {
@@ -162,7 +162,7 @@ void OperationHistory::OnWipe(Core::Object*) { Core::signal(OnClose, this); }
 
 void OperationHistory::OnCloseArea(Core::Object* sender) {
   auto* b = dynamic_cast<Core::SimpleTouchHandler*>(sender);
-  if (b && b->AutoDeflected) return;
+  if (b && !b->ReleasedOver()) return;  // slid off, or the touch became a wipe
   Core::signal(OnClose, this);
 }
 

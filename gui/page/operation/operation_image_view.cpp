@@ -156,7 +156,7 @@ void OperationImageView::BlinkTimerProc(Core::Object*) {
 }
 
 void OperationImageView::TouchProc(Core::Object*) {
-  if (Touch->AutoDeflected) return;
+  if (!Touch->ReleasedOver()) return;  // slid off, or the touch became a wipe
   Application::Device()->SoundTap();
   FullScreenOutlet.Set(false);
 }

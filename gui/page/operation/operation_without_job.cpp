@@ -464,7 +464,7 @@ void OperationWithoutJob::EmergencyLockProc(Core::Object*) {
 
 void OperationWithoutJob::TouchHandler(Core::Object* sender) {
   auto* area = dynamic_cast<Core::SimpleTouchHandler*>(sender);
-  if (!area || area->AutoDeflected) return;
+  if (!area || !area->ReleasedOver()) return;  // slid off, or the touch became a wipe
   auto dev = Application::Device();
   if (area == ParamArea.get()) {
     PresentParameter(sender);

@@ -198,13 +198,13 @@ bool TopDownBox::Offered(int32_t tdx, const Unit::RegToolInfo& tool) const {
 }
 
 int32_t TopDownBox::ToolAt(const Core::SimpleTouchHandler& area) const {
-  return ToolList->GetItemAtPosition(area.HittingPos);
+  return ToolList->TappedItem(area);
 }
 
 void TopDownBox::TouchHandler(Core::Object* sender) {
   auto dev = Application::Device();
   auto* area = dynamic_cast<Core::SimpleTouchHandler*>(sender);
-  if (area && area->AutoDeflected) return;  // the touch became a wipe
+  if (area && !area->ReleasedOver()) return;  // slid off, or the touch became a wipe
   if (area == ListArea.get()) {
     int32_t tdx = ToolAt(*area);
     if (tdx < 0) return;

@@ -28,6 +28,7 @@ void SettingOperation1::Init() {
 }
 
 void SettingOperation1::OnRelease(Core::Object* sender) {
+  if (!Core::ReleasedOver(sender)) return;
   Application::Device()->SoundTap();
   if (sender == Indicator->Touch.get()) Core::signal(OnPageSwitch, this);
 }

@@ -77,6 +77,7 @@ void SettingOperation2::OnOpmodeObs(Core::Object*) {
 // ---- switches and the page indicator -------------------------------------------------
 
 void SettingOperation2::OnRelease(Core::Object* sender) {
+  if (!Core::ReleasedOver(sender)) return;
   Application::Device()->SoundTap();
   if (sender == Indicator->Touch.get()) Core::signal(OnPageSwitch, this);
 }

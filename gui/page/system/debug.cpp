@@ -88,6 +88,7 @@ void Debug::OnLoadLog(Core::Object*) {
 }
 
 void Debug::OnRelease(Core::Object* sender) {
+  if (!Core::ReleasedOver(sender)) return;
   auto dev = Application::Device();
   dev->SoundTap();
   if (sender == CloseButton.get()) {

@@ -169,12 +169,12 @@ void EditToolList::TouchOnRelease(Core::Object* sender) {
   auto dev = Application::Device();
   if (sender == RegSelector.get() || sender == DiscoSelector.get()) {
     auto& list = sender == RegSelector.get() ? RegList : DiscoList;
-    int32_t row = list->GetItemAtPosition(static_cast<Core::SimpleTouchHandler*>(sender)->HittingPos);
+    int32_t row = list->TappedItem(*static_cast<Core::SimpleTouchHandler*>(sender));
     if (row < 0) return;
     dev->SoundTap();
     list->SetSelectedItem(row);
   } else if (sender == RenameArea.get()) {
-    int32_t row = RegList->GetItemAtPosition(RenameArea->HittingPos);
+    int32_t row = RegList->TappedItem(*RenameArea);
     if (row < 0) return;
     dev->SoundTap();
     RegList->SetSelectedItem(row);

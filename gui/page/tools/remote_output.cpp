@@ -84,9 +84,10 @@ void RemoteOutput::TouchPress(Core::Object* sender) {
 }
 
 void RemoteOutput::TouchRelease(Core::Object* sender) {
+  PressMarker->SetVisible(false);
+  if (!Core::ReleasedOver(sender)) return;
   Application::Device()->SoundTap();
   LedIndex = IndexOf(sender);
-  PressMarker->SetVisible(false);
   TouchProc();
 }
 

@@ -2,8 +2,10 @@
 // list, and the refusals of a slash and of another job's name; the job
 // barcode page and the delay editor's barcode box.
 #include "gui/application/device.hpp"
+#include "gui/page/job/barcode.hpp"
 #include "native/barcode.h"
 #include "native/job.h"
+#include "tests/support/entry.hpp"
 #include "tests/tour/pages.hpp"
 #include "tests/tour/tour.hpp"
 
@@ -63,7 +65,7 @@ Register stepLongNames("ed1-job", "step-editor", "long-names", [](Stage& s) {
 
 // The job barcode page as the job manager's "Barcode" opens it, its rules
 // with codes of 32 characters and job names as long as they are kept.
-Register jobBarcodes("ed1-job", "barcode", "filled", [](Stage& s) {
+Core::Ref<Page::Barcode> JobBarcodes(Stage& s) {
   auto dir = tour::JobFolder();
   Barcode_Load();
   auto dev = Application::Device();
@@ -80,7 +82,16 @@ Register jobBarcodes("ed1-job", "barcode", "filled", [](Stage& s) {
     Barcode_Load();
   };
   s.driver.TapText("Barcode");
-  if (jm->Barcode) jm->Barcode->List->SetSelectedItem(1);
+  return jm->Barcode;
+}
+
+Register jobBarcodes("ed1-job", "barcode", "filled", [](Stage& s) {
+  if (auto t = JobBarcodes(s)) t->List->SetSelectedItem(1);
+});
+
+// "Select All" tapped: every rule ticked, the button offering to untick them.
+Register jobBarcodesAll("ed1-job", "barcode", "select-all", [](Stage& s) {
+  if (auto t = JobBarcodes(s)) test::TouchView(s.driver, *t->Menu->Buttons[8]);
 });
 
 // A barcode delay: a code of 32 characters and the part of it the step

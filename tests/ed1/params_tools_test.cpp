@@ -644,7 +644,7 @@ TEST_F(Ed1ParamTools, WifiTextsAreCheckedAndAPartWriteIsSaid) {
   EXPECT_EQ("The password must have 8 to 32 characters.", ErrorText());
   ASSERT_NO_FATAL_FAILURE(CloseError());
   EXPECT_TRUE(Writes(1).empty());
-  EXPECT_EQ(u"pass-P2", n.PskBox->String);
+  EXPECT_EQ(u"passkey-P2", n.PskBox->String);
   ASSERT_NO_FATAL_FAILURE(type(*n.PskBox, "long enough"));
   EXPECT_EQ(16u, Writes(1).size());
 

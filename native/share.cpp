@@ -77,20 +77,47 @@ int FtpServer_CheckUser(const char* name) {
   return 0;
 }
 
-int FtpServer_InitWith(int enable, const char* user, const char* password) {
-  g_autoptr(GMutexLocker) serving = g_mutex_locker_new(&serverLock);
-  std::string home = Home();
+namespace {
+
+// A new user file with this one user, made by the user tool in the working
+// directory home; 0, or -1 (logged) when there is none.
+int MakeUser(const std::string& home, const char* user, const char* password) {
   g_unlink(FTPD_PASSWD);
   if (FtpServer_CheckUser(user) != 0) {
     LOG_ERR("ftp user name refused (empty, ':' or a control character); no ftp user created");
-  } else {
-    // The password reaches the tool on its standard input only.
-    std::string in = std::string(password ? password : "") + "\n";
-    Common_RunWait({"./ftpasswd", "--stdin", "--passwd", "--name", user, "--uid", "0", "--home", home + "/files",
-                    "--shell", "/bin/false"},
-                   &in);
-    std::fill(in.begin(), in.end(), '\0');
+    return -1;
   }
+  // The password reaches the tool on its standard input only.
+  std::string in = std::string(password ? password : "") + "\n";
+  int status = Common_RunWait({"./ftpasswd", "--stdin", "--passwd", "--name", user, "--uid", "0", "--home",
+                               home + "/files", "--shell", "/bin/false"},
+                              &in);
+  std::fill(in.begin(), in.end(), '\0');
+  if (status < 0) {
+    LOG_ERR("ftp user not created: ./ftpasswd could not run in %s", home.c_str());
+    return -1;
+  }
+  if (status != 0) {
+    LOG_ERR("ftp user not created: ./ftpasswd exited with status %d", status);
+    return -1;
+  }
+  return 0;
+}
+
+// The user and password of the share settings as the operator sees them typed.
+struct StoredAccount {
+  StoredAccount()
+      : user(Common_PlainText(setting.share.ftp_username)), password(Common_PlainText(setting.share.ftp_password)) {}
+  ~StoredAccount() { std::fill(password.begin(), password.end(), '\0'); }
+  std::string user, password;
+};
+
+}  // namespace
+
+int FtpServer_InitWith(int enable, const char* user, const char* password) {
+  g_autoptr(GMutexLocker) serving = g_mutex_locker_new(&serverLock);
+  std::string home = Home();
+  MakeUser(home, user, password);
   int rc = 0;
   if (!g_file_test(PROFTPD_CONF, G_FILE_TEST_EXISTS)) rc = create_proftpd_conf();
   if (enable) {
@@ -107,12 +134,14 @@ int FtpServer_InitWith(int enable, const char* user, const char* password) {
 }
 
 int FtpServer_Init(void) {
-  const SettingShare_t& share = setting.share;
-  // The account as the operator sees it typed.
-  std::string user = Common_PlainText(share.ftp_username), password = Common_PlainText(share.ftp_password);
-  int rc = FtpServer_InitWith((int)share.ftp_enable, user.c_str(), password.c_str());
-  std::fill(password.begin(), password.end(), '\0');
-  return rc;
+  StoredAccount account;
+  return FtpServer_InitWith((int)setting.share.ftp_enable, account.user.c_str(), account.password.c_str());
+}
+
+int FtpServer_MakeUser(void) {
+  g_autoptr(GMutexLocker) serving = g_mutex_locker_new(&serverLock);
+  StoredAccount account;
+  return MakeUser(Home(), account.user.c_str(), account.password.c_str());
 }
 
 void kill_ftpd(void) {

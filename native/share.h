@@ -14,6 +14,9 @@ int FtpServer_CheckUser(const char* name);
 // New user file, configuration when missing, server start when enabled.
 int FtpServer_Init(void);
 int FtpServer_InitWith(int enable, const char* user, const char* password);
+// A new user file from the stored user and password, the server left as it
+// is; 0, or -1 (logged) when the user tool is missing, cannot run or fails.
+int FtpServer_MakeUser(void);
 void kill_ftpd(void);
 int run_ftpd(void);
 // Process id of the server this program started, -1 when none.

@@ -40,10 +40,16 @@ mkdir -p "$WORK/root/media/sdb1/pictures" "$WORK/root/dev" "$WORK/files/image"
 # devices) come from run/root, and the programs the device layer starts
 # (network, mixer, clock, power) are stand-ins that only log to run/bin/*.log.
 export QTD_ROOT="$WORK/root"
-for p in hostapd dhcpcd ifconfig ethtool iwlist route ifup ifdown amixer proftpd ftpasswd date hwclock reboot; do
+for p in hostapd dhcpcd ifconfig ethtool iwlist route ifup ifdown amixer proftpd date hwclock reboot; do
   printf '#!/bin/sh\necho "$*" >> "%s/bin/%s.log"\n' "$WORK" "$p" > "$WORK/bin/$p"
   chmod +x "$WORK/bin/$p"
 done
+# The FTP user tool runs as ./ftpasswd from the working folder, as on the
+# board: its stand-in lies there, logs to run/bin like the others and reads
+# the password off its input.
+printf '#!/bin/sh\necho "$*" >> "%s/bin/ftpasswd.log"\ncat > /dev/null\n' "$WORK" > "$WORK/ftpasswd"
+chmod +x "$WORK/ftpasswd"
+rm -f "$WORK/bin/ftpasswd"
 export PATH="$WORK/bin:$PATH"
 
 # Discovery runs on loopback only, where toolsim's tools answer.

@@ -590,6 +590,9 @@ class DeviceClass : public Core::Object, public EwDevice {
   // FTP server stop, and start from the stored settings (0, or -1).
   void FtpStop();
   int32_t FtpStart();
+  // Makes the FTP user from the stored settings now; false when the user tool
+  // did not (logged).
+  bool FtpMakeUser();
   // Closes the forwarding connection (it reconnects while forwarding is on).
   void BefCloseServerStream(const char* reason);
   // Queues the peer-to-peer save or load of the working files; the end comes

@@ -87,6 +87,7 @@ String DeviceClass::CheckFtpAccount(const String& user, const String& password) 
 
 void DeviceClass::FtpStop() { kill_ftpd(); }
 int32_t DeviceClass::FtpStart() { return run_ftpd(); }
+bool DeviceClass::FtpMakeUser() { return FtpServer_MakeUser() == 0; }
 
 void DeviceClass::BefCloseServerStream(const char* reason) { Bef_CloseServerStream(reason); }
 

@@ -104,11 +104,16 @@ void Keypad::OnSetString(Core::String text) {
     Display->SetString(string_);
     return;
   }
-  Core::String shown(string_.size() - 1, u'*');
-  char16_t last = string_.back();
-  if (last == u'%' || last == u'^' || last == u'~') shown += u'%';  // shown as it is
-  shown += last;
-  Display->SetString(shown);
+  // The characters typed: "%" and the one after it are one.
+  size_t typed = 0, last = 0;
+  for (size_t i = 0; i < string_.size(); i++, typed++) {
+    last = i;
+    if (string_[i] == u'%' && i + 1 < string_.size()) i++;
+  }
+  Core::String shown(typed - 1, u'*');
+  Core::String tail = string_.substr(last);
+  if (tail == u"%" || tail == u"^" || tail == u"~") shown += u'%';  // shown as it is
+  Display->SetString(shown + tail);
 }
 
 void Keypad::Close() {

@@ -11,6 +11,8 @@ void ParamIpv4::Init() {
   PassWipes(*Box->Touch);
   Box->OnSetNumeric(true);
   Box->IPv4 = true;
+  Box->Min = 0;  // each octet's range, shown over the numpad
+  Box->Max = 255;
   Box->OnSetOutletInt32(
       Core::MakeOutlet<int32_t>(SelfAs<ParamIpv4>(), "Outlet", &ParamIpv4::OnGetOutlet, &ParamIpv4::OnSetOutlet));
 }

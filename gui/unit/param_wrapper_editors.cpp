@@ -35,6 +35,9 @@ void ParamWrapper::OnSetTitle(const Core::String& title) {
     lv->Bar->Caption = escaped;
   } else if (EditorAs<ParamSwitch>() || EditorAs<ParamListbox>()) {
     SetTwoLineCaption(*Editor, broken, escaped);
+  } else if (auto ip = EditorAs<ParamIpv4>()) {
+    ip->SetCaption(escaped);
+    ip->Box->Caption = escaped;
   } else if (Editor) {
     Editor->SetCaption(escaped);
   }

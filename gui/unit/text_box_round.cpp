@@ -52,7 +52,8 @@ void TextBoxRound::UpdateLayout(Core::Point size) {
 void TextBoxRound::OnSetString(Core::String text) {
   String = std::move(text);
   if (Password) {
-    Text->SetString(Core::String(String.size(), u'*'));
+    // One mark a character shown: the keypad's "%%" is one "%".
+    Text->SetString(Core::String(HoldsPlainText() ? String.size() : Views::DisplayText(String).size(), u'*'));
   } else if (Barcode) {
     Text->SetString(u"");
     bool range = From != 0 && To != 0;

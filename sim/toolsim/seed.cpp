@@ -13,6 +13,10 @@ void PutText(uint16_t* regs, int first, int count, const std::string& text) {
 
 namespace {
 
+// The Wi-Fi passphrase a tool comes with: 9 to 24 characters, as a tool and
+// the parameter pages take them (8 to 32).
+std::string Passphrase(const ToolSpec& d) { return "passkey-" + d.name; }
+
 struct Param {
   uint16_t value, min, max;
 };
@@ -178,7 +182,7 @@ void SeedEarlier(uint16_t* regs, const ToolSpec& d, int n) {
   const uint16_t net[15] = {1, 0, 192, 168, 10, (uint16_t)(100 + n), 255, 255, 255, 0, 192, 168, 10, 1, 5000};
   for (int k = 0; k < 15; k++) regs[267 + k] = net[k];
   PutText(regs, 287, 16, "TS-" + d.name);
-  PutText(regs, 303, 16, "pass-" + d.name);
+  PutText(regs, 303, 16, Passphrase(d));
   regs[319] = 1;
   PutStatus(regs);
 }
@@ -201,7 +205,7 @@ void SeedCurrent(uint16_t* regs, const ToolSpec& d, int n) {
   const uint16_t net[12] = {192, 168, 10, (uint16_t)(100 + n), 255, 255, 255, 0, 192, 168, 10, 1};
   for (int k = 0; k < 12; k++) Put(regs, 308 + k, {net[k], 0, 255});
   PutText(regs, 360, 16, "TS-" + d.name);
-  PutText(regs, 376, 16, "pass-" + d.name);
+  PutText(regs, 376, 16, Passphrase(d));
   PutStatus(regs);
 }
 

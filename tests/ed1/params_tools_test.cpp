@@ -734,6 +734,27 @@ TEST_F(Ed1ParamTools, AToolLeavingClosesTheOpenPickerAndShowsTheNotice) {
   EXPECT_TRUE(Shown(page->SelectTool));
 }
 
+// Each octet's numpad on the Network page is named after its row and says the
+// octet's range.
+TEST_F(Ed1ParamTools, AnAddressNumpadShowsItsRowsTitleAndTheOctetsRange) {
+  ASSERT_NO_FATAL_FAILURE(StartAtHome({2}));
+  TapTab(Parameters::Network);
+  auto& n = *page->NetworkPage;
+  const char* titles[3] = {"IP address", "Netmask", "Gateway"};
+  for (int i = 0; i < 12; i++) {
+    SCOPED_TRACE(i);
+    auto box = n.Numbers[size_t(i)];
+    TapOn(*box);
+    ASSERT_TRUE(box->Numpad);
+    auto& scrim = *box->Numpad->Scrim;
+    EXPECT_EQ(titles[i / 4], Core::TextOf(*scrim.Caption));
+    EXPECT_EQ("0   \u2264", Core::TextOf(*scrim.MinText));
+    EXPECT_EQ("\u2264   255", Core::TextOf(*scrim.MaxText));
+    TapOn(*box->Numpad->EscKey);
+    EXPECT_FALSE(box->Numpad);
+  }
+}
+
 TEST_F(Ed1ParamTools, WifiTextsAreCheckedAndAPartWriteIsSaid) {
   ASSERT_NO_FATAL_FAILURE(Start({2}));
   Open();
@@ -746,7 +767,7 @@ TEST_F(Ed1ParamTools, WifiTextsAreCheckedAndAPartWriteIsSaid) {
   EXPECT_EQ("The password must have 8 to 32 characters.", ErrorText());
   ASSERT_NO_FATAL_FAILURE(CloseError());
   EXPECT_TRUE(Writes(1).empty());
-  EXPECT_EQ(u"pass-P2", n.PskBox->String);
+  EXPECT_EQ(u"passkey-P2", n.PskBox->String);
   ASSERT_NO_FATAL_FAILURE(type(*n.PskBox, "long enough"));
   EXPECT_EQ(16u, Writes(1).size());
 

@@ -1,11 +1,13 @@
 // The earlier program's settings and system screens opened from its home
 // screen: the settings hub's eight entries and its one operation page, the I/O
 // page with fifteen functions, the log page's fifteen switches, the share page
-// without a proxy, the system settings page's peer-to-peer names, and the
-// system hub's six entries and pages. A settings file the current program
-// wrote keeps what this one cannot show when the hub saves it.
+// without a proxy and saying an FTP account the user tool did not make, the
+// system settings page's peer-to-peer names, and the system hub's six entries
+// and pages. A settings file the current program wrote keeps what this one
+// cannot show when the hub saves it.
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -311,6 +313,27 @@ TEST_F(Ed1SettingsScreens, TheSharePageHasNoProxyGroup) {
   EXPECT_TRUE(Core::FindByText(share, "Modbus proxy server").empty());
   Tap(*share->FtpApplyButton);  // nothing changed: nothing to say
   EXPECT_FALSE(share->Dialog1);
+}
+
+// A user tool that fails: the page says the account was not made, not that
+// the change was applied.
+TEST_F(Ed1SettingsScreens, AnFtpAccountNotMadeIsAnError) {
+  test::WriteFile("ftpasswd", "#!/bin/sh\ncat > /dev/null\nexit 1\n");
+  chmod("ftpasswd", 0755);
+  OpenSettings();
+  Menu(Setting::Share);
+  auto share = settings->SharePage;
+  Tap(*share->FtpRadios[0]);
+  share->UserBox->OnSetString(u"corvane");
+  share->PasswordBox->OnSetString(u"ftp-pass");
+  testing::internal::CaptureStdout();
+  Tap(*share->FtpApplyButton);
+  const std::string log = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(share->Dialog1);
+  EXPECT_EQ("Error", Core::TextOf(*share->Dialog1->Title));
+  EXPECT_EQ("The FTP account could not be made.", Core::TextOf(*share->Dialog1->Message));
+  EXPECT_NE(log.find("ftp user not created"), std::string::npos) << log;
+  dev->FtpStop();
 }
 
 class Ed1NetworkPage : public test::Settings2Fixture {};

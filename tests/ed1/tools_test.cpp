@@ -470,7 +470,7 @@ TEST_F(Ed1Tools, DeviceClassRegistersAndAHalfWrittenWifiName) {
   ASSERT_EQ(MBUS_OK, Modbus_Read(0, 287, 32, 1));
   EXPECT_EQ(u"TS-kj", wifi->GetTdxToolSsid(0, &whole));
   EXPECT_TRUE(whole);
-  EXPECT_EQ(u"pass-kj", wifi->GetTdxToolPsk(0, &whole));
+  EXPECT_EQ(u"passkey-kj", wifi->GetTdxToolPsk(0, &whole));
   EXPECT_TRUE(whole);
   const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";  // cut to 32
   ASSERT_EQ(MBUS_OK, wifi->SetTdxToolSsid(0, Core::FromNative(name.c_str())));

@@ -6,6 +6,7 @@
 #include "gui/page/job/setting_barcode.hpp"
 #include "gui/unit/barcode_item.hpp"
 #include "gui/unit/barcode_item2.hpp"
+#include "kit/testing/fit.hpp"
 #include "kit/views/text_layout.hpp"
 #include "native/barcode.h"
 #include "native/job.h"
@@ -540,6 +541,40 @@ TEST_F(PresetTables, WithoutACurrentToolTheNoticeShowsAndTheTableFollowsTheChoic
   EXPECT_FALSE(tools->NoToolText->Visible());
   EXPECT_EQ(1, tools->List->NoOfItems());
   EXPECT_EQ("1", Core::TextOf(*tools->CountText));
+}
+
+// Each table's bar shows every label whole, also the deselect label that
+// "Select All" puts in its place.
+TEST_F(PresetTables, TheBarsLabelsShowWholeThroughSelectAll) {
+  Tools();
+  dev->BarcodeAddJob(8, u"A1", 0, 0, 0, u"J");
+  dev->BarcodeAddPreset(0, u"K1", 0, 0, 0, 4);
+  const struct {
+    const char* deselect;
+    std::function<Core::Ref<Page::BarcodeTable>()> open;
+  } cases[] = {{"Deselect All",
+                [&]() -> Core::Ref<Page::BarcodeTable> {
+                  OpenJobTable();
+                  return table;
+                }},
+               {"Desel All", [&]() -> Core::Ref<Page::BarcodeTable> {
+                  app->DismissDialog(table);
+                  dev->OnSetCurrTdx(0);
+                  tools = test::Place<Page::SettingBarcode>(*app, {190, 40, 1280, 800});
+                  tools->Show();
+                  driver->RunUntilIdle();
+                  return tools;
+                }}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.deselect);
+    auto t = c.open();
+    EXPECT_EQ(std::vector<std::string>{}, Core::CutTexts(t->Menu));
+    for (const char* press : {"Select", "Select All", c.deselect}) {
+      Bar(t, press);
+      EXPECT_EQ(std::vector<std::string>{}, Core::CutTexts(t->Menu)) << "after " << press;
+    }
+    EXPECT_EQ("Select All", Core::ToUtf8(t->Menu->Buttons[8]->Label));
+  }
 }
 
 TEST_F(PresetTables, ElevenRulesShowTheScrollbarTenDoNot) {

@@ -103,6 +103,24 @@ TEST_F(KeypadTest, MaskedModeShowsOnlyTheLastCharacter) {
   EXPECT_EQ("******", Core::TextOf(*box->Text)) << "the box shows one mark per character";
 }
 
+// "%" and "^" are kept as two characters each: masked, each typed character
+// is one mark, on the keypad and in the box.
+TEST_F(KeypadTest, AMaskedTextShowsOneMarkPerCharacterTyped) {
+  box->Password = true;
+  const struct {
+    const char *typed, *keypad, *box;
+  } cases[] = {{"50%", "**%", "***"}, {"a^b", "**b", "***"}, {"%^", "*^", "**"}, {"%%x", "**x", "***"}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    auto k = Open();
+    k->OnSetString({});
+    test::Type(*driver, *k, c.typed);
+    EXPECT_EQ(c.keypad, Shown(*k));
+    Tap(*k->EnterKey);
+    EXPECT_EQ(c.box, Core::TextOf(*box->Text));
+  }
+}
+
 TEST_F(KeypadTest, HeldBackspaceDeletesAfterHalfASecondThenTwentyASecond) {
   box->OnSetString(String(40, u'x'));
   auto k = Open();

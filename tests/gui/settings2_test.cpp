@@ -529,6 +529,47 @@ TEST_F(SharePage, TypedMarksReachTheFtpAccountAsShown) {
   Application::Device()->FtpStop();
 }
 
+// An account the user tool does not make is said and logged in place of the
+// success; a tool that makes it is a success as before.
+TEST_F(SharePage, AnFtpAccountNotMadeIsAnErrorAndLogged) {
+  struct Case {
+    const char* what;
+    const char* tool;  // the working folder's ./ftpasswd, null: none
+    mode_t mode;
+    bool made;
+  } cases[] = {
+      {"missing", nullptr, 0, false},
+      {"not runnable", "#!/bin/sh\ncat > ftpasswd.log\n", 0644, false},
+      {"exits 1", "#!/bin/sh\ncat > ftpasswd.log\nexit 1\n", 0755, false},
+      {"makes it", "#!/bin/sh\ncat > ftpasswd.log\n", 0755, true},
+  };
+  TapAndIdle(*p->FtpRadios[0]);
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    unlink("ftpasswd");
+    if (c.tool) {
+      test::WriteFile("ftpasswd", c.tool);
+      chmod("ftpasswd", c.mode);
+    }
+    p->PasswordBox->OnSetString(u"secret-" + Core::FromInt(++n));  // a change to apply
+    testing::internal::CaptureStdout();
+    TapAndIdle(*p->FtpApplyButton);
+    const std::string log = testing::internal::GetCapturedStdout();
+    if (c.made) {
+      EXPECT_EQ(Message(), "Message|Changes have been applied.");
+      EXPECT_EQ(log.find("ftp user"), std::string::npos) << log;
+    } else {
+      EXPECT_EQ(Message(), "Error|The FTP account could not be made.");
+      EXPECT_NE(log.find("ftp user not created"), std::string::npos) << log;
+    }
+    EXPECT_EQ(setting.share.ftp_password, "secret-" + std::to_string(n)) << "stored all the same";
+    CloseMessage();
+  }
+  EXPECT_EQ(test::ReadFile("ftpasswd.log"), "secret-4\n") << "the account made with the password applied";
+  Application::Device()->FtpStop();
+}
+
 TEST_F(SharePage, FtpDisabledTakesAnyAccountAndStopsTheServerWithoutTimer) {
   p->UserBox->OnSetString(u"");
   p->PasswordBox->OnSetString(u"");

@@ -363,6 +363,33 @@ TEST_F(ParamsTools, ShortAddressListsWriteOnlyTheListedRegisters) {
             writes);
 }
 
+// The numpad an address box of the Network page opens is named after its row
+// and says each octet's range, as the settings pages' address numpads do.
+TEST_F(ParamsTools, AnAddressNumpadShowsItsRowsTitleAndTheOctetsRange) {
+  InstallMaps();
+  ASSERT_NO_FATAL_FAILURE(Start(1));
+  Open();
+  Tab("network");
+  std::vector<std::string> titles;
+  for (int item = 0; item < screen->Network->NoItems; item++) {
+    auto row = Row(*screen->Network, item);
+    auto ip = row ? row->EditorAs<Unit::ParamIpv4>() : nullptr;
+    if (!ip) continue;
+    const std::string title = Core::TextOf(*ip->Caption);
+    SCOPED_TRACE(title);
+    titles.push_back(title);
+    Tap(*ip->Box);
+    ASSERT_TRUE(ip->Box->Numpad);
+    auto& scrim = *ip->Box->Numpad->Scrim;
+    EXPECT_EQ(title, Core::TextOf(*scrim.Caption));
+    EXPECT_EQ("0   \u2264", Core::TextOf(*scrim.MinText));
+    EXPECT_EQ("\u2264   255", Core::TextOf(*scrim.MaxText));
+    Tap(*ip->Box->Numpad->EscKey);
+    EXPECT_FALSE(ip->Box->Numpad);
+  }
+  EXPECT_EQ((std::vector<std::string>{"IP address", "Netmask", "Gateway"}), titles);
+}
+
 // A drag that starts on a row's box, up or down, scrolls the list and is no
 // tap: no numpad, list or keypad opens and nothing is written; a tap on the
 // same box still opens it (a switch: writes). The network group is made long

@@ -82,6 +82,12 @@ Register jobLongest("job", "barcode", "longest-codes", [](Stage& s) {
   s.driver.Pass();
 });
 
+// "Select All" tapped: every rule ticked, the button offering to untick them.
+Register jobSelectAll("job", "barcode", "select-all", [](Stage& s) {
+  auto t = JobTable(s, true);
+  test::TouchView(s.driver, *t->Menu->Buttons[8]);
+});
+
 Register jobSelect("job", "barcode", "select-mode", [](Stage& s) {
   auto t = JobTable(s, true);
   t->SelectSlot(nullptr);
@@ -155,7 +161,7 @@ Register toolNone("job", "setting-barcode", "no-tool", [](Stage& s) { ToolTable(
 
 Register toolEmpty("job", "setting-barcode", "empty", [](Stage& s) { ToolTable(s, 0); });
 
-Register toolFilled("job", "setting-barcode", "filled", [](Stage& s) {
+Core::Ref<Page::SettingBarcode> FilledToolTable(Stage& s) {
   auto t = ToolTable(s, 0);
   auto dev = Application::Device();
   dev->SetSettingBarcodeTdx(0, true);
@@ -164,8 +170,14 @@ Register toolFilled("job", "setting-barcode", "filled", [](Stage& s) {
     dev->BarcodeAddPreset(0, u"LOT-" + Core::FromInt(7700 + i), i % 3 == 0 ? 1 : 0, i % 3 == 0 ? 5 : 0,
                           i % 3 == 0 ? 8 : 0, presets[i]);
   t->RefreshBarcodes();
-  t->List->SetSelectedItem(2);
-});
+  return t;
+}
+
+Register toolFilled("job", "setting-barcode", "filled",
+                    [](Stage& s) { FilledToolTable(s)->List->SetSelectedItem(2); });
+
+Register toolSelectAll("job", "setting-barcode", "select-all",
+                       [](Stage& s) { test::TouchView(s.driver, *FilledToolTable(s)->Menu->Buttons[8]); });
 
 Register toolLongest("job", "setting-barcode", "longest-codes", [](Stage& s) {
   auto t = ToolTable(s, 0);

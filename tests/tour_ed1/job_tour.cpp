@@ -2,8 +2,10 @@
 // list, and the refusals of a slash and of another job's name; the job
 // barcode page and the delay editor's barcode box.
 #include "gui/application/device.hpp"
+#include "gui/page/job/barcode.hpp"
 #include "native/barcode.h"
 #include "native/job.h"
+#include "tests/support/entry.hpp"
 #include "tests/tour/pages.hpp"
 #include "tests/tour/tour.hpp"
 
@@ -76,7 +78,7 @@ Core::Ref<Page::Barcode> JobBarcodes(Stage& s, std::shared_ptr<test::TempDir> di
 
 // The job barcode page as the job manager's "Barcode" opens it, its rules
 // with codes of 32 characters and job names as long as they are kept.
-Register jobBarcodes("ed1-job", "barcode", "filled", [](Stage& s) {
+Core::Ref<Page::Barcode> FilledJobBarcodes(Stage& s) {
   auto dir = tour::JobFolder();
   Barcode_Load();
   auto dev = Application::Device();
@@ -86,8 +88,16 @@ Register jobBarcodes("ed1-job", "barcode", "filled", [](Stage& s) {
   dev->BarcodeAddJob(8, u"0123456789ABCDEFGHIJKLMNOPQRSTUV", 1, 25, 32, Core::String(127, u'W'));
   for (int i = 0; i < 8; i++)
     dev->BarcodeAddJob(8, u"SER-10" + Core::FromInt(i), 1, 1, 3, u"Series job " + Core::FromInt(i + 1));
-  auto table = JobBarcodes(s, dir);
-  if (table) table->List->SetSelectedItem(1);
+  return JobBarcodes(s, dir);
+}
+
+Register jobBarcodes("ed1-job", "barcode", "filled", [](Stage& s) {
+  if (auto t = FilledJobBarcodes(s)) t->List->SetSelectedItem(1);
+});
+
+// "Select All" tapped: every rule ticked, the button offering to untick them.
+Register jobBarcodesAll("ed1-job", "barcode", "select-all", [](Stage& s) {
+  if (auto t = FilledJobBarcodes(s)) test::TouchView(s.driver, *t->Menu->Buttons[8]);
 });
 
 // A barcode delay: a code of 32 characters and the part of it the step

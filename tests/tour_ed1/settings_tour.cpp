@@ -8,6 +8,7 @@
 
 #include "edition1/gui/page/settings/setting_operation.hpp"
 #include "gui/application/device.hpp"
+#include "gui/page/job/setting_barcode.hpp"
 #include "gui/page/system/system.hpp"
 #include "gui/unit/p2p_select_folder.hpp"
 #include "gui/unit/p2p_select_type.hpp"
@@ -113,7 +114,7 @@ Register log("ed1-settings", "setting", "log", [](Stage& s) { OnPage(s, Setting:
 
 // The barcode page of the current tool (of eight with names as long as they
 // are kept), its switch on and its table full of codes of 32 characters.
-Register settingsBarcode("ed1-settings", "setting", "barcode", [](Stage& s) {
+Core::Ref<Page::SettingBarcode> SettingsBarcode(Stage& s) {
   auto dir = std::make_shared<test::TempDir>();
   test::ClearRegTools();
   test::AddLongNamedTools();
@@ -127,13 +128,22 @@ Register settingsBarcode("ed1-settings", "setting", "barcode", [](Stage& s) {
     dev->BarcodeAddPreset(1, code, i % 3 == 0 ? 1 : 0, i % 3 == 0 ? 25 : 0, i % 3 == 0 ? 32 : 0, presets[i]);
   }
   auto hub = OnPage(s, Setting::Barcode);
-  if (hub->BarcodePage) hub->BarcodePage->List->SetSelectedItem(1);
   s.close = [dir]() mutable {
     Application::Device()->OnSetCurrTdx(-1);
     test::ClearRegTools();
     dir.reset();
     Barcode_Load();
   };
+  return hub->BarcodePage;
+}
+
+Register settingsBarcode("ed1-settings", "setting", "barcode", [](Stage& s) {
+  if (auto t = SettingsBarcode(s)) t->List->SetSelectedItem(1);
+});
+
+// "Select All" tapped: every code ticked, the button offering to untick them.
+Register settingsBarcodeAll("ed1-settings", "setting", "barcode-select-all", [](Stage& s) {
+  if (auto t = SettingsBarcode(s)) Tap(s, *t->Menu->Buttons[8]);
 });
 
 Register settingsNetwork("ed1-settings", "setting", "network", [](Stage& s) { OnPage(s, Setting::Network); });

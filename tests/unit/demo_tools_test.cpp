@@ -1,8 +1,9 @@
 // The demo's simulated tools (scripts/demo-tools, as the demo script hands
 // them to toolsim): the current profile's tools come with plausible values,
 // minima and maxima for every register the installed parameter maps show,
-// and the two programs' demos, which share run/regtools, never give one
-// address or MAC to two different tools.
+// every tool with a Wi-Fi passphrase the pages take, and the two programs'
+// demos, which share run/regtools, never give one address or MAC to two
+// different tools.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -73,6 +74,35 @@ TEST(DemoTools, NoAddressOrMacIsGivenToTwoDifferentTools) {
           EXPECT_EQ(x.addr, y.addr) << Who(a, x) << " / " << Who(b, y);
           EXPECT_EQ(x.mac, y.mac) << Who(a, x) << " / " << Who(b, y);
         }
+}
+
+// The Wi-Fi passphrase every tool comes with is one the parameter pages take
+// (8 to 32 characters), in each profile's registers, for the demos' tools and
+// for names of one and of sixteen characters.
+TEST(DemoTools, SeededWifiPassphrasesHave8To32Characters) {
+  std::vector<std::pair<bool, toolsim::ToolSpec>> tools;
+  for (const Demo& d : ReadDemos())
+    for (const auto& t : d.tools) tools.emplace_back(d.earlier, t);
+  for (bool earlier : {false, true})
+    for (const char* name : {"X", "ABCDEFGHIJKLMNOP"}) {
+      toolsim::ToolSpec s;
+      s.name = name;
+      tools.emplace_back(earlier, s);
+    }
+  for (auto& [earlier, tool] : tools) {
+    tool.profile = earlier ? toolsim::Profile::Earlier : toolsim::Profile::Current;
+    toolsim::Options o;
+    o.discoPort = 0;
+    toolsim::Sim sim(o);
+    ASSERT_EQ(1, sim.Add(tool));
+    const int first = earlier ? 303 : 376;
+    std::string pass;
+    for (int k = 0; k < 16; k++)
+      for (int c : {sim.Reg(1, first + k) >> 8, sim.Reg(1, first + k) & 0xFF})
+        if (c) pass += (char)c;
+    EXPECT_GE(pass.size(), 8u) << tool.name << (earlier ? " (earlier)" : "") << ": " << pass;
+    EXPECT_LE(pass.size(), 32u) << tool.name << (earlier ? " (earlier)" : "") << ": " << pass;
+  }
 }
 
 TEST(DemoTools, ToolDescriptionsAreReadWithTheirMac) {

@@ -1,6 +1,7 @@
 #include "gui/page/job/barcode_table.hpp"
 
 #include "gui/application/device.hpp"
+#include "gui/unit/fit_text.hpp"
 #include "kit/views/put.hpp"
 #include "kit/widgets/default_looks.hpp"
 #include "resources/palette.hpp"
@@ -101,7 +102,15 @@ void BarcodeTable::SetSelectFlagAll(int32_t value) {
   for (int32_t i = 0; i < n; i++) dev->BarcodeSetSelect(t, i, value);
 }
 
-void BarcodeTable::SetSelectLabel(const Core::String& label) { Menu->Buttons[kSelectAllButton]->OnSetLabel(label); }
+void BarcodeTable::SetSelectLabel(const Core::String& label) {
+  auto& button = *Menu->Buttons[kSelectAllButton];
+  button.OnSetLabel(label);
+  // A label too wide for the bar's face takes a smaller one.
+  std::vector<Core::Ref<Resources::Font>> faces{button.LabelFont};
+  for (auto& face : {Resources::FontN22(), Resources::FontN19()})
+    if (face->Height() < button.LabelFont->Height()) faces.push_back(face);
+  Unit::FitFace(*button.Caption, faces);
+}
 
 Core::String BarcodeTable::SelectLabel() const { return Menu->Buttons[kSelectAllButton]->Label; }
 

@@ -138,6 +138,8 @@ void SettingShare::ApplyFtp() {
   FtpTimer->SetEnabled(false);
   if (FtpEnable == 1) FtpTimer->SetEnabled(true);
   dev->SaveSetting();
+  // The account is made at once, so that a failure is said in place of the success.
+  if (FtpEnable == 1 && !dev->FtpMakeUser()) return PresentDialog1(u"Error", u"The FTP account could not be made.");
   PresentDialog1(u"Message", u"Changes have been applied.");
 }
 

@@ -46,6 +46,7 @@ class ScreensFixture : public ::testing::Test {
   void SetUp() override {
     stubs() = Stubs{};
     setting = dft_setting;
+    load_setting_plain_text();  // no file here: a save keeps nothing of a file read before
     g_mkdir_with_parents((dir / "root/dev").c_str(), 0755);
     g_mkdir_with_parents((dir / "root/media").c_str(), 0755);
     g_mkdir_with_parents((dir / "files/setting").c_str(), 0755);

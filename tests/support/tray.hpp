@@ -97,8 +97,8 @@ class TrayTest : public ::testing::Test {
 
  private:
   // Thread "M", once a test started it, polls only in tests that start the
-  // threads: it waits in a call on its loop from a test's start (or end) on
-  // until such a test lets it go.
+  // threads: in the others, and while a test's tray is closed, it waits in a
+  // call on its loop.
   void HoldThreadM() {
     if (!threadUp || held) return;
     Threads_AddTimeout(LOOP_BST, 0, WaitOnThreadM, nullptr);

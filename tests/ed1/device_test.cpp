@@ -62,6 +62,7 @@ class Ed1Device : public ::testing::Test {
  protected:
   void SetUp() override {
     setting = dft_setting;
+    ed1::fet_enable = 0xFF;
     Edition().results->init();
     dev = Core::New<DeviceClass>();
     dev->nativeServices.sound = [](int n) { played.push_back(n); };

@@ -19,6 +19,7 @@
 #include "gui/page/operation/status_bar.hpp"
 #include "kit/core/examine.hpp"
 #include "kit/testing/driver.hpp"
+#include "native/browser.h"
 #include "native/debug.h"
 #include "native/ew_driver.h"
 #include "native/setting.h"
@@ -45,7 +46,9 @@ class ScreensFixture : public ::testing::Test {
   void SetUp() override {
     stubs() = Stubs{};
     setting = dft_setting;
+    load_setting_plain_text();  // no file here: a save keeps nothing of a file read before
     g_mkdir_with_parents((dir / "root/dev").c_str(), 0755);
+    g_mkdir_with_parents((dir / "root/media").c_str(), 0755);
     g_mkdir_with_parents((dir / "files/setting").c_str(), 0755);
     setenv("QTD_ROOT", (dir / "root").c_str(), 1);
     Debug_Init();
@@ -61,8 +64,9 @@ class ScreensFixture : public ::testing::Test {
     s.bstStatus = [] { return stubs().bst; };
     s.barcodeRefreshDev = [] { return 0; };
   }
-  // The root object, as the start-up makes it.
+  // The root object, as the start-up makes it: the drive list read first.
   void Start() {
+    Browser_Refresh_Drvs();
     app = Core::New<Application::Application>();
     app->discoScan = [](int) { return 0; };
     home = app->Home;

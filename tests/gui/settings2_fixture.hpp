@@ -16,6 +16,7 @@
 #include "native/tools.h"
 #include "resources/bitmaps.hpp"
 #include "tests/gui/unit_fixture.hpp"
+#include "tests/support/regtools.hpp"
 #include "tests/support/standin.hpp"
 #include "tests/support/support.hpp"
 
@@ -32,7 +33,7 @@ class Settings2Fixture : public UnitFixture {
     g_mkdir_with_parents("files/setting", 0755);
     g_mkdir_with_parents("files/sound", 0755);
     Debug_Init();
-    ASSERT_EQ(0, ToolManager_LoadRegTools());
+    ASSERT_EQ(0, test::ClearRegTools());
     Application::InstallDeviceHooks();
     EwDriver_AttachDevice();
   }

@@ -171,6 +171,27 @@ TEST_F(StatusBarTest, DeviceIconsInOrderDrivesTrayScannerAdapter) {
   EXPECT_EQ(-1, Bar().BstIconSlot);
 }
 
+// The drives shown are those under the root at start-up, whatever drive list
+// was read before (here a micro SD card under another root).
+TEST_F(StatusBarTest, DrivesAttachedAtStartUpShowOnTheFirstDeviceUpdate) {
+  {
+    test::TempDir other;
+    g_mkdir_with_parents("root/media/mmcblk1p1", 0755);
+    g_mkdir_with_parents("root/dev", 0755);
+    test::WriteFile("root/dev/mmcblk1p1", "");
+    setenv("QTD_ROOT", (other / "root").c_str(), 1);
+    ASSERT_EQ(1, dev->RefreshDrvs());
+    setenv("QTD_ROOT", (dir / "root").c_str(), 1);
+  }
+  g_mkdir_with_parents((dir / "root/media/sda1").c_str(), 0755);
+  MakeFile("/dev/sda1");
+  Start();
+  dev->TriggerUpdateDevs();
+  driver->Pass();
+  EXPECT_EQ(std::vector<int>{81}, VisibleFrames(Bar().DevIcons));
+  EXPECT_EQ(1, Bar().DevCount);
+}
+
 TEST_F(StatusBarTest, TrayFailureBlinksRedUntilRecoveryOrDetach) {
   stubs().bst = 2;
   Start();

@@ -24,6 +24,9 @@ class SettingsTest : public ::testing::Test {
     g_mkdir_with_parents((root + "/sys/class/backlight/pwm-backlight").c_str(), 0755);
     amixer = std::make_unique<test::StandIn>(tmp.path(), "amixer");
   }
+  // A volume change waits for the one a start set off its thread: no later
+  // test's mixer gets that call.
+  void TearDown() override { apply_volume(); }
   std::string Backlight() { return test::ReadFile(root + "/sys/class/backlight/pwm-backlight/brightness"); }
   void WriteSettings(const std::string& text) {
     g_mkdir_with_parents("files/setting", 0777);

@@ -38,6 +38,12 @@ void WriteFile(const std::string& path, const std::string& text) {
   f << text;
 }
 
+RecordingDevice::~RecordingDevice() {
+  if (EwDriver_GetDevice() != this) return;
+  EwDriver_ProcessData();
+  EwDriver_Deinitialize();
+}
+
 void RecordingDevice::TriggerGraphEvent(int32_t tdx, void* frame) {
   Add("trigger", tdx, frame ? 1 : 0);
   g_free(frame);
@@ -57,6 +63,8 @@ void RecordingDevice::Add(const char* name, long a, long b) {
 static RecordingDevice* g_dev = nullptr;
 
 void UseDevice(RecordingDevice* dev) {
+  EwDevice* before = EwDriver_GetDevice();
+  if (before && before != dev) EwDriver_Deinitialize();  // lets go of the device before
   g_dev = dev;
   EwDriver_SetDeviceHooks([]() -> EwDevice* { return g_dev; }, [](EwDevice*) {});
   EwDriver_AttachDevice();

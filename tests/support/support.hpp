@@ -28,8 +28,11 @@ std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 
 // Records each delivered event as one line ("fastening 3", "barcode ABC").
+// Still taking the queue's events when it ends, it takes those left and lets
+// the queue go: nothing is delivered to it once it is gone.
 class RecordingDevice : public EwDevice {
  public:
+  ~RecordingDevice() override;
   std::vector<std::string> calls;
   void UpdateDiscotools() override { calls.push_back("update_discotools"); }
   void UpdateRegtools(int32_t tdx, int32_t state) override { Add("update_regtools", tdx, state); }
@@ -59,7 +62,8 @@ class RecordingDevice : public EwDevice {
   void Add(const char* name, long a, long b);
 };
 
-// Makes the event queue deliver to dev (without starting any service).
+// Makes the event queue deliver to dev in place of any device taking it
+// (without starting any service).
 void UseDevice(RecordingDevice* dev);
 
 }  // namespace test

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,11 +24,20 @@ class TrayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::UseDevice(&dev);
+    HoldThreadM();
     root = test::UseTestRoot(dir.path());
     ASSERT_TRUE(tray.ok());
     ASSERT_TRUE(tray.LinkAt(root + "/dev/ttyUSB0"));
     Tray(0, 1, 2, 6);
     bst_init();
+  }
+  // The tray is closed with the test, thread "M" held meanwhile: it polls no
+  // tray that is gone.
+  void TearDown() override {
+    HoldThreadM();
+    bst_init();
+    Events();
+    LetThreadMGo();
   }
   void Tray(uint16_t alarm, uint16_t opmode, uint16_t preset, uint16_t sockets) {
     tray.SetInput(3201, alarm);
@@ -53,6 +65,10 @@ class TrayTest : public ::testing::Test {
   // Starts the service threads, the tray's start work on thread "M"; true
   // once that work has run.
   bool StartThreads() {
+    if (threadUp) {
+      LetThreadMGo();
+      return true;
+    }
     Threads_SetStartHook(LOOP_BST, [](GMainContext* ctx) {
       bst_thread_start(ctx);
       threadUp = true;
@@ -78,6 +94,33 @@ class TrayTest : public ::testing::Test {
   size_t seen = 0;
   std::vector<std::string> got;  // events seen by WaitForEvent
   static inline std::atomic<bool> threadUp{false};
+
+ private:
+  // Thread "M", once a test started it, polls only in tests that start the
+  // threads: in the others, and while a test's tray is closed, it waits in a
+  // call on its loop.
+  void HoldThreadM() {
+    if (!threadUp || held) return;
+    Threads_AddTimeout(LOOP_BST, 0, WaitOnThreadM, nullptr);
+    std::unique_lock<std::mutex> lock(holdLock);
+    if (!holdChanged.wait_for(lock, std::chrono::seconds(10), [] { return held.load(); }))
+      ADD_FAILURE() << "thread M not held";
+  }
+  static void LetThreadMGo() {
+    std::lock_guard<std::mutex> lock(holdLock);
+    held = false;
+    holdChanged.notify_all();
+  }
+  static gboolean WaitOnThreadM(gpointer) {
+    std::unique_lock<std::mutex> lock(holdLock);
+    held = true;
+    holdChanged.notify_all();
+    holdChanged.wait(lock, [] { return !held.load(); });
+    return G_SOURCE_REMOVE;
+  }
+  static inline std::mutex holdLock;
+  static inline std::condition_variable holdChanged;
+  static inline std::atomic<bool> held{false};  // changed under holdLock
 };
 
 }  // namespace test

@@ -131,6 +131,7 @@ TEST_F(EventQueue, TraceLineForEachDeliveredEventButDebugWhenSwitchSevenIsOn) {
 TEST_F(EventQueue, AnIdlePassWaitsUntilAnotherThreadPushes) {
   Bsp::ConsoleSetFd(-1);
   EwSetIdleWaitLimit(30000);
+  EwDriver_Wait(0, nullptr, 0);  // takes a wake left by the pushes of tests before
   int64_t t0 = g_get_monotonic_time();
   std::atomic<bool> pushing{false};
   std::thread pusher([&] {
@@ -180,6 +181,32 @@ TEST(EventQueueNoDevice, MessagesWaitUntilTheDeviceIsThere) {
   test::UseDevice(&dev);
   EwDriver_ProcessData();
   EXPECT_EQ(dev.calls, std::vector<std::string>{"fastening 3"});
+}
+
+// No device takes the events of another's time: a new one takes the queue
+// from one still attached, and one that ends takes those left with it.
+TEST(EventQueueDevices, EachDeviceTakesOnlyTheEventsOfItsTime) {
+  using Calls = std::vector<std::string>;
+  test::RecordingDevice first, second;
+  test::UseDevice(&first);
+  EwDriver_PushMsgQ_RecvInput(1, 1);
+  EwDriver_ProcessData();
+  test::UseDevice(&second);
+  EwDriver_PushMsgQ_RecvInput(2, 1);
+  EwDriver_ProcessData();
+  EXPECT_EQ(first.calls, Calls{"input 1 1"});
+  EXPECT_EQ(second.calls, Calls{"input 2 1"});
+
+  {
+    test::RecordingDevice gone;
+    test::UseDevice(&gone);
+    EwDriver_PushMsgQ_RecvInput(3, 1);
+  }
+  ASSERT_EQ(EwDriver_GetDevice(), nullptr);
+  test::UseDevice(&second);
+  EwDriver_PushMsgQ_RecvInput(4, 1);
+  EwDriver_ProcessData();
+  EXPECT_EQ(second.calls, (Calls{"input 2 1", "input 4 1"}));
 }
 
 }  // namespace

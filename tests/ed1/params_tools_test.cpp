@@ -520,11 +520,10 @@ TEST_F(Ed1ParamTools, ADragThatStartsOnABoxScrollsTheListAndOpensNothing) {
 // jitter of its edge it acts. Each kind of control on the fastening and
 // network pages (they do not scroll) and on the controller page (it scrolls).
 TEST_F(Ed1ParamTools, APressThatSlidOffAControlDoesNothing) {
-  ASSERT_NO_FATAL_FAILURE(Start({3}));
+  ASSERT_NO_FATAL_FAILURE(StartAtHome({3}));
   static int sounds;  // the sound hook takes no captures
   sounds = 0;
   Application::Device()->nativeServices.sound = [](int) { sounds++; };
-  Open();
   auto& f = *page->FasteningPage;
   auto& n = *page->NetworkPage;
   auto& c = *page->ControllerPage;

@@ -19,7 +19,7 @@
 #include "native/setting.h"
 #include "native/xml.h"
 #include "resources/bitmaps.hpp"
-#include "tests/integration/tools_env.hpp"
+#include "tests/integration/gui_tools_env.hpp"
 #include "tests/support/entry.hpp"
 #include "tests/support/slide_off.hpp"
 #include "tests/support/views.hpp"
@@ -28,13 +28,12 @@ namespace {
 
 using Form = Application::ParamForm;
 
-class ParamsTools : public tools_env::ToolsEnv {
+class ParamsTools : public tools_env::GuiToolsEnv {
  protected:
   void TearDown() override {
     Application::Device()->OnSetCurrTdx(-1);
     screen.reset();
-    driver.reset();
-    test::EndDeviceRuntime();
+    GuiToolsEnv::TearDown();
     for (int t = 0; t < XMAP_TYPES; t++) xmap_ClearAll(t);
   }
   // The installed maps (or the given ones) in the working folder.
@@ -72,7 +71,16 @@ class ParamsTools : public tools_env::ToolsEnv {
     driver->root()->Add(screen);
     driver->Pass();
   }
-  void Tap(const Core::View& v) { test::TouchView(*driver, v); }
+  // After Start: the screen as an administrator opens it, from the home
+  // menu's tile on the root object.
+  void OpenFromHome() {
+    StartAppWithDriver();
+    ASSERT_NO_FATAL_FAILURE(LoginAsAdministrator());
+    ASSERT_TRUE(driver->TapText("Parameter"));
+    driver->RunUntilIdle();
+    screen = std::dynamic_pointer_cast<Page::Parameters>(app->Home->OpenScreen(Page::Home::Parameters));
+    ASSERT_TRUE(screen);
+  }
   // Releases the menu tab of this keyword.
   void Tab(const char* keyword) {
     auto menu = screen->Menu->Held;
@@ -137,7 +145,6 @@ class ParamsTools : public tools_env::ToolsEnv {
 
   uint8_t type = 1;
   int closed = 0;
-  std::unique_ptr<Core::TestDriver> driver;
   Core::Ref<Page::Parameters> screen;
 };
 
@@ -498,7 +505,7 @@ TEST_P(ParamsSlideOff, APressThatSlidOffAControlDoesNothing) {
   static int sounds;  // the sound hook takes no captures
   sounds = 0;
   Application::Device()->nativeServices.sound = [](int) { sounds++; };
-  Open();
+  ASSERT_NO_FATAL_FAILURE(OpenFromHome());
   using R = Unit::ParamWrapper;
   auto abs = [](const Core::View& v) { return test::ScreenArea(v); };
   auto writes = [&] { return Writes(); };

@@ -142,7 +142,7 @@ size_t CountTextLines(FILE* f) {
 
 // Reads a file line by line through a fixed buffer, whatever the lengths of
 // its lines. Of each line it keeps the first 999 characters after its last
-// NUL byte, and whether it held any.
+// NUL byte, whether it held any, and whether a line feed ended it.
 class LineReader {
  public:
   explicit LineReader(FILE* f) : f_(f) {}
@@ -150,6 +150,7 @@ class LineReader {
   bool Next() {
     len = 0;
     nul = false;
+    ended = false;
     bool any = false;
     for (;;) {
       if (pos_ == end_) {
@@ -173,6 +174,7 @@ class LineReader {
       pos_ += upto;
       if (nl) {
         pos_++;
+        ended = true;
         break;
       }
     }
@@ -182,6 +184,7 @@ class LineReader {
   char line[1000];
   size_t len = 0;
   bool nul = false;
+  bool ended = false;
 
  private:
   FILE* f_;
@@ -199,15 +202,24 @@ bool BeginsWithTime(const char* s) {
 
 // The rows of a day's log, each a line cut in place: the header, empty
 // lines and lines damaged by NUL bytes left out (a row written whole after
-// the NULs still counts).
+// the NULs still counts). In the program's own files every row ends with a
+// line feed: a last line without one is a write that did not finish, left
+// out too.
 class RowReader {
  public:
-  explicit RowReader(FILE* f) : reader_(std::make_unique<LineReader>(f)) {}
+  RowReader(FILE* f, bool own) : reader_(std::make_unique<LineReader>(f)), own_(own) {}
   char* Next() {
     char* line = reader_->line;
     while (reader_->Next()) {
       size_t len = reader_->len;
       while (len > 0 && line[len - 1] == '\r') line[--len] = 0;
+      if (own_ && !reader_->ended) {
+        if (reader_->nul)
+          damaged++;
+        else if (len > 0 && !header_)
+          cut = true;
+        continue;
+      }
       if (reader_->nul) {
         damaged++;
         if (!BeginsWithTime(line)) len = 0;
@@ -221,9 +233,11 @@ class RowReader {
     return nullptr;
   }
   uint32_t damaged = 0;  // lines with NUL bytes
+  bool cut = false;      // an unfinished last line left out
 
  private:
   std::unique_ptr<LineReader> reader_;
+  bool own_;
   bool header_ = true;
 };
 
@@ -242,7 +256,8 @@ void AsReadBack(FetItem_t* item) {
 // Reads the newest LOG_DAY_ROWS rows of path, numbered from base + 1 by their
 // place in the file. While they are items of same (as they read back), they
 // are shown from same; from the first that is not, from a list of their own.
-DayLog_t ReadDay(const char* path, uint32_t base, const std::shared_ptr<const FetList>& same) {
+// ownFile: one of the program's own day files, whose rows all end with a line feed.
+DayLog_t ReadDay(const char* path, uint32_t base, const std::shared_ptr<const FetList>& same, bool ownFile) {
   DayLog_t day;
   auto own = std::make_shared<FetList>();
   day.list = own;
@@ -254,13 +269,13 @@ DayLog_t ReadDay(const char* path, uint32_t base, const std::shared_ptr<const Fe
   uint64_t skip = 0;
   if (CountTextLines(f) > LOG_DAY_ROWS) {
     rewind(f);
-    RowReader counter(f);
+    RowReader counter(f, ownFile);
     uint64_t n = 0;
     while (counter.Next()) n++;
     if (n > LOG_DAY_ROWS) skip = n - LOG_DAY_ROWS;
   }
   rewind(f);
-  RowReader reader(f);
+  RowReader reader(f, ownFile);
   bool shared = same != nullptr;
   size_t from = 0, kept = 0;  // while shared, the rows kept are same's items [from, from + kept)
   uint64_t rows = 0;          // read, kept or not
@@ -307,7 +322,29 @@ DayLog_t ReadDay(const char* path, uint32_t base, const std::shared_ptr<const Fe
   }
   if (reader.damaged)
     LOG_ERR("%s : NUL bytes in %u line(s); the rows they damaged are skipped", path, reader.damaged);
+  if (reader.cut) LOG_ERR("%s : the last line has no line feed, a row whose write did not finish; left out", path);
   return day;
+}
+
+// A day's file as the writer names it: "<log dir>/YYYY/MM/DD/YYYYMMDD.csv",
+// in either log location.
+bool IsOwnDayLog(const char* path) {
+  const char* name = strrchr(path, '/');
+  name = name ? name + 1 : path;
+  int y, m, d;
+  char tail[8] = "";
+  if (strlen(name) != 12 || sscanf(name, "%4d%2d%2d%7s", &y, &m, &d, tail) != 4 || strcmp(tail, ".csv") != 0)
+    return false;
+  for (int i = 0; i < 8; i++)
+    if (name[i] < '0' || name[i] > '9') return false;
+  g_autofree char* dir = g_path_get_dirname(path);
+  g_autofree char* real = realpath(dir, nullptr);
+  if (!real) return false;
+  for (uint32_t where : {0u, 1u}) {
+    g_autofree char* logDir = realpath(log_day_dir(where, y, m, d).c_str(), nullptr);
+    if (logDir && strcmp(logDir, real) == 0) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -318,7 +355,9 @@ bool DayLog_t::Get(size_t i, FetItem_t* out) const {
   return true;
 }
 
-DayLog_t read_day_log(const char* path, const std::shared_ptr<const FetList>& same) { return ReadDay(path, 0, same); }
+DayLog_t read_day_log(const char* path, const std::shared_ptr<const FetList>& same) {
+  return ReadDay(path, 0, same, path && IsOwnDayLog(path));
+}
 
 std::vector<std::string> csv_split_line
 (const char* line) {
@@ -378,7 +417,7 @@ void load_log_day(void) {
   snprintf(name, sizeof name, "/%04d%02d%02d.csv", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
   std::string path = log_day_dir(setting.log.path, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) + name;
   g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&fet.mutex);
-  DayLog_t day = ReadDay(path.c_str(), fet.count, nullptr);
+  DayLog_t day = ReadDay(path.c_str(), fet.count, nullptr, true);
   fet.count += (uint32_t)(day.count + day.leftOut);
   if (!fet.items || fet.items->Size() == 0) {
     fet.items = std::const_pointer_cast<FetList>(day.list);

@@ -92,7 +92,9 @@ struct DayLog_t {
   bool Get(size_t i, FetItem_t* out) const;
 };
 // Reads the rows of a CSV day log. Rows damaged by NUL bytes are skipped;
-// past LOG_DAY_ROWS the oldest are left out. Either is logged, once. When
+// past LOG_DAY_ROWS the oldest are left out; in the program's own day files
+// a last line without its line feed (a write cut short) is left out. Each is
+// logged, once. When
 // the rows kept are items of same, as they read back (the history holding
 // this file's rows), the log shows those items rather than a copy of them.
 DayLog_t read_day_log(const char* path, const std::shared_ptr<const FetList>& same = nullptr);

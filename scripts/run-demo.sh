@@ -76,6 +76,10 @@ if [ ${#TOOLS[@]} -eq 0 ]; then
 fi
 TOOLDESC="1 LNVRA1 (LNV family), 2 KJK2 (KJ) and 3 KWVW3 (KWV)"
 [ "$PROGRAM" = qtdapp-ed1 ] && TOOLDESC="1 LNVRA1 (LNVR), 2 KJK2 (KJ), 3 LNRL3 (LNR) and 4 KJVV4 (KJV)"
+# What the job screen shows of an NG of code 336: the text of the tool's map,
+# or the earlier edition's own.
+NGTEXT="E336 : Over torque"
+[ "$PROGRAM" = qtdapp-ed1 ] && NGTEXT="E336 : Torque reached to the high limit of torque capacity"
 "$SIM" "${TOOLS[@]}" <&3 4>&- >"$WORK/toolsim.log" 2>&1 &
 SIM_PID=$!
 trap 'kill "$SIM_PID" 2>/dev/null || true; wait "$SIM_PID" 2>/dev/null || true; rm -f "$CMDS"' EXIT
@@ -91,7 +95,7 @@ Working folder: $WORK
 toolsim (pid $SIM_PID) simulates tools on loopback, which the screens name
 $TOOLDESC. Drive them from another terminal, answers in run/toolsim.log:
   echo "fasten 1 ok" > run/toolsim.in      a fastening result of tool 1
-  echo "fasten 2 ng 336" > run/toolsim.in  an NG result with error 336 (Over torque)
+  echo "fasten 2 ng 336" > run/toolsim.in  an NG result, shown as "$NGTEXT"
   echo "drop 3" > run/toolsim.in           tool 3 leaves the network ("back 3" returns)
   echo "list" > run/toolsim.in             the tools and their connections
 Keys: Enter, Escape, arrows, m; p quits (Ctrl-C also stops it).

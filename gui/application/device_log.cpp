@@ -78,6 +78,20 @@ Header NeedsHeader(const std::string& path) {
   return n >= 0 && !memchr(text, '\n', (size_t)n) ? Header::Cut : Header::Whole;
 }
 
+// The offset just past the last line feed of the first size bytes of a file;
+// -1 when there is none or it cannot be read.
+off_t AfterLastLineFeed(int fd, off_t size) {
+  char buf[4096];
+  for (off_t end = size; end > 0;) {
+    off_t from = end > (off_t)sizeof buf ? end - (off_t)sizeof buf : 0;
+    ssize_t n = pread(fd, buf, (size_t)(end - from), from);
+    if (n != end - from) return -1;
+    if (const void* nl = memrchr(buf, '\n', (size_t)n)) return from + (static_cast<const char*>(nl) - buf) + 1;
+    end = from;
+  }
+  return -1;
+}
+
 }  // namespace
 
 Core::Ref<Unit::FastenEventData> DeviceClass::GetFastenEventData(int32_t tdx) {
@@ -178,12 +192,19 @@ int32_t DeviceClass::WriteEventLog(int32_t jdx, int32_t sdx, int32_t tdx,
     if (fd >= 0) {
       off_t before = st.st_size;
       GString* row = g_string_sized_new(512);
-      // A line left without its line feed (a power cut, a row the full disk
-      // cut that could not be taken back) is ended first: this row reads
-      // back on a line of its own.
+      // Every row ends with a line feed: a last line without one (a kill or
+      // power cut inside a write, a row the full disk cut that could not be
+      // taken back) was never a row, and is taken back first. Only where it
+      // cannot be is it ended, so that this row reads back on a line of its own.
       char last = '\n';
       if (before > 0 && pread(fd, &last, 1, before - 1) != 1) last = '\n';
-      if (last != '\n') g_string_append_c(row, '\n');
+      if (last != '\n') {
+        off_t whole = AfterLastLineFeed(fd, before);
+        if (whole > 0 && ftruncate(fd, whole) == 0)
+          before = whole;
+        else
+          g_string_append_c(row, '\n');
+      }
       fet_format_row(row, timeText, jobName, stepName.c_str(), barcode.c_str(), toolName.c_str(), values, extended,
                      format.trailingComma);
       bool ok = WriteAll(fd, row->str, row->len);

@@ -11,7 +11,7 @@ Browser::NameRefusal Browser::RefuseName(const Core::String& name, const Core::S
   switch (Application::Device()->CheckName(Views::Literal(name))) {  // read as the keypad typed it
     case 1: return {tag == u"new" ? u"Please enter a folder name." : u"Please enter a new name."};
     case 2: return {u"Invalid input."};
-    case 3: return {u"Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>"};
+    case 3: return {u"Special characters cannot be used.\n /[]!@#$%%%^&*(){}?<>"};
     case 4: return {u"Invalid input."};
     default: return {};
   }

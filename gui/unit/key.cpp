@@ -2,6 +2,7 @@
 
 #include "gui/application/device.hpp"
 #include "kit/views/put.hpp"
+#include "kit/views/text_layout.hpp"
 #include "resources/palette.hpp"
 
 namespace Unit {
@@ -84,16 +85,16 @@ void Key::OnRelease(Core::Object*) {
     if (!IsBackspace())
       outlet_.Set(s + Typed());
     else if (!s.empty())
-      outlet_.Set(s.substr(0, s.size() - 1));
+      outlet_.Set(Views::WithoutLastCharacter(s));
   }
   if (!OnKey.IsNull()) Core::signal(OnKey, this);
 }
 
 void Key::OnHold(Core::Object*) {
-  if (Touch->HoldTime <= kHoldDelayMs) return;
+  if (Touch->HoldTime <= kHoldDelayMs || !Touch->HeldOver()) return;
   if (IsBackspace() && !outlet_.IsNull()) {
     Core::String s = outlet_.Get();
-    if (!s.empty()) outlet_.Set(s.substr(0, s.size() - 1));
+    if (!s.empty()) outlet_.Set(Views::WithoutLastCharacter(s));
   }
   if (!OnKey.IsNull()) Core::signal(OnKey, this);
 }

@@ -1,5 +1,5 @@
 // One key of the keypad and the numpad: adds its text to the string its
-// outlet names (the key "~" deletes the last character instead) and signals
+// outlet names (the key "~" deletes the last character typed instead) and signals
 // OnKey on release and, after half a second, on every hold notification.
 #pragma once
 

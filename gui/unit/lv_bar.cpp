@@ -117,7 +117,7 @@ void LvBar::TouchHandler(Core::Object* sender) {
 
 void LvBar::HoldHandler(Core::Object* sender) {
   auto touch = dynamic_cast<Core::SimpleTouchHandler*>(sender);
-  if (!touch || touch->HoldTime <= kHoldDelayMs) return;
+  if (!touch || touch->HoldTime <= kHoldDelayMs || !touch->HeldOver()) return;
   if (!holding_) {
     holding_ = true;
     beforeHold_ = Value;

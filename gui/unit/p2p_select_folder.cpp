@@ -68,7 +68,7 @@ Core::String P2P_SelectFolder::SaveError() {
     case 4:
       return u"Invalid input.";
     case 3:
-      return u"Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>";
+      return u"Special characters cannot be used.\n /[]!@#$%%%^&*(){}?<>";
     default:
       return {};
   }

@@ -84,6 +84,9 @@ class SimpleTouchHandler : public TouchHandler {
   // The touch ended by a release over the area (within TapJitter of it), not
   // taken over: a control acts on its release only then.
   bool ReleasedOver() const { return releasedOver_; }
+  // The finger is down and over the area (within TapJitter of it): a control
+  // acts on a hold notification only then.
+  bool HeldOver() const { return Down && !ignored_ && NearTo(CurrentPos); }
 
   void TouchPress(int finger, Point pos) override;
   void TouchMove(Point pos) override;

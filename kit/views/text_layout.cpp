@@ -105,6 +105,15 @@ String Literal(const String& s) {
   return out;
 }
 
+String WithoutLastCharacter(const String& s) {
+  size_t last = 0;
+  for (size_t i = 0; i < s.size(); i++) {
+    last = i;
+    if (s[i] == u'%' && i + 1 < s.size()) i++;
+  }
+  return s.substr(0, last);
+}
+
 String TextLine::Text() const {
   String s;
   for (auto& r : runs) s += r.text;

@@ -40,6 +40,9 @@ Core::String DisplayText(const Core::String& s);
 // The text with its specials and markup openers marked to show as they are
 // (in plain and attributed texts alike).
 Core::String Literal(const Core::String& s);
+// The text without its last character as typed: "%" and the character it
+// marks are one.
+Core::String WithoutLastCharacter(const Core::String& s);
 
 struct TextRun {
   Core::String text;

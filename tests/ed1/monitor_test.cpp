@@ -358,7 +358,9 @@ TEST_F(Ed1Monitor, EveryBuiltInErrorTextShowsWhole) {
     for (size_t i = 0; i < 8; i++) {
       auto& row = static_cast<Unit::ErrorItem&>(*items[i]);
       SCOPED_TRACE(Core::TextOf(*row.CodeText));
-      if (from + i < codes.size()) EXPECT_EQ(ed1::MonitorErrorText(2, codes[from + i]), row.DescText->GetString());
+      if (from + i < codes.size()) {
+        EXPECT_EQ(ed1::MonitorErrorText(2, codes[from + i]), row.DescText->GetString());
+      }
       EXPECT_EQ("", test::NotWhole(*row.DescText));
       EXPECT_EQ(i < 7, row.Lines[2]->Visible()) << "bottom line of row " << i + 1;
     }

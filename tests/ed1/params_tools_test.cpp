@@ -497,7 +497,7 @@ TEST_F(Ed1ParamTools, ADragThatStartsOnABoxScrollsTheListAndOpensNothing) {
       driver->Drag(start, {start.x, start.y + dy});
       driver->RunFor(1000);
       EXPECT_NE(offset, list.ScrollOffset()) << dy << ": the list scrolled";
-      if (k.opened) EXPECT_FALSE(k.opened(*row)) << dy;
+      if (k.opened) { EXPECT_FALSE(k.opened(*row)) << dy; }
       EXPECT_TRUE(Writes(1).empty()) << dy;
       if (k.opened && k.opened(*row)) k.close(*row);
     }
@@ -578,7 +578,7 @@ TEST_F(Ed1ParamTools, APressThatSlidOffAControlDoesNothing) {
   for (auto& k : kinds) {
     SCOPED_TRACE(k.what);
     TapTab(k.tab);
-    if (k.tab == Parameters::Controller) ASSERT_TRUE(c.LeftSlide->Enabled() && c.RightSlide->Enabled());
+    if (k.tab == Parameters::Controller) { ASSERT_TRUE(c.LeftSlide->Enabled() && c.RightSlide->Enabled()); }
     for (const test::SlideOff& s : test::kSlidesOff) {
       SCOPED_TRACE(test::Name(s));
       const Core::Rect r = k.at();
@@ -628,6 +628,9 @@ TEST_F(Ed1ParamTools, AHeldKeySlidOffGoesBackToTheToolsValue) {
     driver->RunFor(1500);
     ASSERT_GT(bar->Value, before + 1) << "the hold counted on";
     driver->Move(at + k.away);
+    const int32_t offAt = bar->Value;
+    driver->RunFor(1000);
+    EXPECT_EQ(offAt, bar->Value) << "held off the key, the hold counts no more";
     driver->Release(at + k.away);
     driver->RunFor(1000);
     EXPECT_EQ(before, bar->Value);
@@ -853,7 +856,7 @@ TEST_F(Ed1ParamTools, WifiTextsTypedWithMarksReachTheToolAsShown) {
       EXPECT_EQ(Core::S(typed), box->String);
       TapTab(Parameters::Network);
       EXPECT_EQ(Core::S(typed), box->String) << "read again";
-      if (!box->Password) EXPECT_EQ(typed, Core::TextOf(*box->Text));
+      if (!box->Password) { EXPECT_EQ(typed, Core::TextOf(*box->Text)); }
     }
 }
 

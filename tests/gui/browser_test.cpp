@@ -281,7 +281,7 @@ TEST_F(BrowserFixture, NamesGoThroughTheNameChecks) {
     const char* left;  // text box afterwards
   } cases[] = {{"", "Please enter a folder name.", ""},
                {"   ", "Invalid input.", ""},
-               {"a/b", "Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>", ""},
+               {"a/b", "Special characters cannot be used.\n /[]!@#$%%%^&*(){}?<>", ""},
                {"..", "Invalid input.", ""},
                {"taken", "Already exist.", "taken"}};
   for (auto& c : cases) {
@@ -304,7 +304,8 @@ TEST_F(BrowserFixture, NamesGoThroughTheNameChecks) {
     Tap(*box.Keypad->EnterKey);
     Tap(*browser->StringInput->OkButton);
     driver->RunUntilIdle();
-    EXPECT_EQ(ErrorMessage(), "Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>");
+    EXPECT_EQ(ErrorMessage(), "Special characters cannot be used.\n /[]!@#$%%%^&*(){}?<>");
+    EXPECT_NE(std::string::npos, test::Drawn(*browser->Error->Message).find(test::kRefusedCharacters));
     CloseError();
   }
   browser->StringInput->TextBox->OnSetString(u"made");

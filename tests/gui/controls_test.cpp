@@ -295,7 +295,7 @@ TEST_F(Controls, NoToolPictureIsNeverScaledUp) {
     Core::Rect drawn = panel->Picture->DestArea();
     EXPECT_LE(drawn.W(), natural.x) << c.size.x << "x" << c.size.y;
     EXPECT_LE(drawn.H(), natural.y) << c.size.x << "x" << c.size.y;
-    if (c.whole) EXPECT_EQ(natural, drawn.Size()) << c.size.x << "x" << c.size.y;
+    if (c.whole) { EXPECT_EQ(natural, drawn.Size()) << c.size.x << "x" << c.size.y; }
   }
 }
 

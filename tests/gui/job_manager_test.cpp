@@ -219,8 +219,8 @@ TEST_F(JobManagerTest, RefusedNames) {
   } cases[] = {
       {"", "Please enter a job name.", ""},
       {"   ", "Invalid input.", ""},
-      {"a/b", "Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>", ""},
-      {"q?", "Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>", ""},
+      {"a/b", "Special characters cannot be used.\n /[]!@#$%%%^&*(){}?<>", ""},
+      {"q?", "Special characters cannot be used.\n /[]!@#$%%%^&*(){}?<>", ""},
       {longest + "n", "Job name can be up to 127 characters.", longest + "n"},
       {"job0", "Job already exists.", "job0"},
   };
@@ -229,6 +229,10 @@ TEST_F(JobManagerTest, RefusedNames) {
     Button("New");
     Name(c.name);
     EXPECT_EQ(c.error, Error());
+    if (c.error.rfind("Special", 0) == 0) {
+      EXPECT_NE(std::string::npos, test::Drawn(*jm->Popups.Error->Message).find(test::kRefusedCharacters))
+          << "every refused character shows";
+    }
     EXPECT_EQ("Error", ToUtf8(jm->Popups.Error->Title->GetString()));
     EXPECT_EQ(c.boxAfter, NameBox()) << "the dialog stays open";
     CloseError();
@@ -249,7 +253,7 @@ TEST_F(JobManagerTest, RefusedNames) {
     Touch(*box.Keypad->EnterKey);
     Touch(*jm->Popups.InputName->OkButton);
     driver->RunUntilIdle();
-    EXPECT_EQ("Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>", Error());
+    EXPECT_EQ("Special characters cannot be used.\n /[]!@#$%%%^&*(){}?<>", Error());
     CloseError();
     Touch(*jm->Popups.InputName->CancelButton);
     driver->RunUntilIdle();

@@ -2,6 +2,7 @@
 // masking, "Enter" and the close key.
 #include "gui/unit/text_box_round.hpp"
 #include "tests/gui/unit_fixture.hpp"
+#include "tests/support/slide_off.hpp"
 #include "tests/support/views.hpp"
 
 namespace {
@@ -55,8 +56,8 @@ TEST_F(KeypadTest, ShiftStaysOnUntilPressedAgainAndEnterHandsTheTextOver) {
   EXPECT_EQ(u"abCCc%%%^", k->OnGetString());
   EXPECT_EQ("abCCc%^", Shown(*k));
   Tap(*k->BackspaceKey);
-  Tap(*k->BackspaceKey);
   EXPECT_EQ(u"abCCc%%", k->OnGetString());
+  EXPECT_EQ("abCCc%", Shown(*k));
   EXPECT_EQ(0, owner->sets);
 
   Tap(*k->EnterKey);
@@ -119,6 +120,70 @@ TEST_F(KeypadTest, AMaskedTextShowsOneMarkPerCharacterTyped) {
     Tap(*k->EnterKey);
     EXPECT_EQ(c.box, Core::TextOf(*box->Text));
   }
+}
+
+// Backspace takes back one typed character: "%" and "^" are kept as two
+// characters each and go as one, so what the box shows and what it keeps
+// agree, masked or not.
+TEST_F(KeypadTest, BackspaceTakesBackOneTypedCharacter) {
+  const struct {
+    const char *typed, *after;  // typed, then one Backspace; after: as typed
+  } cases[] = {{"a^", "a"}, {"1%", "1"}, {"%%", "%"}, {"x^%", "x^"}, {"%^b", "%^"}, {"ab", "a"}, {"^", ""}};
+  for (bool masked : {false, true}) {
+    box->Password = masked;
+    for (auto& c : cases) {
+      SCOPED_TRACE(std::string(c.typed) + (masked ? ", masked" : ""));
+      auto k = Open();
+      k->OnSetString({});
+      test::Type(*driver, *k, c.typed);
+      Tap(*k->BackspaceKey);
+      Tap(*k->EnterKey);
+      // The kept form of "after" typed on its own.
+      auto fresh = Open();
+      fresh->OnSetString({});
+      test::Type(*driver, *fresh, c.after);
+      const String kept = fresh->OnGetString();
+      Tap(*fresh->CloseKey);
+      EXPECT_EQ(kept, box->String);
+      const size_t n = std::string(c.after).size();
+      EXPECT_EQ(masked ? std::string(n, '*') : c.after, Core::TextOf(*box->Text));
+    }
+  }
+}
+
+// A held key acts only while the finger is over it, within a finger's jitter:
+// slid off and held there, Enter hands nothing over and Backspace deletes
+// nothing.
+TEST_F(KeypadTest, AHeldKeySlidOffDoesNothing) {
+  const test::SlideOff slides[] = {{"on", 0, true},     {"up", 10, true},     {"left", 10, true},
+                                   {"up", 20, false},   {"left", 20, false},  {"down", 20, false},
+                                   {"up", 150, false},  {"left", 150, false}, {"right", 150, false}};
+  for (bool enter : {true, false})
+    for (const auto& s : slides) {
+      SCOPED_TRACE(std::string(enter ? "Enter, " : "Backspace, ") + test::Name(s));
+      owner->name = u"unchanged";
+      owner->sets = 0;
+      box->OnSetString(u"held");
+      auto k = Open();
+      auto [from, to] = test::SlideOffPoints(test::ScreenArea(enter ? *k->EnterKey : *k->BackspaceKey), s);
+      driver->Press(from);
+      driver->Move(to);
+      driver->RunFor(800);
+      if (enter) {
+        EXPECT_EQ(s.acts ? 1 : 0, owner->sets);
+        EXPECT_EQ(!s.acts, k == root->ModalGroup()) << "the keypad stays open";
+      } else {
+        EXPECT_EQ(s.acts, k->OnGetString().size() < 4) << Core::ToUtf8(k->OnGetString());
+      }
+      driver->Release(to);
+      driver->RunUntilIdle();
+      if (!s.acts) {
+        EXPECT_EQ(u"held", k->OnGetString());
+        EXPECT_EQ(0, owner->sets);
+      }
+      if (k == root->ModalGroup()) Tap(*k->CloseKey);
+      EXPECT_TRUE(root->Dialogs().empty());
+    }
 }
 
 TEST_F(KeypadTest, HeldBackspaceDeletesAfterHalfASecondThenTwentyASecond) {

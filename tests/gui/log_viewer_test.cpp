@@ -367,7 +367,7 @@ TEST_F(LogViewerTest, ResultLoggedIntoADayFileLeftEmptyIsShown) {
   time_t now = time(nullptr);
   struct tm tm {};
   localtime_r(&now, &tm);
-  char day[40];
+  char day[96];
   snprintf(day, sizeof day, "%04d/%02d/%02d/%04d%02d%02d.csv", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
            tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
   const std::string path = std::string("files/log/") + day;

@@ -3,6 +3,7 @@
 // decimals by precision.
 #include "gui/unit/text_box_round.hpp"
 #include "tests/gui/unit_fixture.hpp"
+#include "tests/support/slide_off.hpp"
 #include "tests/support/views.hpp"
 
 namespace {
@@ -119,6 +120,33 @@ TEST_F(NumpadTest, NumbersInRangeAreTakenOverOthersRefused) {
     EXPECT_TRUE(root->Dialogs().empty());
   }
   EXPECT_EQ(3, CountSound(1)) << "each refusal plays the NG sound";
+}
+
+// "Ent" held past half a second takes the number over only while the finger
+// is on it; slid off and held there, it takes nothing over.
+TEST_F(NumpadTest, AHeldEntSlidOffTakesNothingOver) {
+  box->Min = 0;
+  box->Max = 1000;
+  const test::SlideOff slides[] = {{"on", 0, true}, {"right", 10, true}, {"left", 20, false}, {"up", 150, false}};
+  for (const auto& s : slides) {
+    SCOPED_TRACE(test::Name(s));
+    owner->number = -7;
+    box->OnSetString(u"050");
+    auto n = Open();
+    test::Type(*driver, *n, "801");
+    auto [from, to] = test::SlideOffPoints(test::ScreenArea(*n->EntKey), s);
+    driver->Press(from);
+    driver->Move(to);
+    driver->RunFor(800);
+    driver->Release(to);
+    driver->RunUntilIdle();
+    EXPECT_EQ(s.acts ? 801 : -7, owner->number);
+    EXPECT_EQ(s.acts ? u"801" : u"050", box->String);
+    if (s.acts) continue;
+    EXPECT_EQ(n, root->ModalGroup()) << "the pad stays open";
+    EXPECT_EQ(u"801", n->OnGetString());
+    Tap(*n->EscKey);
+  }
 }
 
 TEST_F(NumpadTest, EmptyEntryCountsAsMinusOne) {

@@ -8,10 +8,13 @@
 #include "gui/page/operation/operation_with_job.hpp"
 #include "gui/unit/bitmap.hpp"
 #include "native/io.h"
+#include "native/result_status.h"
+#include "native/xml.h"
 #include "tests/support/canvas.hpp"
 #include "tests/support/gpio.hpp"
 #include "native/job.h"
 #include "tests/gui/screens_fixture.hpp"
+#include "tests/support/own_process.hpp"
 #include "tests/support/images.hpp"
 
 namespace {
@@ -92,6 +95,16 @@ class OperationWithJobTest : public test::ScreensFixture {
     page = std::dynamic_pointer_cast<OperationWithJob>(home->OpenScreen(Home::OperationWithJob));
     ASSERT_TRUE(page);
   }
+  // The program starts with "Operation mode on boot" into this default job.
+  void StartInto(const char16_t* job) {
+    dev->OnSetAutoStartJobOnBoot(true);
+    dev->SetDefaultJobName(job);
+    Start();
+    dev->TriggerEwInitDone();
+    driver->Pass();
+    page = std::dynamic_pointer_cast<OperationWithJob>(home->OpenScreen(Home::OperationWithJob));
+    ASSERT_TRUE(page);
+  }
   void Run(int64_t ms) { driver->RunFor(ms); }
   std::string Text(const Core::Ref<Views::Text>& t) const { return Core::ToUtf8(t->GetString()); }
   // The panel shown (0 fastening .. 4 message), -1 none.
@@ -155,17 +168,35 @@ TEST_F(OperationWithJobTest, TheOperationTileOpensItAndBackHomeClosesIt) {
 TEST_F(OperationWithJobTest, AutoStartOpensTheScreenWithTheDefaultJob) {
   MakeJob("Other", {{STEP_MESSAGE, Message("x")}});
   MakeJob("Door", {{STEP_INPUT, Input(0, {1})}});
-  dev->OnSetAutoStartJobOnBoot(true);
-  dev->SetDefaultJobName(u"Door");
-  Start();
-  dev->TriggerEwInitDone();
-  driver->Pass();
-  page = std::dynamic_pointer_cast<OperationWithJob>(home->OpenScreen(Home::OperationWithJob));
-  ASSERT_TRUE(page);
+  ASSERT_NO_FATAL_FAILURE(StartInto(u"Door"));
   EXPECT_EQ(1, page->Jdx);
   EXPECT_EQ("Door", Core::ToUtf8(page->JobName->OnGetString()));
   Run(150);
   EXPECT_EQ(1, ShownPanel());
+}
+
+// The start into the default job opens the screen as its tile does: the
+// tool's map, not read before, explains an NG's code, and keeps doing so
+// after the job is opened again.
+TEST_F(OperationWithJobTest, AStartIntoTheJobExplainsAnNgByTheToolsMap) {
+  if (test::RanInOwnProcess()) return;  // the maps are read once per process
+  ASSERT_EQ(0, xml_IsParsingDone());
+  g_mkdir_with_parents("xmap", 0755);
+  test::WriteFile("xmap/KJ.xml", test::ReadFile(std::string(QTD_SOURCE_DIR) + "/data/xmap/KJ.xml"));
+  AddTool("Front door left", "A1B2C3D4", 2, 3201, 0);
+  const int32_t jdx = MakeJob("Door", {{STEP_FASTENING, Fastening("Front door left", 3)}});
+  ASSERT_NO_FATAL_FAILURE(StartInto(u"Door"));
+  ASSERT_EQ(jdx, page->Jdx);
+  Run(150);
+  auto ng = Core::New<Unit::FastenEventData>();
+  ng->ResultStatus = uint16_t(FetStatus::Ng);
+  ng->Error = 336;
+  page->JudgeResult(ng);
+  EXPECT_EQ("E336 : Over torque", Text(page->FasteningPanel->ErrorText));
+  page->JobLoad(jdx);  // as "Open Job" does
+  Run(150);
+  page->JudgeResult(ng);
+  EXPECT_EQ("E336 : Over torque", Text(page->FasteningPanel->ErrorText));
 }
 
 // Back home gives back the job's work picture and what was kept of the

@@ -115,7 +115,9 @@ TEST_F(Params, ModelStepRowsDecodeTheirRegister) {
     EXPECT_EQ(c.kind, Core::TextOf(*row->Kind->Text)) << c.value;
     EXPECT_EQ(c.bar1, row->Bar1->Visible()) << c.value;
     EXPECT_EQ(c.bar2, row->Bar2->Visible()) << c.value;
-    if (c.bar1) EXPECT_EQ(std::make_pair(c.v1, c.max1), std::make_pair(row->Bar1->Value, row->Bar1->Max)) << c.value;
+    if (c.bar1) {
+      EXPECT_EQ(std::make_pair(c.v1, c.max1), std::make_pair(row->Bar1->Value, row->Bar1->Max)) << c.value;
+    }
     if (c.bar2) {
       EXPECT_EQ(std::make_pair(c.v2, c.max2), std::make_pair(row->Bar2->Value, row->Bar2->Max)) << c.value;
       EXPECT_EQ(c.text2, Core::TextOf(*row->Bar2->Text)) << c.value;

@@ -92,6 +92,28 @@ TEST_F(PasswordTest, WrongEntryIsRefusedAndBlinksRightOneGivesItsLevel) {
   EXPECT_TRUE(root->Dialogs().empty());
 }
 
+// A mark typed and taken back with Backspace leaves nothing behind: the box
+// shows what the entry holds, and the entry matches the password.
+TEST_F(PasswordTest, ABackspaceAfterAMarkLeavesWhatTheBoxShows) {
+  ASSERT_EQ(0, Application::Device()->SetSysPwd(u"ab"));
+  for (const char* mark : {"^", "%"}) {
+    SCOPED_TRACE(mark);
+    Tap(*popup->TextBox);
+    auto k = Dialog<Unit::Keypad>();
+    ASSERT_TRUE(k);
+    k->OnSetString({});
+    test::Type(*driver, *k, std::string("a") + mark);
+    Tap(*k->BackspaceKey);
+    EXPECT_EQ("a", Core::TextOf(*k->Display));
+    test::Type(*driver, *k, "b");
+    Tap(*k->EnterKey);
+    EXPECT_EQ("**", Core::TextOf(*popup->TextBox->Text));
+    EXPECT_EQ(u"ab", popup->TextBox->String);
+  }
+  Tap(*popup->OkButton);
+  EXPECT_EQ(1, login->level);
+}
+
 TEST_F(PasswordTest, ServicePasswordGivesLevelTwo) {
   TypeEntry("qelmor5172");
   Tap(*popup->OkButton);

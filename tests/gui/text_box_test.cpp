@@ -90,7 +90,7 @@ TEST_F(TextBoxTest, TypedMarksStayInTypedTextAndLeaveANameOrACode) {
       Tap(*k->EnterKey);
       const Core::String held = kind == Typed ? t.kept : t.plain;
       EXPECT_EQ(held, b->String);
-      if (kind != Code) EXPECT_EQ(Core::ToUtf8(t.plain), Core::TextOf(*b->Text));
+      if (kind != Code) { EXPECT_EQ(Core::ToUtf8(t.plain), Core::TextOf(*b->Text)); }
       // Opened again: the keypad shows what the box shows, and Enter keeps it.
       Tap(*b);
       k = Dialog<Unit::Keypad>();

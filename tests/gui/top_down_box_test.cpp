@@ -194,7 +194,8 @@ TEST_F(TopDownBoxTest, ABackupNameWithASpecialCharacterIsRefused) {
     Touch(*box->SelectFolder->OkButton);
     driver->RunUntilIdle();
     ASSERT_TRUE(box->ErrorPopup);
-    EXPECT_EQ(u"Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>", box->ErrorPopup->Message->GetString());
+    EXPECT_EQ(u"Special characters cannot be used.\n /[]!@#$%%%^&*(){}?<>", box->ErrorPopup->Message->GetString());
+    EXPECT_NE(std::string::npos, test::Drawn(*box->ErrorPopup->Message).find(test::kRefusedCharacters));
     EXPECT_TRUE(box->SelectFolder);
     EXPECT_FALSE(box->Wait);
     Touch(*box->ErrorPopup->OkButton);

@@ -468,7 +468,7 @@ TEST_F(ParamsTools, ADragThatStartsOnABoxScrollsTheListAndOpensNothing) {
       driver->Drag(start, {start.x, start.y + dy});
       driver->RunFor(1000);
       EXPECT_NE(offset, list->ScrollOffset()) << dy << ": the list scrolled";
-      if (k.opened) EXPECT_FALSE(k.opened(*row)) << dy;
+      if (k.opened) { EXPECT_FALSE(k.opened(*row)) << dy; }
       EXPECT_EQ(0, writes()) << dy;
       if (k.opened && k.opened(*row)) k.close(*row);
     }
@@ -635,6 +635,11 @@ TEST_F(ParamsTools, AHeldKeySlidOffGoesBackToTheToolsValue) {
     driver->RunFor(1500);
     ASSERT_GT(bar->Value, before + 1) << "the hold counted on";
     driver->Move(at + away);
+    const int32_t offAt = bar->Value;
+    driver->RunFor(1000);
+    if (away != Core::Point{}) {
+      EXPECT_EQ(offAt, bar->Value) << "held off the key, the hold counts no more";
+    }
     driver->Release(at + away);
     driver->RunUntilIdle();
     if (away == Core::Point{}) {

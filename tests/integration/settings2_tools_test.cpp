@@ -46,7 +46,7 @@ class ShareFtp : public test::Settings2Fixture {
     if (getuid() == 0) {
       pid_t pid = FtpServer_GetPid();
       kill_ftpd();
-      if (pid > 0) EXPECT_NE(kill(pid, 0), 0) << "the server ended";
+      if (pid > 0) { EXPECT_NE(kill(pid, 0), 0) << "the server ended"; }
       p.reset();
       Settings2Fixture::TearDown();
     }

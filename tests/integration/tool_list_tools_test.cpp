@@ -167,7 +167,7 @@ TEST_F(ToolListTools, RenameChecksTheNameAndReleaseKeepsTheCurrentTool) {
     const char* message;
   } refused[] = {{"", "Please enter a tool name."},
                  {"   ", "Invalid input."},
-                 {"a%b", "Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>"},
+                 {"a%b", "Special characters cannot be used.\n /[]!@#$%%%^&*(){}?<>"},
                  {".", "Invalid input."},
                  {"..", "Invalid input."},
                  {longName, "Tool name can be up to 32 characters."},
@@ -182,6 +182,9 @@ TEST_F(ToolListTools, RenameChecksTheNameAndReleaseKeepsTheCurrentTool) {
     Tap(*editor->Keypad->EnterKey);
     ASSERT_TRUE(editor->Popups.Error);
     EXPECT_EQ(c.message, Core::ToUtf8(editor->Popups.Error->Message->GetString()));
+    if (std::string(c.message).rfind("Special", 0) == 0) {
+      EXPECT_NE(std::string::npos, test::Drawn(*editor->Popups.Error->Message).find(test::kRefusedCharacters));
+    }
     EXPECT_EQ(ng + 1, Sounds(1));
     Tap(*editor->Popups.Error->OkButton);
     ASSERT_TRUE(editor->Keypad);

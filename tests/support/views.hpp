@@ -83,6 +83,16 @@ inline std::string NotWhole(Views::Text& text, bool words = true) {
   return {};
 }
 
+// What a text view draws: its laid-out lines one after the other.
+inline std::string Drawn(Views::Text& text) {
+  std::string out;
+  for (auto& line : text.Lines()) out += Core::ToUtf8(line);
+  return out;
+}
+
+// The characters a refused name may not hold, as the refusal shows them.
+inline constexpr const char* kRefusedCharacters = "/[]!@#$%^&*(){}?<>";
+
 // Drops what the runtime still holds and puts the real clock back.
 inline void EndRuntime() {
   Core::ResetRuntime();

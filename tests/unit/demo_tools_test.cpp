@@ -200,7 +200,9 @@ void CheckParameters(const toolsim::Sim& sim, int n, uint8_t type) {
             } else {
               EXPECT_NE(0, v) << at;
             }
-            if (g == XMAP_GROUP_MULTISEQ) EXPECT_GE(8, v / 1000) << at << ": no such command";
+            if (g == XMAP_GROUP_MULTISEQ) {
+              EXPECT_GE(8, v / 1000) << at << ": no such command";
+            }
             break;
           case XMAP_KIND_SWITCH:
             EXPECT_EQ(0, lo) << at;

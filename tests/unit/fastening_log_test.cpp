@@ -336,7 +336,7 @@ TEST_F(FasteningLogTest, DayFileWithoutAWholeHeaderGetsItBeforeTheNextRow) {
       {"the earlier edition's header cut", "", earlierHead.substr(0, 40), head, 1},
       {"whole header", "", head, head, 1},
       {"the earlier edition's header and row", "", earlierHead + earlierRow, earlierHead + earlierRow, 2},
-      {"a row cut short", "", head + "2024-01-02 03:04:05,,,,cut", head + "2024-01-02 03:04:05,,,,cut\n", 2},
+      {"a row cut short", "", head + "2024-01-02 03:04:05,,,,cut", head, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -369,6 +369,80 @@ TEST_F(FasteningLogTest, DayFileWithoutAWholeHeaderGetsItBeforeTheNextRow) {
     close_log_for_viewer();
   }
   setting.operation.load_log_day_onboot = 0;
+}
+
+// A kill or power cut inside the write of a row leaves the day's file ending
+// in the first part of that row, without its line feed. That part is no
+// result: the history, the viewer and the numbering leave it out, saying so,
+// and the row written next (the same result, sent again) takes it back first,
+// so the file holds whole rows only.
+TEST_F(FasteningLogTest, ARowCutByAKillIsNoResult) {
+  const std::string head = LOG_CSV_HEADER;
+  const std::string first = "2026-12-16 03:10:17,,,,TOOLA,850,3,12.34,0.05,600,1,2,90,4,0,1,1,7\n";
+  const std::string second = "2026-12-16 03:10:18,,,,TOOLB,850,3,12.34,0.05,600,1,2,90,4,0,1,1,7,1.00,2.50,0.01,655.35\n";
+  const std::string basic = "2026-12-16 03:10:19,,,,TOOLX,850,0,12.34,0.05,600,1,2,90,4,336,1,0,7\n";
+  const std::string extended = "2026-12-16 03:10:19,,,,TOOLX,850,0,12.34,0.05,600,1,2,90,4,336,1,0,7,1.00,2.50,0.01,6.35\n";
+  auto upToComma = [](const std::string& row, int n) {  // the first n fields, without the comma after them
+    size_t at = 0;
+    for (int i = 0; i < n; i++) at = row.find(',', at) + 1;
+    return row.substr(0, at - 1);
+  };
+  const struct {
+    const char* name;
+    std::string cut;
+  } cases[] = {
+      {"after 4 fields", upToComma(basic, 4) + ","},
+      {"inside a torque", basic.substr(0, basic.find("12.3") + 4)},
+      {"after 16 fields", upToComma(basic, 16)},
+      {"after 18 fields of an extended row", upToComma(extended, 18)},
+      {"whole but its line feed", basic.substr(0, basic.size() - 1)},
+  };
+  test::RecordingDevice rec;
+  test::UseDevice(&rec);
+  g_mkdir_with_parents(Today().substr(0, Today().rfind('/')).c_str(), 0777);
+  auto start = [] {  // as at the program's start
+    setting.operation.load_log_day_onboot = 1;
+    Operation_Init();
+    setting.operation.load_log_day_onboot = 0;
+  };
+  auto tools = [](const DayLog_t& day) {
+    std::string out;
+    FetItem_t item;
+    for (size_t i = 0; day.Get(i, &item); i++) out += std::string(item.tool_name) + "#" + std::to_string(item.number) + " ";
+    return out;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteFile(Today(), head + first + second + c.cut);
+    rec.DebugLines();
+    start();
+    EXPECT_EQ("TOOLA#1 TOOLB#2 ", tools(DayLog_t{fet_list(), 0, (size_t)get_fet_len(), 0}));
+    auto saidOnce = [&] {
+      auto said = rec.DebugLines();
+      ASSERT_EQ(1u, said.size());
+      EXPECT_NE(std::string::npos, said[0].find(Today() + " : the last line has no line feed")) << said[0];
+    };
+    saidOnce();
+    EXPECT_EQ("TOOLA#1 TOOLB#2 ", tools(open_log_for_viewer(Today().c_str())));
+    close_log_for_viewer();
+    saidOnce();
+
+    ASSERT_EQ(0, dev->WriteEventLog(-1, -1, 0, Result(), 1));
+    const std::string text = test::ReadFile(Today());
+    ASSERT_EQ(head + first + second, text.substr(0, head.size() + first.size() + second.size()));
+    const std::string added = text.substr(head.size() + first.size() + second.size());
+    EXPECT_EQ(",,,,tool-0,850,3,12.34,0.05,600,1,2,90,4,0,1,1,7\n", added.substr(19));
+    EXPECT_EQ("TOOLA#1 TOOLB#2 tool-0#3 ", tools(DayLog_t{fet_list(), 0, (size_t)get_fet_len(), 0}));
+    EXPECT_EQ("TOOLA#1 TOOLB#2 tool-0#3 ", tools(open_log_for_viewer(Today().c_str())));
+    close_log_for_viewer();
+    start();
+    EXPECT_EQ("TOOLA#1 TOOLB#2 tool-0#3 ", tools(DayLog_t{fet_list(), 0, (size_t)get_fet_len(), 0}));
+    EXPECT_TRUE(rec.DebugLines().empty());
+  }
+  // A file from elsewhere keeps a whole last row that lacks only its line feed.
+  test::WriteFile("day.csv", head + first + basic.substr(0, basic.size() - 1));
+  EXPECT_EQ("TOOLA#1 TOOLX#2 ", tools(open_log_for_viewer("day.csv")));
+  close_log_for_viewer();
 }
 
 // Hostile day logs, read at start-up into the history and by the log viewer

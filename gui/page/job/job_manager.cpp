@@ -274,7 +274,7 @@ std::optional<NameRefusal> JobManager::CurrentNames(const Core::String& name, co
   if (name.empty()) return refuse(u"Please enter a job name.", true);
   if (dev->CheckOnlySpace(name)) return refuse(u"Invalid input.", true);
   if (dev->CheckSpectialChar(Views::Literal(name)))  // read as the keypad typed it
-    return refuse(u"Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>", true);
+    return refuse(u"Special characters cannot be used.\n /[]!@#$%%%^&*(){}?<>", true);
   if (name.size() > size_t(kNameMax)) return refuse(u"Job name can be up to 127 characters.", false);
   bool same = tag == u"rename" && name == oldName;
   if (!same && JobFileExists(name)) return refuse(u"Job already exists.", false);

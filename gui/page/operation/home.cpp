@@ -177,10 +177,9 @@ void Home::PresentOperation(Core::Object*) {
   if (Present(s, &Home::DismissOperation)) CheckLogLocation();
 }
 
-void Home::PresentOperation2(Core::Object*) {
-  Screen s = Application::Device()->OnGetOpmode() == 0 ? OperationWithJob : OperationWithoutJob;
-  if (Present(s, &Home::DismissOperation)) CheckLogLocation();
-}
+// The start into the job opens the screen as its tile does, the maps' texts
+// read first.
+void Home::PresentOperation2(Core::Object* sender) { PresentOperation(sender); }
 
 void Home::PresentJobManager(Core::Object*) { Present(JobManager, &Home::DismissJobManager); }
 

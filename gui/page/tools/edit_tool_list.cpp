@@ -231,7 +231,7 @@ std::optional<NameRefusal> EditToolList::CurrentNames(const Core::String& name, 
   if (name.empty()) return refuse(u"Please enter a tool name.");
   if (dev->CheckOnlySpace(name)) return refuse(u"Invalid input.");
   if (dev->CheckSpectialChar(Views::Literal(name)))  // read as the keypad typed it
-    return refuse(u"Special characters cannot be used.\n /[]!@#$%%^&*(){}?<>");
+    return refuse(u"Special characters cannot be used.\n /[]!@#$%%%^&*(){}?<>");
   switch (dev->CheckToolName(name)) {
     case 1: return refuse(u"Tool name can be up to 32 characters.");
     case 2: return refuse(u"Invalid input.");

@@ -653,6 +653,40 @@ TEST_F(ParamsTools, AHeldKeySlidOffGoesBackToTheToolsValue) {
   }
 }
 
+// A value typed on a parameter's numpad, "Ent" held past half a second:
+// slid 150 px off and held there, nothing reaches the tool and the pad stays
+// open; held on the key, the value is written once.
+TEST_F(ParamsTools, AHeldEntSlidOffWritesNothing) {
+  InstallMaps();
+  ASSERT_NO_FATAL_FAILURE(Start(1));
+  const int num = Find(0, Form::ParamFormLvbar);
+  SetRegs(Addr(0, num), 120, 0, 1000);
+  ASSERT_NO_FATAL_FAILURE(OpenFromHome());
+  for (Core::Point away : {Core::Point{0, -150}, Core::Point{-150, 0}, Core::Point{}}) {
+    SCOPED_TRACE(std::to_string(away.x) + "," + std::to_string(away.y));
+    auto bar = Row(*screen->Fastening, num)->EditorAs<Unit::ParamLvbar>()->Bar;
+    Tap(*bar->ValueTouch);
+    ASSERT_TRUE(bar->Numpad);
+    test::Type(*driver, *bar->Numpad, Core::ToUtf8(Unit::Numpad::Format(801, bar->Precision)));
+    sim.ClearAccesses(1);
+    const Core::Point at = Core::TestDriver::CenterOf(*bar->Numpad->EntKey);
+    driver->Press(at);
+    driver->Move(at + away);
+    driver->RunFor(800);
+    driver->Release(at + away);
+    driver->RunUntilIdle();
+    if (away == Core::Point{}) {
+      EXPECT_EQ(1, Writes());
+      EXPECT_EQ(801, sim.Reg(1, Addr(0, num)));
+      continue;
+    }
+    EXPECT_EQ(0, Writes());
+    EXPECT_EQ(120, sim.Reg(1, Addr(0, num)));
+    ASSERT_TRUE(bar->Numpad) << "the pad stays open";
+    Tap(*bar->Numpad->EscKey);
+  }
+}
+
 // The tool goes away with the fastening page open: the page shows what the
 // cache holds (cleared by the failed reads), and an edit reaches no tool.
 TEST_F(ParamsTools, AToolThatGoesAwayGetsNoWrites) {

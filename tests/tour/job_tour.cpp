@@ -62,6 +62,14 @@ Register refused("job", "job-manager", "name-refused", [](Stage& s) {
   jm->InputNameHandler(jm->Popups.InputName->OkButton.get());
 });
 
+// Every character refused shows in the message, "%" and "^" among them.
+Register refusedSpecial("job", "job-manager", "name-refused-special-characters", [](Stage& s) {
+  auto jm = tour::JobManagerScreen(s, tour::JobFolder());
+  jm->NewSlot(nullptr);
+  jm->Popups.InputName->TextBox->OnSetString(u"Door #2");
+  jm->InputNameHandler(jm->Popups.InputName->OkButton.get());
+});
+
 Register limit("job", "job-manager", "job-limit", [](Stage& s) {
   auto jm = tour::JobManagerScreen(s, tour::JobFolder());
   jm->OpenDialog1(u"Error", u"Job limit exceeded.");

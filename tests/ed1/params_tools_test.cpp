@@ -602,6 +602,35 @@ TEST_F(Ed1ParamTools, APressThatSlidOffAControlDoesNothing) {
   }
 }
 
+// A value typed on the fastening page's numpad, "Ent" held past half a
+// second: slid 150 px off and held there, nothing reaches the tool and the
+// pad stays open; held on the key, the value is written once.
+TEST_F(Ed1ParamTools, AHeldEntSlidOffWritesNothing) {
+  ASSERT_NO_FATAL_FAILURE(StartAtHome({3}));
+  for (Core::Point away : {Core::Point{0, -150}, Core::Point{-150, 0}, Core::Point{}}) {
+    SCOPED_TRACE(std::to_string(away.x) + "," + std::to_string(away.y));
+    auto bar = Bar(*page->FasteningPage->LeftList, 1);
+    ASSERT_TRUE(bar);
+    const int32_t typed = bar->Value == bar->Min ? bar->Min + 1 : bar->Min;
+    TapOn(*bar->ValueTouch);
+    ASSERT_TRUE(bar->Numpad);
+    test::Type(*driver, *bar->Numpad, Core::ToUtf8(Unit::Numpad::Format(typed, bar->Precision)));
+    sim.ClearAccesses(1);
+    const Core::Point at = Core::TestDriver::CenterOf(*bar->Numpad->EntKey);
+    test::HoldSlidTo(*driver, at, at + away, 800);
+    GuiPass();
+    driver->RunUntilIdle();
+    if (away == Core::Point{}) {
+      EXPECT_EQ(1u, Writes(1).size());
+      EXPECT_EQ(typed, bar->Value);
+      continue;
+    }
+    EXPECT_TRUE(Writes(1).empty());
+    ASSERT_TRUE(bar->Numpad) << "the pad stays open";
+    TapOn(*bar->Numpad->EscKey);
+  }
+}
+
 // A value-bar key held until it repeated, then slid off (sideways on the
 // fastening page, or up so that the controller list takes the touch over),
 // shows the value the tool holds again and writes nothing.

@@ -135,10 +135,7 @@ TEST_F(NumpadTest, AHeldEntSlidOffTakesNothingOver) {
     auto n = Open();
     test::Type(*driver, *n, "801");
     auto [from, to] = test::SlideOffPoints(test::ScreenArea(*n->EntKey), s);
-    driver->Press(from);
-    driver->Move(to);
-    driver->RunFor(800);
-    driver->Release(to);
+    test::HoldSlidTo(*driver, from, to, 800);
     driver->RunUntilIdle();
     EXPECT_EQ(s.acts ? 801 : -7, owner->number);
     EXPECT_EQ(s.acts ? u"801" : u"050", box->String);

@@ -670,10 +670,7 @@ TEST_F(ParamsTools, AHeldEntSlidOffWritesNothing) {
     test::Type(*driver, *bar->Numpad, Core::ToUtf8(Unit::Numpad::Format(801, bar->Precision)));
     sim.ClearAccesses(1);
     const Core::Point at = Core::TestDriver::CenterOf(*bar->Numpad->EntKey);
-    driver->Press(at);
-    driver->Move(at + away);
-    driver->RunFor(800);
-    driver->Release(at + away);
+    test::HoldSlidTo(*driver, at, at + away, 800);
     driver->RunUntilIdle();
     if (away == Core::Point{}) {
       EXPECT_EQ(1, Writes());

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "kit/core/view.hpp"
+#include "kit/testing/driver.hpp"
 
 namespace test {
 
@@ -31,6 +32,15 @@ inline std::pair<Core::Point, Core::Point> SlideOffPoints(Core::Rect r, const Sl
   if (d == "left") return {{r.x1 + 4, c.y}, {r.x1 - s.beyond, c.y}};
   if (d == "right") return {{r.x2 - 5, c.y}, {r.x2 - 1 + s.beyond, c.y}};
   return {c, c};
+}
+
+// A press at `at` that slides to `to` and is held there for ms before it is
+// lifted.
+inline void HoldSlidTo(Core::TestDriver& driver, Core::Point at, Core::Point to, int64_t ms) {
+  driver.Press(at);
+  driver.Move(to);
+  driver.RunFor(ms);
+  driver.Release(to);
 }
 
 inline std::string Name(const SlideOff& s) { return std::string(s.dir) + " " + std::to_string(s.beyond); }

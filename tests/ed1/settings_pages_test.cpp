@@ -407,6 +407,16 @@ TEST_F(Ed1SettingsScreens, APeerToPeerNameTypedWithMarksIsTheFilesName) {
 
 // ---- system hub ---------------------------------------------------------------
 
+// A password changed on Settings > System with a mark typed and taken back
+// by Backspace is the one its boxes showed: it logs in through the Login tile.
+TEST_F(Ed1SettingsScreens, APasswordWithAMarkTakenBackIsTheOneShown) {
+  StartAsAdministrator();
+  // a, ^, Backspace, b: the boxes show "**" and the password is "ab".
+  EXPECT_EQ("Password has been changed successfully.", ChangePasswordTyping("a^\bb"));
+  EXPECT_EQ(0, LogInTyping("a^b")) << "what was taken back is not in it";
+  EXPECT_EQ(1, LogInTyping("ab"));
+}
+
 TEST_F(Ed1SettingsScreens, TheSystemHubHasSixEntriesAndNoMapPage) {
   struct Case {
     int32_t level;

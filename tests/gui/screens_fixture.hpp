@@ -17,6 +17,8 @@
 #include "gui/application/device.hpp"
 #include "gui/page/operation/home.hpp"
 #include "gui/page/operation/status_bar.hpp"
+#include "gui/page/settings/setting.hpp"
+#include "gui/unit/error_popup.hpp"
 #include "kit/core/examine.hpp"
 #include "kit/testing/driver.hpp"
 #include "native/browser.h"
@@ -24,6 +26,7 @@
 #include "native/ew_driver.h"
 #include "native/setting.h"
 #include "native/tools.h"
+#include "tests/support/entry.hpp"
 #include "tests/support/regtools.hpp"
 #include "tests/support/support.hpp"
 #include "tests/support/views.hpp"
@@ -118,6 +121,53 @@ class ScreensFixture : public ::testing::Test {
     ASSERT_EQ(1, dev->AccessLevel);
   }
   bool TapText(const std::string& text) { return driver->TapText(text); }
+  // Taps a text box open, types keys on its keypad ('\b' is backspace) and
+  // hands them over with Enter.
+  void TypeInto(const Core::View& box, const std::string& keys) {
+    Touch(box);
+    driver->RunUntilIdle();
+    auto keypad = TopDialog<Unit::Keypad>(*app);
+    ASSERT_TRUE(keypad);
+    Type(*driver, *keypad, keys);
+    Touch(*keypad->EnterKey);
+    driver->RunUntilIdle();
+  }
+  // Logged in with 2468: Settings > System from the tiles, the new password
+  // typed as keys in its two boxes and applied, back home and logged out.
+  // What the page said.
+  std::string ChangePasswordTyping(const std::string& keys) {
+    if (!TapText("Setting")) return "no Setting tile";
+    driver->RunUntilIdle();
+    auto hub = std::dynamic_pointer_cast<Page::Setting>(home->OpenScreen(Page::Home::Setting));
+    if (!hub) return "no settings screen";
+    Touch(*hub->Touches[Page::Setting::System]);
+    driver->RunUntilIdle();
+    auto& page = *hub->SystemPage;
+    TypeInto(*page.PasswordBoxes[0], "2468");
+    TypeInto(*page.PasswordBoxes[1], keys);
+    TypeInto(*page.PasswordBoxes[2], keys);
+    Touch(*page.PasswordApplyButton);
+    driver->RunUntilIdle();
+    if (!page.Dialog1) return "nothing said";
+    std::string said = Core::ToUtf8(page.Dialog1->Message->GetString());
+    Touch(*page.Dialog1->OkButton);
+    Touch(*hub->Touches[Page::Setting::BackHome]);
+    driver->RunUntilIdle();
+    if (!TapText("Logout")) return "no Logout tile";
+    driver->RunUntilIdle();
+    return said;
+  }
+  // Logs in through the guest menu's "Login" tile, the password typed as
+  // keys; the access level it gives (0 refused).
+  int32_t LogInTyping(const std::string& keys) {
+    if (!TapText("Login")) return -1;
+    driver->RunUntilIdle();
+    if (!home->Password) return -1;
+    TypeInto(*home->Password->TextBox, keys);
+    Touch(*home->Password->OkButton);
+    driver->RunUntilIdle();
+    return dev->AccessLevel;
+  }
   int Sounds(int n) const { return (int)std::count(stubs().sounds.begin(), stubs().sounds.end(), n); }
   // The dialog of class T presented on owner (the top-most one), or null.
   template <class T>

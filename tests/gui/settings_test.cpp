@@ -119,6 +119,16 @@ TEST_F(SettingsTest, OpensOnTheFirstOperationPageWithOnlyThatPageTakingTouches) 
 
 // A Wi-Fi apply takes wlan0 down for a second; leaving before then brings it
 // up at once, leaving later adds nothing.
+// A password changed on Settings > System with a mark typed and taken back
+// by Backspace is the one its boxes showed: it logs in through the Login tile.
+TEST_F(SettingsTest, APasswordWithAMarkTakenBackIsTheOneShown) {
+  StartAsAdministrator();
+  // a, ^, Backspace, b: the boxes show "**" and the password is "ab".
+  EXPECT_EQ("Password has been changed successfully.", ChangePasswordTyping("a^\bb"));
+  EXPECT_EQ(0, LogInTyping("a^b")) << "what was taken back is not in it";
+  EXPECT_EQ(1, LogInTyping("ab"));
+}
+
 TEST_F(SettingsTest, LeavingRunsAPendingWifiRestartAtOnce) {
   static int ups = 0, downs = 0;
   struct Case {

@@ -37,6 +37,10 @@ Core::Ref<Unit::Key> KeyFor(Unit::Keypad& keypad, char c, bool& shifted) {
 
 void Type(Core::TestDriver& driver, Unit::Keypad& keypad, const std::string& text) {
   for (char c : text) {
+    if (c == '\b') {
+      TouchView(driver, *keypad.BackspaceKey);
+      continue;
+    }
     bool shifted = false;
     auto key = KeyFor(keypad, c, shifted);
     if (!key) continue;

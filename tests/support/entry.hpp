@@ -19,7 +19,8 @@ void TapHandler(Core::SimpleTouchHandler& h);
 // The key whose unshifted or shifted text is c ("%" and "^" are the keys of
 // "%%" and "%^"); null when the keypad has none.
 Core::Ref<Unit::Key> KeyFor(Unit::Keypad& keypad, char c, bool& shifted);
-// Types text on the keypad, switching shift on and off as each character needs.
+// Types text on the keypad, switching shift on and off as each character needs;
+// '\b' is backspace.
 void Type(Core::TestDriver& driver, Unit::Keypad& keypad, const std::string& text);
 // Types digits and dots on the numpad; 'b' is backspace.
 void Type(Core::TestDriver& driver, Unit::Numpad& numpad, const std::string& text);

@@ -2,6 +2,7 @@
 
 #include "gui/application/device.hpp"
 #include "kit/views/put.hpp"
+#include "kit/views/text_layout.hpp"
 #include "resources/palette.hpp"
 
 namespace Unit {
@@ -104,14 +105,10 @@ void Keypad::OnSetString(Core::String text) {
     Display->SetString(string_);
     return;
   }
-  // The characters typed: "%" and the one after it are one.
-  size_t typed = 0, last = 0;
-  for (size_t i = 0; i < string_.size(); i++, typed++) {
-    last = i;
-    if (string_[i] == u'%' && i + 1 < string_.size()) i++;
-  }
-  Core::String shown(typed - 1, u'*');
-  Core::String tail = string_.substr(last);
+  // One mark a character typed but the last, which shows.
+  auto typed = Views::TypedCharacters(string_);
+  Core::String shown(typed.size() - 1, u'*');
+  Core::String tail = string_.substr(typed.back());
   if (tail == u"%" || tail == u"^" || tail == u"~") shown += u'%';  // shown as it is
   Display->SetString(shown + tail);
 }

@@ -105,13 +105,18 @@ String Literal(const String& s) {
   return out;
 }
 
-String WithoutLastCharacter(const String& s) {
-  size_t last = 0;
+std::vector<size_t> TypedCharacters(const String& s) {
+  std::vector<size_t> starts;
   for (size_t i = 0; i < s.size(); i++) {
-    last = i;
+    starts.push_back(i);
     if (s[i] == u'%' && i + 1 < s.size()) i++;
   }
-  return s.substr(0, last);
+  return starts;
+}
+
+String WithoutLastCharacter(const String& s) {
+  auto starts = TypedCharacters(s);
+  return s.substr(0, starts.empty() ? 0 : starts.back());
 }
 
 String TextLine::Text() const {

@@ -40,8 +40,10 @@ Core::String DisplayText(const Core::String& s);
 // The text with its specials and markup openers marked to show as they are
 // (in plain and attributed texts alike).
 Core::String Literal(const Core::String& s);
-// The text without its last character as typed: "%" and the character it
-// marks are one.
+// Where each character as typed begins: "%" and the character it marks are
+// one.
+std::vector<size_t> TypedCharacters(const Core::String& s);
+// The text without its last character as typed.
 Core::String WithoutLastCharacter(const Core::String& s);
 
 struct TextRun {

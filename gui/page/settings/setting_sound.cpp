@@ -11,6 +11,10 @@ namespace {
 
 const char* const kSoundDir = "./files/sound";
 const char16_t* const kTags[4] = {u"OK", u"NG", u"ETC", u"TAP"};
+// What each row's play button sounds, in the rows' order.
+using Device = Application::DeviceClass;
+void (*const kPlays[4])(Device&) = {[](Device& d) { d.SoundOk(); }, [](Device& d) { d.SoundNg(); },
+                                    [](Device& d) { d.SoundEtc(); }, [](Device& d) { d.SoundTap(); }};
 
 }  // namespace
 
@@ -54,11 +58,7 @@ void SettingSound::OnAction(Core::Object* sender) {
   auto dev = Application::Device();
   for (int i = 0; i < 4; i++) {
     if (sender == PlayButtons[size_t(i)].get()) {
-      void (Application::DeviceClass::*play[4])() = {&Application::DeviceClass::SoundOk,
-                                                       &Application::DeviceClass::SoundNg,
-                                                       &Application::DeviceClass::SoundEtc,
-                                                       &Application::DeviceClass::SoundTap};
-      ((*dev).*play[i])();
+      kPlays[i](*dev);
       return;
     }
     if (sender == BrowseButtons[size_t(i)].get()) {

@@ -101,8 +101,12 @@ double ScreenRound(Rig& rig, const Core::Ref<Page::Home>& home, int perTool, ben
   for (int n = 1; n <= kTools; n++)
     tally.acks += rig.sim->Acks(n), tally.stored += rig.sim->Stored(n) + rig.sim->Unacked(n);
   tally.acks -= acks0;
-  // Leaving: every tool locked and switched off.
-  if (screen) Core::signal(screen->BackArea->OnRelease, screen->BackArea.get());
+  // Leaving, a tap on "Back": every tool locked and switched off.
+  if (screen) {
+    Core::SimpleTouchHandler& back = *screen->BackArea;
+    back.TouchPress(0, back.Bounds().Center());
+    back.TouchRelease(back.Bounds().Center());
+  }
   rig.program.RunFor(100);
   return seconds > 0 ? (double)taken / seconds : 0;
 }

@@ -10,7 +10,7 @@ PKGS=(
   libasound2-dev libjpeg-dev libpng-dev libxml2-dev
   libcairo2-dev libfreetype-dev libsdl2-dev libcrypt-dev
   fonts-dejavu-core fonts-dejavu-extra
-  iproute2 tar curl procps
+  iproute2 tar curl procps e2fsprogs mount
   mbpoll
   proftpd-basic
 )

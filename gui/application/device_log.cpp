@@ -92,6 +92,32 @@ off_t AfterLastLineFeed(int fd, off_t size) {
   return -1;
 }
 
+// Puts a folder's entries on the disk.
+bool SyncDir(const std::string& dir) {
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = fsync(fd) == 0;
+  close(fd);
+  return ok;
+}
+
+// Makes the day's folder and any folder above it that is missing; each new
+// folder's entry is synced into its parent, so that a row synced into a file
+// there is found after a power cut.
+bool MakeDayDir(const std::string& dir) {
+  if (g_file_test(dir.c_str(), G_FILE_TEST_IS_DIR)) return true;
+  for (size_t at = dir.find('/', 1);; at = dir.find('/', at + 1)) {
+    std::string part = dir.substr(0, at);
+    if (!g_file_test(part.c_str(), G_FILE_TEST_IS_DIR)) {
+      if (mkdir(part.c_str(), 0777) != 0 && !(errno == EEXIST && g_file_test(part.c_str(), G_FILE_TEST_IS_DIR)))
+        return false;
+      size_t slash = part.rfind('/');
+      if (!SyncDir(slash == std::string::npos ? "." : slash == 0 ? "/" : part.substr(0, slash))) return false;
+    }
+    if (at == std::string::npos) return true;
+  }
+}
+
 }  // namespace
 
 Core::Ref<Unit::FastenEventData> DeviceClass::GetFastenEventData(int32_t tdx) {
@@ -164,7 +190,7 @@ int32_t DeviceClass::WriteEventLog(int32_t jdx, int32_t sdx, int32_t tdx,
 
   int32_t rc = -1;
   std::string dir = log_day_dir(setting.log.path, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-  if (g_file_test(dir.c_str(), G_FILE_TEST_IS_DIR) || g_mkdir_with_parents(dir.c_str(), 0777) == 0) {
+  if (MakeDayDir(dir)) {
     char name[32];
     snprintf(name, sizeof name, "/%04d%02d%02d.csv", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
     std::string path = dir + name;
@@ -216,6 +242,10 @@ int32_t DeviceClass::WriteEventLog(int32_t jdx, int32_t sdx, int32_t tdx,
           g_unlink(path.c_str());
         } else if (ftruncate(fd, before) != 0) {
         }
+      } else if (fdatasync(fd) != 0) {
+        // The tool lets the result go once it is acknowledged: until the row
+        // is on the disk it is not written. The whole row stays in the file.
+        ok = false;
       }
       if (close(fd) != 0) ok = false;
       if (ok) rc = 0;

@@ -15,6 +15,7 @@
 #include "native/setting.h"
 #include "tests/support/fault_run.hpp"
 #include "tests/support/own_process.hpp"
+#include "tests/support/power_cut.hpp"
 #include "tests/support/ports.hpp"
 
 namespace {
@@ -49,6 +50,15 @@ TEST(Ed1ResultFaults, EveryResultIsLoggedOnceAndKeptInTheRingOnceWhileLinksFail)
   EXPECT_EQ(0, ringDoubles);
   EXPECT_EQ(rep.rows, (long)inRing.size());
   EXPECT_GT(ringBarcodes, rep.rows / 4);
+}
+
+// A power cut right after the tools let their results go, the log folder on
+// a disk of its own: every result they let go is on the disk.
+TEST(Ed1PowerCut, EveryResultTheToolsLetGoIsOnTheDisk) {
+  if (test::RanInOwnProcess()) return;  // the whole program: a process of its own
+  auto o = powercut::Run(toolsim::Profile::Earlier, [](int k) { return test::OwnLoopback(70 + k); }, 2, 15);
+  if (!o.skip.empty()) GTEST_SKIP() << o.skip;
+  EXPECT_EQ("", o.Failures(30));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "native/disco.h"
 #include "tests/support/fault_run.hpp"
 #include "tests/support/own_process.hpp"
+#include "tests/support/power_cut.hpp"
 #include "tests/support/ports.hpp"
 
 namespace {
@@ -133,6 +134,15 @@ TEST(HeldResults, EachIsLoggedOnceWhenTheToolSendsThemAgainAfterTheEventConnecti
     EXPECT_EQ("", o.inHistory) << "in the history";
   }
   EXPECT_EQ(std::size(kHeld), outcomes.size());
+}
+
+// A power cut right after the tools let their results go, the log folder on
+// a disk of its own: every result they let go is on the disk.
+TEST(PowerCut, EveryResultTheToolsLetGoIsOnTheDisk) {
+  if (test::RanInOwnProcess()) return;  // the whole program: a process of its own
+  auto o = powercut::Run(toolsim::Profile::Current, [](int k) { return test::OwnLoopback(70 + k); }, 2, 15);
+  if (!o.skip.empty()) GTEST_SKIP() << o.skip;
+  EXPECT_EQ("", o.Failures(30));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "native/job.h"
 #include "native/operation.h"
 #include "native/setting.h"
+#include "tests/support/ext4_disk.hpp"
 #include "tests/support/standin.hpp"
 #include "tests/support/support.hpp"
 
@@ -700,6 +701,26 @@ TEST_F(FasteningLogTest, DiskFullLeavesEarlierRowsWhole) {
   auto lines = Lines(test::ReadFile(Today()));
   ASSERT_EQ(3u, lines.size());
   EXPECT_EQ(18u, csv_split_line(lines[2].c_str()).size());
+}
+
+// The disk under the log starts failing after a row: the next row's write
+// goes into the page cache, but it does not reach the disk, so it is not
+// written. The row reported written is on the disk.
+TEST_F(FasteningLogTest, ARowThatDoesNotReachTheDiskIsNotWritten) {
+  test::Ext4Disk disk("files/log", true);
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
+  ASSERT_EQ(0, dev->WriteEventLog(-1, -1, 0, Result(u"kept"), 1));
+  ASSERT_TRUE(disk.Fill());
+  EXPECT_EQ(-1, dev->WriteEventLog(-1, -1, 0, Result(u"lost"), 1));
+  FetItem_t item;
+  ASSERT_TRUE(fet_get_item(1, &item));
+  EXPECT_STREQ("", item.time);  // kept as a result that was not logged
+  auto inFile = Lines(test::ReadFile(Today()));
+  auto onDisk = Lines(disk.OnTheDisk(Today().substr(std::string("files/log").size())));
+  ASSERT_GE(inFile.size(), 2u);
+  ASSERT_EQ(2u, onDisk.size());
+  EXPECT_EQ(inFile[0], onDisk[0]);
+  EXPECT_EQ(inFile[1], onDisk[1]);
 }
 
 // A frame as the event connection leaves it in the receive buffer.

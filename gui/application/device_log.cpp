@@ -204,7 +204,9 @@ int32_t DeviceClass::WriteEventLog(int32_t jdx, int32_t sdx, int32_t tdx,
         created = true;
         [[fallthrough]];
       case Header::Cut:
-        if (Common_WriteFileAtomic(path, format.header, strlen(format.header), 0644) != 0) path.clear();
+        // The file's entry in the day's folder reaches the disk with it.
+        if (Common_WriteFileAtomic(path, format.header, strlen(format.header), 0644) != 0 || !SyncDir(dir))
+          path.clear();
         break;
     }
     // Read and write: the last byte is looked at. Never waits on a FIFO,

@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "gui/application/device.hpp"
+#include "gui/application/device_files.hpp"
 #include "kit/core/string.hpp"
 #include "native/common.h"
 #include "native/edition.h"
@@ -92,15 +93,6 @@ off_t AfterLastLineFeed(int fd, off_t size) {
   return -1;
 }
 
-// Puts a folder's entries on the disk.
-bool SyncDir(const std::string& dir) {
-  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = fsync(fd) == 0;
-  close(fd);
-  return ok;
-}
-
 // Makes the day's folder and any folder above it that is missing; each new
 // folder's entry is synced into its parent, so that a row synced into a file
 // there is found after a power cut.
@@ -111,8 +103,7 @@ bool MakeDayDir(const std::string& dir) {
     if (!g_file_test(part.c_str(), G_FILE_TEST_IS_DIR)) {
       if (mkdir(part.c_str(), 0777) != 0 && !(errno == EEXIST && g_file_test(part.c_str(), G_FILE_TEST_IS_DIR)))
         return false;
-      size_t slash = part.rfind('/');
-      if (!SyncDir(slash == std::string::npos ? "." : slash == 0 ? "/" : part.substr(0, slash))) return false;
+      if (DeviceFiles::SyncFolder(DeviceFiles::Folder(part)) != 0) return false;
     }
     if (at == std::string::npos) return true;
   }
@@ -205,7 +196,8 @@ int32_t DeviceClass::WriteEventLog(int32_t jdx, int32_t sdx, int32_t tdx,
         [[fallthrough]];
       case Header::Cut:
         // The file's entry in the day's folder reaches the disk with it.
-        if (Common_WriteFileAtomic(path, format.header, strlen(format.header), 0644) != 0 || !SyncDir(dir))
+        if (Common_WriteFileAtomic(path, format.header, strlen(format.header), 0644) != 0 ||
+            DeviceFiles::SyncFolder(dir) != 0)
           path.clear();
         break;
     }
